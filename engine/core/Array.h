@@ -1,0 +1,211 @@
+#pragma once
+// Shared lists. Array<T> is a reference to a list object, so copies share one
+// list, as scripts and saves expect (a save record holds the live lists).
+// ArrayOf<T> keeps typed elements for C++ code; ArrayBase is the by-name view
+// that scripts, JSON and saves use (elements converted to and from Dynamic).
+//
+// Reading an element out of range gives null (or T{} in the typed API); writing
+// past the end grows the list, filling the gap with default values.
+#include "core/Convert.h"
+#include "core/Dynamic.h"
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class ArrayBase : public Object {
+    REFLECT_CLASS_DECL(ArrayBase)
+public:
+    virtual int length() const noexcept = 0;
+    virtual Dynamic getDyn(int i) const = 0;
+    virtual void setDyn(int i, const Dynamic& v) = 0;
+    virtual void pushDyn(const Dynamic& v) = 0;
+    virtual void insertDyn(int pos, const Dynamic& v) = 0;
+    virtual Dynamic popDyn() = 0;
+    virtual Dynamic shiftDyn() = 0;
+    virtual void removeAtDyn(int i) = 0;
+    virtual void resizeDyn(int n) = 0;
+    virtual int indexOfDyn(const Dynamic& v) const = 0;
+    // A new list of the same element type holding the same elements.
+    virtual Ref<ArrayBase> copyDyn() const = 0;
+    // A new list of Dynamic holding the same elements.
+    Ref<ArrayBase> toDynamicList() const;
+    bool removeDyn(const Dynamic& v) {
+        int i = indexOfDyn(v);
+        if (i < 0) return false;
+        removeAtDyn(i);
+        return true;
+    }
+    std::string join(std::string_view sep) const;
+
+    Dynamic getField(std::string_view name) override;
+    std::string toString() override;
+};
+
+template <class T>
+class ArrayOf final : public ArrayBase {
+public:
+    std::vector<T> items;
+
+    ArrayOf() = default;
+    ArrayOf(std::initializer_list<T> l) : items(l) {}
+    explicit ArrayOf(std::vector<T> v) : items(std::move(v)) {}
+
+    int length() const noexcept override { return static_cast<int>(items.size()); }
+    bool empty() const noexcept { return items.empty(); }
+    // Checked element read: T{} out of range.
+    T at(int i) const {
+        if (i < 0 || i >= length()) return T{};
+        return items[static_cast<size_t>(i)];
+    }
+    auto operator[](int i) -> decltype(items[0]) { return items[static_cast<size_t>(i)]; }
+    auto operator[](int i) const -> decltype(items[0]) { return items[static_cast<size_t>(i)]; }
+    void setAt(int i, T v) {
+        if (i < 0) return;
+        if (i >= length()) items.resize(static_cast<size_t>(i) + 1);
+        items[static_cast<size_t>(i)] = std::move(v);
+    }
+    int push(T v) {
+        items.push_back(std::move(v));
+        return length();
+    }
+    T pop() {
+        if (items.empty()) return T{};
+        T v = std::move(items.back());
+        items.pop_back();
+        return v;
+    }
+    T shift() {
+        if (items.empty()) return T{};
+        T v = std::move(items.front());
+        items.erase(items.begin());
+        return v;
+    }
+    void unshift(T v) { items.insert(items.begin(), std::move(v)); }
+    // Negative positions count from the end; positions past the end append.
+    void insert(int pos, T v) {
+        int n = length();
+        if (pos < 0) pos = std::max(0, n + pos);
+        if (pos > n) pos = n;
+        items.insert(items.begin() + pos, std::move(v));
+    }
+    int indexOf(const T& v, int from = 0) const {
+        for (int i = std::max(0, from); i < length(); ++i)
+            if (items[static_cast<size_t>(i)] == v) return i;
+        return -1;
+    }
+    bool contains(const T& v) const { return indexOf(v) >= 0; }
+    // Removes the first occurrence; false when absent.
+    bool remove(const T& v) {
+        int i = indexOf(v);
+        if (i < 0) return false;
+        items.erase(items.begin() + i);
+        return true;
+    }
+    Ref<ArrayOf> splice(int pos, int len) {
+        int n = length();
+        if (pos < 0) pos = std::max(0, n + pos);
+        if (pos > n) pos = n;
+        len = std::clamp(len, 0, n - pos);
+        auto out = make<ArrayOf>();
+        out->items.assign(items.begin() + pos, items.begin() + pos + len);
+        items.erase(items.begin() + pos, items.begin() + pos + len);
+        return out;
+    }
+    Ref<ArrayOf> slice(int pos, int end = std::numeric_limits<int>::max()) const {
+        int n = length();
+        if (pos < 0) pos = std::max(0, n + pos);
+        if (end < 0) end = std::max(0, n + end);
+        pos = std::min(pos, n);
+        end = std::clamp(end, pos, n);
+        auto out = make<ArrayOf>();
+        out->items.assign(items.begin() + pos, items.begin() + end);
+        return out;
+    }
+    Ref<ArrayOf> copy() const { return make<ArrayOf>(items); }
+    Ref<ArrayOf> concat(const Ref<ArrayOf>& other) const {
+        auto out = copy();
+        if (other) out->items.insert(out->items.end(), other->items.begin(), other->items.end());
+        return out;
+    }
+    void reverse() { std::reverse(items.begin(), items.end()); }
+    // Stable sort with a comparison giving -1, 0 or 1 (equal elements keep order).
+    template <class F>
+    void sort(F cmp) {
+        std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) { return cmp(a, b) < 0; });
+    }
+    template <class F>
+    Ref<ArrayOf> filter(F pred) const {
+        auto out = make<ArrayOf>();
+        for (const auto& v : items)
+            if (pred(v)) out->items.push_back(v);
+        return out;
+    }
+    void clear() { items.clear(); }
+    auto begin() { return items.begin(); }
+    auto end() { return items.end(); }
+    auto begin() const { return items.begin(); }
+    auto end() const { return items.end(); }
+
+    // By-name view.
+    Dynamic getDyn(int i) const override {
+        if (i < 0 || i >= length()) return Dynamic();
+        return Conv<T>::to(items[static_cast<size_t>(i)]);
+    }
+    void setDyn(int i, const Dynamic& v) override { setAt(i, Conv<T>::from(v)); }
+    void pushDyn(const Dynamic& v) override { items.push_back(Conv<T>::from(v)); }
+    void insertDyn(int pos, const Dynamic& v) override { insert(pos, Conv<T>::from(v)); }
+    Dynamic popDyn() override {
+        if (items.empty()) return Dynamic();
+        return Conv<T>::to(pop());
+    }
+    Dynamic shiftDyn() override {
+        if (items.empty()) return Dynamic();
+        return Conv<T>::to(shift());
+    }
+    void removeAtDyn(int i) override {
+        if (i >= 0 && i < length()) items.erase(items.begin() + i);
+    }
+    void resizeDyn(int n) override { items.resize(static_cast<size_t>(std::max(0, n))); }
+    int indexOfDyn(const Dynamic& v) const override {
+        for (int i = 0; i < length(); ++i)
+            if (Conv<T>::to(items[static_cast<size_t>(i)]) == v) return i;
+        return -1;
+    }
+    Ref<ArrayBase> copyDyn() const override { return copy(); }
+};
+
+template <class T>
+using Array = Ref<ArrayOf<T>>;
+
+template <class T>
+Array<T> newArray(std::initializer_list<T> l = {}) {
+    return make<ArrayOf<T>>(l);
+}
+template <class T>
+Array<T> newArray(std::vector<T> v) {
+    return make<ArrayOf<T>>(std::move(v));
+}
+using DynArray = Array<Dynamic>;
+inline DynArray newDynArray(std::initializer_list<Dynamic> l = {}) { return make<ArrayOf<Dynamic>>(l); }
+
+// Conversion of lists on write: a list of the member's element type is kept
+// (the same list); a list of another type is copied element by element; any
+// other value gives null.
+template <class T>
+struct HasContainerConv<ArrayOf<T>> : std::true_type {};
+template <class T>
+struct Conv<Ref<ArrayOf<T>>> {
+    static Ref<ArrayOf<T>> from(const Dynamic& d) {
+        if (auto* same = d.as<ArrayOf<T>>()) return Ref<ArrayOf<T>>(same);
+        auto* other = d.as<ArrayBase>();
+        if (!other) return nullptr;
+        auto out = make<ArrayOf<T>>();
+        int n = other->length();
+        out->items.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) out->items.push_back(Conv<T>::from(other->getDyn(i)));
+        return out;
+    }
+    static Dynamic to(const Ref<ArrayOf<T>>& a) { return Dynamic(a); }
+};

@@ -1,0 +1,179 @@
+#include "core/ClassInfo.h"
+
+#include "core/Reflect.h"
+
+#include <algorithm>
+
+ClassInfo::ClassInfo(std::string path, const ClassInfo* super) : path_(std::move(path)), super_(super) {
+    auto dot = path_.rfind('.');
+    name_ = dot == std::string::npos ? path_ : path_.substr(dot + 1);
+    if (super_) members_ = super_->members_;
+}
+
+bool ClassInfo::isSubclassOf(const ClassInfo& other) const noexcept {
+    for (const ClassInfo* c = this; c; c = c->super_)
+        if (c == &other) return true;
+    return false;
+}
+
+const Member* ClassInfo::findMember(std::string_view name) const noexcept {
+    auto it = members_.find(name);
+    return it == members_.end() ? nullptr : &it->second;
+}
+
+const StaticMember* ClassInfo::findStatic(std::string_view name) const noexcept {
+    auto it = statics_.find(name);
+    return it == statics_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ClassInfo::instanceFieldNames() const {
+    std::vector<std::string> out;
+    for (const ClassInfo* c = this; c; c = c->super_)
+        for (const auto& n : c->ownFieldOrder_)
+            if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+    return out;
+}
+
+Dynamic ClassInfo::getStatic(std::string_view name) const {
+    const StaticMember* m = findStatic(name);
+    if (!m) return Dynamic();
+    if (m->kind == Member::Kind::Method) {
+        auto call = m->call;
+        return makeFunction([call](const Args& a) { return call(a); }, std::string(name));
+    }
+    return m->get();
+}
+
+void ClassInfo::setStatic(std::string_view name, const Dynamic& value, Access access) const {
+    const StaticMember* m = findStatic(name);
+    if (!m || m->kind == Member::Kind::Method) return;
+    if (m->kind == Member::Kind::Property && access == Access::Field) {
+        m->setPlain(value);
+    } else if (m->setProperty) {
+        m->setProperty(value);
+    }
+}
+
+Dynamic ClassInfo::create(const Args& args) const {
+    if (!factory_) throw RuntimeError("Cannot create an instance of " + path_);
+    return factory_(args);
+}
+
+int ClassInfo::enumIndex(std::string_view name) const noexcept {
+    for (size_t i = 0; i < enumCtors_.size(); ++i)
+        if (enumCtors_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+Dynamic ClassInfo::createEnum(std::string_view name, const Args& args) const {
+    int i = enumIndex(name);
+    if (i < 0) throw RuntimeError("Unknown enum constructor " + path_ + "." + std::string(name));
+    return createEnumByIndex(i, args);
+}
+
+Dynamic ClassInfo::createEnumByIndex(int index, const Args& args) const {
+    if (index < 0 || index >= static_cast<int>(enumCtors_.size()))
+        throw RuntimeError("Unknown enum index " + std::to_string(index) + " of " + path_);
+    const auto& ctor = enumCtors_[static_cast<size_t>(index)];
+    if (static_cast<int>(args.size()) != ctor.arity)
+        throw RuntimeError("Enum constructor " + path_ + "." + ctor.name + " takes " + std::to_string(ctor.arity) +
+                           " arguments");
+    return Dynamic(make<EnumValue>(*this, index, args.toVector()));
+}
+
+Member& ClassInfo::addMember(Member m) {
+    m.owner = this;
+    std::string name = m.name;
+    bool isField = m.kind != Member::Kind::Method;
+    auto [it, inserted] = members_.insert_or_assign(name, std::move(m));
+    if (isField && std::find(ownFieldOrder_.begin(), ownFieldOrder_.end(), name) == ownFieldOrder_.end())
+        ownFieldOrder_.push_back(name);
+    return it->second;
+}
+
+StaticMember& ClassInfo::addStatic(StaticMember m) {
+    std::string name = m.name;
+    if (!statics_.count(name)) staticOrder_.push_back(name);
+    auto [it, inserted] = statics_.insert_or_assign(name, std::move(m));
+    return it->second;
+}
+
+void ClassInfo::addEnumConstructor(std::string name, int arity) {
+    isEnum_ = true;
+    enumCtors_.push_back({name, arity});
+    int index = static_cast<int>(enumCtors_.size()) - 1;
+    StaticMember m;
+    m.name = name;
+    if (arity == 0) {
+        m.kind = Member::Kind::Computed;
+        m.get = [this, index]() { return createEnumByIndex(index, Args()); };
+    } else {
+        m.kind = Member::Kind::Method;
+        m.call = [this, index](const Args& a) { return createEnumByIndex(index, a); };
+    }
+    addStatic(std::move(m));
+}
+
+namespace {
+struct Registry {
+    std::unordered_map<std::string, const ClassInfo*> byPath;
+    std::vector<const ClassInfo*> order;
+};
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+void Classes::add(const ClassInfo& cls) {
+    auto& r = registry();
+    if (r.byPath.emplace(cls.path(), &cls).second) r.order.push_back(&cls);
+}
+
+const ClassInfo* Classes::find(std::string_view path) noexcept {
+    auto& r = registry();
+    auto it = r.byPath.find(std::string(path));
+    return it == r.byPath.end() ? nullptr : it->second;
+}
+
+std::vector<const ClassInfo*> Classes::all() { return registry().order; }
+
+const std::string& EnumValue::constructorName() const { return enumClass_->enumConstructors()[static_cast<size_t>(index_)].name; }
+
+bool EnumValue::equals(const EnumValue& o) const noexcept {
+    if (enumClass_ != o.enumClass_ || index_ != o.index_ || args_.size() != o.args_.size()) return false;
+    for (size_t i = 0; i < args_.size(); ++i)
+        if (!(args_[i] == o.args_[i])) return false;
+    return true;
+}
+
+std::string EnumValue::toString() {
+    std::string s = constructorName();
+    if (args_.empty()) return s;
+    s += "(";
+    for (size_t i = 0; i < args_.size(); ++i) {
+        if (i) s += ",";
+        s += args_[i].toString();
+    }
+    return s + ")";
+}
+
+REFLECT_CLASS(EnumValue, Object, "EnumValue") {}
+
+void throwInvalidField(std::string_view name) { throw RuntimeError("Invalid field:" + std::string(name)); }
+
+Dynamic makeEnumValue(const ClassInfo& cls, int index) { return cls.createEnumByIndex(index, Args()); }
+
+int enumIndexOf(const Dynamic& d, const ClassInfo& cls) {
+    auto* e = d.as<EnumValue>();
+    if (!e || &e->enumClass() != &cls) return -1;
+    return e->index();
+}
+
+const ClassInfo* detail::buildEnum(const char* path, void (*body)(ClassBuilder<EnumValue>&)) {
+    auto* info = new ClassInfo(path, nullptr);
+    ClassBuilder<EnumValue> b(*info);
+    body(b);
+    Classes::add(*info);
+    return info;
+}

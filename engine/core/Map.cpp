@@ -1,0 +1,15 @@
+#include "core/Map.h"
+
+#include "core/Reflect.h"
+
+REFLECT_CLASS(MapBase, Object, "haxe.ds.Map") {}
+
+std::string MapBase::toString() {
+    auto keys = keysDyn();
+    std::string s = "{";
+    for (int i = 0; i < keys->length(); ++i) {
+        if (i) s += ", ";
+        s += keys->items[static_cast<size_t>(i)].toString() + " => " + getDyn(keys->items[static_cast<size_t>(i)]).toString();
+    }
+    return s + "}";
+}

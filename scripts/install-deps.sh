@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the game, its tests and its benchmarks need.
+# Skips the install when everything is present; uses sudo when not root.
+# With --tools it also installs what the content generator uses.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkgconf
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libepoxy-dev libpng-dev libfreetype-dev libvorbis-dev
+  rapidjson-dev libpugixml-dev libluajit-5.1-dev libpcre2-dev
+  libvlc-dev vlc-plugin-base libvlc-bin
+  libgl1-mesa-dri libegl-mesa0 libegl1
+)
+if [[ "${1:-}" == "--tools" ]]; then
+  packages+=(python3-pil python3-numpy sox vorbis-tools imagemagick fonts-dejavu-core ffmpeg)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [[ ${#missing[@]} -eq 0 ]]; then
+  exit 0
+fi
+
+sudo=""
+if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
