@@ -387,3 +387,17 @@ const ClassInfo* buildEnum(const char* path, void (*body)(ClassBuilder<EnumValue
     }                                                                                \
     static const ::detail::ClassRegistrar REFLECT_CONCAT(Body, _registrar)(&Fn);     \
     static void Body([[maybe_unused]] ::ClassBuilder<::EnumValue>& c)
+
+// Adds members to a class registered elsewhere (used for the engine hub FlxG,
+// whose statics are defined by the areas that own them). Only for statics, or
+// for classes without subclasses: a subclass copies its bases' members when it
+// is built.
+#define REFLECT_EXTEND(Cls) REFLECT_EXTEND_IMPL(Cls, REFLECT_CONCAT(reflectExtend_, __LINE__))
+#define REFLECT_EXTEND_IMPL(Cls, Body)                                                   \
+    static void Body(::ClassBuilder<Cls>& c);                                           \
+    static const bool REFLECT_CONCAT(Body, _done) = [] {                                \
+        ::ClassBuilder<Cls> builder(const_cast<::ClassInfo&>(Cls::staticClass()));      \
+        Body(builder);                                                                  \
+        return true;                                                                    \
+    }();                                                                                \
+    static void Body([[maybe_unused]] ::ClassBuilder<Cls>& c)
