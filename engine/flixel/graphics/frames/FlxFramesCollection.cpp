@@ -1,0 +1,40 @@
+#include "flixel/graphics/frames/FlxFramesCollection.h"
+
+#include "core/Reflect.h"
+
+REFLECT_CLASS(FlxFramesCollection, Object, "flixel.graphics.frames.FlxFramesCollection") {
+    c.field("parent", &FlxFramesCollection::parent);
+    c.field("frames", &FlxFramesCollection::frames);
+    c.getter("numFrames", &FlxFramesCollection::numFrames);
+    c.method("getByIndex", &FlxFramesCollection::getByIndex);
+    c.method("getByName", &FlxFramesCollection::getByName);
+    c.method("exists", &FlxFramesCollection::exists);
+}
+
+void FlxFramesCollection::pushFrame(const Ref<FlxFrame>& frame) {
+    if (!frame) return;
+    frame->parent = parent.get();
+    frames->push(frame);
+    if (!frame->name.empty()) framesHash->set(frame->name, frame);
+}
+
+Ref<FlxFrame> FlxFramesCollection::addAtlasFrame(double x, double y, double w, double h, double sourceW, double sourceH,
+                                                 double offsetX, double offsetY, const std::string& name,
+                                                 FlxFrameAngle angle, bool flipX, bool flipY) {
+    auto f = make<FlxFrame>(parent.get());
+    f->name = name;
+    f->frame->set(x, y, w, h);
+    f->sourceSize->set(sourceW, sourceH);
+    f->offset->set(offsetX, offsetY);
+    f->angle = angle;
+    f->flipX = flipX;
+    f->flipY = flipY;
+    pushFrame(f);
+    return f;
+}
+
+void FlxFramesCollection::destroy() {
+    frames->clear();
+    framesHash->clear();
+    parent = nullptr;
+}

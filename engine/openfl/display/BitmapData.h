@@ -1,0 +1,71 @@
+#pragma once
+// A CPU-side bitmap. Pixels are kept premultiplied, in memory order R, G, B, A
+// (ready for a GL_RGBA upload). The colour API speaks unmultiplied ARGB Ints,
+// as scripts and the game expect. Every pixel change bumps `version`, so the
+// renderer knows when to upload again.
+#include "core/Object.h"
+#include "flixel/util/FlxColor.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FlxRect;
+
+namespace openfl {
+
+class BitmapData : public Object {
+    REFLECT_CLASS_DECL(BitmapData)
+public:
+    // A width or height below 1 makes an empty bitmap (0 x 0).
+    BitmapData(int width, int height, bool transparent = true, uint32_t fillARGB = 0xFFFFFFFFu);
+
+    // Decodes a PNG file or memory block; null (with a trace line) when it
+    // cannot be read.
+    static Ref<BitmapData> fromFile(const std::string& path);
+    static Ref<BitmapData> fromPngBytes(const uint8_t* data, size_t size, const std::string& nameForErrors = "");
+    // Takes premultiplied RGBA pixels.
+    static Ref<BitmapData> fromPremultipliedRGBA(int width, int height, std::vector<uint8_t> rgba);
+
+    int width = 0;
+    int height = 0;
+    bool transparent = true;
+    // Bumped on every pixel change.
+    uint64_t version = 1;
+    bool disposed = false;
+
+    // Unmultiplied ARGB; 0 outside the bitmap.
+    uint32_t getPixel32(int x, int y) const;
+    uint32_t getPixel(int x, int y) const { return getPixel32(x, y) & 0x00FFFFFFu; }
+    void setPixel32(int x, int y, uint32_t argb);
+    void setPixel(int x, int y, uint32_t rgb) { setPixel32(x, y, 0xFF000000u | rgb); }
+    // Fills the rectangle (clipped to the bitmap) with an unmultiplied ARGB colour.
+    void fillRect(int x, int y, int w, int h, uint32_t argb);
+    void fillRect(const FlxRect& r, uint32_t argb);
+    // Copies a rectangle of another bitmap to (dx, dy), replacing the pixels
+    // (or blending over them when mergeAlpha is set).
+    void copyPixels(const BitmapData& src, int sx, int sy, int sw, int sh, int dx, int dy, bool mergeAlpha = false);
+    Ref<BitmapData> clone() const;
+    // Frees the pixels; the bitmap then reads as 0 x 0.
+    void dispose();
+
+    // Raw premultiplied RGBA, row-major, 4 bytes per pixel.
+    const std::vector<uint8_t>& data() const noexcept { return rgba_; }
+    std::vector<uint8_t>& mutableData() noexcept {
+        ++version;
+        return rgba_;
+    }
+    void markChanged() noexcept { ++version; }
+
+    // Slot for the renderer's texture (owned by the renderer).
+    struct TextureSlot {
+        virtual ~TextureSlot() = default;
+    };
+    std::shared_ptr<TextureSlot> texture;
+
+private:
+    std::vector<uint8_t> rgba_;
+};
+
+}  // namespace openfl
