@@ -14,8 +14,10 @@ const ClassInfo& Object::staticClass() {
 void Object::deleteLater(const Object* obj) noexcept {
     // Deleting an object can drop the last reference to others; they queue here
     // and are deleted by the outermost call, so long chains never recurse deeply.
-    static thread_local std::vector<const Object*> pending;
+    // The queue is never destroyed: static Refs released at exit still use it.
+    static thread_local auto* pendingList = new std::vector<const Object*>();
     static thread_local bool draining = false;
+    auto& pending = *pendingList;
     pending.push_back(obj);
     if (draining) return;
     draining = true;
