@@ -303,8 +303,9 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
             anims.insert(game);
             int n = framesWithPrefix(a, prefix);
             EXPECT_GT(n, 0) << game << " has no frames for '" << prefix << "'";
-            if (an.HasMember("indices"))
+            if (an.HasMember("indices")) {
                 for (const auto& i : an["indices"].GetArray()) EXPECT_LT(i.GetInt(), n) << game;
+            }
             ASSERT_TRUE(an.HasMember("offsets") && an["offsets"].Size() >= 2) << game;
         }
         std::vector<std::string> need;
@@ -317,13 +318,15 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
         if (!anims.count("firstDeath"))
             for (const char* s : {"singLEFT", "singDOWN", "singUP", "singRIGHT"}) need.push_back(s);
         for (const std::string& n : need) EXPECT_TRUE(anims.count(n)) << "missing " << n;
-        if (e.rest == "bf")
+        if (e.rest == "bf") {
             for (const char* s : {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss",
                                   "hey", "scared", "hurt"})
                 EXPECT_TRUE(anims.count(s)) << "missing " << s;
-        if (e.rest.rfind("gf", 0) == 0)
+        }
+        if (e.rest.rfind("gf", 0) == 0) {
             for (const char* s : {"sad", "cheer", "scared"})
                 EXPECT_TRUE(anims.count(s)) << "missing " << s;
+        }
     }
 }
 
@@ -347,8 +350,9 @@ TEST(Content, WeeksListTheirSongsWithChartsForEachDifficulty) {
         }
         for (const auto& c : doc["weekCharacters"].GetArray()) {
             std::string n = c.GetString();
-            if (!n.empty())
+            if (!n.empty()) {
                 EXPECT_TRUE(fs::exists("assets/images/menucharacters/" + n + ".json")) << n;
+            }
         }
         ASSERT_TRUE(doc["songs"].IsArray() && doc["songs"].Size() > 0);
         for (const auto& s : doc["songs"].GetArray()) {
@@ -390,14 +394,17 @@ TEST(Content, ChartsSitOnTheirTempoGridAndFitTheirMusic) {
                 ASSERT_TRUE(voices.has_value());
                 EXPECT_NEAR(*voices, *inst, 0.5);
             }
-            for (const char* who : {"player1", "player2", "gfVersion"})
-                if (song.HasMember(who))
+            for (const char* who : {"player1", "player2", "gfVersion"}) {
+                if (song.HasMember(who)) {
                     EXPECT_TRUE(fs::exists(std::string("assets/characters/") +
                                            song[who].GetString() + ".json"))
                         << song[who].GetString();
-            if (song.HasMember("stage"))
+                }
+            }
+            if (song.HasMember("stage")) {
                 EXPECT_TRUE(fs::exists(std::string("assets/stages/") + song["stage"].GetString() +
                                        ".json"));
+            }
             double bpm = song["bpm"].GetDouble();
             ASSERT_GT(bpm, 0);
             double start = 0;
