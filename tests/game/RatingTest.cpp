@@ -1,0 +1,35 @@
+#include "PlayState.h"
+#include "Rating.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RatingTest, BuiltFromItsName) {
+    auto shit = make<Rating>("shit");  // no "shitWindow" setting
+    EXPECT_EQ(shit->image, "shit");
+    EXPECT_EQ(shit->counter, "shits");
+    EXPECT_EQ(shit->hitWindow.asInt(), 0);
+    EXPECT_DOUBLE_EQ(shit->ratingMod, 1);
+    EXPECT_EQ(shit->score, 350);
+    EXPECT_TRUE(shit->noteSplash);
+
+    Dynamic byName = Classes::find("Rating")->create({Dynamic("bad")});
+    EXPECT_EQ(byName.get("counter").asString(), "bads");
+    byName.set("hitWindow", "anything");
+    EXPECT_EQ(byName.get("hitWindow").asString(), "anything");
+}
+
+TEST(RatingTest, IncreaseAddsToTheNamedCounter) {
+    auto good = make<Rating>("good");
+    good->increase();  // no play state: nothing happens
+    PlayState::instance = make<PlayState>();
+    good->increase();
+    good->increase(3);
+    Dynamic(good).get("increase")({});
+    EXPECT_EQ(PlayState::instance->goods, 5);
+    EXPECT_EQ(PlayState::instance->sicks, 0);
+    PlayState::instance = nullptr;
+}
+
+}  // namespace
