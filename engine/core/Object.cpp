@@ -14,14 +14,16 @@ const ClassInfo& Object::staticClass() {
 void Object::deleteLater(const Object* obj) noexcept {
     // Deleting an object can drop the last reference to others; they queue here
     // and are deleted by the outermost call, so long chains never recurse deeply.
-    static thread_local std::vector<const Object*> pending;
+    // The queue is never freed: objects held by statics are released after the
+    // thread's own storage has gone.
+    static thread_local std::vector<const Object*>* pending = new std::vector<const Object*>();
     static thread_local bool draining = false;
-    pending.push_back(obj);
+    pending->push_back(obj);
     if (draining) return;
     draining = true;
-    while (!pending.empty()) {
-        const Object* next = pending.back();
-        pending.pop_back();
+    while (!pending->empty()) {
+        const Object* next = pending->back();
+        pending->pop_back();
         delete next;
     }
     draining = false;

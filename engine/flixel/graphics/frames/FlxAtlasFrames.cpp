@@ -1,0 +1,165 @@
+#include "flixel/graphics/frames/FlxAtlasFrames.h"
+
+#include "core/Reflect.h"
+#include "core/Trace.h"
+
+#include <pugixml.hpp>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+REFLECT_CLASS(FlxAtlasFrames, FlxFramesCollection, "flixel.graphics.frames.FlxAtlasFrames") {
+    c.staticMethod("fromSparrow", [](const Dynamic& source, const Dynamic& description) {
+        return FlxAtlasFrames::fromSparrow(source, description.asString());
+    });
+    c.staticMethod("fromSpriteSheetPacker", [](const Dynamic& source, const Dynamic& description) {
+        return FlxAtlasFrames::fromSpriteSheetPacker(source, description.asString());
+    });
+    c.method("framesWithPrefix", &FlxAtlasFrames::framesWithPrefix);
+}
+
+namespace {
+
+// "library:path" names a file of a library; a drive letter does not count.
+std::string diskPath(const std::string& path) {
+    size_t colon = path.find(':');
+    if (colon == std::string::npos || colon == 1) return path;
+    return path.substr(colon + 1);
+}
+
+std::string_view trimStart(std::string_view s) {
+    if (s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    return s;
+}
+
+std::optional<std::string> descriptionText(const std::string& description, bool isText) {
+    if (isText) return description;
+    if (description.empty()) return std::nullopt;
+    return FlxAtlasFrames::textLoader ? FlxAtlasFrames::textLoader(description) : std::nullopt;
+}
+
+// Strict number: the whole field must read as one.
+bool readNumber(std::string_view s, double& out) {
+    std::string text(s);
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+}  // namespace
+
+std::function<std::optional<std::string>(const std::string&)> FlxAtlasFrames::textLoader =
+    [](const std::string& path) -> std::optional<std::string> {
+    std::ifstream in(diskPath(path), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+};
+
+std::function<Ref<FlxGraphic>(const std::string&)> FlxAtlasFrames::graphicLoader =
+    [](const std::string& path) -> Ref<FlxGraphic> {
+    auto bitmap = openfl::BitmapData::fromFile(diskPath(path));
+    if (!bitmap) return nullptr;
+    return make<FlxGraphic>(path, bitmap);
+};
+
+Ref<FlxGraphic> FlxAtlasFrames::resolveGraphic(const Dynamic& source) {
+    if (auto* g = source.as<FlxGraphic>()) return Ref<FlxGraphic>(g);
+    if (auto* b = source.as<openfl::BitmapData>()) return make<FlxGraphic>("", Ref<openfl::BitmapData>(b));
+    if (source.isString() && !source.str().empty() && graphicLoader) return graphicLoader(source.str());
+    return nullptr;
+}
+
+Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const Dynamic& source, const std::string& description) {
+    Ref<FlxGraphic> graphic = resolveGraphic(source);
+    if (!graphic) {
+        TRACE("Atlas has no image: ", source.toString());
+        return nullptr;
+    }
+    bool isText = trimStart(description).starts_with("<");
+    auto text = descriptionText(description, isText);
+    if (!text) {
+        TRACE("Could not read atlas description ", description);
+        return nullptr;
+    }
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(text->data(), text->size());
+    pugi::xml_node root = doc.child("TextureAtlas");
+    if (!parsed || !root) {
+        TRACE("Could not read Sparrow atlas ", isText ? std::string("text") : description, ": ",
+              parsed ? "no TextureAtlas" : parsed.description());
+        return nullptr;
+    }
+    auto atlas = make<FlxAtlasFrames>(graphic);
+    for (pugi::xml_node tex : root.children("SubTexture")) {
+        double x = tex.attribute("x").as_double(), y = tex.attribute("y").as_double();
+        double w = tex.attribute("width").as_double(), h = tex.attribute("height").as_double();
+        if (!(w >= 0) || !(h >= 0)) {
+            TRACE("Skipping atlas frame with a negative size: ", tex.attribute("name").value());
+            continue;
+        }
+        bool rotated = std::string_view(tex.attribute("rotated").value()) == "true";
+        bool trimmed = static_cast<bool>(tex.attribute("frameX"));
+        double sourceW = rotated ? h : w, sourceH = rotated ? w : h;
+        double offX = 0, offY = 0;
+        if (trimmed) {
+            offX = -tex.attribute("frameX").as_double();
+            offY = -tex.attribute("frameY").as_double();
+            sourceW = tex.attribute("frameWidth").as_double(sourceW);
+            sourceH = tex.attribute("frameHeight").as_double(sourceH);
+        }
+        atlas->addAtlasFrame(x, y, w, h, sourceW, sourceH, offX, offY, tex.attribute("name").value(),
+                             rotated ? FlxFrameAngle::ANGLE_NEG_90 : FlxFrameAngle::ANGLE_0,
+                             tex.attribute("flipX").as_bool(), tex.attribute("flipY").as_bool());
+    }
+    return atlas;
+}
+
+Ref<FlxAtlasFrames> FlxAtlasFrames::fromSpriteSheetPacker(const Dynamic& source, const std::string& description) {
+    Ref<FlxGraphic> graphic = resolveGraphic(source);
+    if (!graphic) {
+        TRACE("Atlas has no image: ", source.toString());
+        return nullptr;
+    }
+    bool isText = description.find('=') != std::string::npos || description.find('\n') != std::string::npos;
+    auto text = descriptionText(description, isText);
+    if (!text) {
+        TRACE("Could not read atlas description ", description);
+        return nullptr;
+    }
+    auto atlas = make<FlxAtlasFrames>(graphic);
+    std::istringstream lines(*text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(lines, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (trimStart(line).empty()) continue;
+        size_t eq = line.find(" = ");
+        std::string name = eq == std::string::npos ? "" : line.substr(0, eq);
+        std::istringstream fields(eq == std::string::npos ? "" : line.substr(eq + 3));
+        std::string part;
+        std::vector<double> v;
+        double n;
+        bool bad = false;
+        while (!bad && fields >> part) {
+            if (readNumber(part, n)) v.push_back(n);
+            else bad = true;
+        }
+        if (bad || v.size() != 4) {
+            TRACE("Skipping packer atlas line ", lineNo, ": ", line);
+            continue;
+        }
+        atlas->addAtlasFrame(v[0], v[1], v[2], v[3], v[2], v[3], 0, 0, name);
+    }
+    return atlas;
+}
+
+Array<Ref<FlxFrame>> FlxAtlasFrames::framesWithPrefix(const std::string& prefix) const {
+    return frames->filter([&](const Ref<FlxFrame>& f) { return f->name.starts_with(prefix); });
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Frame sets read from atlas descriptions.
+//
+// Sources: the graphic may be a FlxGraphic, a BitmapData or an image path;
+// the description may be the text itself or a path to it (a Sparrow text
+// begins with "<"; a packer text holds a "=" or a line break). Paths go
+// through `textLoader` and `graphicLoader`, which the asset layer may replace
+// (the defaults read the file from disk, dropping a "library:" prefix).
+//
+// Sparrow XML: <TextureAtlas><SubTexture name x y width height [frameX frameY
+// frameWidth frameHeight] [rotated="true"] [flipX flipY]/>. The trim offset is
+// (-frameX, -frameY); the source size is frameWidth x frameHeight, or the
+// area's size when untrimmed. A rotated area is stored turned 90 degrees
+// clockwise: x, y, width and height give the stored (turned) area, so an
+// untrimmed rotated frame's source size is height x width.
+// Packer text: one "name = x y w h" per line; blank lines are skipped.
+//
+// Failures never throw: a missing graphic or description, or unreadable XML,
+// gives null with a trace line; malformed entries are skipped with one.
+#include "flixel/graphics/frames/FlxFramesCollection.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class FlxAtlasFrames : public FlxFramesCollection {
+    REFLECT_CLASS_DECL(FlxAtlasFrames)
+public:
+    explicit FlxAtlasFrames(Ref<FlxGraphic> parent) : FlxFramesCollection(std::move(parent), FlxFrameCollectionType::ATLAS) {}
+
+    static Ref<FlxAtlasFrames> fromSparrow(const Dynamic& source, const std::string& description);
+    static Ref<FlxAtlasFrames> fromSpriteSheetPacker(const Dynamic& source, const std::string& description);
+
+    // Frames whose names begin with `prefix`, in list order.
+    Array<Ref<FlxFrame>> framesWithPrefix(const std::string& prefix) const;
+
+    // Reads a description by path; nullopt when it cannot.
+    static std::function<std::optional<std::string>(const std::string& path)> textLoader;
+    // Loads an image by path; null when it cannot.
+    static std::function<Ref<FlxGraphic>(const std::string& path)> graphicLoader;
+    // The graphic a source names (FlxGraphic, BitmapData or path); null when none.
+    static Ref<FlxGraphic> resolveGraphic(const Dynamic& source);
+};

@@ -1,0 +1,227 @@
+#include "haxe/Json.h"
+
+#include "core/Reflect.h"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include <cstdio>
+
+REFLECT_CLASS(Json, Object, "haxe.Json") {
+    c.rawStaticMethod("parse", [](const Args& a) { return Json::parse(a[0].asString()); });
+    // stringify(value, ?replacer, ?space): replacers are not supported.
+    c.rawStaticMethod("stringify", [](const Args& a) { return Dynamic(Json::stringify(a[0], a[2].asString())); });
+}
+
+namespace {
+
+constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+
+// Builds dynamic values straight from the reader's events.
+class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
+public:
+    Dynamic root;
+    bool tooDeep = false;
+
+    bool Null() { return add(Dynamic()); }
+    bool Bool(bool b) { return add(Dynamic(b)); }
+    bool Int(int i) { return add(Dynamic(i)); }
+    bool Uint(unsigned u) { return add(Dynamic(u)); }  // past INT32_MAX becomes a Float
+    bool Int64(int64_t i) { return add(Dynamic(static_cast<double>(i))); }
+    bool Uint64(uint64_t u) { return add(Dynamic(static_cast<double>(u))); }
+    bool Double(double d) { return add(Dynamic(d)); }
+    bool String(const char* s, rapidjson::SizeType n, bool) { return add(Dynamic(std::string_view(s, n))); }
+    bool Key(const char* s, rapidjson::SizeType n, bool) {
+        levels_.back().key.assign(s, n);
+        return true;
+    }
+    bool StartObject() { return open(make<Anon>()); }
+    bool StartArray() { return open(make<ArrayOf<Dynamic>>()); }
+    bool EndObject(rapidjson::SizeType) {
+        levels_.pop_back();
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType) {
+        levels_.pop_back();
+        return true;
+    }
+
+private:
+    struct Level {
+        Anon* record = nullptr;          // held by its parent (or root)
+        ArrayOf<Dynamic>* list = nullptr;
+        std::string key;
+    };
+    std::vector<Level> levels_;
+
+    bool add(Dynamic v) {
+        if (levels_.empty()) {
+            root = std::move(v);
+            return true;
+        }
+        Level& top = levels_.back();
+        if (top.list) top.list->items.push_back(std::move(v));
+        else top.record->set(top.key, std::move(v));
+        return true;
+    }
+    template <class T>
+    bool open(Ref<T> container) {
+        if (static_cast<int>(levels_.size()) >= Json::kMaxDepth) {
+            tooDeep = true;
+            return false;
+        }
+        T* raw = container.get();
+        add(Dynamic(std::move(container)));
+        Level l;
+        if constexpr (std::is_same_v<T, Anon>) l.record = raw;
+        else l.list = raw;
+        levels_.push_back(std::move(l));
+        return true;
+    }
+};
+
+std::string position(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    int line = 1, column = 1;
+    for (size_t i = 0; i < offset; ++i) {
+        unsigned char ch = static_cast<unsigned char>(text[i]);
+        if (ch == '\n') {
+            ++line;
+            column = 1;
+        } else if ((ch & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(column);
+}
+
+class Printer {
+public:
+    explicit Printer(std::string_view indent) : indent_(indent) {}
+    std::string out;
+
+    void value(const Dynamic& v, int depth) {
+        if (depth > Json::kMaxDepth) throw RuntimeError("Json.stringify: value nested too deeply (a cycle?)");
+        switch (v.kind()) {
+        case Dynamic::Kind::Null:
+        case Dynamic::Kind::Class: out += "null"; return;
+        case Dynamic::Kind::Bool: out += v.asBool() ? "true" : "false"; return;
+        case Dynamic::Kind::Int: out += std::to_string(v.asInt()); return;
+        case Dynamic::Kind::Float: {
+            double f = v.asFloat();
+            out += std::isfinite(f) ? formatFloat(f) : "null";
+            return;
+        }
+        case Dynamic::Kind::String: string(v.str()); return;
+        case Dynamic::Kind::Object: object(*v.asObject(), depth); return;
+        }
+    }
+
+private:
+    std::string_view indent_;
+
+    void newline(int depth) {
+        if (indent_.empty()) return;
+        out += '\n';
+        for (int i = 0; i < depth; ++i) out += indent_;
+    }
+    void string(std::string_view s) {
+        out += '"';
+        for (char ch : s) {
+            switch (ch) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            default:
+                if (static_cast<unsigned char>(ch) < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(ch));
+                    out += buf;
+                } else {
+                    out += ch;
+                }
+            }
+        }
+        out += '"';
+    }
+    void key(std::string_view k, bool first, int depth) {
+        if (!first) out += ',';
+        newline(depth + 1);
+        string(k);
+        out += indent_.empty() ? ":" : ": ";
+    }
+    void object(Object& o, int depth) {
+        if (auto* list = dynamic_cast<ArrayBase*>(&o)) {
+            int n = list->length();
+            out += '[';
+            for (int i = 0; i < n; ++i) {
+                if (i) out += ',';
+                newline(depth + 1);
+                value(list->getDyn(i), depth + 1);
+            }
+            if (n) newline(depth);
+            out += ']';
+        } else if (auto* rec = dynamic_cast<Anon*>(&o)) {
+            out += '{';
+            bool first = true;
+            for (const auto& [k, v] : rec->fields()) {
+                key(k, first, depth);
+                value(v, depth + 1);
+                first = false;
+            }
+            if (!first) newline(depth);
+            out += '}';
+        } else if (auto* map = dynamic_cast<MapBase*>(&o)) {
+            out += '{';
+            auto keys = map->keysDyn();
+            for (int i = 0; i < keys->length(); ++i) {
+                key(keys->items[static_cast<size_t>(i)].toString(), i == 0, depth);
+                value(map->getDyn(keys->items[static_cast<size_t>(i)]), depth + 1);
+            }
+            if (keys->length()) newline(depth);
+            out += '}';
+        } else if (auto* e = dynamic_cast<EnumValue*>(&o)) {
+            out += std::to_string(e->index());
+        } else if (dynamic_cast<Function*>(&o)) {
+            out += "null";
+        } else {
+            out += '{';
+            bool first = true;
+            for (const auto& name : o.fieldNames()) {
+                key(name, first, depth);
+                value(o.getField(name), depth + 1);
+                first = false;
+            }
+            if (!first) newline(depth);
+            out += '}';
+        }
+    }
+};
+
+}  // namespace
+
+Dynamic Json::parse(std::string_view text, std::string_view sourceName) {
+    size_t skip = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    std::string_view body = text.substr(skip);
+    Builder builder;
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream ms(body.data(), body.size());
+    rapidjson::ParseResult ok = reader.Parse<kParseFlags>(ms, builder);
+    if (!ok) {
+        std::string reason = builder.tooDeep ? "nesting too deep" : rapidjson::GetParseError_En(ok.Code());
+        std::string src = sourceName.empty() ? std::string("json") : std::string(sourceName);
+        throw RuntimeError(src + ":" + position(text, skip + ok.Offset()) + ": " + reason);
+    }
+    return std::move(builder.root);
+}
+
+std::string Json::stringify(const Dynamic& value, std::string_view space) {
+    Printer p(space);
+    p.value(value, 0);
+    return std::move(p.out);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// JSON text to dynamic values and back ("haxe.Json").
+//
+// Parsing:
+//  - objects become records (Anon) in file order, arrays lists of Dynamic
+//    (DynArray); both are fresh, mutable and shared by reference.
+//  - a number without a fraction or exponent is an Int when it fits 32 bits,
+//    otherwise a Float; a number with either is always a Float ("1.0" too).
+//  - a repeated key keeps its first position and its last value.
+//  - a leading byte-order mark is skipped.
+//  - malformed text raises RuntimeError naming the source, the line and the
+//    column (1-based, counted in characters):
+//      "<source>:<line>:<column>: <reason>"
+//    Nesting deeper than kMaxDepth is an error too, never a crash.
+//
+// Printing:
+//  - compact: no blanks and no line breaks.
+//  - with an indent text (the editors pass "\t"): one indent per nesting level,
+//    "key": value with a space after the colon, "[]" and "{}" when empty.
+//  - Int as digits; Float in the shortest form that reads back the same, a
+//    whole Float without ".0"; NaN and infinities as null.
+//  - records and other objects by their fields in order, maps as objects
+//    keyed by the key's text form, enum values by index, callables and
+//    classes as null. Strings escape '"', '\\' and control codes; other
+//    bytes pass through as UTF-8.
+//  - a value nested deeper than kMaxDepth (a list that holds itself, say)
+//    raises RuntimeError instead of recursing without end.
+#include "core/Object.h"
+#include "core/Dynamic.h"
+
+#include <string>
+#include <string_view>
+
+class Json : public Object {
+    REFLECT_CLASS_DECL(Json)
+public:
+    static constexpr int kMaxDepth = 2000;
+
+    Json() = delete;
+    // sourceName names the text in error messages (a file path); empty gives
+    // "json".
+    static Dynamic parse(std::string_view text, std::string_view sourceName = {});
+    static std::string stringify(const Dynamic& value, std::string_view space = {});
+};

@@ -1,0 +1,31 @@
+#pragma once
+// File system queries and changes ("sys.FileSystem"). Paths are relative to
+// the working directory unless absolute; doubled slashes are fine.
+//  exists            true for a file or a folder
+//  readDirectory     entry names (no folder part), sorted by byte order so
+//                    listings are repeatable; a missing or unreadable folder
+//                    gives an empty list
+//  createDirectory   creates the folder and any missing parents; false on
+//                    failure
+//  deleteFile        removes a file (not a folder); false on failure
+//  deleteDirectory   removes an empty folder; false on failure
+#include "core/Array.h"
+#include "core/Object.h"
+
+#include <string>
+#include <string_view>
+
+class FileSystem : public Object {
+    REFLECT_CLASS_DECL(FileSystem)
+public:
+    FileSystem() = delete;
+    static bool exists(std::string_view path);
+    static bool isDirectory(std::string_view path);
+    static Array<std::string> readDirectory(std::string_view path);
+    static bool createDirectory(std::string_view path);
+    static bool deleteFile(std::string_view path);
+    static bool deleteDirectory(std::string_view path);
+    static bool rename(std::string_view from, std::string_view to);
+    // The absolute form of a path (no existence test).
+    static std::string absolutePath(std::string_view path);
+};

@@ -1,0 +1,99 @@
+#include "sys/io/File.h"
+
+#include "core/Reflect.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+REFLECT_CLASS(File, Object, "sys.io.File") {
+    using S = const std::string&;
+    c.staticMethod("getContent", [](S p) { return File::getContent(p); });
+    c.staticMethod("saveContent", [](S p, S text) { File::saveContent(p, text); });
+}
+
+namespace {
+File::WriteHook& writeHook() {
+    static File::WriteHook hook;
+    return hook;
+}
+
+bool readAll(std::string_view path, std::string& out) {
+    std::string p(path);
+    FILE* f = std::fopen(p.c_str(), "rb");
+    if (!f) return false;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t w = ::write(fd, data, size);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += w;
+        size -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+void atomicWrite(std::string_view path, const char* data, size_t size) {
+    static unsigned counter = 0;
+    std::string target(path);
+    std::string temp = target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+    auto fail = [&] {
+        ::unlink(temp.c_str());
+        throw RuntimeError("Could not write file " + target);
+    };
+    if (std::string_view(target).ends_with('/') || target.empty()) throw RuntimeError("Could not write file " + target);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw RuntimeError("Could not write file " + target);
+    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) fail();
+    if (auto& hook = writeHook()) {
+        try {
+            hook(temp);
+        } catch (...) {
+            ::unlink(temp.c_str());
+            throw;
+        }
+    }
+    if (std::rename(temp.c_str(), target.c_str()) != 0) fail();
+}
+}  // namespace
+
+std::string File::getContent(std::string_view path) {
+    std::string out;
+    if (!readAll(path, out)) throw RuntimeError("Could not read file " + std::string(path));
+    return out;
+}
+
+std::optional<std::string> File::tryGetContent(std::string_view path) {
+    std::string out;
+    if (!readAll(path, out)) return std::nullopt;
+    return out;
+}
+
+std::vector<uint8_t> File::getBytes(std::string_view path) {
+    std::string s = getContent(path);
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+void File::saveContent(std::string_view path, std::string_view text) { atomicWrite(path, text.data(), text.size()); }
+
+void File::saveBytes(std::string_view path, const std::vector<uint8_t>& data) {
+    atomicWrite(path, reinterpret_cast<const char*>(data.data()), data.size());
+}
+
+File::WriteHook File::setWriteHook(WriteHook hook) {
+    std::swap(writeHook(), hook);
+    return hook;
+}

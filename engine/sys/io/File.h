@@ -1,0 +1,35 @@
+#pragma once
+// Whole-file reads and writes ("sys.io.File"). Paths as in FileSystem.
+//  getContent / getBytes  the whole file; RuntimeError "Could not read file
+//                         <path>" when it is missing or unreadable.
+//  saveContent / saveBytes  atomic replace: the data goes to a temporary file
+//                         beside the target, is flushed to disk, then renamed
+//                         over it, so readers see the old file or the new one,
+//                         never a torn one. Missing folders are not created.
+//                         RuntimeError "Could not write file <path>" on failure
+//                         (the old file is left as it was).
+//  tryGetContent          the text, or no value (no error).
+#include "core/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class File : public Object {
+    REFLECT_CLASS_DECL(File)
+public:
+    File() = delete;
+    static std::string getContent(std::string_view path);
+    static std::optional<std::string> tryGetContent(std::string_view path);
+    static std::vector<uint8_t> getBytes(std::string_view path);
+    static void saveContent(std::string_view path, std::string_view text);
+    static void saveBytes(std::string_view path, const std::vector<uint8_t>& data);
+
+    // Test hook: called with the temporary path after the data is written and
+    // before the rename; throwing from it aborts the write like a failed disk.
+    using WriteHook = std::function<void(const std::string& tempPath)>;
+    static WriteHook setWriteHook(WriteHook hook);
+};

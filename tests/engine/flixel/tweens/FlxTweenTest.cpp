@@ -1,0 +1,295 @@
+#include "core/Reflect.h"
+#include "core/Trace.h"
+#include "flixel/math/FlxPoint.h"
+#include "flixel/tweens/FlxEase.h"
+#include "flixel/tweens/FlxTween.h"
+#include "flixel/tweens/FlxTweenManager.h"
+#include "flixel/tweens/misc/ColorTween.h"
+#include "flixel/tweens/misc/NumTween.h"
+#include "flixel/tweens/misc/VarTween.h"
+#include "platform/FrameHooks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Mover : public Object {
+    REFLECT_CLASS_DECL(Mover)
+public:
+    double x = 0, y = 0;
+    int count = 0;
+    double speed = 1;
+    int speedWrites = 0;
+    Ref<FlxPoint> scale = newPoint(1, 1);
+    double set_speed(double v) {
+        ++speedWrites;
+        return speed = v;
+    }
+};
+
+Ref<Anon> rec(std::initializer_list<std::pair<std::string, Dynamic>> f) { return make<Anon>(f); }
+
+class TweenTest : public ::testing::Test {
+protected:
+    void SetUp() override { FlxTween::globalManager()->clear(); }
+    void TearDown() override { FlxTween::globalManager()->clear(); }
+    static void step(double dt, int times = 1) {
+        for (int i = 0; i < times; ++i) FrameHooks::runPostUpdate(dt);
+    }
+};
+
+}  // namespace
+
+REFLECT_CLASS(Mover, Object, "test.Mover") {
+    c.field("x", &Mover::x);
+    c.field("y", &Mover::y);
+    c.field("count", &Mover::count);
+    c.prop("speed", &Mover::speed, &Mover::set_speed);
+    c.field("scale", &Mover::scale);
+}
+
+TEST_F(TweenTest, MovesNamedAndNestedFieldsThroughSettersAndCompletesOnce) {
+    auto m = make<Mover>();
+    int completions = 0;
+    Ref<FlxTween> seen;
+    TweenOptions o;
+    o.ease = &FlxEase::quadOut;
+    o.onComplete = [&](Ref<FlxTween> t) {
+        ++completions;
+        seen = t;
+    };
+    auto t = FlxTween::tween(m, rec({{"x", 100}, {"scale.x", 3}, {"speed", 5}}), 1.0, o);
+    step(0.25);
+    EXPECT_DOUBLE_EQ(m->x, 100 * FlxEase::quadOut(0.25));
+    EXPECT_DOUBLE_EQ(m->scale->x, 1 + 2 * FlxEase::quadOut(0.25));
+    EXPECT_EQ(m->speedWrites, 1);
+    EXPECT_DOUBLE_EQ(t->get_percent(), 0.25);
+    step(0.25, 3);
+    EXPECT_DOUBLE_EQ(m->x, 100);
+    EXPECT_DOUBLE_EQ(m->scale->x, 3);
+    EXPECT_DOUBLE_EQ(m->speed, 5);
+    EXPECT_EQ(m->speedWrites, 4);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(seen, t);
+    EXPECT_TRUE(t->finished);
+    EXPECT_EQ(FlxTween::globalManager()->count(), 0);
+    step(0.25);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TweenTest, EndsOnTheStepThatReachesTheDurationDespiteRounding) {
+    auto m = make<Mover>();
+    auto t = FlxTween::tween(m, rec({{"x", 10}}), 0.1);
+    step(1.0 / 60, 5);
+    EXPECT_FALSE(t->finished);
+    step(1.0 / 60);
+    EXPECT_TRUE(t->finished);
+    EXPECT_DOUBLE_EQ(m->x, 10);
+}
+
+TEST_F(TweenTest, StartValuesAreReadWhenTheDelayHasPassed) {
+    auto m = make<Mover>();
+    int starts = 0;
+    TweenOptions o;
+    o.startDelay = 0.5;
+    o.onStart = [&](Ref<FlxTween>) { ++starts; };
+    FlxTween::tween(m, rec({{"x", 100}}), 1.0, o);
+    step(0.25);
+    m->x = 50;  // moved while the tween waits
+    step(0.25);
+    EXPECT_EQ(starts, 1);
+    EXPECT_DOUBLE_EQ(m->x, 50);
+    step(0.5);
+    EXPECT_DOUBLE_EQ(m->x, 75);
+    step(0.5);
+    EXPECT_DOUBLE_EQ(m->x, 100);
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(TweenTest, TypesDecideWhatHappensAfterARun) {
+    struct Case {
+        int type;
+        double loopDelay;
+        std::vector<double> xAfterEachQuarter;  // x after each 0.25 s step of a 1 s tween 0 -> 100
+        int completions;
+        bool stillManaged;
+    };
+    const Case cases[] = {
+        {FlxTween::ONESHOT, 0, {25, 50, 75, 100, 100, 100}, 1, false},
+        {FlxTween::PERSIST, 0, {25, 50, 75, 100, 100, 100}, 1, true},
+        {FlxTween::LOOPING, 0, {25, 50, 75, 100, 25, 50}, 1, true},
+        {FlxTween::LOOPING, 0.5, {25, 50, 75, 100, 100, 0, 25}, 1, true},
+        {FlxTween::PINGPONG, 0, {25, 50, 75, 100, 75, 50, 25, 0, 25}, 2, true},
+        {FlxTween::BACKWARD, 0, {75, 50, 25, 0, 0}, 1, false},
+        {FlxTween::LOOPING | FlxTween::BACKWARD, 0, {75, 50, 25, 0, 75}, 1, true},
+    };
+    for (const auto& c : cases) {
+        FlxTween::globalManager()->clear();
+        auto m = make<Mover>();
+        int completions = 0;
+        TweenOptions o;
+        o.type = c.type;
+        o.loopDelay = c.loopDelay;
+        o.onComplete = [&](Ref<FlxTween>) { ++completions; };
+        auto t = FlxTween::tween(m, rec({{"x", 100}}), 1.0, o);
+        for (size_t i = 0; i < c.xAfterEachQuarter.size(); ++i) {
+            step(0.25);
+            EXPECT_DOUBLE_EQ(m->x, c.xAfterEachQuarter[i]) << "type " << c.type << " step " << i;
+        }
+        EXPECT_EQ(completions, c.completions) << "type " << c.type;
+        EXPECT_EQ(t->manager != nullptr, c.stillManaged) << "type " << c.type;
+    }
+}
+
+TEST_F(TweenTest, PersistTweenRestartsFromCurrentValues) {
+    auto m = make<Mover>();
+    TweenOptions o;
+    o.type = FlxTween::PERSIST;
+    auto t = FlxTween::tween(m, rec({{"x", 100}}), 1.0, o);
+    step(1.0);
+    EXPECT_FALSE(t->active);
+    m->x = 60;
+    t->start();
+    step(0.5);
+    EXPECT_DOUBLE_EQ(m->x, 80);
+}
+
+TEST_F(TweenTest, CancelAndPause) {
+    auto m = make<Mover>();
+    int completions = 0;
+    TweenOptions o;
+    o.onComplete = [&](Ref<FlxTween>) { ++completions; };
+    auto cancelled = FlxTween::tween(m, rec({{"x", 100}}), 1.0, o);
+    auto paused = FlxTween::tween(m, rec({{"y", 100}}), 1.0, o);
+    step(0.5);
+    cancelled->cancel();
+    paused->active = false;
+    step(0.25, 4);
+    EXPECT_DOUBLE_EQ(m->x, 50);
+    EXPECT_DOUBLE_EQ(m->y, 50);
+    paused->active = true;
+    step(0.25);
+    EXPECT_DOUBLE_EQ(m->y, 75);
+    step(0.25, 4);
+    EXPECT_DOUBLE_EQ(m->x, 50);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TweenTest, CallbacksMayCancelAndStartTweens) {
+    auto m = make<Mover>();
+    Ref<VarTween> other = FlxTween::tween(m, rec({{"y", 100}}), 2.0);
+    Ref<VarTween> chained;
+    TweenOptions o;
+    o.onComplete = [&](Ref<FlxTween>) {
+        other->cancel();
+        chained = FlxTween::tween(m, rec({{"x", 0}}), 1.0);
+    };
+    FlxTween::tween(m, rec({{"x", 100}}), 0.5, o);
+    step(0.5);
+    EXPECT_DOUBLE_EQ(m->x, 100);
+    EXPECT_DOUBLE_EQ(m->y, 25);
+    ASSERT_TRUE(chained);
+    step(0.5);
+    EXPECT_DOUBLE_EQ(m->x, 50);
+    EXPECT_DOUBLE_EQ(m->y, 25);
+    EXPECT_EQ(FlxTween::globalManager()->count(), 1);
+}
+
+TEST_F(TweenTest, StateSwitchDropsTweensWithoutCallbacks) {
+    auto m = make<Mover>();
+    int completions = 0;
+    TweenOptions o;
+    o.onComplete = [&](Ref<FlxTween>) { ++completions; };
+    auto t = FlxTween::tween(m, rec({{"x", 100}}), 0.5, o);
+    step(0.25);
+    FrameHooks::runStateSwitch();
+    step(1.0);
+    EXPECT_EQ(completions, 0);
+    EXPECT_DOUBLE_EQ(m->x, 50);
+    EXPECT_FALSE(t->active);
+}
+
+TEST_F(TweenTest, BadPathsAreSkippedAndTheRestStillMoves) {
+    std::vector<std::string> lines;
+    auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    auto m = make<Mover>();
+    bool done = false;
+    TweenOptions o;
+    o.onComplete = [&](Ref<FlxTween>) { done = true; };
+    FlxTween::tween(m, rec({{"nothing", 5}, {"scale.z.w", 1}, {"x", 10}, {"y", "far"}}), 1.0, o);
+    FlxTween::tween(Dynamic(), rec({{"x", 10}}), 1.0);
+    step(1.0);
+    setTraceSink(old);
+    EXPECT_DOUBLE_EQ(m->x, 10);
+    EXPECT_DOUBLE_EQ(m->y, 0);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(lines.size(), 3u);
+}
+
+TEST_F(TweenTest, TargetStaysAliveWhileTweened) {
+    auto m = make<Mover>();
+    Mover* raw = m.get();
+    FlxTween::tween(m, rec({{"x", 10}}), 1.0);
+    m = nullptr;
+    step(0.5);
+    EXPECT_DOUBLE_EQ(raw->x, 5);
+    step(0.5);  // done: the tween lets it go
+}
+
+TEST_F(TweenTest, NumColorAndCancelTweensOf) {
+    std::vector<double> seen;
+    FlxTween::num(10, 20, 1.0, {}, [&](double v) { seen.push_back(v); });
+    auto notSprite = make<Mover>();
+    auto col = FlxTween::color(notSprite, 1.0, 0xFF000000u, 0x00FF8040u);
+    auto m = make<Mover>();
+    FlxTween::tween(m, rec({{"x", 100}, {"y", 100}}), 1.0);
+    FlxTween::tween(m->scale, rec({{"x", 5}}), 1.0);
+    step(0.5);
+    EXPECT_EQ(seen, std::vector<double>({15}));
+    EXPECT_EQ(col->color.value, FlxColor::interpolate(0xFF000000u, 0x00FF8040u, 0.5).value);
+    FlxTween::cancelTweensOf(m.get(), {"scale.x"});
+    EXPECT_EQ(FlxTween::globalManager()->count(), 3);
+    FlxTween::cancelTweensOf(m.get());
+    EXPECT_EQ(FlxTween::globalManager()->count(), 2);
+    step(0.5);
+    EXPECT_DOUBLE_EQ(m->x, 50);
+    EXPECT_DOUBLE_EQ(m->scale->x, 3);
+    EXPECT_TRUE(col->finished);
+    EXPECT_EQ(seen.back(), 20);
+}
+
+TEST_F(TweenTest, ScriptsReachTweensByName) {
+    const ClassInfo* tweenCls = Classes::find("flixel.tweens.FlxTween");
+    const ClassInfo* easeCls = Classes::find("flixel.tweens.FlxEase");
+    const ClassInfo* typeCls = Classes::find("flixel.tweens.FlxTweenType");
+    ASSERT_TRUE(tweenCls && easeCls && typeCls);
+    auto m = make<Mover>();
+    int completions = 0;
+    Dynamic onComplete = makeFunction([&](const Args& a) {
+        EXPECT_TRUE(a[0].get("finished").asBool());
+        ++completions;
+        return Dynamic();
+    });
+    auto options = rec({{"ease", easeCls->getStatic("quadIn")},
+                        {"type", typeCls->getStatic("PINGPONG")},
+                        {"onComplete", onComplete}});
+    Dynamic t = tweenCls->getStatic("tween")({Dynamic(m), Dynamic(rec({{"x", 100}})), 2.0, Dynamic(options)});
+    ASSERT_TRUE(t.isObject());
+    step(1.0);
+    EXPECT_DOUBLE_EQ(m->x, 25);
+    EXPECT_DOUBLE_EQ(t.get("percent").asFloat(), 0.5);
+    step(1.0);
+    step(1.0);
+    EXPECT_DOUBLE_EQ(m->x, 75);
+    EXPECT_EQ(completions, 1);
+    t.set("active", false);
+    step(1.0);
+    EXPECT_DOUBLE_EQ(m->x, 75);
+    t.get("cancel")({});
+    EXPECT_EQ(FlxTween::globalManager()->count(), 0);
+    // A tween with only a target and values: one second, linear.
+    auto n = make<Mover>();
+    tweenCls->getStatic("tween")({Dynamic(n), Dynamic(rec({{"x", 8}}))});
+    step(0.5);
+    EXPECT_DOUBLE_EQ(n->x, 4);
+}

@@ -1,0 +1,107 @@
+#include "haxe/Json.h"
+
+#include "core/Reflect.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Json, ParsesKindsKeepingIntAndFloatApart) {
+    Dynamic v = Json::parse(R"({"i": 3, "neg": -7, "f": 2.5, "whole": 1.0, "exp": 1e2, "big": 3000000000,
+        "b": true, "n": null, "s": "a\"b\u00e9\n", "list": [1, [2, {"k": "v"}], []], "o": {}})");
+    ASSERT_TRUE(v.isAnon());
+    struct Case { const char* key; Dynamic::Kind kind; };
+    for (auto [key, kind] : {Case{"i", Dynamic::Kind::Int}, Case{"neg", Dynamic::Kind::Int},
+                             Case{"f", Dynamic::Kind::Float}, Case{"whole", Dynamic::Kind::Float},
+                             Case{"exp", Dynamic::Kind::Float}, Case{"big", Dynamic::Kind::Float},
+                             Case{"b", Dynamic::Kind::Bool}, Case{"n", Dynamic::Kind::Null},
+                             Case{"s", Dynamic::Kind::String}})
+        EXPECT_EQ(v.get(key).kind(), kind) << key;
+    EXPECT_EQ(v.get("big").asFloat(), 3000000000.0);
+    EXPECT_EQ(v.get("s").str(), "a\"b\xC3\xA9\n");
+    EXPECT_EQ(v.get("list").at(1).at(1).get("k").str(), "v");
+    EXPECT_EQ(v.get("list").at(2).length(), 0);
+    EXPECT_EQ(v.asAnon()->fieldNames(), (std::vector<std::string>{"i", "neg", "f", "whole", "exp", "big", "b", "n",
+                                                                  "s", "list", "o"}));
+}
+
+TEST(Json, ParsedRecordsAreSharedAndMutable) {
+    Dynamic v = Json::parse(R"({"notes": [[0, 1]], "dup": 1, "x": 0, "dup": 2})");
+    Dynamic row = v.get("notes").at(0);
+    row.asArray()->pushDyn(Dynamic("extra"));
+    EXPECT_EQ(v.get("notes").at(0).length(), 3);
+    // A repeated key keeps its first place and its last value.
+    EXPECT_EQ(v.get("dup").asInt(), 2);
+    EXPECT_EQ(Json::stringify(v), R"({"notes":[[0,1,"extra"]],"dup":2,"x":0})");
+}
+
+TEST(Json, PrintsCompactAndTabIndented) {
+    Dynamic v = Json::parse(R"({"song": "x", "notes": [{"b": [1, 2.5]}, []], "e": {}, "ok": false, "z": null})");
+    EXPECT_EQ(Json::stringify(v), R"({"song":"x","notes":[{"b":[1,2.5]},[]],"e":{},"ok":false,"z":null})");
+    EXPECT_EQ(Json::stringify(v, "\t"),
+              "{\n\t\"song\": \"x\",\n\t\"notes\": [\n\t\t{\n\t\t\t\"b\": [\n\t\t\t\t1,\n\t\t\t\t2.5\n\t\t\t]\n\t\t},"
+              "\n\t\t[]\n\t],\n\t\"e\": {},\n\t\"ok\": false,\n\t\"z\": null\n}");
+}
+
+TEST(Json, RoundTripsValues) {
+    const char* text = R"({"a":[1,-2,0.1,1e-7,123456.789,-0.5,2147483647],"s":"tab\tq\"\\ \u0001","n":{"m":[[]]}})";
+    Dynamic v = Json::parse(text);
+    std::string once = Json::stringify(v);
+    EXPECT_EQ(Json::stringify(Json::parse(once)), once);
+    EXPECT_EQ(Json::stringify(Json::parse(Json::stringify(v, "\t"))), once);
+    EXPECT_EQ(v.get("a").at(3).asFloat(), 1e-7);
+    EXPECT_TRUE(Json::parse(once).get("a").at(6).isInt());
+}
+
+TEST(Json, PrintsOtherValues) {
+    auto m = newMap<std::string, int>();
+    m->set("b", 2);
+    m->set("a", 1);
+    auto rec = newAnon();
+    rec->set("map", Dynamic(m));
+    rec->set("nan", Dynamic(std::nan("")));
+    rec->set("whole", Dynamic(3.0));
+    rec->set("fn", makeFunction([](const Args&) { return Dynamic(); }));
+    EXPECT_EQ(Json::stringify(Dynamic(rec)), R"({"map":{"b":2,"a":1},"nan":null,"whole":3,"fn":null})");
+}
+
+TEST(Json, SelfHoldingListRaisesInsteadOfRecursing) {
+    auto list = newDynArray();
+    list->push(Dynamic(list));
+    EXPECT_THROW(Json::stringify(Dynamic(list)), RuntimeError);
+    list->clear();  // break the cycle
+}
+
+TEST(Json, MalformedTextNamesSourceLineAndColumn) {
+    struct Case { const char* text; const char* where; };
+    for (auto [text, where] : {Case{"{\n  \"a\": 1,\n  \"b\" 2\n}", "data/x.json:3:7: "},
+                               Case{"[1, 2", "data/x.json:1:6: "},
+                               Case{"", "data/x.json:1:1: "},
+                               Case{"{\"\xC3\xA9\xC3\xA9\": tru}", "data/x.json:1:11: "},
+                               Case{"[1] x", "data/x.json:1:5: "}}) {
+        try {
+            Json::parse(text, "data/x.json");
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const RuntimeError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with(where)) << e.what();
+        }
+    }
+}
+
+TEST(Json, DeepNestingFailsCleanly) {
+    std::string deep(100000, '[');
+    EXPECT_THROW(Json::parse(deep), RuntimeError);
+    std::string ok = std::string(500, '[') + std::string(500, ']');
+    EXPECT_EQ(Json::parse(ok).length(), 1);
+}
+
+TEST(Json, ByteOrderMarkIsSkippedAndReachableByName) {
+    Dynamic v = Json::parse("\xEF\xBB\xBF{\"a\": 1}");
+    EXPECT_EQ(v.get("a").asInt(), 1);
+    const ClassInfo* cls = Classes::find("haxe.Json");
+    ASSERT_NE(cls, nullptr);
+    Dynamic parsed = cls->getStatic("parse")({Dynamic("[1,2]")});
+    EXPECT_EQ(cls->getStatic("stringify")({parsed, Dynamic(), Dynamic("\t")}).str(), "[\n\t1,\n\t2\n]");
+}
+
+}  // namespace
