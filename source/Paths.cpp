@@ -4,7 +4,6 @@
 #include "StringTools.h"
 #include "core/Trace.h"
 #include "haxe/Json.h"
-#include "openfl/utils/Assets.h"
 #include "sys/FileSystem.h"
 #include "sys/io/File.h"
 
@@ -33,15 +32,9 @@ std::string cat(std::string_view a, std::string_view b) {
 }
 std::string cat(std::string_view a, std::string_view b, std::string_view c) { return cat(cat(a, b), c); }
 
-bool assetExists(const std::string& id, Paths::AssetType type) {
-    switch (type) {
-    case Paths::AssetType::TEXT: return Assets::exists(id, AssetType::TEXT);
-    case Paths::AssetType::IMAGE: return Assets::exists(id, AssetType::IMAGE);
-    case Paths::AssetType::SOUND: return Assets::exists(id, AssetType::SOUND);
-    case Paths::AssetType::MUSIC: return Assets::exists(id, AssetType::MUSIC);
-    default: return Assets::exists(id);
-    }
-}
+// The packed asset system (TEMPORARY stand-ins until it lands).
+bool assetExists(const std::string&, Paths::AssetType) { return false; }
+Dynamic assetText(const std::string&) { return Dynamic(); }
 
 // A library name usable in a packed identifier: one plain path component.
 bool safeLibrary(std::string_view lib) {
@@ -180,7 +173,7 @@ bool Paths::fileExists(std::string_view key, AssetType type, bool, const Dynamic
     if (!isSafeKey(key)) return false;
     if (FileSystem::exists(cat("mods/", currentModDirectory, cat("/", key)))) return true;
     if (FileSystem::exists(cat("mods/", key))) return true;
-    return Assets::exists(getPath(key, type));
+    return assetExists(getPath(key, type), Paths::AssetType::ANY);
 }
 
 Dynamic Paths::getTextFromFile(std::string_view key, bool ignoreMods) {
@@ -204,7 +197,7 @@ Dynamic Paths::getTextFromFile(std::string_view key, bool ignoreMods) {
         std::string shared = cat("assets/shared/", key);
         if (FileSystem::exists(shared) && !FileSystem::isDirectory(shared)) return read(shared);
     }
-    return Assets::getText(getPath(key, AssetType::TEXT));
+    return assetText(getPath(key, AssetType::TEXT));
 }
 
 std::string Paths::formatToSongPath(std::string_view name) {
@@ -223,7 +216,7 @@ std::string Paths::formatToSongPath(std::string_view name) {
 Array<std::string> Paths::getModDirectories() {
     auto list = newArray<std::string>();
     if (!FileSystem::exists("mods/")) return list;
-    for (const auto& name : FileSystem::readDirectory("mods/")->items) {
+    for (auto entries = FileSystem::readDirectory("mods/"); const auto& name : entries->items) {
         if (FileSystem::isDirectory(cat("mods/", name)) && !ignoreModFolders->contains(name) && !list->contains(name))
             list->push(name);
     }
@@ -233,7 +226,7 @@ Array<std::string> Paths::getModDirectories() {
 Array<std::string> Paths::pushGlobalMods() {
     globalMods = newArray<std::string>();
     if (!FileSystem::exists("modsList.txt")) return globalMods;
-    for (const auto& line : CoolUtil::coolTextFile("modsList.txt")->items) {
+    for (auto entries = CoolUtil::coolTextFile("modsList.txt"); const auto& line : entries->items) {
         auto parts = StringTools::split(line, "|");
         if (parts->length() < 2 || parts->at(1) != "1") continue;
         const std::string& folder = parts->items[0];
@@ -252,3 +245,56 @@ Array<std::string> Paths::pushGlobalMods() {
 }
 
 Array<std::string> Paths::getGlobalMods() { return globalMods; }
+
+namespace {
+// An asset type passed by name: its type name ("TEXT") or index; else any.
+Paths::AssetType typeArg(const Dynamic& d) {
+    static const char* names[] = {"ANY", "TEXT", "IMAGE", "SOUND", "MUSIC", "BINARY", "FONT"};
+    if (d.isInt() && d.asInt() >= 0 && d.asInt() < 7) return static_cast<Paths::AssetType>(d.asInt());
+    std::string s = d.isObject() ? d.toString() : d.asString();
+    for (int i = 0; i < 7; ++i)
+        if (s == names[i]) return static_cast<Paths::AssetType>(i);
+    return Paths::AssetType::ANY;
+}
+}  // namespace
+
+REFLECT_CLASS(Paths, Object, "Paths") {
+    using S = const std::string&;
+    using D = const Dynamic&;
+    c.staticField("ignoreModFolders", &Paths::ignoreModFolders);
+    c.staticField("dumpExclusions", &Paths::dumpExclusions);
+    c.staticField("localTrackedAssets", &Paths::localTrackedAssets);
+    c.staticField("currentModDirectory", &Paths::currentModDirectory);
+    c.staticField("currentLevel", &Paths::currentLevel);
+    c.staticField("globalMods", &Paths::globalMods);
+    c.staticMethod("getPath", [](S f, D t, D l) { return Paths::getPath(f, typeArg(t), l); });
+    c.staticMethod("getLibraryPath", [](S f, D l) { return Paths::getLibraryPath(f, l); }, {"preload"});
+    c.staticMethod("getLibraryPathForce", [](S f, S l) { return Paths::getLibraryPathForce(f, l); });
+    c.staticMethod("getPreloadPath", [](S f) { return Paths::getPreloadPath(f); }, {""});
+    c.staticMethod("setCurrentLevel", [](S n) { Paths::setCurrentLevel(n); });
+    c.staticMethod("file", [](S f, D t, D l) { return Paths::file(f, t.isNull() ? Paths::AssetType::TEXT : typeArg(t), l); });
+    c.staticMethod("txt", [](S k, D l) { return Paths::txt(k, l); });
+    c.staticMethod("xml", [](S k, D l) { return Paths::xml(k, l); });
+    c.staticMethod("json", [](S k, D l) { return Paths::json(k, l); });
+    c.staticMethod("lua", [](S k, D l) { return Paths::lua(k, l); });
+    c.staticMethod("shaderFragment", [](S k, D l) { return Paths::shaderFragment(k, l); });
+    c.staticMethod("shaderVertex", [](S k, D l) { return Paths::shaderVertex(k, l); });
+    c.staticMethod("font", [](S k) { return Paths::font(k); });
+    c.staticMethod("video", [](S k) { return Paths::video(k); });
+    c.staticMethod("mods", [](S k) { return Paths::mods(k); }, {""});
+    c.staticMethod("modsFont", [](S k) { return Paths::modsFont(k); });
+    c.staticMethod("modsJson", [](S k) { return Paths::modsJson(k); });
+    c.staticMethod("modsVideo", [](S k) { return Paths::modsVideo(k); });
+    c.staticMethod("modsSounds", [](S f, S k) { return Paths::modsSounds(f, k); });
+    c.staticMethod("modsImages", [](S k) { return Paths::modsImages(k); });
+    c.staticMethod("modsXml", [](S k) { return Paths::modsXml(k); });
+    c.staticMethod("modsTxt", [](S k) { return Paths::modsTxt(k); });
+    c.staticMethod("modFolders", [](S k) { return Paths::modFolders(k); });
+    c.staticMethod("fileExists", [](S k, D t, bool i, D l) { return Paths::fileExists(k, typeArg(t), i, l); },
+                   {false, nullptr});
+    c.staticMethod("getTextFromFile", [](S k, bool i) { return Paths::getTextFromFile(k, i); }, {false});
+    c.staticMethod("formatToSongPath", [](S n) { return Paths::formatToSongPath(n); });
+    c.staticMethod("getModDirectories", &Paths::getModDirectories);
+    c.staticMethod("pushGlobalMods", &Paths::pushGlobalMods);
+    c.staticMethod("getGlobalMods", &Paths::getGlobalMods);
+}

@@ -1,9 +1,8 @@
 #pragma once
 // The play state: for now the members and statics that the song data, the
 // clock and the grades read; the screen itself comes with gameplay.
+#include "Rating.h"
 #include "core/Reflect.h"
-
-class Rating;
 
 class PlayState : public Object {
     REFLECT_CLASS_DECL(PlayState)

@@ -92,7 +92,7 @@ void WeekData::reloadWeekFiles(const Dynamic& isStoryModeArg) {
     auto disabledMods = newArray<std::string>();
 
     if (FileSystem::exists("modsList.txt")) {
-        for (const auto& raw : CoolUtil::coolTextFile("modsList.txt")->items) {
+        for (auto entries = CoolUtil::coolTextFile("modsList.txt"); const auto& raw : entries->items) {
             auto parts = StringTools::split(StringTools::trim(raw), "|");
             const std::string& name = parts->items[0];
             if (parts->length() >= 2 && parts->items[1] == "0") {
@@ -106,14 +106,14 @@ void WeekData::reloadWeekFiles(const Dynamic& isStoryModeArg) {
                 directories->push(candidate + "/");
         }
     }
-    for (const auto& name : Paths::getModDirectories()->items) {
+    for (auto entries = Paths::getModDirectories(); const auto& name : entries->items) {
         std::string entry = "mods/" + name + "/";
         if (!disabledMods->contains(name) && !directories->contains(entry)) directories->push(entry);
     }
 
     // Base order: the base list's weeks, each from the first folder that has a
     // visible copy.
-    for (const auto& name : CoolUtil::coolTextFile("assets/weeks/weekList.txt")->items) {
+    for (auto entries = CoolUtil::coolTextFile("assets/weeks/weekList.txt"); const auto& name : entries->items) {
         for (int j = 0; j < directories->length(); ++j) {
             if (weeksLoaded->exists(name)) break;
             const std::string& dir = directories->items[static_cast<size_t>(j)];
@@ -129,11 +129,11 @@ void WeekData::reloadWeekFiles(const Dynamic& isStoryModeArg) {
         const std::string dir = directories->items[static_cast<size_t>(i)];
         std::string weeksDir = dir + "weeks/";
         if (!FileSystem::exists(weeksDir)) continue;
-        for (const auto& name : CoolUtil::coolTextFile(weeksDir + "weekList.txt")->items) {
+        for (auto entries = CoolUtil::coolTextFile(weeksDir + "weekList.txt"); const auto& name : entries->items) {
             std::string path = weeksDir + name + ".json";
             if (Paths::isSafeKey(name) && FileSystem::exists(path)) addWeek(name, path, dir, i, originalLength);
         }
-        for (const auto& entry : FileSystem::readDirectory(weeksDir)->items) {
+        for (auto entries = FileSystem::readDirectory(weeksDir); const auto& entry : entries->items) {
             std::string path = weeksDir + entry;
             if (!FileSystem::isDirectory(path) && entry.ends_with(".json"))
                 addWeek(entry.substr(0, entry.size() - 5), path, dir, i, originalLength);
@@ -171,7 +171,7 @@ void WeekData::setDirectoryFromWeek(const Ref<WeekData>& data) {
 void WeekData::loadTheFirstEnabledMod() {
     Paths::currentModDirectory = "";
     if (!FileSystem::exists("modsList.txt")) return;
-    for (const auto& line : CoolUtil::coolTextFile("modsList.txt")->items) {
+    for (auto entries = CoolUtil::coolTextFile("modsList.txt"); const auto& line : entries->items) {
         auto parts = StringTools::split(line, "|");
         if (parts->length() >= 2 && parts->items[1] == "1") {
             Paths::currentModDirectory = parts->items[0];
