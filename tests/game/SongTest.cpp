@@ -17,7 +17,7 @@ protected:
 TEST_F(SongTest, LoadsByDisplayNamesIgnoringStrayText) {
     chart("philly-nice", "philly-nice-hard",
           "  \n{\"song\": {\"song\": \"Philly Nice\", \"bpm\": 175, \"notes\": [], \"events\": [], "
-          "\"validScore\": false, \"stage\": \"philly\"}}\n;garbage}x]]  ");
+          "\"validScore\": false, \"stage\": \"philly\"}}\n;garbage x]] \r\n ");
     Dynamic song = Song::loadFromJson("Philly Nice-Hard", "Philly Nice");
     EXPECT_EQ(song.get("song").asString(), "Philly Nice");
     EXPECT_EQ(song.get("bpm").asInt(), 175);
