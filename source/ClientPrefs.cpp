@@ -3,6 +3,8 @@
 #include "core/Reflect.h"
 #include "core/Trace.h"
 
+#include <algorithm>
+
 namespace {
 
 Array<Array<int>> defaultArrowHSV() {
@@ -149,9 +151,225 @@ ClientPrefs::KeyList ClientPrefs::copyKey(const KeyList& keys) {
     return out;
 }
 
-void ClientPrefs::saveSettings() {}
+// ---- Saves ---------------------------------------------------------------
+//
+// Checks on load (a damaged or hand-edited save never breaks start-up):
+//  - A stored value of the wrong kind is ignored with a trace line and the
+//    member keeps its value. Bool members take a Bool (or a number, non-zero
+//    being true); integer members a number (truncated); float members a
+//    number; text members a String; "arrowHSV" a list of 4 lists of 3
+//    numbers; "comboOffset" a list of 4 numbers; "gameplaySettings" and
+//    "customControls" a map or record.
+//  - "framerate" is clamped to 60..240, the range the options offer.
+//  - A gameplay modifier that the defaults hold keeps its default's kind (a
+//    whole number stored for a Float modifier reads back as a Float); a stored
+//    value of another kind is ignored with a trace line. Unknown modifiers are
+//    added as stored.
+//  - Every stored key binding becomes exactly two codes: padded with -1 or
+//    cut. A binding that is not a list of numbers is ignored with a trace line.
 
-void ClientPrefs::loadPrefs() {}
+namespace {
+
+enum class Kind { Bool, Int, Float, Text, HSV, Combo };
+
+struct SavedKey {
+    const char* name;
+    Kind kind;
+};
+
+bool isListOfNumbers(const Dynamic& v, int length) {
+    ArrayBase* a = v.asArray();
+    if (!a || a->length() != length) return false;
+    for (int i = 0; i < length; ++i)
+        if (!a->getDyn(i).isNumber()) return false;
+    return true;
+}
+
+bool hasKind(const Dynamic& v, Kind kind) {
+    switch (kind) {
+    case Kind::Bool: return v.isBool() || v.isNumber();
+    case Kind::Int:
+    case Kind::Float: return v.isNumber();
+    case Kind::Text: return v.isString();
+    case Kind::Combo: return isListOfNumbers(v, 4);
+    case Kind::HSV: {
+        ArrayBase* a = v.asArray();
+        if (!a || a->length() != 4) return false;
+        for (int i = 0; i < 4; ++i)
+            if (!isListOfNumbers(a->getDyn(i), 3)) return false;
+        return true;
+    }
+    }
+    return false;
+}
+
+// Calls fn(key, value) for each entry of a map or record; false when the value
+// is neither.
+template <class F>
+bool forEachEntry(const Dynamic& v, F fn) {
+    if (auto* m = v.as<MapBase>()) {
+        auto keys = m->keysDyn();
+        for (const Dynamic& k : keys->items) fn(k.asString(), m->getDyn(k));
+        return true;
+    }
+    if (auto* r = v.asAnon()) {
+        auto fields = r->fields();
+        for (const auto& [k, value] : fields) fn(k, value);
+        return true;
+    }
+    return false;
+}
+
+void ignoreStored(const std::string& key, const Dynamic& value) {
+    TRACE("Ignored saved setting \"", key, "\": unexpected value ", value);
+}
+
+// Step "K" of loading: a present, non-null field of the right kind replaces
+// the member of the same name. True when it did.
+bool loadKey(const Dynamic& data, const SavedKey& key) {
+    Dynamic v = data.get(key.name);
+    if (v.isNull()) return false;
+    if (!hasKind(v, key.kind)) {
+        ignoreStored(key.name, v);
+        return false;
+    }
+    ClientPrefs::staticClass().setStatic(key.name, v);
+    return true;
+}
+
+void loadKeys(const Dynamic& data, std::initializer_list<SavedKey> keys) {
+    for (const auto& k : keys) loadKey(data, k);
+}
+
+void mergeGameplaySettings(const Dynamic& stored) {
+    if (!ClientPrefs::gameplaySettings) ClientPrefs::gameplaySettings = ClientPrefs::makeDefaultGameplaySettings();
+    auto& live = ClientPrefs::gameplaySettings;
+    bool isMap = forEachEntry(stored, [&](const std::string& key, const Dynamic& value) {
+        const Dynamic* current = live->find(key);
+        if (!current || current->isNull()) {
+            live->set(key, value);
+        } else if (current->isFloat() && value.isNumber()) {
+            live->set(key, value.asFloat());
+        } else if ((current->isBool() && value.isBool()) || (current->isString() && value.isString()) ||
+                   (current->isInt() && value.isNumber())) {
+            live->set(key, current->isInt() ? Dynamic(value.asInt()) : value);
+        } else {
+            ignoreStored("gameplaySettings." + key, value);
+        }
+    });
+    if (!isMap) ignoreStored("gameplaySettings", stored);
+}
+
+// Exactly two codes from a stored list of numbers; null when it is not one.
+ClientPrefs::KeyList storedBinding(const Dynamic& v) {
+    ArrayBase* a = v.asArray();
+    if (!a) return nullptr;
+    auto keys = newArray<int>({-1, -1});
+    for (int i = 0; i < a->length(); ++i) {
+        Dynamic code = a->getDyn(i);
+        if (!code.isNumber()) return nullptr;
+        if (i < 2) keys->setAt(i, code.asInt());
+    }
+    return keys;
+}
+
+// Merges a stored "customControls"; true when it was a map (even an empty one).
+bool mergeKeyBinds(const Dynamic& stored) {
+    if (!ClientPrefs::keyBinds) ClientPrefs::keyBinds = ClientPrefs::makeDefaultKeyBinds();
+    bool isMap = forEachEntry(stored, [](const std::string& action, const Dynamic& value) {
+        if (auto keys = storedBinding(value))
+            ClientPrefs::keyBinds->set(action, keys);
+        else
+            ignoreStored("customControls." + action, value);
+    });
+    if (!isMap) ignoreStored("customControls", stored);
+    return isMap;
+}
+
+// Engine and neighbour hooks.
+Dynamic mainSaveData() { return Dynamic(); }
+void flushMainSave() {}
+Dynamic openControlsSave() { return Dynamic(); }
+Dynamic saveField(const Dynamic&, const char*) { return Dynamic(); }
+void setSaveField(const Dynamic&, const char*, const Dynamic&) {}
+void flushSave(const Dynamic&) {}
+void setFpsVisible(bool) {}
+void applyFramerate(int) {}
+void setVolume(double) {}
+void setMuted(bool) {}
+Dynamic achievementsMap() { return Dynamic(); }
+Dynamic henchmenDeath() { return Dynamic(); }
+
+}  // namespace
+
+void ClientPrefs::saveSettings() {
+    Dynamic data = mainSaveData();
+    const ClassInfo& cls = staticClass();
+    auto put = [&](std::initializer_list<const char*> keys) {
+        for (const char* k : keys) data.set(k, cls.getStatic(k));
+    };
+    if (!data.isNull()) {
+        put({"downScroll", "middleScroll", "opponentStrums", "showFPS", "flashing", "globalAntialiasing",
+             "noteSplashes", "lowQuality", "shaders", "framerate", "cameraMovement", "camZooms", "noteOffset",
+             "hideHud", "arrowHSV", "ghostTapping", "timeBarType", "scoreZoom", "noReset", "healthBarAlpha",
+             "comboOffset"});
+        data.set("achievementsMap", achievementsMap());
+        data.set("henchmenDeath", henchmenDeath());
+        put({"ratingOffset", "sickWindow", "goodWindow", "badWindow", "safeFrames", "gameplaySettings",
+             "controllerMode", "hitsoundVolume", "pauseMusic", "checkForUpdates"});
+    }
+    flushMainSave();
+
+    Dynamic controls = openControlsSave();
+    setSaveField(controls, "customControls", Dynamic(keyBinds));
+    flushSave(controls);
+}
+
+void ClientPrefs::loadPrefs() {
+    Dynamic data = mainSaveData();
+    if (!data.isNull()) {
+        loadKeys(data, {{"downScroll", Kind::Bool}, {"middleScroll", Kind::Bool}, {"opponentStrums", Kind::Bool}});
+        loadKey(data, {"showFPS", Kind::Bool});
+        setFpsVisible(showFPS);
+        loadKeys(data, {{"flashing", Kind::Bool},
+                        {"cameraMovement", Kind::Bool},
+                        {"globalAntialiasing", Kind::Bool},
+                        {"noteSplashes", Kind::Bool},
+                        {"lowQuality", Kind::Bool},
+                        {"shaders", Kind::Bool}});
+        if (loadKey(data, {"framerate", Kind::Int})) {
+            framerate = std::clamp(framerate, 60, 240);
+            applyFramerate(framerate);
+        }
+        loadKeys(data, {{"camZooms", Kind::Bool},       {"hideHud", Kind::Bool},        {"noteOffset", Kind::Int},
+                        {"arrowHSV", Kind::HSV},        {"ghostTapping", Kind::Bool},   {"timeBarType", Kind::Text},
+                        {"scoreZoom", Kind::Bool},      {"noReset", Kind::Bool},        {"healthBarAlpha", Kind::Float},
+                        {"comboOffset", Kind::Combo},   {"ratingOffset", Kind::Int},    {"sickWindow", Kind::Int},
+                        {"goodWindow", Kind::Int},      {"badWindow", Kind::Int},       {"safeFrames", Kind::Float},
+                        {"controllerMode", Kind::Bool}, {"hitsoundVolume", Kind::Float}, {"pauseMusic", Kind::Text}});
+        Dynamic modifiers = data.get("gameplaySettings");
+        if (!modifiers.isNull()) mergeGameplaySettings(modifiers);
+        Dynamic volume = data.get("volume");
+        if (!volume.isNull()) {
+            if (volume.isNumber())
+                setVolume(volume.asFloat());
+            else
+                ignoreStored("volume", volume);
+        }
+        Dynamic mute = data.get("mute");
+        if (!mute.isNull()) {
+            if (mute.isBool() || mute.isNumber())
+                setMuted(mute.asBool());
+            else
+                ignoreStored("mute", mute);
+        }
+        loadKey(data, {"checkForUpdates", Kind::Bool});
+    }
+
+    Dynamic controls = openControlsSave();
+    Dynamic stored = saveField(controls, "customControls");
+    if (!stored.isNull() && mergeKeyBinds(stored)) reloadControls();
+}
 
 void ClientPrefs::reloadControls() {}
 

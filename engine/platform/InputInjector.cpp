@@ -1,9 +1,13 @@
 #include "platform/InputInjector.h"
 
+#include "flixel/input/gamepad/FlxGamepadInputID.h"
 #include "flixel/input/keyboard/FlxKey.h"
 #include "platform/FrameHooks.h"
 
 #include <SDL.h>
+
+#include <cmath>
+#include <map>
 
 namespace {
 void sendKey(Uint32 type, int flxKey, bool repeat, bool shift) {
@@ -30,3 +34,75 @@ void InputInjector::keyDown(int flxKey, bool repeat, bool shift) { sendKey(SDL_K
 void InputInjector::keyUp(int flxKey) { sendKey(SDL_KEYUP, flxKey, false, false); }
 void InputInjector::focusLost() { sendWindow(SDL_WINDOWEVENT_FOCUS_LOST); }
 void InputInjector::focusGained() { sendWindow(SDL_WINDOWEVENT_FOCUS_GAINED); }
+
+namespace {
+std::map<int, SDL_Joystick*>& pads() {
+    static std::map<int, SDL_Joystick*> m;
+    return m;
+}
+SDL_Joystick* padOf(int handle) {
+    auto it = pads().find(handle);
+    return it == pads().end() ? nullptr : it->second;
+}
+}  // namespace
+
+int InputInjector::attachPad(const std::string& name) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return -1;
+    SDL_VirtualJoystickDesc d;
+    SDL_zero(d);
+    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    d.naxes = SDL_CONTROLLER_AXIS_MAX;
+    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    d.name = name.c_str();
+    int index = SDL_JoystickAttachVirtualEx(&d);
+    if (index < 0) return -1;
+    SDL_Joystick* j = SDL_JoystickOpen(index);
+    if (!j) return -1;
+    int handle = SDL_JoystickInstanceID(j);
+    pads()[handle] = j;
+    return handle;
+}
+
+void InputInjector::padButton(int handle, int flxButton, bool down) {
+    static const std::pair<int, SDL_GameControllerButton> map[] = {
+        {FlxGamepadInputID::A, SDL_CONTROLLER_BUTTON_A},
+        {FlxGamepadInputID::B, SDL_CONTROLLER_BUTTON_B},
+        {FlxGamepadInputID::X, SDL_CONTROLLER_BUTTON_X},
+        {FlxGamepadInputID::Y, SDL_CONTROLLER_BUTTON_Y},
+        {FlxGamepadInputID::LEFT_SHOULDER, SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+        {FlxGamepadInputID::RIGHT_SHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+        {FlxGamepadInputID::BACK, SDL_CONTROLLER_BUTTON_BACK},
+        {FlxGamepadInputID::START, SDL_CONTROLLER_BUTTON_START},
+        {FlxGamepadInputID::LEFT_STICK_CLICK, SDL_CONTROLLER_BUTTON_LEFTSTICK},
+        {FlxGamepadInputID::RIGHT_STICK_CLICK, SDL_CONTROLLER_BUTTON_RIGHTSTICK},
+        {FlxGamepadInputID::GUIDE, SDL_CONTROLLER_BUTTON_GUIDE},
+        {FlxGamepadInputID::DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_UP},
+        {FlxGamepadInputID::DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+        {FlxGamepadInputID::DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+        {FlxGamepadInputID::DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+    };
+    SDL_Joystick* j = padOf(handle);
+    if (!j) return;
+    for (auto [id, b] : map)
+        if (id == flxButton) SDL_JoystickSetVirtualButton(j, b, down ? 1 : 0);
+}
+
+void InputInjector::padAxis(int handle, int sdlAxis, double value) {
+    SDL_Joystick* j = padOf(handle);
+    if (!j) return;
+    double v = std::fmax(-1.0, std::fmin(1.0, value));
+    SDL_JoystickSetVirtualAxis(j, sdlAxis, static_cast<Sint16>(std::lround(v < 0 ? v * 32768 : v * 32767)));
+}
+
+void InputInjector::detachPad(int handle) {
+    SDL_Joystick* j = padOf(handle);
+    if (!j) return;
+    SDL_JoystickClose(j);
+    pads().erase(handle);
+    for (int d = 0; d < SDL_NumJoysticks(); ++d)
+        if (SDL_JoystickGetDeviceInstanceID(d) == handle) {
+            SDL_JoystickDetachVirtual(d);
+            break;
+        }
+}

@@ -17,4 +17,15 @@ void keyUp(int flxKey);
 // Focus changes of the game window.
 void focusLost();
 void focusGained();
+
+// Gamepads through SDL's virtual joysticks: a real controller as far as the
+// game can tell. The gamepad manager finds it on its next tick. Returns a
+// handle (< 0 when SDL cannot make one).
+int attachPad(const std::string& name = "Virtual Pad");
+// A button by FlxGamepadInputID (the SDL-backed ones: face buttons, shoulders,
+// BACK, START, GUIDE, stick clicks, d-pad).
+void padButton(int handle, int flxButton, bool down);
+// An SDL controller axis (SDL_GameControllerAxis) at -1..1 (triggers 0..1).
+void padAxis(int handle, int sdlAxis, double value);
+void detachPad(int handle);
 }  // namespace InputInjector

@@ -1,0 +1,110 @@
+#!/usr/bin/python3
+"""Renders the content pictures into one PNG for review.
+
+  /usr/bin/python3 tools/content/contact_sheet.py [out.png] [path filter]
+
+Every Sparrow atlas under assets/ is shown frame by frame with the frame names
+(one tile per animation prefix, showing its first frame and frame count); every
+other picture is shown whole, scaled down to fit a tile.
+"""
+import os
+import re
+import sys
+import xml.etree.ElementTree as ET
+from PIL import Image, ImageDraw, ImageFont
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+TILE = 150
+LABEL = 30
+FONT = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 10)
+BOLD = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 14)
+
+
+def checker(w, h):
+    img = Image.new("RGBA", (w, h), (200, 200, 200, 255))
+    d = ImageDraw.Draw(img)
+    for y in range(0, h, 10):
+        for x in range(0, w, 10):
+            if (x // 10 + y // 10) % 2:
+                d.rectangle((x, y, x + 9, y + 9), fill=(230, 230, 230, 255))
+    return img
+
+
+def tile(img, caption):
+    t = checker(TILE, TILE + LABEL)
+    im = img.copy()
+    im.thumbnail((TILE - 4, TILE - 4))
+    t.alpha_composite(im, ((TILE - im.size[0]) // 2, (TILE - im.size[1]) // 2))
+    d = ImageDraw.Draw(t)
+    d.rectangle((0, TILE, TILE, TILE + LABEL), fill=(255, 255, 255, 255))
+    lines = [caption[i:i + 24] for i in range(0, len(caption), 24)][:2]
+    for k, ln in enumerate(lines):
+        d.text((3, TILE + 2 + 12 * k), ln, font=FONT, fill=(0, 0, 0, 255))
+    d.rectangle((0, 0, TILE - 1, TILE + LABEL - 1), outline=(90, 90, 90, 255))
+    return t
+
+
+def atlas_tiles(png, xml):
+    sheet = Image.open(png).convert("RGBA")
+    groups = {}
+    order = []
+    for st in ET.parse(xml).getroot().iter("SubTexture"):
+        name = st.get("name")
+        m = re.match(r"^(.*?)(\d{4})$", name)
+        prefix = m.group(1) if m else name
+        if prefix not in groups:
+            groups[prefix] = []
+            order.append(prefix)
+        x, y, w, h = (int(st.get(k)) for k in ("x", "y", "width", "height"))
+        groups[prefix].append(sheet.crop((x, y, x + w, y + h)))
+    return [tile(groups[p][0], "%s x%d" % (p, len(groups[p]))) for p in order]
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "contact-sheet.png")
+    filt = sys.argv[2] if len(sys.argv) > 2 else ""
+    sections = []
+    for dirpath, _, files in sorted(os.walk(os.path.join(ROOT, "assets"))):
+        for f in sorted(files):
+            if not f.endswith(".png"):
+                continue
+            p = os.path.join(dirpath, f)
+            rel = os.path.relpath(p, ROOT)
+            if filt not in rel:
+                continue
+            xml = p[:-4] + ".xml"
+            if os.path.exists(xml):
+                sections.append((rel, atlas_tiles(p, xml)))
+            else:
+                sections.append((rel, [tile(Image.open(p).convert("RGBA"), f)]))
+    cols = 12
+    width = cols * TILE
+    rows = []
+    singles = []
+    for rel, tiles in sections:
+        if len(tiles) == 1 and not rel.endswith(".png") is False and not os.path.exists(
+                os.path.join(ROOT, rel[:-4] + ".xml")):
+            singles.append(tiles[0])
+            continue
+        rows.append(("atlas " + rel, tiles))
+    if singles:
+        rows.append(("pictures", singles))
+    height = 0
+    for _, tiles in rows:
+        height += 22 + ((len(tiles) + cols - 1) // cols) * (TILE + LABEL)
+    sheet = Image.new("RGBA", (width, max(1, height)), (255, 255, 255, 255))
+    d = ImageDraw.Draw(sheet)
+    y = 0
+    for title, tiles in rows:
+        d.text((4, y + 3), title, font=BOLD, fill=(0, 0, 0, 255))
+        y += 22
+        for i, t in enumerate(tiles):
+            sheet.alpha_composite(t, ((i % cols) * TILE, y + (i // cols) * (TILE + LABEL)))
+        y += ((len(tiles) + cols - 1) // cols) * (TILE + LABEL)
+    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
+    sheet.save(out)
+    print("wrote", out, sheet.size)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,196 @@
+#!/usr/bin/python3
+"""Makes the game's base content under assets/ (and manifest/).
+
+Run from the project root:  /usr/bin/python3 tools/content/gen.py
+Re-running gives byte-identical files: fixed seeds, no timestamps, no PNG metadata,
+fixed OGG stream serials.
+"""
+import os
+import shutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import hud  # noqa: E402
+import characters as ch  # noqa: E402
+import songs  # noqa: E402
+import sfx  # noqa: E402
+import ui  # noqa: E402
+import stages  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+A = os.path.join(ROOT, "assets")
+IMG = os.path.join(A, "images")
+
+from looks import BF, GF, DAD  # noqa: E402
+
+
+def only(what):
+    return len(sys.argv) < 2 or what in sys.argv[1:]
+
+
+def make_hud():
+    hud.note_skin(IMG + "/NOTE_assets.png")
+    hud.note_skin(IMG + "/HURTNOTE_assets.png", hurt=True)
+    hud.splash_skin(IMG + "/noteSplashes.png")
+    hud.splash_skin(IMG + "/HURTnoteSplashes.png", hurt=True)
+    hud.pixel_note_sheets(IMG + "/pixelUI/NOTE_assets.png", IMG + "/pixelUI/NOTE_assetsENDS.png")
+    hud.pixel_note_sheets(IMG + "/pixelUI/HURTNOTE_assets.png",
+                          IMG + "/pixelUI/HURTNOTE_assetsENDS.png", hurt=True)
+    hud.grade_images(IMG)
+    hud.countdown_images(IMG)
+    hud.bars(IMG)
+
+
+def make_icons():
+    d = IMG + "/icons"
+    hud.icon(d + "/icon-bf.png", BF["body"], hair=BF["cap"], label="BF")
+    hud.icon(d + "/icon-bf-old.png", "#8FB8DE", hair="#5A6B7C", label="OLD")
+    hud.icon(d + "/icon-bf-pixel.png", BF["body"], hair=BF["cap"], label="BF", pixel=True)
+    hud.icon(d + "/icon-gf.png", GF["body"], hair=GF["hair"], label="GF")
+    hud.icon(d + "/icon-gf-pixel.png", GF["body"], hair=GF["hair"], label="GF", pixel=True)
+    hud.icon(d + "/icon-dad.png", DAD["body"], kind="square", hair=DAD["hair"], label="DAD")
+    hud.icon(d + "/icon-pico.png", "#F6AD55", hair="#7B341E", label="PICO")
+    hud.icon(d + "/icon-face.png", "#A0AEC0", label="?")
+
+
+def make_characters():
+    ch.build_character(A, "bf", "characters/BOYFRIEND", BF, (300, 330),
+                       anims_extra=("hey", "scared", "hurt", "dodge"), misses=True, prefix="BF",
+                       idle_prefix="BF idle dance", flip_x=True, position=(0, 350),
+                       camera=(0, 0), icon="bf", colors=(49, 176, 209), scale=1.1)
+    ch.death_character(A, "bf-dead", "characters/BOYFRIEND_DEAD", BF, (300, 330), "BF")
+    ch.build_character(A, "gf", "characters/GF_assets", GF, (330, 420), gf=True, prefix="GF",
+                       position=(0, 0), camera=(0, 0), icon="gf", colors=(165, 0, 77), scale=1.2)
+    ch.build_character(A, "dad", "characters/DAD_assets", DAD, (340, 560), prefix="Dad",
+                       anims_extra=("hey",), position=(0, 0), camera=(0, 0), icon="dad",
+                       colors=(175, 102, 206), sing_duration=6.1, scale=1.25)
+
+
+SONGS = [
+    # name, folder, bpm, sections, key, minor, seed, opponent, gf, stage, speed, voice waves,
+    # note density per phrase
+    songs.SongPlan("Tutorial", "tutorial", 100, 17, 0, False, 101, "gf", "gf", "stage", 1.0,
+                   "square", "sine", [0.15, 0.3, 0.45, 0.5], intro=1),
+    songs.SongPlan("Bopeebo", "bopeebo", 110, 21, 2, False, 202, "dad", "gf", "stage", 1.3,
+                   "square", "saw", [0.3, 0.45, 0.55], intro=1),
+    songs.SongPlan("Fresh", "fresh", 120, 21, 7, False, 303, "dad", "gf", "stage", 1.6,
+                   "square", "saw", [0.4, 0.55, 0.6], intro=1),
+    songs.SongPlan("Dad Battle", "dad-battle", 150, 25, 9, True, 404, "dad", "gf", "stage", 2.0,
+                   "pulse", "saw", [0.45, 0.6, 0.7], intro=1),
+]
+
+CARD_COLORS = {"Tutorial": "#E0457B", "Bopeebo": "#6B46C1", "Fresh": "#3FA7D6",
+               "Dad Battle": "#F9393F"}
+
+
+def make_songs():
+    serial = 1000
+    for plan in SONGS:
+        songs.build(plan, A, serial)
+        serial += 10
+        ui.song_card(IMG + "/cardSong/song-%s.png" % plan.name, plan.name, CARD_COLORS[plan.name])
+    st = 60000.0 / 110 / 4
+    beat = 4 * st
+    songs.events_file(A + "/data/bopeebo/events.json", [
+        [round(beat * 4, 3), [["Set GF Speed", "1", ""]]],
+        [round(beat * 31, 3), [["Hey!", "bf", "0.6"]]],
+        [round(beat * 32, 3), [["Add Camera Zoom", "0.03", "0.05"]]],
+        [round(beat * 47, 3), [["Hey!", "gf", "0.6"]]],
+        [round(beat * 63, 3), [["Hey!", "", "0.6"], ["Add Camera Zoom", "", ""]]],
+        [round(beat * 64, 3), [["Play Animation", "hey", "dad"]]],
+        [round(beat * 79, 3), [["Screen Shake", "0.2, 0.005", "0.2, 0.003"]]],
+    ])
+    st = 60000.0 / 120 / 4
+    beat = 4 * st
+    songs.events_file(A + "/data/fresh/events.json", [
+        [round(beat * 4, 3), [["Set GF Speed", "2", ""]]],
+        [round(beat * 36, 3), [["Set GF Speed", "1", ""], ["Add Camera Zoom", "0.03", "0.04"]]],
+        [round(beat * 52, 3), [["Change Scroll Speed", "1.1", "1"]]],
+        [round(beat * 68, 3), [["Set GF Speed", "2", ""], ["Change Scroll Speed", "1", "1"]]],
+    ])
+    st = 60000.0 / 150 / 4
+    beat = 4 * st
+    songs.events_file(A + "/data/dad-battle/events.json", [
+        [round(beat * 4, 3), [["Camera Follow Pos", "", ""]]],
+        [round(beat * 36, 3), [["Add Camera Zoom", "0.04", "0.06"]]],
+        [round(beat * 68, 3), [["Alt Idle Animation", "gf", ""]]],
+        [round(beat * 95, 3), [["Hey!", "bf", "0.8"]]],
+    ])
+
+
+def make_weeks():
+    songs.write_json(A + "/weeks/tutorial.json", {
+        "songs": [["Tutorial", "gf", [165, 0, 77]]],
+        "weekCharacters": ["", "bf", "gf"], "weekBackground": "stage", "weekBefore": "",
+        "storyName": "Learn the Ropes", "weekName": "Tutorial", "freeplayColor": [165, 0, 77],
+        "startUnlocked": True, "hiddenUntilUnlocked": False, "hideStoryMode": False,
+        "hideFreeplay": False, "difficulties": "Easy, Normal, Hard"})
+    songs.write_json(A + "/weeks/week1.json", {
+        "songs": [["Bopeebo", "dad", [146, 113, 253]], ["Fresh", "dad", [146, 113, 253]],
+                  ["Dad Battle", "dad", [146, 113, 253]]],
+        "weekCharacters": ["dad", "bf", "gf"], "weekBackground": "stage",
+        "weekBefore": "tutorial", "storyName": "Purple Horns", "weekName": "Week 1",
+        "freeplayColor": [146, 113, 253], "startUnlocked": True, "hiddenUntilUnlocked": False,
+        "hideStoryMode": False, "hideFreeplay": False, "difficulties": "Easy, Normal, Hard"})
+    with open(A + "/weeks/weekList.txt", "w", newline="\n") as f:
+        f.write("tutorial\nweek1\n")
+
+
+def make_stage_files():
+    songs.write_json(A + "/stages/stage.json", {
+        "directory": "", "defaultZoom": 0.9, "isPixelStage": False,
+        "boyfriend": [770, 100], "girlfriend": [400, 130], "opponent": [100, 100],
+        "hide_girlfriend": False, "camera_boyfriend": [0, 0], "camera_opponent": [0, 0],
+        "camera_girlfriend": [0, 0], "camera_speed": 1})
+
+
+def make_front_end():
+    ui.studio_logo(IMG + "/logoStudios.png")
+    ui.menu_pictures(IMG)
+    ui.alphabet(IMG + "/alphabet.png")
+    ui.title_screen(IMG, A)
+    ui.loading_picture(IMG + "/jivvay.png")
+    ui.story_menu(IMG)
+    ui.menu_characters(IMG, [("bf", BF, (300, 330)), ("gf", GF, (330, 420)),
+                             ("dad", DAD, (340, 560))])
+    songs.write_json(IMG + "/gfDanceTitle.json", {
+        "titlex": -150, "titley": -100, "startx": 100, "starty": 576, "gfx": 512, "gfy": 40,
+        "backgroundSprite": "", "bpm": 102})
+    os.makedirs(A + "/data", exist_ok=True)
+    with open(A + "/data/introText.txt", "w", newline="\n") as f:
+        f.write("made here--with love\nfour arrows--one beat\nno samples--all synth\n"
+                "press enter--start jivvin\n")
+
+
+def make_fonts():
+    os.makedirs(A + "/fonts", exist_ok=True)
+    shutil.copyfile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", A + "/fonts/grumb.ttf")
+    shutil.copyfile("/usr/share/doc/fonts-dejavu-core/copyright", A + "/fonts/grumb.LICENSE.txt")
+
+
+def main():
+    os.chdir(ROOT)
+    if only("hud"):
+        make_hud()
+    if only("icons"):
+        make_icons()
+    if only("characters"):
+        make_characters()
+    if only("songs"):
+        make_songs()
+    if only("sounds"):
+        sfx.make_all(A, 5000)
+    if only("data"):
+        make_weeks()
+        make_stage_files()
+    if only("front"):
+        make_front_end()
+    if only("stages"):
+        stages.stage_default(IMG)
+    if only("fonts"):
+        make_fonts()
+
+
+if __name__ == "__main__":
+    main()

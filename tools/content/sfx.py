@@ -1,0 +1,106 @@
+"""Sound effects and menu/pause/game-over music, all synthesized."""
+import numpy as np
+import audio as au
+
+
+def seq(notes, wave="square", vol=0.3, gap=0.0):
+    """notes: list of (midi or None, seconds)."""
+    parts = []
+    for m, d in notes:
+        if m is None:
+            parts.append(au.silence(d))
+        else:
+            parts.append(au.tone(au.midi_hz(m), d, wave, vol,
+                                 env=au.env_adsr(int(d * au.RATE), 0.003, 0.04, 0.6, 0.03)))
+        if gap:
+            parts.append(au.silence(gap))
+    return np.concatenate(parts)
+
+
+def loop_music(bpm, bars, key, minor, seed, lead="square", drums=True, vol=1.0):
+    rng = np.random.RandomState(seed)
+    beat = 60.0 / bpm
+    n = int(bars * 4 * beat * au.RATE)
+    y = np.zeros(n)
+    sc = [0, 2, 3, 5, 7, 8, 10] if minor else [0, 2, 4, 5, 7, 9, 11]
+    prog = [0, 5, 3, 4] if not minor else [0, 5, 2, 6]
+    root = 48 + key
+    deg = 4
+    for bar in range(bars):
+        cd = prog[bar % 4]
+        for b in range(4):
+            t = (bar * 4 + b) * beat
+            if drums:
+                au.mix_at(y, au.kick(0.55), t) if b % 2 == 0 else au.mix_at(y, au.snare(0.3), t)
+                au.mix_at(y, au.hat(0.12), t + beat / 2)
+            f = au.midi_hz(root - 12 + sc[cd % 7] + 12 * (cd // 7))
+            au.mix_at(y, au.tone(f, beat * 0.85, "tri", 0.3), t)
+        for off in (0, 2, 4):
+            dg = cd + off
+            f = au.midi_hz(root + 12 + 12 * (dg // 7) + sc[dg % 7])
+            au.mix_at(y, au.tone(f, beat * 4, "saw", 0.04,
+                                 env=au.env_adsr(int(beat * 4 * au.RATE), 0.08, 0.4, 0.6, 0.2)),
+                      bar * 4 * beat)
+        for e in range(8):
+            if rng.rand() < 0.25:
+                continue
+            deg = int(np.clip(deg + rng.choice([-2, -1, 0, 1, 2]), 0, 11))
+            m = root + 24 + 12 * (deg // 7) + sc[deg % 7]
+            d = beat / 2
+            au.mix_at(y, au.tone(au.midi_hz(m), d * 0.9, lead, 0.12,
+                                 env=au.env_adsr(int(d * 0.9 * au.RATE), 0.005, 0.05, 0.5, 0.03)),
+                      (bar * 4) * beat + e * d)
+    return y * vol
+
+
+def make_all(A, serial_base):
+    s = serial_base
+    out = []
+
+    def put(rel, y):
+        nonlocal s
+        out.append(rel)
+        au.write_ogg(y, A + "/" + rel, s)
+        s += 1
+
+    # menu feedback
+    put("sounds/scrollMenu.ogg", seq([(76, 0.05)], "square", 0.25))
+    put("sounds/confirmMenu.ogg", seq([(72, 0.07), (76, 0.07), (79, 0.07), (84, 0.35)], "square",
+                                      0.25))
+    put("sounds/cancelMenu.ogg", seq([(67, 0.08), (60, 0.2)], "square", 0.25))
+    # countdown
+    for name, m in (("intro3", 69), ("intro2", 69), ("intro1", 69), ("introGo", 81)):
+        put("sounds/%s.ogg" % name, seq([(m, 0.25 if name == "introGo" else 0.15)], "tri", 0.45))
+        put("sounds/%s-pixel.ogg" % name, seq([(m, 0.18)], "pulse", 0.3))
+    # play sounds
+    for i in (1, 2, 3):
+        put("sounds/missnote%d.ogg" % i, au.tone(au.midi_hz(40 + 3 * i), 0.22, "saw", 0.35,
+                                                 slide=-0.4))
+    put("sounds/hitsound.ogg", au.noise(0.05, 0.4, seed=11, decay=90) +
+        au.tone(2000, 0.05, "sine", 0.2, env=np.exp(-np.arange(int(0.05 * au.RATE)) / 400.0)))
+    put("sounds/snj_loss_sfx.ogg", np.concatenate([au.tone(au.midi_hz(64), 0.25, "square", 0.3,
+                                                            slide=-0.2),
+                                                    au.tone(au.midi_hz(52), 0.9, "square", 0.3,
+                                                            slide=-0.5)]))
+    put("sounds/snj_loss_sfx-pixel.ogg", seq([(64, 0.15), (60, 0.15), (55, 0.15), (48, 0.5)],
+                                             "pulse", 0.3))
+    put("sounds/thunder_1.ogg", au.noise(1.6, 0.6, seed=21, decay=2.5))
+    put("sounds/thunder_2.ogg", au.noise(1.9, 0.6, seed=22, decay=2.0))
+    put("sounds/train_passes.ogg", np.concatenate([au.noise(4.0, 0.3, seed=23, decay=0.4)]))
+    put("sounds/Lights_Shut_off.ogg", au.tone(90, 0.4, "square", 0.3, slide=-0.5))
+    put("sounds/Lights_Turn_On.ogg", au.tone(90, 0.4, "square", 0.3, slide=1.0))
+    put("sounds/dancerdeath.ogg", au.noise(0.5, 0.5, seed=24, decay=8))
+    put("sounds/ANGRY.ogg", seq([(50, 0.2), (49, 0.4)], "saw", 0.35))
+    # music
+    put("music/freakyMenu.ogg", loop_music(102, 8, 5, False, 31))
+    put("shared/music/breakfast.ogg", loop_music(90, 8, 0, False, 32, lead="tri", drums=False))
+    put("shared/music/tea-time.ogg", loop_music(96, 8, 7, False, 33, lead="sine", drums=False))
+    put("shared/music/gameOver.ogg", loop_music(80, 4, 9, True, 34, lead="tri", drums=False,
+                                                vol=0.9))
+    put("shared/music/gameOverEnd.ogg", seq([(69, 0.15), (73, 0.15), (76, 0.15), (81, 1.2)],
+                                            "square", 0.3))
+    put("shared/music/gameOver-pixel.ogg", loop_music(80, 4, 9, True, 35, lead="pulse",
+                                                      drums=False, vol=0.9))
+    put("shared/music/gameOverEnd-pixel.ogg", seq([(69, 0.12), (73, 0.12), (76, 0.12), (81, 1.0)],
+                                                  "pulse", 0.3))
+    return out

@@ -1,0 +1,236 @@
+"""Front-end pictures: studio logo, main menu layers, bitmap-font alphabet, title screen,
+story menu pieces and the loading picture."""
+import math
+from PIL import ImageDraw
+from draw import (Atlas, canvas, rgba, shade, save_png, text_center, label_image, panel, font,
+                  draw_arrow)
+import hud
+
+W, H = 1280, 720
+
+
+def studio_logo(path):
+    img = canvas(900, 720)
+    d = ImageDraw.Draw(img)
+    cx, cy = 450, 330
+    d.ellipse((cx - 170, cy - 170, cx + 170, cy + 170), fill=rgba("#FF8A3D"),
+              outline=rgba("#1A1A2E"), width=12)
+    # a fox-like mark: two ears and a face made of triangles
+    d.polygon([(cx - 120, cy - 60), (cx - 70, cy - 150), (cx - 30, cy - 70)], fill=rgba("#FFFFFF"),
+              outline=rgba("#1A1A2E"))
+    d.polygon([(cx + 120, cy - 60), (cx + 70, cy - 150), (cx + 30, cy - 70)], fill=rgba("#FFFFFF"),
+              outline=rgba("#1A1A2E"))
+    d.polygon([(cx - 130, cy - 40), (cx + 130, cy - 40), (cx, cy + 120)], fill=rgba("#FFFFFF"),
+              outline=rgba("#1A1A2E"), width=8)
+    d.ellipse((cx - 60, cy - 20, cx - 30, cy + 10), fill=rgba("#1A1A2E"))
+    d.ellipse((cx + 30, cy - 20, cx + 60, cy + 10), fill=rgba("#1A1A2E"))
+    d.ellipse((cx - 14, cy + 70, cx + 14, cy + 95), fill=rgba("#1A1A2E"))
+    text_center(d, (cx, 590), "MARBLEFOX STUDIOS", 64, fill="#1A1A2E", outline="#FFFFFF", stroke=4)
+    save_png(img, path)
+
+
+def menu_pictures(images):
+    bg = canvas(W, H, "#2D1B69")
+    d = ImageDraw.Draw(bg)
+    for i in range(0, W + H, 80):
+        d.line((i, 0, i - H, H), fill=rgba("#3A2485"), width=30)
+    for i in range(12):
+        x, y = (i * 137) % W, (i * 211) % H
+        d.ellipse((x - 6, y - 6, x + 6, y + 6), fill=rgba("#FFE14D", 160))
+    save_png(bg, images + "/mainmenu/BG.png")
+    logo = canvas(W, H)
+    d = ImageDraw.Draw(logo)
+    d.rounded_rectangle((40, 30, 620, 250), radius=40, fill=rgba("#FF4F8B"), outline=rgba("#1A1A2E"),
+                        width=10)
+    text_center(d, (330, 105), "GRUMB FACE", 72, fill="#FFFFFF", outline="#1A1A2E", stroke=6)
+    text_center(d, (330, 190), "JIVVIN'", 84, fill="#FFE14D", outline="#1A1A2E", stroke=6)
+    save_png(logo, images + "/mainmenu/logoMenu.png")
+    sp = canvas(W, H)
+    d = ImageDraw.Draw(sp)
+    d.rounded_rectangle((860, 250, 1200, 690), radius=30, fill=rgba("#3B3B4F"),
+                        outline=rgba("#1A1A2E"), width=10)
+    for cy, r in ((360, 80), (560, 110)):
+        d.ellipse((1030 - r, cy - r, 1030 + r, cy + r), fill=rgba("#1E1E28"),
+                  outline=rgba("#9EA0B8"), width=10)
+        d.ellipse((1030 - r // 3, cy - r // 3, 1030 + r // 3, cy + r // 3), fill=rgba("#9EA0B8"))
+    save_png(sp, images + "/mainmenu/speaker.png")
+    pg = canvas(W, H)
+    d = ImageDraw.Draw(pg)
+    d.rounded_rectangle((860, 60, 1200, 200), radius=30, fill=rgba("#12FA05"),
+                        outline=rgba("#1A1A2E"), width=8)
+    text_center(d, (1030, 130), "PLAY!", 70, fill="#FFFFFF", outline="#1A1A2E", stroke=6)
+    save_png(pg, images + "/mainmenu/play_game.png")
+    entries = [("gameplay", "STORY MODE", "#FFB020"), ("freeplay", "FREEPLAY", "#3FA7D6"),
+               ("options", "OPTIONS", "#6B46C1"), ("twitter", "SOCIAL", "#00ACEE"),
+               ("credits", "CREDITS", "#E0457B")]
+    for i, (key, text, col) in enumerate(entries):
+        im = canvas(W, H)
+        d = ImageDraw.Draw(im)
+        y = 290 + i * 82
+        d.rounded_rectangle((60, y, 560, y + 68), radius=22, fill=rgba(col), outline=rgba("#1A1A2E"),
+                            width=6)
+        text_center(d, (310, y + 34), text, 44, fill="#FFFFFF", outline="#1A1A2E", stroke=4)
+        save_png(im, images + "/mainmenu/menu_%s.png" % key)
+
+
+# Characters of the bitmap font
+SYMBOLS = {"&": "&", "(": "(", ")": ")", "*": "*", "+": "+", "-": "-", "<": "<", ">": ">",
+           "apostrophe": "'", "quote": '"', "exclamation": "!", "question": "?", "period": ".",
+           "start quote": "\u201c", "end quote": "\u201d", ":": ":", ";": ";", "]": "]",
+           "^": "^", "comma": ",", "back slash": "\\", "forward slash": "/", "~": "~", "_": "_",
+           "#": "#", "$": "$", "%": "%", "@": "@", "[": "[", "|": "|"}
+
+
+def glyph(ch, size, fill, outline, stroke, height=None, frames=2):
+    out = []
+    for k in range(frames):
+        img = label_image(ch, size, fill=shade(fill, 1.0 + 0.12 * k) if k else fill,
+                          outline=outline, pad=4, stroke=stroke)
+        if height is not None and img.size[1] != height:
+            full = canvas(img.size[0], height)
+            full.paste(img, (0, (height - img.size[1]) // 2))
+            img = full
+        out.append(img)
+    return out
+
+
+def alphabet(path):
+    a = Atlas()
+    bold_fill, bold_line = "#FFFFFF", "#1A1A2E"
+    norm_fill, norm_line = "#1A1A2E", "#1A1A2E"
+    for c in "abcdefghijklmnopqrstuvwxyz":
+        a.add(c + " bold", glyph(c.upper(), 58, bold_fill, bold_line, 6, height=72))
+        a.add(c + " uppercase", glyph(c.upper(), 52, norm_fill, norm_line, 0, frames=1))
+        a.add(c + " lowercase", glyph(c, 52, norm_fill, norm_line, 0, frames=1))
+    for c in "0123456789":
+        a.add(c + " bold", glyph(c, 58, bold_fill, bold_line, 6, height=72))
+        a.add(c + " normal", glyph(c, 52, norm_fill, norm_line, 0, frames=1))
+    for name, c in SYMBOLS.items():
+        a.add(name + " bold", glyph(c, 58, bold_fill, bold_line, 6))
+        a.add(name + " normal", glyph(c, 52, norm_fill, norm_line, 0, frames=1))
+    a.write(path)
+
+
+def title_screen(images, assets):
+    a = Atlas()
+    frames = []
+    for k in range(6):
+        s = 1.0 + 0.06 * max(0, 3 - k) / 3
+        im = canvas(700, 420)
+        d = ImageDraw.Draw(im)
+        w, h = 560 * s, 300 * s
+        d.rounded_rectangle((350 - w / 2, 210 - h / 2, 350 + w / 2, 210 + h / 2), radius=50,
+                            fill=rgba("#FF4F8B"), outline=rgba("#1A1A2E"), width=12)
+        text_center(d, (350, 160), "GRUMB FACE", int(78 * s), fill="#FFFFFF", outline="#1A1A2E",
+                    stroke=7)
+        text_center(d, (350, 265), "JIVVIN'", int(92 * s), fill="#FFE14D", outline="#1A1A2E",
+                    stroke=7)
+        frames.append(im)
+    a.add("logo bumpin", frames)
+    a.write(images + "/logoBumpin.png")
+    # dancing figure: 31 frames of a left/right sway
+    import characters as ch
+    from looks import GF
+    a = Atlas()
+    frames = []
+    for i in range(31):
+        side = -1 if (i < 15 or i == 30) else 1
+        ph = (i % 15) / 15.0
+        bob = 8 * math.sin(ph * math.pi)
+        frames.append(ch.figure(330, 420, GF, {"bob": bob, "lean": (6 * side, 0),
+                                               "arms": (-40 if side < 0 else -10,
+                                                        10 if side < 0 else 40)}, 1.0))
+    a.add("gfDance", frames, trim=True)
+    a.write(images + "/gfDanceTitle.png")
+    a = Atlas()
+    idle = []
+    for k in range(6):
+        im = canvas(720, 110)
+        d = ImageDraw.Draw(im)
+        text_center(d, (360, 55), "PRESS ENTER TO BEGIN", 58,
+                    fill=shade("#FFFFFF", 1.0) if k % 3 else "#FFE14D", outline="#1A1A2E", stroke=6)
+        idle.append(im)
+    a.add("ENTER IDLE", idle)
+    pressed = []
+    for k in range(4):
+        im = canvas(720, 110)
+        d = ImageDraw.Draw(im)
+        text_center(d, (360, 55), "PRESS ENTER TO BEGIN", 58,
+                    fill="#FFFFFF" if k % 2 else "#00FFFF", outline="#1A1A2E", stroke=6)
+        pressed.append(im)
+    a.add("ENTER PRESSED", pressed)
+    im = canvas(720, 110)
+    d = ImageDraw.Draw(im)
+    text_center(d, (360, 55), "PRESS ENTER TO BEGIN", 58, fill="#FFFFFF", outline="#1A1A2E",
+                stroke=6)
+    a.add("ENTER FREEZE", [im])
+    a.add("Press Enter to Begin", [im])
+    a.write(images + "/titleEnter.png")
+
+
+def loading_picture(path):
+    img = canvas(1280, 720, "#FFCAD7")
+    d = ImageDraw.Draw(img)
+    text_center(d, (640, 360), "LOADING...", 110, fill="#FFFFFF", outline="#1A1A2E", stroke=9)
+    save_png(img, path)
+
+
+def story_menu(images):
+    a = Atlas()
+    lock = canvas(70, 90)
+    d = ImageDraw.Draw(lock)
+    d.arc((12, 4, 58, 56), 180, 360, fill=rgba("#1A1A2E"), width=10)
+    d.rounded_rectangle((6, 36, 64, 86), radius=8, fill=rgba("#FFB020"), outline=rgba("#1A1A2E"),
+                        width=5)
+    a.add("lock", [lock])
+    for side, lane in (("left", 0), ("right", 3)):
+        for pname, f in (("arrow " + side, "#FFFFFF"), ("arrow push " + side, "#FFE14D")):
+            im = canvas(60, 80)
+            d = ImageDraw.Draw(im)
+            draw_arrow(d, 30, 40, 56, lane, f, width=5)
+            a.add(pname, [im])
+    a.write(images + "/campaign_menu_UI_assets.png")
+    for dn, col in (("easy", "#12FA05"), ("normal", "#FFE14D"), ("hard", "#F9393F")):
+        save_png(label_image(dn.upper(), 64, fill=col, outline="#1A1A2E", pad=8, stroke=6),
+                 images + "/menudifficulties/%s.png" % dn)
+    save_png(label_image("TRACKS", 44, fill="#E55777", outline="#1A1A2E", pad=4, stroke=4),
+             images + "/Menu_Tracks.png")
+    bg = canvas(1280, 400, "#F9CF51")
+    d = ImageDraw.Draw(bg)
+    d.rectangle((0, 300, 1280, 400), fill=rgba("#E8B43A"))
+    save_png(bg, images + "/menubackgrounds/menu_stage.png")
+    for key, text in (("tutorial", "TUTORIAL"), ("week1", "WEEK 1")):
+        save_png(label_image(text, 72, fill="#FFFFFF", outline="#1A1A2E", pad=6, stroke=6),
+                 images + "/storymenu/%s.png" % key)
+
+
+def menu_characters(images, looks):
+    import characters as ch
+    import json
+    import os
+    for name, look, size in looks:
+        a = Atlas()
+        idle = [ch.figure(size[0], size[1], look, p, 1.0) for p in ch.idle_poses(4)]
+        a.add(name.upper() + " menu idle", idle, trim=False)
+        conf = [ch.figure(size[0], size[1], look, {"arms": (-150, 150), "mouth": "grin",
+                                                   "fx": "sparkle", "bob": b}, 1.0)
+                for b in (-4, -8, -4)]
+        a.add(name.upper() + " menu confirm", conf, trim=False)
+        a.write(images + "/menucharacters/Menu_%s.png" % name)
+        data = {"image": "Menu_" + name, "scale": 0.7, "position": [0, 0],
+                "idle_anim": name.upper() + " menu idle",
+                "confirm_anim": name.upper() + " menu confirm", "flipX": name == "bf"}
+        p = images + "/menucharacters/%s.json" % name
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        with open(p, "w", encoding="utf-8", newline="\n") as f:
+            f.write(json.dumps(data, indent="\t") + "\n")
+
+
+def song_card(path, title, color):
+    img = canvas(900, 160)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((4, 4, 895, 155), radius=30, fill=rgba(color, 230), outline=rgba("#1A1A2E"),
+                        width=8)
+    text_center(d, (450, 58), title.upper(), 60, fill="#FFFFFF", outline="#1A1A2E", stroke=6)
+    text_center(d, (450, 122), "original song", 30, fill="#1A1A2E", outline="#FFFFFF", stroke=2)
+    save_png(img, path)
