@@ -1,3 +1,4 @@
+#include "ClientPrefs.h"
 #include "PlayState.h"
 #include "Rating.h"
 
@@ -18,6 +19,18 @@ TEST(RatingTest, BuiltFromItsName) {
     EXPECT_EQ(byName.get("counter").asString(), "bads");
     byName.set("hitWindow", "anything");
     EXPECT_EQ(byName.get("hitWindow").asString(), "anything");
+}
+
+TEST(RatingTest, WindowCopiedFromTheSettingsWhenMade) {
+    int saved = ClientPrefs::goodWindow;
+    auto sick = make<Rating>("sick");
+    EXPECT_EQ(sick->hitWindow.asInt(), ClientPrefs::sickWindow);
+    EXPECT_EQ(sick->hitWindow.asInt(), 45);
+    auto good = make<Rating>("good");
+    ClientPrefs::goodWindow = 70;
+    EXPECT_EQ(good->hitWindow.asInt(), 90);
+    EXPECT_EQ(make<Rating>("good")->hitWindow.asInt(), 70);
+    ClientPrefs::goodWindow = saved;
 }
 
 TEST(RatingTest, IncreaseAddsToTheNamedCounter) {
