@@ -130,6 +130,8 @@ void Classes::add(const ClassInfo& cls) {
     if (r.byPath.emplace(cls.path(), &cls).second) r.order.push_back(&cls);
 }
 
+void Classes::alias(std::string_view path, const ClassInfo& cls) { registry().byPath.emplace(std::string(path), &cls); }
+
 const ClassInfo* Classes::find(std::string_view path) noexcept {
     auto& r = registry();
     auto it = r.byPath.find(std::string(path));

@@ -107,6 +107,8 @@ private:
 // The registry of class paths.
 namespace Classes {
 void add(const ClassInfo& cls);
+// A second path for a registered class (a framework typedef name).
+void alias(std::string_view path, const ClassInfo& cls);
 // By dotted path ("flixel.FlxG", "PlayState"); null when unknown.
 const ClassInfo* find(std::string_view path) noexcept;
 std::vector<const ClassInfo*> all();

@@ -20,6 +20,7 @@ class FlxGamepadManager;
 class SoundFrontEnd;
 class CameraFrontEnd;
 class BitmapFrontEnd;
+class FlxBasic;
 
 class FlxG : public Object {
     REFLECT_CLASS_DECL(FlxG)
@@ -35,6 +36,20 @@ public:
     static bool autoPause;
 
     static Ref<FlxGame> game;
+    // The current state; switches are requests applied at the next update.
+    static Ref<FlxState> state;
+    static void switchState(const Ref<FlxState>& next);
+    // A new instance of the current state's class (its registered factory).
+    static void resetState();
+    // Update and draw rates per second (clamped to 1..1000).
+    static int updateFramerate;
+    static int drawFramerate;
+    static void set_updateFramerate(int fps);
+    static void set_drawFramerate(int fps);
+    static bool fullscreen;
+    static void set_fullscreen(bool on);
+    // Hit-box overlap of two objects or groups (any pair of members).
+    static bool overlap(const Ref<FlxBasic>& a, const Ref<FlxBasic>& b);
     static Ref<FlxCamera> camera;
     static Ref<CameraFrontEnd> cameras;
     static Ref<BitmapFrontEnd> bitmap;

@@ -1,0 +1,147 @@
+#include "flixel/FlxGame.h"
+
+#include "core/Reflect.h"
+#include "core/Trace.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxObject.h"
+#include "flixel/system/frontEnds/CameraFrontEnd.h"
+#include "platform/FrameHooks.h"
+#include "render/Renderer.h"
+
+#include <algorithm>
+
+Ref<FlxGame> FlxG::game;
+Ref<FlxState> FlxG::state;
+int FlxG::updateFramerate = 60;
+int FlxG::drawFramerate = 60;
+bool FlxG::fullscreen = false;
+
+void FlxG::switchState(const Ref<FlxState>& next) {
+    if (!game || !next) return;
+    game->_requestedState = next;
+    game->_resetRequested = false;
+}
+
+void FlxG::resetState() {
+    if (!game) return;
+    game->_resetRequested = true;
+    game->_requestedState = nullptr;
+}
+
+void FlxG::set_updateFramerate(int fps) { updateFramerate = std::clamp(fps, 1, 1000); }
+void FlxG::set_drawFramerate(int fps) { drawFramerate = std::clamp(fps, 1, 1000); }
+
+void FlxG::set_fullscreen(bool on) {
+    fullscreen = on;
+    if (game && game->renderer) game->renderer->setFullscreen(on);
+}
+
+bool FlxG::overlap(const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) {
+    if (!a || !b) return false;
+    if (auto* g = dynamic_cast<FlxGroup*>(a.get())) {
+        for (auto& m : g->members->items)
+            if (m && m->exists && overlap(m, b)) return true;
+        return false;
+    }
+    if (auto* g = dynamic_cast<FlxGroup*>(b.get())) {
+        for (auto& m : g->members->items)
+            if (m && m->exists && overlap(a, m)) return true;
+        return false;
+    }
+    auto* o = dynamic_cast<FlxObject*>(a.get());
+    return o && o->exists && b->exists && o->overlaps(b);
+}
+
+REFLECT_EXTEND(FlxG) {
+    c.staticField("game", &FlxG::game);
+    c.staticField("state", &FlxG::state);
+    c.staticMethod("switchState", &FlxG::switchState);
+    c.staticMethod("resetState", &FlxG::resetState);
+    c.staticProp("updateFramerate", &FlxG::updateFramerate, &FlxG::set_updateFramerate);
+    c.staticProp("drawFramerate", &FlxG::drawFramerate, &FlxG::set_drawFramerate);
+    c.staticProp("fullscreen", &FlxG::fullscreen, &FlxG::set_fullscreen);
+    c.staticMethod("overlap", &FlxG::overlap);
+}
+
+REFLECT_CLASS(FlxGame, Object, "flixel.FlxGame") {
+    c.readOnly("ticks", &FlxGame::ticks);
+    c.field("focusLostFramerate", &FlxGame::focusLostFramerate);
+    c.readOnly("_state", &FlxGame::_state);
+}
+
+FlxGame::FlxGame(int gw, int gh, StateFactory initialState, double, int ufps, int dfps, bool, bool startFullscreen)
+    : initial_(std::move(initialState)) {
+    if (gw > 0) FlxG::width = gw;
+    if (gh > 0) FlxG::height = gh;
+    FlxG::set_updateFramerate(ufps);
+    FlxG::set_drawFramerate(dfps);
+    FlxG::fullscreen = startFullscreen;
+    FlxG::cameras->reset();
+}
+
+FlxGame::~FlxGame() = default;
+
+void FlxGame::switchState() {
+    Ref<FlxState> next = _requestedState;
+    if (_resetRequested) {
+        _resetRequested = false;
+        if (_state) {
+            const ClassInfo* cls = _state->getClass();
+            if (cls && cls->canCreate()) next = cls->create(Args()).asRef<FlxState>();
+            if (!next) TRACE("resetState: cannot make a new ", cls ? cls->path() : std::string("state"));
+        }
+    }
+    _requestedState = nullptr;
+    if (!next) return;
+    FrameHooks::runStateSwitch();
+    FlxG::cameras->reset();
+    if (auto old = _state) {
+        _state = nullptr;
+        old->destroy();
+    }
+    _state = next;
+    FlxG::state = next;
+    next->_created = true;
+    next->create();
+}
+
+void FlxGame::update(double elapsed) {
+    if (!_state && initial_) {
+        _requestedState = initial_();
+        initial_ = nullptr;
+    }
+    if (_requestedState || _resetRequested) switchState();
+    FrameHooks::runPreUpdate(elapsed);
+    if (_state) _state->tryUpdate(elapsed);
+    FrameHooks::runPostUpdate(elapsed);
+    FlxG::cameras->update(elapsed);
+}
+
+void FlxGame::draw() {
+    for (auto& cam : FlxG::cameras->list->items)
+        if (cam) cam->drawList.clear();
+    if (!renderer && !drawAlways) return;
+    if (_state) _state->draw();
+    if (renderer) renderer->renderFrame(FlxG::cameras->list->items);
+    ++frameCount;
+}
+
+void FlxGame::step(double dt) {
+    double elapsed = std::min(std::max(dt, 0.0) * FlxG::timeScale, FlxG::maxElapsed > 0 ? FlxG::maxElapsed : 1e9);
+    FlxG::elapsed = elapsed;
+    tickAccum_ += std::max(dt, 0.0) * 1000;
+    ticks = static_cast<int>(tickAccum_);
+    update(elapsed);
+    draw();
+}
+
+void FlxGame::onFocus() {
+    focused = true;
+    if (_state) _state->onFocus();
+}
+
+void FlxGame::onFocusLost() {
+    focused = false;
+    if (_state) _state->onFocusLost();
+}

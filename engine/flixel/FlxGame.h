@@ -1,0 +1,58 @@
+#pragma once
+// The game object: owns the current state and advances it.
+//
+// step(dt) is the one entry point, used by the real-time loop and by tests:
+//   pending state switch -> pre-update hooks (input) -> state.tryUpdate ->
+//   post-update hooks (tweens, timers, sounds) -> camera updates -> draw.
+// FlxG.elapsed = dt x FlxG.timeScale, capped at FlxG.maxElapsed. step itself
+// never subdivides dt; the real-time loop (platform/Window) decides dt: with
+// FlxG.fixedTimestep it runs steps of 1 / updateFramerate (catching up at most
+// a few steps per frame), otherwise one step of the measured frame time.
+//
+// A switch (FlxG.switchState / resetState) runs the state-switch hooks (tweens,
+// timers and non-persistent sounds are dropped there), resets the camera list,
+// destroys the old state with its substate and members, then creates the new
+// state. Drawing happens only with a renderer attached (or drawAlways set):
+// logic-only tests run without GL.
+#include "core/Object.h"
+#include "flixel/FlxState.h"
+
+#include <functional>
+
+namespace render {
+class Renderer;
+}
+
+class FlxGame : public Object {
+    REFLECT_CLASS_DECL(FlxGame)
+public:
+    using StateFactory = std::function<Ref<FlxState>()>;
+    FlxGame(int gameWidth = 0, int gameHeight = 0, StateFactory initialState = {}, double zoom = 1,
+            int updateFramerate = 60, int drawFramerate = 60, bool skipSplash = true, bool startFullscreen = false);
+    ~FlxGame() override;
+
+    Ref<FlxState> _state;
+    Ref<FlxState> _requestedState;
+    bool _resetRequested = false;
+    // Milliseconds of game time since start.
+    int ticks = 0;
+    int focusLostFramerate = 60;
+    bool focused = true;
+    bool drawAlways = false;
+    // Frames drawn so far.
+    int frameCount = 0;
+    render::Renderer* renderer = nullptr;
+
+    // One update (and draw) of dt seconds.
+    void step(double dt);
+    void update(double elapsed);
+    void draw();
+    // Applies a pending switch now.
+    void switchState();
+    void onFocus();
+    void onFocusLost();
+
+private:
+    StateFactory initial_;
+    double tickAccum_ = 0;
+};

@@ -1,0 +1,236 @@
+#include "flixel/group/FlxTypedGroup.h"
+
+#include "core/Reflect.h"
+#include "flixel/FlxObject.h"
+
+#include <random>
+
+REFLECT_CLASS(FlxGroup, FlxBasic, "flixel.group.FlxTypedGroup") {
+    Classes::alias("flixel.group.FlxGroup", c.info());
+    c.field("members", &FlxGroup::members);
+    c.getter("length", &FlxGroup::get_length);
+    c.field("maxSize", &FlxGroup::maxSize);
+    c.method("add", &FlxGroup::add);
+    c.method("insert", &FlxGroup::insert);
+    c.method("remove", &FlxGroup::remove, {false});
+    c.method("replace", &FlxGroup::replace);
+    c.method("indexOf", &FlxGroup::indexOf);
+    c.method("contains", &FlxGroup::contains);
+    c.method("clear", &FlxGroup::clear);
+    c.method("recycle", [](FlxGroup& g, Dynamic factory) {
+        return g.recycle([&]() -> Ref<FlxBasic> {
+            if (factory.isFunction()) return factory({}).asRef<FlxBasic>();
+            if (auto* cls = factory.asClass()) return cls->create(Args()).asRef<FlxBasic>();
+            return make<FlxBasic>();
+        });
+    });
+    c.method("getFirstAvailable", &FlxGroup::getFirstAvailable);
+    c.method("getFirstAlive", &FlxGroup::getFirstAlive);
+    c.method("getFirstDead", &FlxGroup::getFirstDead);
+    c.method("getFirstExisting", &FlxGroup::getFirstExisting);
+    c.method("getFirstNull", &FlxGroup::getFirstNull);
+    c.method("countLiving", &FlxGroup::countLiving);
+    c.method("countDead", &FlxGroup::countDead);
+    c.method("getRandom", &FlxGroup::getRandom);
+    auto wrap = [](Dynamic fn) {
+        return [fn](const Ref<FlxBasic>& b) {
+            if (fn.isFunction()) fn({Dynamic(b)});
+        };
+    };
+    c.method("forEach", [wrap](FlxGroup& g, Dynamic fn, bool rec) { g.forEach(wrap(fn), rec); }, {false});
+    c.method("forEachAlive", [wrap](FlxGroup& g, Dynamic fn, bool rec) { g.forEachAlive(wrap(fn), rec); }, {false});
+    c.method("forEachDead", [wrap](FlxGroup& g, Dynamic fn, bool rec) { g.forEachDead(wrap(fn), rec); }, {false});
+    c.method("forEachExists", [wrap](FlxGroup& g, Dynamic fn, bool rec) { g.forEachExists(wrap(fn), rec); }, {false});
+    c.method("sort",
+             [](FlxGroup& g, Dynamic fn, int order) {
+                 if (!fn.isFunction()) return;
+                 g.sort([&](int o, const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) { return fn({o, Dynamic(a), Dynamic(b)}).asInt(); },
+                        order);
+             },
+             {-1});
+    c.ctor<int>({0});
+}
+
+Ref<FlxBasic> FlxGroup::add(const Ref<FlxBasic>& obj) {
+    if (!obj || members->contains(obj)) return obj;
+    int hole = getFirstNull();
+    if (hole >= 0) {
+        members->items[static_cast<size_t>(hole)] = obj;
+        return obj;
+    }
+    if (maxSize > 0 && members->length() >= maxSize) return obj;
+    members->push(obj);
+    return obj;
+}
+
+Ref<FlxBasic> FlxGroup::insert(int pos, const Ref<FlxBasic>& obj) {
+    if (!obj || members->contains(obj)) return obj;
+    int n = members->length();
+    pos = std::clamp(pos, 0, n);
+    if (pos < n && !members->items[static_cast<size_t>(pos)]) {
+        members->items[static_cast<size_t>(pos)] = obj;
+        return obj;
+    }
+    if (maxSize > 0 && n >= maxSize) return obj;
+    members->insert(pos, obj);
+    for (int* c : cursors_)
+        if (pos <= *c) ++*c;
+    return obj;
+}
+
+Ref<FlxBasic> FlxGroup::remove(const Ref<FlxBasic>& obj, bool splice) {
+    if (!obj) return nullptr;
+    int i = members->indexOf(obj);
+    if (i < 0) return obj;
+    if (splice) {
+        members->items.erase(members->items.begin() + i);
+        for (int* c : cursors_)
+            if (i <= *c) --*c;
+    } else {
+        members->items[static_cast<size_t>(i)] = nullptr;
+    }
+    return obj;
+}
+
+Ref<FlxBasic> FlxGroup::replace(const Ref<FlxBasic>& oldObj, const Ref<FlxBasic>& newObj) {
+    int i = members->indexOf(oldObj);
+    if (i < 0 || !newObj) return nullptr;
+    members->items[static_cast<size_t>(i)] = newObj;
+    return newObj;
+}
+
+void FlxGroup::clear() {
+    members->clear();
+    for (int* c : cursors_) *c = -1;
+}
+
+Ref<FlxBasic> FlxGroup::recycle(const std::function<Ref<FlxBasic>()>& factory) {
+    if (auto m = getFirstAvailable()) {
+        m->revive();
+        return m;
+    }
+    if (!factory) return nullptr;
+    auto m = factory();
+    if (m) add(m);
+    return m;
+}
+
+Ref<FlxBasic> FlxGroup::getFirstAvailable() const {
+    for (auto& m : members->items)
+        if (m && !m->exists) return m;
+    return nullptr;
+}
+Ref<FlxBasic> FlxGroup::getFirstAlive() const {
+    for (auto& m : members->items)
+        if (m && m->exists && m->alive) return m;
+    return nullptr;
+}
+Ref<FlxBasic> FlxGroup::getFirstDead() const {
+    for (auto& m : members->items)
+        if (m && !m->alive) return m;
+    return nullptr;
+}
+Ref<FlxBasic> FlxGroup::getFirstExisting() const {
+    for (auto& m : members->items)
+        if (m && m->exists) return m;
+    return nullptr;
+}
+int FlxGroup::getFirstNull() const {
+    for (int i = 0; i < members->length(); ++i)
+        if (!members->items[static_cast<size_t>(i)]) return i;
+    return -1;
+}
+int FlxGroup::countLiving() const {
+    int n = 0;
+    for (auto& m : members->items)
+        if (m && m->exists && m->alive) ++n;
+    return n;
+}
+int FlxGroup::countDead() const {
+    int n = 0;
+    for (auto& m : members->items)
+        if (m && !m->alive) ++n;
+    return n;
+}
+Ref<FlxBasic> FlxGroup::getRandom() const {
+    std::vector<Ref<FlxBasic>> live;
+    for (auto& m : members->items)
+        if (m) live.push_back(m);
+    if (live.empty()) return nullptr;
+    static std::minstd_rand rng(99);
+    return live[std::uniform_int_distribution<size_t>(0, live.size() - 1)(rng)];
+}
+
+void FlxGroup::forEach(const std::function<void(const Ref<FlxBasic>&)>& fn, bool recurse) {
+    walk([&](const Ref<FlxBasic>& m) {
+        if (recurse)
+            if (auto* g = dynamic_cast<FlxGroup*>(m.get())) g->forEach(fn, true);
+        fn(m);
+    });
+}
+void FlxGroup::forEachAlive(const std::function<void(const Ref<FlxBasic>&)>& fn, bool recurse) {
+    walk([&](const Ref<FlxBasic>& m) {
+        if (!m->exists || !m->alive) return;
+        if (recurse)
+            if (auto* g = dynamic_cast<FlxGroup*>(m.get())) g->forEachAlive(fn, true);
+        fn(m);
+    });
+}
+void FlxGroup::forEachDead(const std::function<void(const Ref<FlxBasic>&)>& fn, bool recurse) {
+    walk([&](const Ref<FlxBasic>& m) {
+        if (m->alive) return;
+        if (recurse)
+            if (auto* g = dynamic_cast<FlxGroup*>(m.get())) g->forEachDead(fn, true);
+        fn(m);
+    });
+}
+void FlxGroup::forEachExists(const std::function<void(const Ref<FlxBasic>&)>& fn, bool recurse) {
+    walk([&](const Ref<FlxBasic>& m) {
+        if (!m->exists) return;
+        if (recurse)
+            if (auto* g = dynamic_cast<FlxGroup*>(m.get())) g->forEachExists(fn, true);
+        fn(m);
+    });
+}
+
+void FlxGroup::sort(const std::function<int(int, const Ref<FlxBasic>&, const Ref<FlxBasic>&)>& fn, int order) {
+    if (!fn) return;
+    members->sort([&](const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) { return fn(order, a, b); });
+}
+
+void FlxGroup::update(double elapsed) {
+    walk([&](const Ref<FlxBasic>& m) {
+        if (m->exists && m->active) m->update(elapsed);
+    });
+}
+
+void FlxGroup::draw() {
+    CameraScope scope(cameras);
+    walk([&](const Ref<FlxBasic>& m) {
+        if (m->exists && m->visible) m->draw();
+    });
+}
+
+void FlxGroup::kill() {
+    walk([&](const Ref<FlxBasic>& m) {
+        if (m->exists) m->kill();
+    });
+    FlxBasic::kill();
+}
+
+void FlxGroup::revive() {
+    walk([&](const Ref<FlxBasic>& m) {
+        if (!m->exists) m->revive();
+    });
+    FlxBasic::revive();
+}
+
+void FlxGroup::destroy() {
+    if (destroyed) return;
+    FlxBasic::destroy();
+    auto list = members->items;
+    for (auto& m : list)
+        if (m) m->destroy();
+    members->clear();
+    for (int* c : cursors_) *c = -1;
+}

@@ -1,0 +1,195 @@
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxSprite.h"
+#include "flixel/group/FlxSpriteGroup.h"
+#include "flixel/group/FlxTypedGroup.h"
+#include "flixel/system/frontEnds/CameraFrontEnd.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Counter : public FlxBasic {
+public:
+    int updates = 0;
+    std::function<void()> onUpdate;
+    void update(double) override {
+        ++updates;
+        if (onUpdate) onUpdate();
+    }
+};
+
+std::vector<FlxBasic*> slots(const FlxGroup& g) {
+    std::vector<FlxBasic*> out;
+    for (auto& m : g.members->items) out.push_back(m.get());
+    return out;
+}
+
+TEST(Group, HolesInsertAndSplice) {
+    FlxGroup g;
+    auto a = make<FlxBasic>(), b = make<FlxBasic>(), c = make<FlxBasic>(), d = make<FlxBasic>();
+    g.add(a);
+    g.add(b);
+    g.add(c);
+    g.add(a);  // duplicate ignored
+    EXPECT_EQ(g.get_length(), 3);
+    g.remove(b);  // leaves a hole
+    EXPECT_EQ(slots(g), (std::vector<FlxBasic*>{a.get(), nullptr, c.get()}));
+    g.add(d);  // lands in the hole
+    EXPECT_EQ(slots(g), (std::vector<FlxBasic*>{a.get(), d.get(), c.get()}));
+    g.remove(d, true);
+    EXPECT_EQ(slots(g), (std::vector<FlxBasic*>{a.get(), c.get()}));
+    g.insert(0, b);
+    EXPECT_EQ(slots(g), (std::vector<FlxBasic*>{b.get(), a.get(), c.get()}));
+    g.remove(a);
+    g.insert(1, d);  // a null slot at pos is filled, not shifted
+    EXPECT_EQ(slots(g), (std::vector<FlxBasic*>{b.get(), d.get(), c.get()}));
+    EXPECT_EQ(g.indexOf(c), 2);
+    EXPECT_EQ(g.indexOf(a), -1);
+}
+
+TEST(Group, WalkSurvivesRemovalDuringTheWalk) {
+    // Each member, when updated, may splice itself or another member out.
+    FlxGroup g;
+    std::vector<Ref<Counter>> cs;
+    for (int i = 0; i < 6; ++i) cs.push_back(make<Counter>());
+    for (auto& c : cs) g.add(c);
+    cs[1]->onUpdate = [&] { g.remove(cs[1], true); };  // itself
+    cs[2]->onUpdate = [&] { g.remove(cs[0], true); };  // one already visited
+    cs[3]->onUpdate = [&] { g.remove(cs[5], true); };  // one ahead
+    cs[4]->onUpdate = [&] { g.insert(0, make<Counter>()); };
+    g.update(0.016);
+    for (int i : {0, 1, 2, 3, 4}) EXPECT_EQ(cs[static_cast<size_t>(i)]->updates, 1) << i;
+    EXPECT_EQ(cs[5]->updates, 0);
+    // Emptying the group mid-walk ends the walk.
+    FlxGroup h;
+    auto x = make<Counter>(), y = make<Counter>();
+    x->onUpdate = [&] { h.clear(); };
+    h.add(x);
+    h.add(y);
+    h.update(0.016);
+    EXPECT_EQ(y->updates, 0);
+}
+
+TEST(Group, RecycleRevivesTheFirstDeadOrMakesOne) {
+    FlxTypedGroup<FlxSprite> g;
+    auto first = g.recycleT();
+    auto second = g.recycleT();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(g.get_length(), 2);
+    second->kill();
+    EXPECT_EQ(g.countLiving(), 1);
+    EXPECT_EQ(g.recycleT(), second);
+    EXPECT_TRUE(second->alive && second->exists);
+    EXPECT_EQ(g.get_length(), 2);
+}
+
+TEST(Group, SortIsStableAndFlagsGateUpdates) {
+    FlxTypedGroup<FlxObject> g;
+    std::vector<Ref<FlxObject>> objs;
+    for (double y : {30.0, 10.0, 20.0, 10.0}) objs.push_back(make<FlxObject>(0, y));
+    for (auto& o : objs) g.add(o);
+    g.sort([](int order, const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) {
+        double ya = static_cast<FlxObject*>(a.get())->y, yb = static_cast<FlxObject*>(b.get())->y;
+        return ya < yb ? order : ya > yb ? -order : 0;
+    }, -1);
+    EXPECT_EQ(g.memberAt(0), objs[1]);
+    EXPECT_EQ(g.memberAt(1), objs[3]);
+    EXPECT_EQ(g.memberAt(3), objs[0]);
+
+    FlxGroup flags;
+    auto on = make<Counter>(), inactive = make<Counter>(), dead = make<Counter>();
+    inactive->active = false;
+    dead->kill();
+    flags.add(on);
+    flags.add(inactive);
+    flags.add(dead);
+    flags.update(0.1);
+    EXPECT_EQ(on->updates, 1);
+    EXPECT_EQ(inactive->updates, 0);
+    EXPECT_EQ(dead->updates, 0);
+}
+
+TEST(Group, GroupCamerasAreTheDefaultForMembersWithoutTheirOwn) {
+    FlxG::cameras->reset();
+    auto game = FlxG::camera;
+    auto hud = make<FlxCamera>();
+    FlxG::cameras->add(hud, false);
+    FlxGroup g;
+    g.set_cameras(newArray<Ref<FlxCamera>>({hud}));
+    auto s = make<FlxSprite>();
+    s->makeGraphic(10, 10);
+    g.add(s);
+    auto own = make<FlxSprite>();
+    own->makeGraphic(10, 10);
+    own->set_camera(game);
+    g.add(own);
+    g.draw();
+    EXPECT_EQ(hud->drawList.quadCount(), 1u);
+    EXPECT_EQ(game->drawList.quadCount(), 1u);
+    game->drawList.clear();
+    hud->drawList.clear();
+    s->draw();  // outside the group: the default cameras
+    EXPECT_EQ(game->drawList.quadCount(), 1u);
+    EXPECT_EQ(hud->drawList.quadCount(), 0u);
+    game->drawList.clear();
+}
+
+TEST(SpriteGroup, MembersMoveWithTheGroupAndMeasureTogether) {
+    auto g = make<FlxSpriteGroup>(100, 50);
+    auto a = make<FlxSprite>(0, 0);
+    a->makeGraphic(20, 10);
+    auto b = make<FlxSprite>(30, 40);
+    b->makeGraphic(10, 10);
+    g->add(a);
+    g->add(b);
+    EXPECT_DOUBLE_EQ(a->x, 100);
+    EXPECT_DOUBLE_EQ(b->y, 90);
+    Dynamic(g).set("x", 150);
+    EXPECT_DOUBLE_EQ(a->x, 150);
+    EXPECT_DOUBLE_EQ(b->x, 180);
+    EXPECT_DOUBLE_EQ(g->get_width(), 40);
+    EXPECT_DOUBLE_EQ(Dynamic(g).get("height").asFloat(), 50);
+    b->kill();  // dead members still count in the size
+    EXPECT_DOUBLE_EQ(g->get_width(), 40);
+    g->screenCenter();
+    EXPECT_DOUBLE_EQ(a->x, (1280 - 40) / 2.0);
+    EXPECT_DOUBLE_EQ(g->x, (1280 - 40) / 2.0);
+    EXPECT_TRUE(Dynamic(g).as<FlxSprite>() != nullptr);
+    EXPECT_FALSE(Dynamic(g).as<FlxGroup>() != nullptr);
+}
+
+TEST(SpriteGroup, AlphaRestoresMemberRatiosAndRecoversFromZero) {
+    auto g = make<FlxSpriteGroup>();
+    auto a = make<FlxSprite>(), b = make<FlxSprite>();
+    a->set_alpha(0.5);
+    g->add(a);
+    g->add(b);
+    g->set_alpha(0.00001);
+    g->set_alpha(1);
+    EXPECT_NEAR(a->alpha, 0.5, 1e-9);
+    EXPECT_NEAR(b->alpha, 1, 1e-9);
+    g->set_alpha(0);
+    EXPECT_DOUBLE_EQ(a->alpha, 0);
+    for (double t = 0.1; t <= 1.0001; t += 0.1) g->set_alpha(t);
+    EXPECT_NEAR(b->alpha, 1, 1e-9);
+    EXPECT_NEAR(a->alpha, 1, 1e-9);
+}
+
+TEST(SpriteGroup, PropagatesVisibilityScaleAndScrollFactor) {
+    auto g = make<FlxSpriteGroup>();
+    auto a = make<FlxSprite>();
+    g->scrollFactor->set(0, 0);
+    g->add(a);
+    EXPECT_DOUBLE_EQ(a->scrollFactor->x, 0);
+    Dynamic(g).set("visible", false);
+    EXPECT_FALSE(a->visible);
+    Dynamic(g).get("scale").set("x", 3);
+    g->update(0.01);
+    EXPECT_DOUBLE_EQ(a->scale->x, 3);
+    g->scrollFactor->set(0.5, 0.5);
+    g->update(0.01);
+    EXPECT_DOUBLE_EQ(a->scrollFactor->y, 0.5);
+}
+
+}  // namespace
