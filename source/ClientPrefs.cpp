@@ -1,6 +1,8 @@
 #include "ClientPrefs.h"
 
+#include "Achievements.h"
 #include "PlayerSettings.h"
+#include "TitleState.h"
 
 #include "core/Reflect.h"
 #include "core/Trace.h"
@@ -319,10 +321,11 @@ void applyFramerate(int fps) {
 }
 
 void setFpsVisible(bool) {}
+void setEngineSoundKeys(const ClientPrefs::KeyList&, const ClientPrefs::KeyList&, const ClientPrefs::KeyList&) {}
 void setVolume(double) {}
 void setMuted(bool) {}
-Dynamic achievementsMap() { return Dynamic(); }
-Dynamic henchmenDeath() { return Dynamic(); }
+Dynamic achievementsMap() { return Dynamic(Achievements::achievementsMap); }
+Dynamic henchmenDeath() { return Dynamic(Achievements::henchmenDeath); }
 
 }  // namespace
 
@@ -398,6 +401,11 @@ void ClientPrefs::loadPrefs() {
 void ClientPrefs::reloadControls() {
     if (PlayerSettings::player1 && PlayerSettings::player1->controls)
         PlayerSettings::player1->controls->setKeyboardScheme(KeyboardScheme::solo(), true);
+    auto keysOf = [](const char* action) { return copyKey(keyBinds ? keyBinds->get(action) : KeyList()); };
+    TitleState::muteKeys = keysOf("volume_mute");
+    TitleState::volumeDownKeys = keysOf("volume_down");
+    TitleState::volumeUpKeys = keysOf("volume_up");
+    setEngineSoundKeys(TitleState::muteKeys, TitleState::volumeDownKeys, TitleState::volumeUpKeys);
 }
 
 REFLECT_CLASS(ClientPrefs, Object, "ClientPrefs") {

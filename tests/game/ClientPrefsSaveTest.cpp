@@ -1,5 +1,6 @@
 #include "ClientPrefs.h"
 #include "PlayerSettings.h"
+#include "TitleState.h"
 
 #include "core/Anon.h"
 #include "core/ClassInfo.h"
@@ -21,6 +22,7 @@ protected:
     std::string root, oldEnv;
     bool hadEnv = false;
     Ref<FlxSave> oldSave;
+    std::vector<Array<int>> oldTitleKeys;
     int oldUpdate = 0, oldDraw = 0;
     std::vector<std::string> traces;
     TraceSink oldSink;
@@ -34,6 +36,7 @@ protected:
         if (const char* e = std::getenv("JIVVIN_SAVE_DIR")) hadEnv = true, oldEnv = e;
         ::setenv("JIVVIN_SAVE_DIR", root.c_str(), 1);
         oldSave = FlxG::save;
+        oldTitleKeys = {TitleState::muteKeys, TitleState::volumeDownKeys, TitleState::volumeUpKeys};
         oldUpdate = FlxG::updateFramerate;
         oldDraw = FlxG::drawFramerate;
         oldSink = setTraceSink([this](const std::string& l) { traces.push_back(l); });
@@ -42,6 +45,9 @@ protected:
     void TearDown() override {
         setTraceSink(oldSink);
         FlxG::save = oldSave;
+        TitleState::muteKeys = oldTitleKeys[0];
+        TitleState::volumeDownKeys = oldTitleKeys[1];
+        TitleState::volumeUpKeys = oldTitleKeys[2];
         FlxG::updateFramerate = oldUpdate;
         FlxG::drawFramerate = oldDraw;
         PlayerSettings::reset();
@@ -143,9 +149,11 @@ TEST_F(ClientPrefsSaveTest, SettingsSurviveARestartWithTheirTypes) {
 }
 
 TEST_F(ClientPrefsSaveTest, FrameRateIsClampedAndAppliedOnlyWhenStored) {
+    auto titleMute = TitleState::muteKeys;
     ClientPrefs::loadPrefs();
     EXPECT_EQ(FlxG::updateFramerate, 60);
     EXPECT_EQ(ClientPrefs::framerate, 60);
+    EXPECT_EQ(TitleState::muteKeys, titleMute);  // no controls save: not rebound
 
     struct Case {
         Dynamic stored;
@@ -231,8 +239,14 @@ TEST_F(ClientPrefsSaveTest, FieldsOfTheWrongKindAreIgnored) {
 TEST_F(ClientPrefsSaveTest, StoredBindingsReplaceWholeListsAndRebindPlayerOne) {
     auto stored = newMap<std::string, Dynamic>();
     stored->set("note_left", newDynArray({74, -1}));
+    stored->set("volume_up", newDynArray({-1, 187}));
     storeControls(Dynamic(stored));
+    auto titleMute = TitleState::muteKeys;
     ClientPrefs::loadPrefs();
+    EXPECT_EQ(TitleState::muteKeys->items, std::vector<int>{48});
+    EXPECT_NE(TitleState::muteKeys, titleMute);  // a fresh copy of the binding
+    EXPECT_EQ(TitleState::volumeUpKeys->items, std::vector<int>{187});
+    EXPECT_EQ(TitleState::volumeDownKeys->items, (std::vector<int>{109, 189}));
     EXPECT_EQ(binding("note_left"), (std::vector<int>{74, -1}));
     EXPECT_EQ(binding("note_down"), (std::vector<int>{83, 40}));
     EXPECT_EQ(ClientPrefs::keyBinds->size(), 17);
