@@ -17,13 +17,14 @@ REFLECT_CLASS(BitmapData, Object, "openfl.display.BitmapData") {
     c.readOnly("width", &BitmapData::width);
     c.readOnly("height", &BitmapData::height);
     c.readOnly("transparent", &BitmapData::transparent);
-    c.method("getPixel32", &BitmapData::getPixel32);
-    c.method("getPixel", &BitmapData::getPixel);
-    c.method("setPixel32", &BitmapData::setPixel32);
-    c.method("setPixel", &BitmapData::setPixel);
+    // Colours cross as ARGB Ints (0xFFFFFFFF reads as -1), as scripts write them.
+    c.method("getPixel32", [](BitmapData& b, int x, int y) { return FlxColor(b.getPixel32(x, y)); });
+    c.method("getPixel", [](BitmapData& b, int x, int y) { return FlxColor(b.getPixel(x, y)); });
+    c.method("setPixel32", [](BitmapData& b, int x, int y, FlxColor c) { b.setPixel32(x, y, c); });
+    c.method("setPixel", [](BitmapData& b, int x, int y, FlxColor c) { b.setPixel(x, y, c); });
     c.method("dispose", &BitmapData::dispose);
     c.method("clone", &BitmapData::clone);
-    c.ctor<int, int, bool, uint32_t>({true, 0xFFFFFFFFu});
+    c.ctor<int, int, bool, FlxColor>({true, -1});
 }
 
 namespace {

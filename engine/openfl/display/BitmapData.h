@@ -15,6 +15,10 @@ class FlxRect;
 
 namespace openfl {
 
+class ColorTransform;
+class Matrix;
+class Rectangle;
+
 class BitmapData : public Object {
     REFLECT_CLASS_DECL(BitmapData)
 public:
@@ -47,6 +51,13 @@ public:
     // (or blending over them when mergeAlpha is set).
     void copyPixels(const BitmapData& src, int sx, int sy, int sw, int sh, int dx, int dy, bool mergeAlpha = false);
     Ref<BitmapData> clone() const;
+    // Draws a BitmapData or a display object (its descendants through their
+    // own transforms; the object's own transform is not applied) through
+    // `matrix` and `colorTransform`, with a blend mode name ("normal", "add",
+    // "multiply", "screen", "subtract", "lighten", "darken", "difference";
+    // anything else is normal), clipped to `clipRect`. See SoftwareCompositor.h.
+    void draw(Object* source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
+              const std::string& blendMode = "", const Rectangle* clipRect = nullptr, bool smoothing = true);
     // Frees the pixels; the bitmap then reads as 0 x 0.
     void dispose();
 
