@@ -54,6 +54,37 @@ def make_icons():
     hud.icon(d + "/icon-face.png", "#A0AEC0", label="?")
 
 
+def make_more_characters():
+    gf_car = dict(GF)
+    gf_car.update({"label": "GF", "body": "#D53F8C"})
+    ch.build_character(A, "gf-car", "characters/gfCar", gf_car, (330, 420), gf=True, prefix="GF car",
+                       anims_extra=[("hairBlow", "hair blowing"), ("hairFall", "hair falling")],
+                       icon="gf", colors=(165, 0, 77), scale=1.2)
+    gf_x = dict(GF)
+    gf_x.update({"body": "#E53E3E", "hair": "#FFFFFF", "hair_back": "#B3123E", "label": "GF"})
+    ch.build_character(A, "gf-christmas", "characters/gfChristmas", gf_x, (330, 420), gf=True,
+                       prefix="GF christmas", icon="gf", colors=(165, 0, 77), scale=1.2)
+    gf_t = dict(GF)
+    gf_t.update({"body": "#6B8F4E", "label": "GF"})
+    # the stress intro looks up "GF Dancing at Gunpoint" in this atlas
+    ch.build_character(A, "gf-tankmen", "characters/gfTankmen", gf_t, (330, 420), gf=True,
+                       prefix="GF", icon="gf", colors=(165, 0, 77), scale=1.2,
+                       anims_extra=[("gunpoint", "Dancing at Gunpoint")])
+    ch.build_character(A, "gf-pixel", "characters/gfPixel", GF, (58, 72), gf=True,
+                       prefix="GF pixel", icon="gf-pixel", colors=(165, 0, 77), scale=6,
+                       pixel=True, draw_scale=1 / 6.0)
+    pico = {"body": "#F6AD55", "skin": "#FFE0C4", "hair": "#7B341E", "legs": "#2D3748",
+            "label": "PICO", "speaker": True, "head_r": 50, "body_h": 120, "body_w": 100,
+            "face_dir": 0}
+    ch.speaker_character(A, "pico-speaker", "characters/picoSpeaker", pico, (380, 420))
+    ch.death_character(A, "bf-pixel-dead", "characters/bfPixelsDEAD", BF, (52, 58), "BF pixel",
+                       draw_scale=1 / 6.0, scale=6, pixel=True, icon="bf-pixel")
+    both = dict(BF)
+    both.update({"label": "BF+GF", "hair_back": GF["hair"]})
+    ch.death_character(A, "bf-holding-gf-dead", "characters/bfHoldingGF-DEAD", both, (300, 330),
+                       "BF holding GF")
+
+
 def make_characters():
     ch.build_character(A, "bf", "characters/BOYFRIEND", BF, (300, 330),
                        anims_extra=("hey", "scared", "hurt", "dodge"), misses=True, prefix="BF",
@@ -137,14 +168,6 @@ def make_weeks():
         f.write("tutorial\nweek1\n")
 
 
-def make_stage_files():
-    songs.write_json(A + "/stages/stage.json", {
-        "directory": "", "defaultZoom": 0.9, "isPixelStage": False,
-        "boyfriend": [770, 100], "girlfriend": [400, 130], "opponent": [100, 100],
-        "hide_girlfriend": False, "camera_boyfriend": [0, 0], "camera_opponent": [0, 0],
-        "camera_girlfriend": [0, 0], "camera_speed": 1})
-
-
 def make_front_end():
     ui.studio_logo(IMG + "/logoStudios.png")
     ui.menu_pictures(IMG)
@@ -177,17 +200,26 @@ def main():
         make_icons()
     if only("characters"):
         make_characters()
+        make_more_characters()
     if only("songs"):
         make_songs()
     if only("sounds"):
         sfx.make_all(A, 5000)
     if only("data"):
         make_weeks()
-        make_stage_files()
     if only("front"):
         make_front_end()
     if only("stages"):
+        looks = {"BF": BF, "GF": GF, "DAD": DAD}
         stages.stage_default(IMG)
+        stages.stage_spooky(IMG)
+        stages.stage_philly(IMG)
+        stages.stage_limo(IMG, looks)
+        stages.stage_mall(IMG, looks)
+        stages.stage_school(IMG, looks)
+        stages.stage_grumb(IMG)
+        stages.stage_tank(IMG, looks)
+        stages.stage_files(A, songs.write_json)
     if only("fonts"):
         make_fonts()
 
