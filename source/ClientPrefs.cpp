@@ -1,7 +1,13 @@
 #include "ClientPrefs.h"
 
+#include "Achievements.h"
+#include "PlayerSettings.h"
+#include "TitleState.h"
+
 #include "core/Reflect.h"
 #include "core/Trace.h"
+#include "flixel/FlxG.h"
+#include "flixel/util/FlxSave.h"
 
 #include <algorithm>
 
@@ -287,18 +293,39 @@ bool mergeKeyBinds(const Dynamic& stored) {
 }
 
 // Engine and neighbour hooks.
-Dynamic mainSaveData() { return Dynamic(); }
-void flushMainSave() {}
-Dynamic openControlsSave() { return Dynamic(); }
-Dynamic saveField(const Dynamic&, const char*) { return Dynamic(); }
-void setSaveField(const Dynamic&, const char*, const Dynamic&) {}
-void flushSave(const Dynamic&) {}
+constexpr const char* kSaveFolder = "marblefox77";
+constexpr const char* kControlsSave = "controls_v2";
+
+Dynamic mainSaveData() { return FlxG::save ? FlxG::save->data : Dynamic(); }
+
+void flushChecked(const Ref<FlxSave>& save, const char* what) {
+    if (!save || !save->flush()) TRACE("Could not write the ", what, "; the settings stay in memory");
+}
+
+Ref<FlxSave> openControlsSave() {
+    auto save = make<FlxSave>();
+    if (!save->bind(kControlsSave, kSaveFolder)) TRACE("Could not open the key-binding save");
+    return save;
+}
+
+// Rates change in the order that keeps the draw rate at or below the update
+// rate.
+void applyFramerate(int fps) {
+    if (fps > FlxG::drawFramerate) {
+        FlxG::set_updateFramerate(fps);
+        FlxG::set_drawFramerate(fps);
+    } else {
+        FlxG::set_drawFramerate(fps);
+        FlxG::set_updateFramerate(fps);
+    }
+}
+
 void setFpsVisible(bool) {}
-void applyFramerate(int) {}
+void setEngineSoundKeys(const ClientPrefs::KeyList&, const ClientPrefs::KeyList&, const ClientPrefs::KeyList&) {}
 void setVolume(double) {}
 void setMuted(bool) {}
-Dynamic achievementsMap() { return Dynamic(); }
-Dynamic henchmenDeath() { return Dynamic(); }
+Dynamic achievementsMap() { return Dynamic(Achievements::achievementsMap); }
+Dynamic henchmenDeath() { return Dynamic(Achievements::henchmenDeath); }
 
 }  // namespace
 
@@ -308,7 +335,7 @@ void ClientPrefs::saveSettings() {
     auto put = [&](std::initializer_list<const char*> keys) {
         for (const char* k : keys) data.set(k, cls.getStatic(k));
     };
-    if (!data.isNull()) {
+    if (data.isObject()) {
         put({"downScroll", "middleScroll", "opponentStrums", "showFPS", "flashing", "globalAntialiasing",
              "noteSplashes", "lowQuality", "shaders", "framerate", "cameraMovement", "camZooms", "noteOffset",
              "hideHud", "arrowHSV", "ghostTapping", "timeBarType", "scoreZoom", "noReset", "healthBarAlpha",
@@ -318,11 +345,11 @@ void ClientPrefs::saveSettings() {
         put({"ratingOffset", "sickWindow", "goodWindow", "badWindow", "safeFrames", "gameplaySettings",
              "controllerMode", "hitsoundVolume", "pauseMusic", "checkForUpdates"});
     }
-    flushMainSave();
+    flushChecked(FlxG::save, "settings save");
 
-    Dynamic controls = openControlsSave();
-    setSaveField(controls, "customControls", Dynamic(keyBinds));
-    flushSave(controls);
+    Ref<FlxSave> controls = openControlsSave();
+    if (controls->data.isObject()) controls->data.set("customControls", Dynamic(keyBinds));
+    flushChecked(controls, "key-binding save");
 }
 
 void ClientPrefs::loadPrefs() {
@@ -366,12 +393,20 @@ void ClientPrefs::loadPrefs() {
         loadKey(data, {"checkForUpdates", Kind::Bool});
     }
 
-    Dynamic controls = openControlsSave();
-    Dynamic stored = saveField(controls, "customControls");
+    Ref<FlxSave> controls = openControlsSave();
+    Dynamic stored = controls->data.get("customControls");
     if (!stored.isNull() && mergeKeyBinds(stored)) reloadControls();
 }
 
-void ClientPrefs::reloadControls() {}
+void ClientPrefs::reloadControls() {
+    if (PlayerSettings::player1 && PlayerSettings::player1->controls)
+        PlayerSettings::player1->controls->setKeyboardScheme(KeyboardScheme::solo(), true);
+    auto keysOf = [](const char* action) { return copyKey(keyBinds ? keyBinds->get(action) : KeyList()); };
+    TitleState::muteKeys = keysOf("volume_mute");
+    TitleState::volumeDownKeys = keysOf("volume_down");
+    TitleState::volumeUpKeys = keysOf("volume_up");
+    setEngineSoundKeys(TitleState::muteKeys, TitleState::volumeDownKeys, TitleState::volumeUpKeys);
+}
 
 REFLECT_CLASS(ClientPrefs, Object, "ClientPrefs") {
     c.staticField("downScroll", &ClientPrefs::downScroll);

@@ -198,7 +198,8 @@ TEST(Content, ListIsReadAndCoversEveryKind) {
         EXPECT_TRUE(kinds.count(k)) << k;
     for (const std::string& k : kinds)
         EXPECT_TRUE(k == "file" || k == "ogg" || k == "png" || k == "grid" || k == "atlas" ||
-                    k == "icon" || k == "json" || k == "character" || k == "week" || k == "chart")
+                    k == "icon" || k == "json" || k == "character" || k == "week" || k == "chart" ||
+                    k == "packer" || k == "portrait" || k == "menucharacter")
             << "unknown kind " << k;
 }
 
@@ -264,6 +265,31 @@ TEST(Content, AtlasesHoldEveryPrefixTheGameLooksUp) {
     }
 }
 
+TEST(Content, PackerSheetsListFramesInsideTheirPicture) {
+    for (const Entry& e : entriesOf("packer")) {
+        size_t sp = e.rest.find(' ');
+        std::string key = e.rest.substr(0, sp);
+        SCOPED_TRACE("packer " + key);
+        auto size = pngSize("assets/images/" + key + ".png");
+        ASSERT_TRUE(size.has_value());
+        auto text = readFile("assets/images/" + key + ".txt");
+        ASSERT_TRUE(text.has_value());
+        int frames = 0;
+        for (const std::string& ln : split(*text, '\n')) {
+            if (trim(ln).empty()) continue;
+            size_t eq = ln.find(" = ");
+            ASSERT_NE(eq, std::string::npos) << ln;
+            std::istringstream f(ln.substr(eq + 3));
+            int x = -1, y = -1, w = 0, h = 0;
+            f >> x >> y >> w >> h;
+            EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= size->w && y + h <= size->h)
+                << ln;
+            ++frames;
+        }
+        EXPECT_GE(frames, std::stoi(e.rest.substr(sp + 1)));
+    }
+}
+
 TEST(Content, IconsHoldTwoFacesAndJsonFilesTheirMembers) {
     for (const Entry& e : entriesOf("icon")) {
         SCOPED_TRACE("icon " + e.rest);
@@ -308,15 +334,16 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
             }
             ASSERT_TRUE(an.HasMember("offsets") && an["offsets"].Size() >= 2) << game;
         }
+        // death forms, the speaker and singers each need their own set
         std::vector<std::string> need;
         if (anims.count("firstDeath"))
             need = {"firstDeath", "deathLoop", "deathConfirm"};
+        else if (anims.count("shoot1"))
+            need = {"shoot1", "shoot2", "shoot3", "shoot4"};
         else if (anims.count("danceLeft"))
-            need = {"danceLeft", "danceRight"};
+            need = {"danceLeft", "danceRight", "singLEFT", "singDOWN", "singUP", "singRIGHT"};
         else
-            need = {"idle"};
-        if (!anims.count("firstDeath"))
-            for (const char* s : {"singLEFT", "singDOWN", "singUP", "singRIGHT"}) need.push_back(s);
+            need = {"idle", "singLEFT", "singDOWN", "singUP", "singRIGHT"};
         for (const std::string& n : need) EXPECT_TRUE(anims.count(n)) << "missing " << n;
         if (e.rest == "bf") {
             for (const char* s : {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss",
@@ -327,6 +354,32 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
             for (const char* s : {"sad", "cheer", "scared"})
                 EXPECT_TRUE(anims.count(s)) << "missing " << s;
         }
+    }
+}
+
+TEST(Content, PortraitsAndMenuCharactersNameFramesOfTheirAtlases) {
+    for (const Entry& e : entries()) {
+        if (e.kind != "portrait" && e.kind != "menucharacter") continue;
+        bool portrait = e.kind == "portrait";
+        std::string dir = portrait ? "dialogue/" : "menucharacters/";
+        SCOPED_TRACE(e.kind + " " + e.rest);
+        rapidjson::Document doc;
+        ASSERT_TRUE(parseJson("assets/images/" + dir + e.rest + ".json", doc));
+        ASSERT_TRUE(doc.HasMember("image") && doc.HasMember("position") && doc.HasMember("scale"));
+        AtlasFrames a = loadAtlas(dir + doc["image"].GetString());
+        ASSERT_TRUE(a.ok) << a.error;
+        std::vector<std::string> prefixes;
+        if (portrait) {
+            ASSERT_TRUE(doc.HasMember("animations") && doc["animations"].Size() > 0);
+            for (const auto& an : doc["animations"].GetArray()) {
+                prefixes.push_back(an["idle_name"].GetString());
+                prefixes.push_back(an["loop_name"].GetString());
+            }
+        } else {
+            prefixes.push_back(doc["idle_anim"].GetString());
+            if (doc.HasMember("confirm_anim")) prefixes.push_back(doc["confirm_anim"].GetString());
+        }
+        for (const std::string& p : prefixes) EXPECT_GT(framesWithPrefix(a, p), 0) << p;
     }
 }
 

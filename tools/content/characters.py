@@ -327,3 +327,31 @@ def write_json(path, data, indent="\t"):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write(json.dumps(data, indent=indent, ensure_ascii=False) + "\n")
+
+
+def speaker_character(out_dir, name, image, look, size):
+    """The speaker character: fires "shoot1".."shoot4" (1, 2 to one side, 3, 4 to the other)."""
+    W, H = size
+    atlas = Atlas()
+    anims = []
+
+    def add(game, pname, poses, loop=False):
+        atlas.add(pname, [figure(W, H, look, p, 1.0) for p in poses], trim=True)
+        anims.append({"anim": game, "name": pname, "fps": 24, "loop": loop, "indices": [],
+                      "offsets": [0, 0]})
+
+    add("idle", "Pico speaker idle", idle_poses(4))
+    for k, (arms, lean) in enumerate((((-95, 20), (-10, 0)), ((-80, 30), (-8, 0)),
+                                      ((-20, 95), (10, 0)), ((-30, 80), (8, 0))), start=1):
+        poses = []
+        for f in range(6):
+            kick = max(0, 3 - f) * 3
+            poses.append({"arms": arms, "lean": (lean[0] - (kick if lean[0] < 0 else -kick), 0),
+                          "mouth": "grin" if f < 2 else "smile", "eyes": "closed" if f < 2 else "open",
+                          "fx": "sparkle" if f == 0 else None})
+        add("shoot%d" % k, "Pico shoot %d" % k, poses)
+    atlas.write("%s/images/%s.png" % (out_dir, image))
+    write_json("%s/characters/%s.json" % (out_dir, name), {
+        "animations": anims, "no_antialiasing": False, "image": image, "position": [0, -50],
+        "healthicon": "pico", "flip_x": False, "healthbar_colors": [183, 216, 85],
+        "camera_position": [0, 0], "sing_duration": 4, "scale": 1.2})

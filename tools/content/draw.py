@@ -21,6 +21,8 @@ def font(size, bold=True):
 def rgba(c, a=255):
     if isinstance(c, str):
         c = c.lstrip("#")
+        if len(c) == 8:
+            a = int(c[6:8], 16)
         return (int(c[0:2], 16), int(c[2:4], 16), int(c[4:6], 16), a)
     if len(c) == 3:
         return (c[0], c[1], c[2], a)

@@ -17,12 +17,13 @@ import songs  # noqa: E402
 import sfx  # noqa: E402
 import ui  # noqa: E402
 import stages  # noqa: E402
+import manifest  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 A = os.path.join(ROOT, "assets")
 IMG = os.path.join(A, "images")
 
-from looks import BF, GF, DAD  # noqa: E402
+from looks import BF, GF, DAD, GRUMB  # noqa: E402
 
 
 def only(what):
@@ -51,7 +52,46 @@ def make_icons():
     hud.icon(d + "/icon-gf-pixel.png", GF["body"], hair=GF["hair"], label="GF", pixel=True)
     hud.icon(d + "/icon-dad.png", DAD["body"], kind="square", hair=DAD["hair"], label="DAD")
     hud.icon(d + "/icon-pico.png", "#F6AD55", hair="#7B341E", label="PICO")
+    hud.icon(d + "/icon-bf-grumb.png", GRUMB["body"], kind="square", hair=GRUMB["hair"],
+             label="GRUMB")
     hud.icon(d + "/icon-face.png", "#A0AEC0", label="?")
+
+
+def make_more_characters():
+    gf_car = dict(GF)
+    gf_car.update({"label": "GF", "body": "#D53F8C"})
+    ch.build_character(A, "gf-car", "characters/gfCar", gf_car, (330, 420), gf=True, prefix="GF car",
+                       anims_extra=[("hairBlow", "hair blowing"), ("hairFall", "hair falling")],
+                       icon="gf", colors=(165, 0, 77), scale=1.2)
+    gf_x = dict(GF)
+    gf_x.update({"body": "#E53E3E", "hair": "#FFFFFF", "hair_back": "#B3123E", "label": "GF"})
+    ch.build_character(A, "gf-christmas", "characters/gfChristmas", gf_x, (330, 420), gf=True,
+                       prefix="GF christmas", icon="gf", colors=(165, 0, 77), scale=1.2)
+    gf_t = dict(GF)
+    gf_t.update({"body": "#6B8F4E", "label": "GF"})
+    # the stress intro looks up "GF Dancing at Gunpoint" in this atlas
+    ch.build_character(A, "gf-tankmen", "characters/gfTankmen", gf_t, (330, 420), gf=True,
+                       prefix="GF", icon="gf", colors=(165, 0, 77), scale=1.2,
+                       anims_extra=[("gunpoint", "Dancing at Gunpoint")])
+    ch.build_character(A, "gf-pixel", "characters/gfPixel", GF, (58, 72), gf=True,
+                       prefix="GF pixel", icon="gf-pixel", colors=(165, 0, 77), scale=6,
+                       pixel=True, draw_scale=1 / 6.0)
+    pico = {"body": "#F6AD55", "skin": "#FFE0C4", "hair": "#7B341E", "legs": "#2D3748",
+            "label": "PICO", "speaker": True, "head_r": 50, "body_h": 120, "body_w": 100,
+            "face_dir": 0}
+    ch.speaker_character(A, "pico-speaker", "characters/picoSpeaker", pico, (380, 420))
+    ch.death_character(A, "bf-pixel-dead", "characters/bfPixelsDEAD", BF, (52, 58), "BF pixel",
+                       draw_scale=1 / 6.0, scale=6, pixel=True, icon="bf-pixel")
+    both = dict(BF)
+    both.update({"label": "BF+GF", "hair_back": GF["hair"]})
+    ch.death_character(A, "bf-holding-gf-dead", "characters/bfHoldingGF-DEAD", both, (300, 330),
+                       "BF holding GF")
+
+
+def make_grumb():
+    ch.build_character(A, "bf-grumb", "characters/GRUMB_assets", GRUMB, (320, 440), prefix="Grumb",
+                       anims_extra=("hey",), misses=True, icon="bf-grumb", colors=(0, 170, 255),
+                       scale=1.15, position=(0, 60))
 
 
 def make_characters():
@@ -76,12 +116,14 @@ SONGS = [
                    "square", "saw", [0.3, 0.45, 0.55], intro=1),
     songs.SongPlan("Fresh", "fresh", 120, 21, 7, False, 303, "dad", "gf", "stage", 1.6,
                    "square", "saw", [0.4, 0.55, 0.6], intro=1),
+    songs.SongPlan("Who's the Best", "whos-the-best", 128, 21, 4, True, 505, "bf-grumb", "gf",
+                   "stageGrumb", 1.5, "square", "pulse", [0.35, 0.5, 0.6], intro=1),
     songs.SongPlan("Dad Battle", "dad-battle", 150, 25, 9, True, 404, "dad", "gf", "stage", 2.0,
                    "pulse", "saw", [0.45, 0.6, 0.7], intro=1),
 ]
 
 CARD_COLORS = {"Tutorial": "#E0457B", "Bopeebo": "#6B46C1", "Fresh": "#3FA7D6",
-               "Dad Battle": "#F9393F"}
+               "Dad Battle": "#F9393F", "Who's the Best": "#00AAFF"}
 
 
 def make_songs():
@@ -137,14 +179,6 @@ def make_weeks():
         f.write("tutorial\nweek1\n")
 
 
-def make_stage_files():
-    songs.write_json(A + "/stages/stage.json", {
-        "directory": "", "defaultZoom": 0.9, "isPixelStage": False,
-        "boyfriend": [770, 100], "girlfriend": [400, 130], "opponent": [100, 100],
-        "hide_girlfriend": False, "camera_boyfriend": [0, 0], "camera_opponent": [0, 0],
-        "camera_girlfriend": [0, 0], "camera_speed": 1})
-
-
 def make_front_end():
     ui.studio_logo(IMG + "/logoStudios.png")
     ui.menu_pictures(IMG)
@@ -154,6 +188,11 @@ def make_front_end():
     ui.story_menu(IMG)
     ui.menu_characters(IMG, [("bf", BF, (300, 330)), ("gf", GF, (330, 420)),
                              ("dad", DAD, (340, 560))])
+    ui.achievements(IMG)
+    ui.checkbox(IMG)
+    ui.menu_desat(IMG + "/menuDesat.png")
+    ui.speech_bubble(IMG)
+    ui.portraits(IMG, {"BF": BF, "GF": GF, "DAD": DAD})
     songs.write_json(IMG + "/gfDanceTitle.json", {
         "titlex": -150, "titley": -100, "startx": 100, "starty": 576, "gfx": 512, "gfy": 40,
         "backgroundSprite": "", "bpm": 102})
@@ -177,19 +216,30 @@ def main():
         make_icons()
     if only("characters"):
         make_characters()
+        make_more_characters()
+        make_grumb()
     if only("songs"):
         make_songs()
     if only("sounds"):
         sfx.make_all(A, 5000)
     if only("data"):
         make_weeks()
-        make_stage_files()
     if only("front"):
         make_front_end()
     if only("stages"):
+        looks = {"BF": BF, "GF": GF, "DAD": DAD}
         stages.stage_default(IMG)
+        stages.stage_spooky(IMG)
+        stages.stage_philly(IMG)
+        stages.stage_limo(IMG, looks)
+        stages.stage_mall(IMG, looks)
+        stages.stage_school(IMG, looks)
+        stages.stage_grumb(IMG)
+        stages.stage_tank(IMG, looks)
+        stages.stage_files(A, songs.write_json)
     if only("fonts"):
         make_fonts()
+    manifest.write(ROOT)
 
 
 if __name__ == "__main__":

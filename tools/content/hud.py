@@ -208,9 +208,7 @@ def pixel_digit(n):
 def countdown_images(images):
     for key, word, col in (("ready", "READY?", "#FFD84D"), ("set", "SET...", "#7FE0FF"),
                            ("go", "GO!", "#FF5C8A")):
-        img = canvas(560, 260)
-        d = ImageDraw.Draw(img)
-        text_center(d, (280, 130), word, 150, fill=col, outline="#1A1A2E", stroke=12)
+        img = label_image(word, 130, fill=col, outline="#1A1A2E", pad=12, stroke=11)
         save_png(img, "%s/%s.png" % (images, key))
     for key, word, col in (("ready", "READY", "#FFD84D"), ("set", "SET", "#7FE0FF"),
                            ("date", "GO!", "#FF5C8A")):

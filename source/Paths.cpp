@@ -1,0 +1,300 @@
+#include "Paths.h"
+
+#include "CoolUtil.h"
+#include "StringTools.h"
+#include "core/Trace.h"
+#include "haxe/Json.h"
+#include "sys/FileSystem.h"
+#include "sys/io/File.h"
+
+#include <algorithm>
+#include <cctype>
+
+const std::string Paths::SOUND_EXT = "ogg";
+const std::string Paths::VIDEO_EXT = "mp4";
+Array<std::string> Paths::ignoreModFolders =
+    newArray<std::string>({"characters", "custom_events", "custom_notetypes", "data", "songs", "music", "sounds",
+                           "shaders", "videos", "images", "stages", "weeks", "fonts", "scripts", "achievements"});
+Array<std::string> Paths::dumpExclusions = newArray<std::string>(
+    {"assets/music/freakyMenu.ogg", "assets/shared/music/breakfast.ogg", "assets/shared/music/tea-time.ogg"});
+Array<std::string> Paths::localTrackedAssets = newArray<std::string>();
+std::string Paths::currentModDirectory;
+Dynamic Paths::currentLevel;
+Array<std::string> Paths::globalMods = newArray<std::string>();
+
+namespace {
+std::string cat(std::string_view a, std::string_view b) {
+    std::string s;
+    s.reserve(a.size() + b.size());
+    s += a;
+    s += b;
+    return s;
+}
+std::string cat(std::string_view a, std::string_view b, std::string_view c) { return cat(cat(a, b), c); }
+
+// The packed asset system (TEMPORARY stand-ins until it lands).
+bool assetExists(const std::string&, Paths::AssetType) { return false; }
+Dynamic assetText(const std::string&) { return Dynamic(); }
+
+// A library name usable in a packed identifier: one plain path component.
+bool safeLibrary(std::string_view lib) {
+    return !lib.empty() && lib.find_first_of("/\\:") == std::string_view::npos && lib != "." && lib != ".." &&
+           Paths::isSafeKey(lib);
+}
+
+// The library name of an optional argument: null for none.
+bool libraryGiven(const Dynamic& library) { return !library.isNull(); }
+}  // namespace
+
+bool Paths::isSafeKey(std::string_view key) {
+    const char* why = nullptr;
+    if (!key.empty() && (key.front() == '/'))
+        why = "absolute path";
+    else if (key.size() >= 2 && key[1] == ':' && std::isalpha(static_cast<unsigned char>(key[0])))
+        why = "drive name";
+    else if (key.find('\\') != std::string_view::npos)
+        why = "backslash";
+    else if (std::any_of(key.begin(), key.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f; }))
+        why = "control character";
+    else {
+        // "a/../b" and "a//b" are refused; a trailing slash names a folder.
+        size_t start = 0;
+        for (;;) {
+            size_t end = key.find('/', start);
+            std::string_view part = key.substr(start, end == std::string_view::npos ? end : end - start);
+            if (part == "..") why = "\"..\" component";
+            else if (part.empty() && end != std::string_view::npos) why = "empty component";
+            if (why || end == std::string_view::npos) break;
+            start = end + 1;
+        }
+    }
+    if (!why) return true;
+    TRACE("Refusing asset key \"", std::string(key), "\" (", why, ")");
+    return false;
+}
+
+std::string Paths::getPath(std::string_view file, AssetType type, const Dynamic& library) {
+    if (!isSafeKey(file)) return "";
+    if (libraryGiven(library)) return getLibraryPath(file, library);
+    if (currentLevel.isString()) {
+        const std::string& level = currentLevel.str();
+        if (safeLibrary(level)) {
+            std::string levelPath;
+            if (level != "shared") {
+                levelPath = getLibraryPathForce(file, level);
+                if (assetExists(levelPath, type)) return levelPath;
+            }
+            levelPath = getLibraryPathForce(file, "shared");
+            if (assetExists(levelPath, type)) return levelPath;
+        }
+    }
+    return getPreloadPath(file);
+}
+
+std::string Paths::getLibraryPath(std::string_view file, const Dynamic& library) {
+    std::string lib = library.isNull() ? "preload" : library.asString();
+    if (lib == "preload" || lib == "default") return getPreloadPath(file);
+    if (!safeLibrary(lib)) return "";
+    return getLibraryPathForce(file, lib);
+}
+
+std::string Paths::getLibraryPathForce(std::string_view file, std::string_view library) {
+    std::string s(library);
+    s += ":assets/";
+    s += library;
+    s += "/";
+    s += file;
+    return s;
+}
+
+std::string Paths::getPreloadPath(std::string_view file) { return cat("assets/", file); }
+
+void Paths::setCurrentLevel(std::string_view name) { currentLevel = StringTools::toLowerCase(name); }
+
+std::string Paths::file(std::string_view file, AssetType type, const Dynamic& library) {
+    return getPath(file, type, library);
+}
+std::string Paths::txt(std::string_view key, const Dynamic& library) {
+    return getPath(cat("data/", key, ".txt"), AssetType::TEXT, library);
+}
+std::string Paths::xml(std::string_view key, const Dynamic& library) {
+    return getPath(cat("data/", key, ".xml"), AssetType::TEXT, library);
+}
+std::string Paths::json(std::string_view key, const Dynamic& library) {
+    return getPath(cat("data/", key, ".json"), AssetType::TEXT, library);
+}
+std::string Paths::lua(std::string_view key, const Dynamic& library) {
+    return getPath(cat(key, ".lua"), AssetType::TEXT, library);
+}
+std::string Paths::shaderFragment(std::string_view key, const Dynamic& library) {
+    return getPath(cat("shaders/", key, ".frag"), AssetType::TEXT, library);
+}
+std::string Paths::shaderVertex(std::string_view key, const Dynamic& library) {
+    return getPath(cat("shaders/", key, ".vert"), AssetType::TEXT, library);
+}
+std::string Paths::font(std::string_view key) {
+    std::string mod = modsFont(key);
+    if (FileSystem::exists(mod)) return mod;
+    if (!isSafeKey(key)) return "";
+    return cat("assets/fonts/", key);
+}
+std::string Paths::video(std::string_view key) {
+    std::string mod = modsVideo(key);
+    if (FileSystem::exists(mod)) return mod;
+    if (!isSafeKey(key)) return "";
+    return cat("assets/videos/", key, "." + VIDEO_EXT);
+}
+std::string Paths::mods(std::string_view key) { return cat("mods/", key); }
+std::string Paths::modsFont(std::string_view key) { return modFolders(cat("fonts/", key)); }
+std::string Paths::modsJson(std::string_view key) { return modFolders(cat("data/", key, ".json")); }
+std::string Paths::modsVideo(std::string_view key) { return modFolders(cat("videos/", key, "." + VIDEO_EXT)); }
+std::string Paths::modsSounds(std::string_view folder, std::string_view key) {
+    return modFolders(cat(folder, "/", cat(key, ".", SOUND_EXT)));
+}
+std::string Paths::modsImages(std::string_view key) { return modFolders(cat("images/", key, ".png")); }
+std::string Paths::modsXml(std::string_view key) { return modFolders(cat("images/", key, ".xml")); }
+std::string Paths::modsTxt(std::string_view key) { return modFolders(cat("images/", key, ".txt")); }
+
+std::string Paths::modFolders(std::string_view key) {
+    // A refused key gives a path that never exists.
+    if (!isSafeKey(key)) return "";
+    if (!currentModDirectory.empty() && isSafeKey(currentModDirectory)) {
+        std::string candidate = cat("mods/", currentModDirectory, cat("/", key));
+        if (FileSystem::exists(candidate)) return candidate;
+    }
+    for (const auto& mod : globalMods->items) {
+        std::string candidate = cat("mods/", mod, cat("/", key));
+        if (FileSystem::exists(candidate)) return candidate;
+    }
+    return cat("mods/", key);
+}
+
+bool Paths::fileExists(std::string_view key, AssetType type, bool, const Dynamic&) {
+    if (!isSafeKey(key)) return false;
+    if (FileSystem::exists(cat("mods/", currentModDirectory, cat("/", key)))) return true;
+    if (FileSystem::exists(cat("mods/", key))) return true;
+    return assetExists(getPath(key, type), Paths::AssetType::ANY);
+}
+
+Dynamic Paths::getTextFromFile(std::string_view key, bool ignoreMods) {
+    if (!isSafeKey(key)) return Dynamic();
+    auto read = [](const std::string& path) -> Dynamic {
+        if (auto text = File::tryGetContent(path)) return Dynamic(std::move(*text));
+        return Dynamic();
+    };
+    if (!ignoreMods) {
+        std::string mod = modFolders(key);
+        if (FileSystem::exists(mod) && !FileSystem::isDirectory(mod)) return read(mod);
+    }
+    std::string base = getPreloadPath(key);
+    if (FileSystem::exists(base) && !FileSystem::isDirectory(base)) return read(base);
+    if (currentLevel.isString() && safeLibrary(currentLevel.str())) {
+        const std::string& level = currentLevel.str();
+        if (level != "shared") {
+            std::string path = cat("assets/", level, cat("/", key));
+            if (FileSystem::exists(path) && !FileSystem::isDirectory(path)) return read(path);
+        }
+        std::string shared = cat("assets/shared/", key);
+        if (FileSystem::exists(shared) && !FileSystem::isDirectory(shared)) return read(shared);
+    }
+    return assetText(getPath(key, AssetType::TEXT));
+}
+
+std::string Paths::formatToSongPath(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (char ch : name) {
+        switch (ch) {
+        case ' ': case '~': case '&': case '\\': case ';': case ':': case '<': case '>': case '#': out += '-'; break;
+        case '.': case ',': case '\'': case '"': case '%': case '?': case '!': break;
+        default: out += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+        }
+    }
+    return out;
+}
+
+Array<std::string> Paths::getModDirectories() {
+    auto list = newArray<std::string>();
+    if (!FileSystem::exists("mods/")) return list;
+    for (auto entries = FileSystem::readDirectory("mods/"); const auto& name : entries->items) {
+        if (FileSystem::isDirectory(cat("mods/", name)) && !ignoreModFolders->contains(name) && !list->contains(name))
+            list->push(name);
+    }
+    return list;
+}
+
+Array<std::string> Paths::pushGlobalMods() {
+    globalMods = newArray<std::string>();
+    if (!FileSystem::exists("modsList.txt")) return globalMods;
+    for (auto entries = CoolUtil::coolTextFile("modsList.txt"); const auto& line : entries->items) {
+        auto parts = StringTools::split(line, "|");
+        if (parts->length() < 2 || parts->at(1) != "1") continue;
+        const std::string& folder = parts->items[0];
+        std::string pack = cat("mods/", folder, "/pack.json");
+        if (!isSafeKey(folder) || !FileSystem::exists(pack)) continue;
+        try {
+            std::string text = File::getContent(pack);
+            if (text.empty()) continue;
+            Dynamic json = Json::parse(text, pack);
+            if (json.get("runsGlobally").isBool() && json.get("runsGlobally").asBool()) globalMods->push(folder);
+        } catch (const std::exception& e) {
+            TRACE(e.what());
+        }
+    }
+    return globalMods;
+}
+
+Array<std::string> Paths::getGlobalMods() { return globalMods; }
+
+namespace {
+// An asset type passed by name: its type name ("TEXT") or index; else any.
+Paths::AssetType typeArg(const Dynamic& d) {
+    static const char* names[] = {"ANY", "TEXT", "IMAGE", "SOUND", "MUSIC", "BINARY", "FONT"};
+    if (d.isInt() && d.asInt() >= 0 && d.asInt() < 7) return static_cast<Paths::AssetType>(d.asInt());
+    std::string s = d.isObject() ? d.toString() : d.asString();
+    for (int i = 0; i < 7; ++i)
+        if (s == names[i]) return static_cast<Paths::AssetType>(i);
+    return Paths::AssetType::ANY;
+}
+}  // namespace
+
+REFLECT_CLASS(Paths, Object, "Paths") {
+    using S = const std::string&;
+    using D = const Dynamic&;
+    c.staticField("ignoreModFolders", &Paths::ignoreModFolders);
+    c.staticField("dumpExclusions", &Paths::dumpExclusions);
+    c.staticField("localTrackedAssets", &Paths::localTrackedAssets);
+    c.staticField("currentModDirectory", &Paths::currentModDirectory);
+    c.staticField("currentLevel", &Paths::currentLevel);
+    c.staticField("globalMods", &Paths::globalMods);
+    c.staticMethod("getPath", [](S f, D t, D l) { return Paths::getPath(f, typeArg(t), l); });
+    c.staticMethod("getLibraryPath", [](S f, D l) { return Paths::getLibraryPath(f, l); }, {"preload"});
+    c.staticMethod("getLibraryPathForce", [](S f, S l) { return Paths::getLibraryPathForce(f, l); });
+    c.staticMethod("getPreloadPath", [](S f) { return Paths::getPreloadPath(f); }, {""});
+    c.staticMethod("setCurrentLevel", [](S n) { Paths::setCurrentLevel(n); });
+    c.staticMethod("file", [](S f, D t, D l) { return Paths::file(f, t.isNull() ? Paths::AssetType::TEXT : typeArg(t), l); });
+    c.staticMethod("txt", [](S k, D l) { return Paths::txt(k, l); });
+    c.staticMethod("xml", [](S k, D l) { return Paths::xml(k, l); });
+    c.staticMethod("json", [](S k, D l) { return Paths::json(k, l); });
+    c.staticMethod("lua", [](S k, D l) { return Paths::lua(k, l); });
+    c.staticMethod("shaderFragment", [](S k, D l) { return Paths::shaderFragment(k, l); });
+    c.staticMethod("shaderVertex", [](S k, D l) { return Paths::shaderVertex(k, l); });
+    c.staticMethod("font", [](S k) { return Paths::font(k); });
+    c.staticMethod("video", [](S k) { return Paths::video(k); });
+    c.staticMethod("mods", [](S k) { return Paths::mods(k); }, {""});
+    c.staticMethod("modsFont", [](S k) { return Paths::modsFont(k); });
+    c.staticMethod("modsJson", [](S k) { return Paths::modsJson(k); });
+    c.staticMethod("modsVideo", [](S k) { return Paths::modsVideo(k); });
+    c.staticMethod("modsSounds", [](S f, S k) { return Paths::modsSounds(f, k); });
+    c.staticMethod("modsImages", [](S k) { return Paths::modsImages(k); });
+    c.staticMethod("modsXml", [](S k) { return Paths::modsXml(k); });
+    c.staticMethod("modsTxt", [](S k) { return Paths::modsTxt(k); });
+    c.staticMethod("modFolders", [](S k) { return Paths::modFolders(k); });
+    c.staticMethod("fileExists", [](S k, D t, bool i, D l) { return Paths::fileExists(k, typeArg(t), i, l); },
+                   {false, nullptr});
+    c.staticMethod("getTextFromFile", [](S k, bool i) { return Paths::getTextFromFile(k, i); }, {false});
+    c.staticMethod("formatToSongPath", [](S n) { return Paths::formatToSongPath(n); });
+    c.staticMethod("getModDirectories", &Paths::getModDirectories);
+    c.staticMethod("pushGlobalMods", &Paths::pushGlobalMods);
+    c.staticMethod("getGlobalMods", &Paths::getGlobalMods);
+}

@@ -1,0 +1,63 @@
+#include "StageData.h"
+
+#include "Paths.h"
+#include "StringTools.h"
+#include "core/Trace.h"
+#include "haxe/Json.h"
+#include "sys/FileSystem.h"
+#include "sys/io/File.h"
+
+std::string StageData::forceNextDirectory;
+
+std::string StageData::stageForSong(std::string_view song) {
+    static const std::pair<const char*, const char*> table[] = {
+        {"cocoa", "mall"},          {"eggnog", "mall"},      {"monster", "spooky"},         {"south", "spooky"},
+        {"spookeez", "spooky"},     {"blammed", "philly"},   {"philly", "philly"},          {"philly-nice", "philly"},
+        {"pico", "philly"},         {"high", "limo"},        {"milf", "limo"},              {"satin-panties", "limo"},
+        {"roses", "school"},        {"senpai", "school"},    {"thorns", "schoolEvil"},      {"guns", "tank"},
+        {"stress", "tank"},         {"ugh", "tank"},         {"winter-horrorland", "mallEvil"},
+    };
+    for (const auto& [name, stage] : table)
+        if (song == name) return stage;
+    return "stage";
+}
+
+void StageData::loadDirectory(const Dynamic& song) {
+    std::string stage;
+    Dynamic named = song.get("stage");
+    if (!named.isNull())
+        stage = named.asString();
+    else if (Dynamic name = song.get("song"); !name.isNull())
+        stage = stageForSong(StringTools::replace(StringTools::toLowerCase(name.asString()), " ", "-"));
+    else
+        stage = "stage";
+    Dynamic file = getStageFile(stage);
+    forceNextDirectory = file.isNull() ? "" : file.get("directory").asString();
+}
+
+Dynamic StageData::getStageFile(std::string_view stage) {
+    std::string key = "stages/" + std::string(stage) + ".json";
+    if (!Paths::isSafeKey(key)) return Dynamic();
+    std::string path = Paths::modFolders(key);
+    if (!FileSystem::exists(path) || FileSystem::isDirectory(path)) {
+        path = "assets/" + key;
+        if (!FileSystem::exists(path) || FileSystem::isDirectory(path)) return Dynamic();
+    }
+    try {
+        Dynamic record = Json::parse(File::getContent(path), path);
+        if (!record.isAnon()) {
+            TRACE("Stage file ", path, " is not an object; using the built-in stage");
+            return Dynamic();
+        }
+        return record;
+    } catch (const std::exception& e) {
+        TRACE("Could not load stage file ", path, ": ", e.what());
+        return Dynamic();
+    }
+}
+
+REFLECT_CLASS(StageData, Object, "StageData") {
+    c.staticField("forceNextDirectory", &StageData::forceNextDirectory);
+    c.staticMethod("loadDirectory", &StageData::loadDirectory);
+    c.staticMethod("getStageFile", [](const std::string& s) { return StageData::getStageFile(s); });
+}
