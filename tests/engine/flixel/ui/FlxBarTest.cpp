@@ -1,4 +1,7 @@
 #include "core/Reflect.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxG.h"
+#include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "flixel/ui/FlxBar.h"
 
 #include <gtest/gtest.h>
@@ -120,4 +123,22 @@ TEST(FlxBar, ByNameAndParentTracking) {
     EXPECT_EQ(b->y, 47);
     b->destroy();
     EXPECT_EQ(b->parent, nullptr);
+}
+
+TEST(FlxBar, DrawsTheEmptyPictureThenTheFilledPart) {
+    FlxG::cameras->reset();
+    auto cam = FlxG::camera;
+    auto bar = make<FlxBar>(10, 20, FlxBarFillDirection::RIGHT_TO_LEFT, 100, 8);
+    bar->scrollFactor->set(0, 0);
+    bar->set_value(25);
+    bar->draw();
+    ASSERT_EQ(cam->drawList.quadCount(), 2u);
+    const auto& v = cam->drawList.vertices;
+    EXPECT_FLOAT_EQ(v[0].x, 10);
+    EXPECT_FLOAT_EQ(v[2].x, 110);
+    EXPECT_FLOAT_EQ(v[4].x, 85);  // the right quarter
+    EXPECT_FLOAT_EQ(v[6].x, 110);
+    EXPECT_FLOAT_EQ(v[6].y, 28);
+    EXPECT_EQ(bar->clipRect, nullptr);
+    cam->drawList.clear();
 }
