@@ -199,7 +199,7 @@ TEST(Content, ListIsReadAndCoversEveryKind) {
     for (const std::string& k : kinds)
         EXPECT_TRUE(k == "file" || k == "ogg" || k == "png" || k == "grid" || k == "atlas" ||
                     k == "icon" || k == "json" || k == "character" || k == "week" || k == "chart" ||
-                    k == "packer")
+                    k == "packer" || k == "portrait" || k == "menucharacter")
             << "unknown kind " << k;
 }
 
@@ -354,6 +354,32 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
             for (const char* s : {"sad", "cheer", "scared"})
                 EXPECT_TRUE(anims.count(s)) << "missing " << s;
         }
+    }
+}
+
+TEST(Content, PortraitsAndMenuCharactersNameFramesOfTheirAtlases) {
+    for (const Entry& e : entries()) {
+        if (e.kind != "portrait" && e.kind != "menucharacter") continue;
+        bool portrait = e.kind == "portrait";
+        std::string dir = portrait ? "dialogue/" : "menucharacters/";
+        SCOPED_TRACE(e.kind + " " + e.rest);
+        rapidjson::Document doc;
+        ASSERT_TRUE(parseJson("assets/images/" + dir + e.rest + ".json", doc));
+        ASSERT_TRUE(doc.HasMember("image") && doc.HasMember("position") && doc.HasMember("scale"));
+        AtlasFrames a = loadAtlas(dir + doc["image"].GetString());
+        ASSERT_TRUE(a.ok) << a.error;
+        std::vector<std::string> prefixes;
+        if (portrait) {
+            ASSERT_TRUE(doc.HasMember("animations") && doc["animations"].Size() > 0);
+            for (const auto& an : doc["animations"].GetArray()) {
+                prefixes.push_back(an["idle_name"].GetString());
+                prefixes.push_back(an["loop_name"].GetString());
+            }
+        } else {
+            prefixes.push_back(doc["idle_anim"].GetString());
+            if (doc.HasMember("confirm_anim")) prefixes.push_back(doc["confirm_anim"].GetString());
+        }
+        for (const std::string& p : prefixes) EXPECT_GT(framesWithPrefix(a, p), 0) << p;
     }
 }
 

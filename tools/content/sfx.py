@@ -91,7 +91,14 @@ def make_all(A, serial_base):
     put("sounds/Lights_Turn_On.ogg", au.tone(90, 0.4, "square", 0.3, slide=1.0))
     put("sounds/dancerdeath.ogg", au.noise(0.5, 0.5, seed=24, decay=8))
     put("sounds/ANGRY.ogg", seq([(50, 0.2), (49, 0.4)], "saw", 0.35))
+    # dialogue
+    put("sounds/dialogue.ogg", seq([(84, 0.03)], "pulse", 0.15))
+    put("sounds/dialogueClose.ogg", seq([(76, 0.06), (69, 0.1)], "tri", 0.3))
+    put("sounds/clickText.ogg", seq([(88, 0.04)], "square", 0.2))
+    put("sounds/pixelText.ogg", seq([(81, 0.03)], "pulse", 0.15))
+    put("sounds/ANGRY_TEXT_BOX.ogg", seq([(45, 0.12), (44, 0.2)], "saw", 0.35))
     # music
+    put("music/offsetSong.ogg", loop_music(128, 8, 0, False, 36, lead="sine"))
     put("music/freakyMenu.ogg", loop_music(102, 8, 5, False, 31))
     put("shared/music/breakfast.ogg", loop_music(90, 8, 0, False, 32, lead="tri", drums=False))
     put("shared/music/tea-time.ogg", loop_music(96, 8, 7, False, 33, lead="sine", drums=False))
