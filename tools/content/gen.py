@@ -17,7 +17,6 @@ import songs  # noqa: E402
 import sfx  # noqa: E402
 import ui  # noqa: E402
 import stages  # noqa: E402
-import manifest  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 A = os.path.join(ROOT, "assets")
@@ -242,7 +241,6 @@ def main():
         stages.stage_files(A, songs.write_json)
     if only("fonts"):
         make_fonts()
-    manifest.write(ROOT)
 
 
 if __name__ == "__main__":
