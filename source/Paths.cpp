@@ -47,11 +47,7 @@ Dynamic assetText(const std::string& id) {
     return text ? Dynamic(std::move(*text)) : Dynamic();
 }
 
-// A library name usable in a packed identifier: one plain path component.
-bool safeLibrary(std::string_view lib) {
-    return !lib.empty() && lib.find_first_of("/\\:") == std::string_view::npos && lib != "." && lib != ".." &&
-           Paths::isSafeKey(lib);
-}
+bool safeLibrary(std::string_view lib) { return Paths::isSafeName(lib); }
 
 // The library name of an optional argument: null for none.
 bool libraryGiven(const Dynamic& library) { return !library.isNull(); }
@@ -82,6 +78,15 @@ bool Paths::isSafeKey(std::string_view key) {
     if (!why) return true;
     TRACE("Refusing asset key \"", std::string(key), "\" (", why, ")");
     return false;
+}
+
+bool Paths::isSafeName(std::string_view name) {
+    if (!isSafeKey(name)) return false;
+    if (name.empty() || name == "." || name.find_first_of("/:") != std::string_view::npos) {
+        TRACE("Refusing folder name \"", std::string(name), "\"");
+        return false;
+    }
+    return true;
 }
 
 std::string Paths::getPath(std::string_view file, TypeArg type, const Dynamic& library) {
@@ -169,7 +174,7 @@ std::string Paths::modsTxt(std::string_view key) { return modFolders(cat("images
 std::string Paths::modFolders(std::string_view key) {
     // A refused key gives a path that never exists.
     if (!isSafeKey(key)) return "";
-    if (!currentModDirectory.empty() && isSafeKey(currentModDirectory)) {
+    if (!currentModDirectory.empty() && isSafeName(currentModDirectory)) {
         std::string candidate = cat("mods/", currentModDirectory, cat("/", key));
         if (FileSystem::exists(candidate)) return candidate;
     }
@@ -182,7 +187,9 @@ std::string Paths::modFolders(std::string_view key) {
 
 bool Paths::fileExists(std::string_view key, TypeArg type, bool, const Dynamic&) {
     if (!isSafeKey(key)) return false;
-    if (FileSystem::exists(cat("mods/", currentModDirectory, cat("/", key)))) return true;
+    if ((currentModDirectory.empty() || isSafeName(currentModDirectory)) &&
+        FileSystem::exists(cat("mods/", currentModDirectory, cat("/", key))))
+        return true;
     if (FileSystem::exists(cat("mods/", key))) return true;
     return assetExists(getPath(key, type), std::nullopt);
 }
@@ -242,7 +249,7 @@ Array<std::string> Paths::pushGlobalMods() {
         if (parts->length() < 2 || parts->at(1) != "1") continue;
         const std::string& folder = parts->items[0];
         std::string pack = cat("mods/", folder, "/pack.json");
-        if (!isSafeKey(folder) || !FileSystem::exists(pack)) continue;
+        if (!isSafeName(folder) || !FileSystem::exists(pack)) continue;
         try {
             std::string text = File::getContent(pack);
             if (text.empty()) continue;
