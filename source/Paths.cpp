@@ -12,6 +12,7 @@
 #include "flixel/math/FlxRandom.h"
 #include "flixel/system/frontEnds/BitmapFrontEnd.h"
 #include "openfl/display/BitmapData.h"
+#include "openfl/media/Sound.h"
 #include "openfl/utils/AssetCache.h"
 #include "openfl/utils/Assets.h"
 
@@ -27,6 +28,7 @@ Array<std::string> Paths::dumpExclusions = newArray<std::string>(
     {"assets/music/freakyMenu.ogg", "assets/shared/music/breakfast.ogg", "assets/shared/music/tea-time.ogg"});
 Array<std::string> Paths::localTrackedAssets = newArray<std::string>();
 Map<std::string, Ref<FlxGraphic>> Paths::currentTrackedAssets = newMap<std::string, Ref<FlxGraphic>>();
+Map<std::string, Ref<Sound>> Paths::currentTrackedSounds = newMap<std::string, Ref<Sound>>();
 std::string Paths::currentModDirectory;
 Dynamic Paths::currentLevel;
 Array<std::string> Paths::globalMods = newArray<std::string>();
@@ -299,6 +301,33 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const Dynamic& librar
 
 Ref<FlxGraphic> Paths::image(std::string_view key, const Dynamic& library) { return returnGraphic(key, library); }
 
+Ref<Sound> Paths::returnSound(std::string_view folder, std::string_view key, const Dynamic& library) {
+    auto load = [](const std::string& key, const std::string& file) -> Ref<Sound> {
+        if (!currentTrackedSounds->exists(key)) {
+            Ref<Sound> sound = Sound::fromFile(file);
+            if (!sound || !sound->buffer) return nullptr;  // the loader traced it
+            currentTrackedSounds->set(key, sound);
+        }
+        localTrackedAssets->push(key);
+        return currentTrackedSounds->get(key);
+    };
+    std::string file = cat(folder, "/", cat(key, ".", SOUND_EXT));
+    std::string modPath = modsSounds(folder, key);
+    if (FileSystem::exists(modPath)) return load(modPath, modPath);
+    std::string path = getPath(file, AssetType::SOUND, library);
+    if (path.empty()) return nullptr;
+    if (size_t colon = path.find(':'); colon != std::string::npos) path = path.substr(colon + 1);
+    return load(path, "./" + path);
+}
+
+Ref<Sound> Paths::sound(std::string_view key, const Dynamic& library) { return returnSound("sounds", key, library); }
+Ref<Sound> Paths::music(std::string_view key, const Dynamic& library) { return returnSound("music", key, library); }
+Ref<Sound> Paths::inst(std::string_view song) { return returnSound("songs", formatToSongPath(song) + "/Inst"); }
+Ref<Sound> Paths::voices(std::string_view song) { return returnSound("songs", formatToSongPath(song) + "/Voices"); }
+Ref<Sound> Paths::soundRandom(std::string_view key, int min, int max, const Dynamic& library) {
+    return sound(std::string(key) + std::to_string(FlxG::random->int_(min, max)), library);
+}
+
 namespace {
 template <class Reader>
 Ref<FlxAtlasFrames> atlas(std::string_view key, const Dynamic& library, const std::string& modDescription,
@@ -346,6 +375,11 @@ void Paths::clearStoredMemory(bool) {
             FlxG::bitmap->removeByKey(key);
         }
     }
+    for (const auto& key : currentTrackedSounds->keys()) {
+        if (key.empty() || localTrackedAssets->contains(key) || dumpExclusions->contains(key)) continue;
+        openfl::Assets::cache->clear(key);
+        currentTrackedSounds->remove(key);
+    }
     localTrackedAssets = newArray<std::string>();
     openfl::Assets::cache->clear("songs");
 }
@@ -361,6 +395,7 @@ REFLECT_CLASS(Paths, Object, "Paths") {
     c.staticField("dumpExclusions", &Paths::dumpExclusions);
     c.staticField("localTrackedAssets", &Paths::localTrackedAssets);
     c.staticField("currentTrackedAssets", &Paths::currentTrackedAssets);
+    c.staticField("currentTrackedSounds", &Paths::currentTrackedSounds);
     c.staticField("currentModDirectory", &Paths::currentModDirectory);
     c.staticField("currentLevel", &Paths::currentLevel);
     c.staticField("globalMods", &Paths::globalMods);
@@ -396,6 +431,12 @@ REFLECT_CLASS(Paths, Object, "Paths") {
     c.staticMethod("getGlobalMods", &Paths::getGlobalMods);
     c.staticMethod("returnGraphic", [](S k, D l) { return Paths::returnGraphic(k, l); });
     c.staticMethod("image", [](S k, D l) { return Paths::image(k, l); });
+    c.staticMethod("returnSound", [](S f, S k, D l) { return Paths::returnSound(f, k, l); });
+    c.staticMethod("sound", [](S k, D l) { return Paths::sound(k, l); });
+    c.staticMethod("music", [](S k, D l) { return Paths::music(k, l); });
+    c.staticMethod("inst", [](S s) { return Paths::inst(s); });
+    c.staticMethod("voices", [](S s) { return Paths::voices(s); });
+    c.staticMethod("soundRandom", [](S k, int a, int b, D l) { return Paths::soundRandom(k, a, b, l); });
     c.staticMethod("getSparrowAtlas", [](S k, D l) { return Paths::getSparrowAtlas(k, l); });
     c.staticMethod("getPackerAtlas", [](S k, D l) { return Paths::getPackerAtlas(k, l); });
     c.staticMethod("excludeAsset", &Paths::excludeAsset);
