@@ -7,6 +7,7 @@
 #include "core/Reflect.h"
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/util/FlxSave.h"
 
 #include <algorithm>
@@ -321,9 +322,19 @@ void applyFramerate(int fps) {
 }
 
 void setFpsVisible(bool) {}
-void setEngineSoundKeys(const ClientPrefs::KeyList&, const ClientPrefs::KeyList&, const ClientPrefs::KeyList&) {}
-void setVolume(double) {}
-void setMuted(bool) {}
+void setEngineSoundKeys(const ClientPrefs::KeyList& mute, const ClientPrefs::KeyList& down,
+                        const ClientPrefs::KeyList& up) {
+    if (!FlxG::sound) return;
+    FlxG::sound->muteKeys = mute;
+    FlxG::sound->volumeDownKeys = down;
+    FlxG::sound->volumeUpKeys = up;
+}
+void setVolume(double v) {
+    if (FlxG::sound) FlxG::sound->set_volume(v);
+}
+void setMuted(bool m) {
+    if (FlxG::sound) FlxG::sound->set_muted(m);
+}
 Dynamic achievementsMap() { return Dynamic(Achievements::achievementsMap); }
 Dynamic henchmenDeath() { return Dynamic(Achievements::henchmenDeath); }
 

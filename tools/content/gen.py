@@ -17,7 +17,6 @@ import songs  # noqa: E402
 import sfx  # noqa: E402
 import ui  # noqa: E402
 import stages  # noqa: E402
-import manifest  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 A = os.path.join(ROOT, "assets")
@@ -102,7 +101,9 @@ def make_characters():
     ch.death_character(A, "bf-dead", "characters/BOYFRIEND_DEAD", BF, (300, 330), "BF")
     ch.build_character(A, "gf", "characters/GF_assets", GF, (330, 420), gf=True, prefix="GF",
                        position=(0, 0), camera=(0, 0), icon="gf", colors=(165, 0, 77), scale=1.2)
-    ch.build_character(A, "dad", "characters/DAD_assets", DAD, (340, 560), prefix="Dad",
+    # the character editor's template names this atlas and its prefixes
+    ch.build_character(A, "dad", "characters/DADDY_DEAREST", DAD, (340, 560), prefix="Dad",
+                       sing_word="Sing Note",
                        anims_extra=("hey",), position=(0, 0), camera=(0, 0), icon="dad",
                        colors=(175, 102, 206), sing_duration=6.1, scale=1.25)
 
@@ -186,8 +187,9 @@ def make_front_end():
     ui.title_screen(IMG, A)
     ui.loading_picture(IMG + "/jivvay.png")
     ui.story_menu(IMG)
-    ui.menu_characters(IMG, [("bf", BF, (300, 330)), ("gf", GF, (330, 420)),
-                             ("dad", DAD, (340, 560))])
+    ui.menu_characters(IMG, [("bf", BF, (300, 330), None, None), ("gf", GF, (330, 420), None, None),
+                             ("dad", DAD, (340, 560), "Menu_Dad", "M Dad Idle")])
+    ui.event_arrow(IMG + "/eventArrow.png")
     ui.achievements(IMG)
     ui.checkbox(IMG)
     ui.menu_desat(IMG + "/menuDesat.png")
@@ -239,7 +241,6 @@ def main():
         stages.stage_files(A, songs.write_json)
     if only("fonts"):
         make_fonts()
-    manifest.write(ROOT)
 
 
 if __name__ == "__main__":

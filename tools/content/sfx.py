@@ -60,7 +60,7 @@ def make_all(A, serial_base):
     def put(rel, y):
         nonlocal s
         out.append(rel)
-        au.write_ogg(y, A + "/" + rel, s)
+        au.write_ogg(y, A + "/" + rel)
         s += 1
 
     # menu feedback
@@ -91,6 +91,8 @@ def make_all(A, serial_base):
     put("sounds/Lights_Turn_On.ogg", au.tone(90, 0.4, "square", 0.3, slide=1.0))
     put("sounds/dancerdeath.ogg", au.noise(0.5, 0.5, seed=24, decay=8))
     put("sounds/ANGRY.ogg", seq([(50, 0.2), (49, 0.4)], "saw", 0.35))
+    put("sounds/Metronome_Tick.ogg", au.tone(1500, 0.04, "sine", 0.4,
+                                             env=np.exp(-np.arange(int(0.04 * au.RATE)) / 300.0)))
     # dialogue
     put("sounds/dialogue.ogg", seq([(84, 0.03)], "pulse", 0.15))
     put("sounds/dialogueClose.ogg", seq([(76, 0.06), (69, 0.1)], "tri", 0.3))

@@ -186,8 +186,8 @@ def render_audio(plan, voice_events, folder, serial):
             y = np.sin(ph) + 0.3 * np.sin(2 * ph)
         y *= au.env_adsr(nlen, 0.01, 0.08, 0.75, 0.04) * 0.28
         au.mix_at(voc, y, t)
-    au.write_ogg(inst, folder + "/Inst.ogg", serial)
-    au.write_ogg(voc, folder + "/Voices.ogg", serial + 1)
+    au.write_ogg(inst, folder + "/Inst.ogg")
+    au.write_ogg(voc, folder + "/Voices.ogg")
 
 
 def write_json(path, data):

@@ -208,18 +208,22 @@ def menu_characters(images, looks):
     import characters as ch
     import json
     import os
-    for name, look, size in looks:
+    for name, look, size, image, idle_prefix in looks:
+        # a character whose file names one prefix for both plays no confirm animation
+        image = image or "Menu_" + name
+        idle_prefix = idle_prefix or name.upper() + " menu idle"
+        confirm_prefix = idle_prefix if image == "Menu_Dad" else name.upper() + " menu confirm"
         a = Atlas()
         idle = [ch.figure(size[0], size[1], look, p, 1.0) for p in ch.idle_poses(4)]
-        a.add(name.upper() + " menu idle", idle, trim=False)
-        conf = [ch.figure(size[0], size[1], look, {"arms": (-150, 150), "mouth": "grin",
-                                                   "fx": "sparkle", "bob": b}, 1.0)
-                for b in (-4, -8, -4)]
-        a.add(name.upper() + " menu confirm", conf, trim=False)
-        a.write(images + "/menucharacters/Menu_%s.png" % name)
-        data = {"image": "Menu_" + name, "scale": 0.7, "position": [0, 0],
-                "idle_anim": name.upper() + " menu idle",
-                "confirm_anim": name.upper() + " menu confirm", "flipX": name == "bf"}
+        a.add(idle_prefix, idle, trim=False)
+        if confirm_prefix != idle_prefix:
+            conf = [ch.figure(size[0], size[1], look, {"arms": (-150, 150), "mouth": "grin",
+                                                       "fx": "sparkle", "bob": b}, 1.0)
+                    for b in (-4, -8, -4)]
+            a.add(confirm_prefix, conf, trim=False)
+        a.write(images + "/menucharacters/%s.png" % image)
+        data = {"image": image, "scale": 0.7, "position": [0, 0], "idle_anim": idle_prefix,
+                "confirm_anim": confirm_prefix, "flipX": name == "bf"}
         p = images + "/menucharacters/%s.json" % name
         os.makedirs(os.path.dirname(p), exist_ok=True)
         with open(p, "w", encoding="utf-8", newline="\n") as f:
@@ -357,3 +361,12 @@ def portraits(images, looks):
         os.makedirs(os.path.dirname(p), exist_ok=True)
         with open(p, "w", encoding="utf-8", newline="\n") as f:
             f.write(json.dumps(data, indent="\t") + "\n")
+
+
+def event_arrow(path):
+    img = canvas(40, 40)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((2, 2, 37, 37), radius=8, fill=rgba("#FFE14D"), outline=rgba("#000000"),
+                        width=3)
+    text_center(d, (20, 20), "E", 24, fill="#1A1A2E", outline="#FFFFFF", stroke=1)
+    save_png(img, path)

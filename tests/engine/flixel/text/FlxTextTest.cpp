@@ -1,5 +1,8 @@
 #include "core/Reflect.h"
 #include "core/Trace.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxG.h"
+#include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "flixel/text/FlxText.h"
 #include "flixel/text/FlxTextAlign.h"
 
@@ -160,4 +163,16 @@ TEST(FlxText, ReachableByNameWithSettersThatRelayout) {
     EXPECT_EQ(t.get("borderStyle").toString(), Dynamic(Conv<FlxTextBorderStyle>::to(FlxTextBorderStyle::NONE)).toString());
     t.set("size", 40);
     EXPECT_GT(t.get("height").asFloat(), 40);
+}
+
+TEST(FlxText, DrawsUntintedWhileColorReadsTheTextColour) {
+    FlxG::cameras->reset();
+    auto cam = FlxG::camera;
+    auto t = makeText("tint", 16);
+    t->set_color(0xFF00FF00u);
+    t->draw();
+    ASSERT_EQ(cam->drawList.quadCount(), 1u);
+    for (float m : cam->drawList.vertices[0].mul) EXPECT_FLOAT_EQ(m, 1);
+    EXPECT_EQ(t->color.value, 0xFF00FF00u);
+    cam->drawList.clear();
 }
