@@ -123,6 +123,7 @@ void FlxGame::draw() {
         if (cam) cam->drawList.clear();
     if (!renderer && !drawAlways) return;
     if (_state) _state->draw();
+    FrameHooks::runPostDraw();
     if (renderer) renderer->renderFrame(FlxG::cameras->list->items);
     ++frameCount;
 }

@@ -1,0 +1,81 @@
+#include "Main.h"
+
+#include "ClientPrefs.h"
+#include "OpenState.h"
+
+#include "core/Function.h"
+#include "core/Reflect.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxGame.h"
+#include "openfl/Lib.h"
+#include "openfl/display/FPS.h"
+
+#include <cmath>
+
+Ref<openfl::FPS> Main::fpsVar;
+
+Main::Main() : initialState(&OpenState::staticClass()) {
+    if (onStage()) {
+        init();
+    } else {
+        Main* self = this;
+        initListener_ = makeFunction(
+            [self](const Args& a) {
+                self->init(a[0]);
+                return Dynamic();
+            },
+            "init");
+        addEventListener("addedToStage", initListener_);
+    }
+}
+
+void Main::main() { openfl::Lib::current()->addChild(make<Main>()); }
+
+void Main::init(const Dynamic&) {
+    if (hasEventListener("addedToStage")) removeEventListener("addedToStage", initListener_);
+    setupGame();
+}
+
+void Main::setupGame() {
+    const Ref<openfl::Stage>& stage = openfl::Lib::stage();
+    int stageWidth = stage->stageWidth;
+    int stageHeight = stage->stageHeight;
+
+    if (zoom == -1) {
+        double ratioX = static_cast<double>(stageWidth) / gameWidth;
+        double ratioY = static_cast<double>(stageHeight) / gameHeight;
+        zoom = std::min(ratioX, ratioY);
+        gameWidth = static_cast<int>(std::ceil(stageWidth / zoom));
+        gameHeight = static_cast<int>(std::ceil(stageHeight / zoom));
+    }
+
+    ClientPrefs::loadDefaultKeys();
+
+    const ClassInfo* first = initialState;
+    game = make<FlxGame>(
+        gameWidth, gameHeight,
+        [first]() -> Ref<FlxState> { return first ? first->create(Args()).asRef<FlxState>() : Ref<FlxState>(); },
+        zoom, framerate, framerate, skipSplash, startFullscreen);
+    FlxG::game = game;
+
+    fpsVar = make<openfl::FPS>(10, 3, 0xFFFFFF);
+
+    stage->align = "tl";
+    stage->scaleMode = "noScale";
+
+    if (fpsVar) fpsVar->visible = ClientPrefs::showFPS;
+}
+
+REFLECT_CLASS(Main, openfl::Sprite, "Main") {
+    c.field("gameWidth", &Main::gameWidth);
+    c.field("gameHeight", &Main::gameHeight);
+    c.field("zoom", &Main::zoom);
+    c.field("framerate", &Main::framerate);
+    c.field("skipSplash", &Main::skipSplash);
+    c.field("startFullscreen", &Main::startFullscreen);
+    c.getter("initialState", [](Main& m) { return Dynamic(m.initialState); });
+    c.staticField("fpsVar", &Main::fpsVar);
+    c.staticMethod("main", &Main::main);
+    c.method("init", &Main::init, {Dynamic()});
+    c.method("setupGame", &Main::setupGame);
+}
