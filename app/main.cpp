@@ -23,13 +23,13 @@ int main() {
     try {
         auto window = platform::Window::open(1280, 720);
         if (!window) return 1;
-        openfl::Lib::reset(1280, 720);
         Main::main();
         if (!FlxG::game) return 1;
 #ifdef JIVVIN_STARTUP_PROBE
-        // Reports the wall-clock time once the first frame has been drawn, then quits.
+        // Reports the wall-clock time once the first frame has been drawn (and
+        // presented: this runs in the update after it), then quits.
         platform::Window* w = window.get();
-        FrameHooks::addPostDraw(1000, [w] {
+        FrameHooks::addPostUpdate(1000, [w](double) {
             static bool done = false;
             if (done || !FlxG::game || FlxG::game->frameCount < 1) return;
             done = true;

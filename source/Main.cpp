@@ -8,7 +8,9 @@
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "openfl/Lib.h"
-#include "openfl/display/FPS.h"
+#include "platform/Window.h"
+
+#include <SDL.h>
 
 #include <cmath>
 
@@ -36,18 +38,25 @@ void Main::init(const Dynamic&) {
     setupGame();
 }
 
-void Main::setupGame() {
-    const Ref<openfl::Stage>& stage = openfl::Lib::stage();
-    int stageWidth = stage->stageWidth;
-    int stageHeight = stage->stageHeight;
+void Main::stageSize(int& width, int& height) {
+    width = 1280;
+    height = 720;
+    if (auto* w = platform::Window::current()) SDL_GetWindowSize(w->sdl(), &width, &height);
+}
 
-    if (zoom == -1) {
-        double ratioX = static_cast<double>(stageWidth) / gameWidth;
-        double ratioY = static_cast<double>(stageHeight) / gameHeight;
-        zoom = std::min(ratioX, ratioY);
-        gameWidth = static_cast<int>(std::ceil(stageWidth / zoom));
-        gameHeight = static_cast<int>(std::ceil(stageHeight / zoom));
-    }
+void Main::fitZoom(int stageWidth, int stageHeight) {
+    if (zoom != -1) return;
+    double ratioX = static_cast<double>(stageWidth) / gameWidth;
+    double ratioY = static_cast<double>(stageHeight) / gameHeight;
+    zoom = std::min(ratioX, ratioY);
+    gameWidth = static_cast<int>(std::ceil(stageWidth / zoom));
+    gameHeight = static_cast<int>(std::ceil(stageHeight / zoom));
+}
+
+void Main::setupGame() {
+    int stageWidth = 0, stageHeight = 0;
+    stageSize(stageWidth, stageHeight);
+    fitZoom(stageWidth, stageHeight);
 
     ClientPrefs::loadDefaultKeys();
 
@@ -57,11 +66,13 @@ void Main::setupGame() {
         [first]() -> Ref<FlxState> { return first ? first->create(Args()).asRef<FlxState>() : Ref<FlxState>(); },
         zoom, framerate, framerate, skipSplash, startFullscreen);
     FlxG::game = game;
+    addChild(game);
 
     fpsVar = make<openfl::FPS>(10, 3, 0xFFFFFF);
+    addChild(fpsVar);
 
-    stage->align = "tl";
-    stage->scaleMode = "noScale";
+    // Stage alignment "tl" and scale mode "noScale": the window places the
+    // game picture itself and the fit above is never recomputed.
 
     if (fpsVar) fpsVar->visible = ClientPrefs::showFPS;
 }
@@ -78,4 +89,5 @@ REFLECT_CLASS(Main, openfl::Sprite, "Main") {
     c.staticMethod("main", &Main::main);
     c.method("init", &Main::init, {Dynamic()});
     c.method("setupGame", &Main::setupGame);
+    c.method("fitZoom", &Main::fitZoom);
 }

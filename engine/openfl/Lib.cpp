@@ -2,37 +2,28 @@
 
 #include "core/Reflect.h"
 
-namespace {
-Ref<openfl::Stage>& stageRef() {
-    static Ref<openfl::Stage> s;
-    return s;
-}
-Ref<openfl::Sprite>& currentRef() {
-    static Ref<openfl::Sprite> c;
-    return c;
-}
-}  // namespace
+#include <chrono>
 
 namespace openfl {
 
-const Ref<Stage>& Lib::stage() {
-    if (!stageRef()) reset();
-    return stageRef();
+REFLECT_CLASS(Lib, Object, "openfl.Lib") {
+    c.staticGetter("current", &Lib::current);
+    c.staticMethod("getTimer", &Lib::getTimer);
 }
 
-const Ref<Sprite>& Lib::current() {
-    if (!currentRef()) reset();
-    return currentRef();
+Ref<Sprite> Lib::current() {
+    static Ref<Sprite> root = [] {
+        auto s = make<Sprite>();
+        s->markAsStage();
+        return s;
+    }();
+    return root;
 }
 
-void Lib::reset(int stageWidth, int stageHeight) {
-    stageRef() = make<Stage>(stageWidth, stageHeight);
-    currentRef() = make<Sprite>();
-    stageRef()->addChild(currentRef());
+int Lib::getTimer() {
+    using namespace std::chrono;
+    static const auto start = steady_clock::now();
+    return static_cast<int>(duration_cast<milliseconds>(steady_clock::now() - start).count());
 }
 
 }  // namespace openfl
-
-REFLECT_CLASS(openfl::Lib, Object, "openfl.Lib") {
-    c.staticGetter("current", [] { return openfl::Lib::current(); });
-}

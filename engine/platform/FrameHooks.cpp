@@ -35,10 +35,6 @@ HookList<FrameHooks::VoidFn>& switches() {
     static HookList<FrameHooks::VoidFn> l;
     return l;
 }
-HookList<FrameHooks::VoidFn>& postDraw() {
-    static HookList<FrameHooks::VoidFn> l;
-    return l;
-}
 }  // namespace
 
 void FrameHooks::addEventHandler(int order, EventFn fn) { events().add(order, std::move(fn)); }
@@ -49,5 +45,3 @@ void FrameHooks::dispatchEvent(const SDL_Event& e) { events().run(e); }
 void FrameHooks::runPreUpdate(double elapsed) { pre().run(elapsed); }
 void FrameHooks::runPostUpdate(double elapsed) { post().run(elapsed); }
 void FrameHooks::runStateSwitch() { switches().run(); }
-void FrameHooks::addPostDraw(int order, VoidFn fn) { postDraw().add(order, std::move(fn)); }
-void FrameHooks::runPostDraw() { postDraw().run(); }

@@ -19,13 +19,9 @@ void addPreUpdate(int order, TickFn fn);
 void addPostUpdate(int order, TickFn fn);
 // Runs when the game switches to a new state, before the old one is destroyed.
 void addStateSwitch(int order, VoidFn fn);
-// Runs after the state has drawn, before the frame is rendered (overlays such
-// as the frame counter).
-void addPostDraw(int order, VoidFn fn);
 
 void dispatchEvent(const SDL_Event& e);
 void runPreUpdate(double elapsed);
 void runPostUpdate(double elapsed);
 void runStateSwitch();
-void runPostDraw();
 }  // namespace FrameHooks

@@ -42,7 +42,7 @@ protected:
         FlxG::game = nullptr;
         FlxG::state = nullptr;
         Main::fpsVar = nullptr;
-        openfl::Lib::reset();
+        openfl::Lib::current()->removeChildren();
         DiscordClient::shutdown();
         DiscordClient::isInitialized = false;
         FlashingState::leftState = false;
@@ -55,7 +55,6 @@ protected:
     }
     // Starts the program in-process, as app/main does, and runs its first frame.
     void start() {
-        openfl::Lib::reset(1280, 720);
         Main::main();
         ASSERT_TRUE(FlxG::game);
         step(1);
@@ -93,6 +92,32 @@ protected:
     std::string saves_, oldSaves_;
     std::unique_ptr<platform::Window> window_;
 };
+
+TEST(MainTest, ZoomFitsTheStage) {
+    struct Case {
+        int stageW, stageH;
+        double zoomBefore;
+        double zoom;
+        int gameW, gameH;
+    };
+    const Case cases[] = {
+        {1280, 720, -1, 1, 1280, 720},
+        {1920, 1080, -1, 1.5, 1280, 720},
+        {1280, 1024, -1, 1, 1280, 1024},
+        {800, 720, -1, 0.625, 1280, 1152},
+        {1366, 768, -1, 768.0 / 720, 1281, 720},
+        {1920, 1080, 2, 2, 1280, 720},  // a set zoom is kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stageW) + "x" + std::to_string(c.stageH));
+        auto m = make<Main>();
+        m->zoom = c.zoomBefore;
+        m->fitZoom(c.stageW, c.stageH);
+        EXPECT_DOUBLE_EQ(m->zoom, c.zoom);
+        EXPECT_EQ(m->gameWidth, c.gameW);
+        EXPECT_EQ(m->gameHeight, c.gameH);
+    }
+}
 
 TEST_F(StartupTest, FirstRunWarnsThenSplashThenMainMenu) {
     ASSERT_TRUE(window_);

@@ -2,62 +2,44 @@
 
 #include "core/Reflect.h"
 #include "flixel/FlxCamera.h"
-#include "flixel/FlxG.h"
-#include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "flixel/text/FlxText.h"
-#include "platform/FrameHooks.h"
-
-#include <SDL.h>
 
 namespace openfl {
 
-namespace {
-FPS* gShown = nullptr;
-
-void drawShown() {
-    FPS* fps = gShown;
-    if (!fps) return;
-    fps->frameDrawn(static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()));
-    if (!fps->visible || !FlxG::cameras || FlxG::cameras->list->items.empty()) return;
-    auto& cam = FlxG::cameras->list->items.back();
-    if (!cam) return;
-    fps->text->x = fps->get_x();
-    fps->text->y = fps->get_y();
-    fps->text->drawOn(*cam);
+REFLECT_CLASS(FPS, DisplayObject, "openfl.display.FPS") {
+    c.field("currentFPS", &FPS::currentFPS);
+    c.field("textColor", &FPS::textColor);
+    c.ctor<double, double, int>({10, 10, 0});
 }
-}  // namespace
 
-FPS::FPS(double x, double y, uint32_t color) : textColor(color) {
+FPS::FPS(double x, double y, int color) : textColor(color) {
     set_x(x);
     set_y(y);
-    text = make<FlxText>(x, y, 0, "FPS: 0", 14);
-    text->set_color(FlxColor(0xFF000000u | color));
-    text->scrollFactor->set(0, 0);
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        FrameHooks::addPostDraw(900, drawShown);
-    }
-    gShown = this;
+    label_ = make<FlxText>(0, 0, 0, "FPS: 0", 14);
+    label_->set_color(FlxColor(static_cast<uint32_t>(color)));
 }
 
-FPS::~FPS() {
-    if (gShown == this) gShown = nullptr;
-}
+FPS::~FPS() = default;
 
-void FPS::frameDrawn(double now) {
-    times_.push_back(now);
-    while (!times_.empty() && now - times_.front() > 1.0) times_.pop_front();
+void FPS::frameDrawn(int ms) {
+    times_.push_back(ms);
+    while (!times_.empty() && times_.front() <= ms - 1000) times_.pop_front();
     int n = static_cast<int>(times_.size());
-    if (n != currentFPS || text->text.empty()) {
+    if (n != currentFPS) {
         currentFPS = n;
-        text->set_text("FPS: " + std::to_string(n));
+        label_->set_text("FPS: " + std::to_string(n));
     }
+}
+
+void FPS::drawOn(FlxCamera& overlay) {
+    if (!visible) return;
+    if (static_cast<uint32_t>(textColor & 0xFFFFFF) != (label_->color.value & 0xFFFFFF))
+        label_->set_color(FlxColor(static_cast<uint32_t>(textColor)));
+    auto m = concatenatedMatrix();
+    label_->x = m->tx;
+    label_->y = m->ty;
+    label_->scrollFactor->set(0, 0);
+    label_->drawOn(overlay);
 }
 
 }  // namespace openfl
-
-REFLECT_CLASS(openfl::FPS, openfl::DisplayObject, "openfl.display.FPS") {
-    c.readOnly("currentFPS", &openfl::FPS::currentFPS);
-    c.field("textColor", &openfl::FPS::textColor);
-}
