@@ -12,6 +12,8 @@
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "flixel/util/FlxGradient.h"
 #include "openfl/filters/ShaderFilter.h"
+#include "openfl/Lib.h"
+#include "openfl/display/FPS.h"
 #include "platform/Window.h"
 #include "render/GLRenderer.h"
 #include "render/PngWriter.h"
@@ -326,6 +328,31 @@ TEST_F(GLRender, GameStepDrawsTheStateAndBatchesByTexture) {
     EXPECT_EQ(gl().quadsDrawn(), 51u);
     auto got = gl().readPixels();
     EXPECT_EQ(got->getPixel32(21, 101), sheet->bitmap->getPixel32(1, 1));
+    game->renderer = nullptr;
+    FlxG::state->destroy();
+    FlxG::game = nullptr;
+    FlxG::state = nullptr;
+}
+
+TEST_F(GLRender, FrameCounterDrawsAboveTheGame) {
+    auto game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); });
+    FlxG::game = game;
+    window->attach(*game);
+    auto fps = make<openfl::FPS>(10, 3, 0xFFFFFF);
+    openfl::Lib::current()->addChild(fps);
+    for (int i = 0; i < 3; ++i) game->step(1.0 / 60);
+    EXPECT_EQ(fps->currentFPS, 3);
+    auto got = gl().readPixels();
+    int lit = 0;
+    for (int y = 3; y < 25; ++y)
+        for (int x = 10; x < 80; ++x)
+            if ((got->getPixel32(x, y) & 0xFF) > 200) ++lit;
+    EXPECT_GT(lit, 20);
+    fps->visible = false;
+    game->step(1.0 / 60);
+    got = gl().readPixels();
+    EXPECT_EQ(got->getPixel32(12, 10), 0xFF000000u);
+    openfl::Lib::current()->removeChild(fps);
     game->renderer = nullptr;
     FlxG::state->destroy();
     FlxG::game = nullptr;
