@@ -8,9 +8,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace {
 struct WindowTransform {
     double sx = 1, sy = 1, ox = 0, oy = 0;
+    bool manual = false;
 };
 WindowTransform& windowTransform() {
     static WindowTransform t;
@@ -24,6 +27,20 @@ void FlxMouse::setWindowTransform(double scaleX, double scaleY, double offsetX, 
     t.sy = scaleY > 0 ? scaleY : 1;
     t.ox = offsetX;
     t.oy = offsetY;
+    t.manual = true;
+}
+
+void FlxMouse::useWindowFit() {
+    windowTransform() = WindowTransform();
+}
+
+void FlxMouse::fitWindow(int width, int height) {
+    auto& t = windowTransform();
+    if (t.manual || width <= 0 || height <= 0 || FlxG::width <= 0 || FlxG::height <= 0) return;
+    double s = std::min(static_cast<double>(width) / FlxG::width, static_cast<double>(height) / FlxG::height);
+    t.sx = t.sy = s;
+    t.ox = (width - FlxG::width * s) / 2;
+    t.oy = (height - FlxG::height * s) / 2;
 }
 
 bool FlxMouse::set_visible(bool v) {
@@ -124,10 +141,22 @@ int buttonIndex(Uint8 sdlButton) {
     }
 }
 
+// The letterbox fit of the window an event came from.
+void fitFrom(Uint32 windowID) {
+    if (windowID == 0) return;
+    if (SDL_Window* w = SDL_GetWindowFromID(windowID)) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w, &ww, &wh);
+        FlxMouse::fitWindow(ww, wh);
+    }
+}
+
 const bool hooksInstalled = [] {
     FrameHooks::addEventHandler(0, [](const SDL_Event& e) {
         auto& m = FlxG::mouse;
         if (!m) return;
+        if (e.type == SDL_MOUSEMOTION) fitFrom(e.motion.windowID);
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) fitFrom(e.button.windowID);
         switch (e.type) {
             case SDL_MOUSEMOTION: m->onMove(e.motion.x, e.motion.y); break;
             case SDL_MOUSEBUTTONDOWN:
@@ -141,6 +170,7 @@ const bool hooksInstalled = [] {
                 break;
             }
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FlxMouse::fitWindow(e.window.data1, e.window.data2);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     for (int b = 0; b < 3; ++b) m->onButton(b, false);
                 break;

@@ -1,9 +1,11 @@
 #pragma once
 // The mouse ("flixel.input.mouse.FlxMouse", FlxG.mouse).
 //
-// Coordinates: SDL gives window pixels; the window transform (set by the
-// window when it scales and letterboxes the game: game = (window - offset) /
-// scale) turns them into game pixels (gameX, gameY). A camera occupies
+// Coordinates: SDL gives window pixels; the window transform (game =
+// (window - offset) / scale) turns them into game pixels (gameX, gameY). By
+// default it follows the window's letterbox fit (the game scaled by
+// min(window / game size) and centred), taken from the window the events come
+// from; setWindowTransform fixes it instead (tests), useWindowFit goes back. A camera occupies
 // (cam.x, cam.y, width, height) of the game area and zooms about its centre,
 // so its screen position is ((gameX - cam.x) - width / 2) / zoom + width / 2
 // (likewise y), and its world position adds cam.scroll. x / y are the world
@@ -57,6 +59,9 @@ public:
 
     // Window pixels -> game pixels: game = (window - offset) / scale.
     static void setWindowTransform(double scaleX, double scaleY, double offsetX, double offsetY);
+    static void useWindowFit();
+    // The fit for a window of this size (ignored while a fixed transform is set).
+    static void fitWindow(int windowWidth, int windowHeight);
 
     // Driven by the frame hooks (and injected input).
     void onMove(double windowX, double windowY);

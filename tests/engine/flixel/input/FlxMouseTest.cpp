@@ -20,7 +20,7 @@ protected:
         tick();
     }
     void TearDown() override {
-        FlxMouse::setWindowTransform(1, 1, 0, 0);
+        FlxMouse::useWindowFit();
         FlxG::cameras->reset();
         FlxG::mouse->reset();
     }
@@ -28,8 +28,8 @@ protected:
 };
 
 TEST_F(MouseTest, PositionThroughAScaledWindowAndAZoomedCamera) {
-    // A 680 x 360 window showing the game at half size, letterboxed 40 px.
-    FlxMouse::setWindowTransform(0.5, 0.5, 40, 0);
+    // A 720 x 360 window shows the game at half size, letterboxed 40 px.
+    FlxMouse::fitWindow(720, 360);
     FlxG::camera->set_zoom(2);
     FlxG::camera->scroll->set(100, 50);
     auto side = make<FlxCamera>(100, 50, 400, 300, 1);
