@@ -2,6 +2,7 @@
 // computed on the CPU from the same placement rules.
 #include "core/Trace.h"
 #include "flixel/FlxCamera.h"
+#include "flixel/addons/display/FlxGridOverlay.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/FlxSprite.h"
@@ -357,6 +358,24 @@ TEST_F(GLRender, FrameCounterDrawsAboveTheGame) {
     FlxG::state->destroy();
     FlxG::game = nullptr;
     FlxG::state = nullptr;
+}
+
+TEST_F(GLRender, TallGridRepeatsItsCellsWithoutATallTexture) {
+    auto grid = FlxGridOverlay::create(40, 40, 320, 23040);
+    EXPECT_EQ(grid->height, 23040);
+    EXPECT_LE(grid->get_pixels()->height, 80);
+    auto cam = FlxG::camera;
+    cam->scroll->set(0, 20000);  // row 500 of cells at the top of the screen
+    grid->draw();
+    auto got = render();
+    // Cell (col, row) has the first colour when col + row is even.
+    for (int row = 500; row < 517; ++row)
+        for (int col = 0; col < 8; ++col) {
+            uint32_t want = (col + row) % 2 == 0 ? 0xFFE7E6E6u : 0xFFD9D5D5u;
+            ASSERT_EQ(got->getPixel32(col * 40 + 20, (row - 500) * 40 + 20), want) << col << "," << row;
+        }
+    EXPECT_EQ(got->getPixel32(330, 100), 0xFF000000u);  // right of the grid: camera background
+    cam->scroll->set(0, 0);
 }
 
 }  // namespace
