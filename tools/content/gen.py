@@ -192,6 +192,7 @@ def make_front_end():
                              ("dad", DAD, (340, 560), "Menu_Dad", "M Dad Idle")])
     ui.event_arrow(IMG + "/eventArrow.png")
     ui.achievements(IMG)
+    ui.credit_icons(IMG)
     ui.checkbox(IMG)
     ui.menu_desat(IMG + "/menuDesat.png")
     ui.speech_bubble(IMG)
