@@ -49,13 +49,14 @@ Dynamic assetText(const std::string& id) {
     return text ? Dynamic(std::move(*text)) : Dynamic();
 }
 
-bool safeLibrary(std::string_view lib) { return Paths::isSafeName(lib); }
+// Level names are checked where they are set; lookups skip a bad one quietly.
+bool safeLibrary(std::string_view lib) { return Paths::isSafeName(lib, false); }
 
 // The library name of an optional argument: null for none.
 bool libraryGiven(const Dynamic& library) { return !library.isNull(); }
 }  // namespace
 
-bool Paths::isSafeKey(std::string_view key) {
+bool Paths::isSafeKey(std::string_view key, bool report) {
     const char* why = nullptr;
     if (!key.empty() && (key.front() == '/'))
         why = "absolute path";
@@ -78,14 +79,14 @@ bool Paths::isSafeKey(std::string_view key) {
         }
     }
     if (!why) return true;
-    TRACE("Refusing asset key \"", std::string(key), "\" (", why, ")");
+    if (report) TRACE("Refusing asset key \"", std::string(key), "\" (", why, ")");
     return false;
 }
 
-bool Paths::isSafeName(std::string_view name) {
-    if (!isSafeKey(name)) return false;
+bool Paths::isSafeName(std::string_view name, bool report) {
+    if (!isSafeKey(name, report)) return false;
     if (name.empty() || name == "." || name.find_first_of("/:") != std::string_view::npos) {
-        TRACE("Refusing folder name \"", std::string(name), "\"");
+        if (report) TRACE("Refusing folder name \"", std::string(name), "\"");
         return false;
     }
     return true;
@@ -112,7 +113,7 @@ std::string Paths::getPath(std::string_view file, TypeArg type, const Dynamic& l
 std::string Paths::getLibraryPath(std::string_view file, const Dynamic& library) {
     std::string lib = library.isNull() ? "preload" : library.asString();
     if (lib == "preload" || lib == "default") return getPreloadPath(file);
-    if (!safeLibrary(lib)) return "";
+    if (!isSafeName(lib)) return "";
     return getLibraryPathForce(file, lib);
 }
 
@@ -127,7 +128,10 @@ std::string Paths::getLibraryPathForce(std::string_view file, std::string_view l
 
 std::string Paths::getPreloadPath(std::string_view file) { return cat("assets/", file); }
 
-void Paths::setCurrentLevel(std::string_view name) { currentLevel = StringTools::toLowerCase(name); }
+void Paths::setCurrentLevel(std::string_view name) {
+    isSafeName(name);  // reported once here; lookups then skip the level
+    currentLevel = StringTools::toLowerCase(name);
+}
 
 std::string Paths::file(std::string_view file, TypeArg type, const Dynamic& library) {
     return getPath(file, type, library);
@@ -176,7 +180,7 @@ std::string Paths::modsTxt(std::string_view key) { return modFolders(cat("images
 std::string Paths::modFolders(std::string_view key) {
     // A refused key gives a path that never exists.
     if (!isSafeKey(key)) return "";
-    if (!currentModDirectory.empty() && isSafeName(currentModDirectory)) {
+    if (!currentModDirectory.empty() && isSafeName(currentModDirectory, false)) {
         std::string candidate = cat("mods/", currentModDirectory, cat("/", key));
         if (FileSystem::exists(candidate)) return candidate;
     }
@@ -189,7 +193,7 @@ std::string Paths::modFolders(std::string_view key) {
 
 bool Paths::fileExists(std::string_view key, TypeArg type, bool, const Dynamic&) {
     if (!isSafeKey(key)) return false;
-    if ((currentModDirectory.empty() || isSafeName(currentModDirectory)) &&
+    if ((currentModDirectory.empty() || isSafeName(currentModDirectory, false)) &&
         FileSystem::exists(cat("mods/", currentModDirectory, cat("/", key))))
         return true;
     if (FileSystem::exists(cat("mods/", key))) return true;

@@ -45,9 +45,9 @@ public:
     static Array<std::string> globalMods;
 
     // True when the key may be looked up; otherwise traces and gives false.
-    static bool isSafeKey(std::string_view key);
+    static bool isSafeKey(std::string_view key, bool report = true);
     // True for one plain path part (a mod folder or library name).
-    static bool isSafeName(std::string_view name);
+    static bool isSafeName(std::string_view name, bool report = true);
 
     static std::string getPath(std::string_view file, TypeArg type = std::nullopt, const Dynamic& library = {});
     static std::string getLibraryPath(std::string_view file, const Dynamic& library = "preload");

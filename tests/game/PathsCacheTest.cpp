@@ -221,3 +221,27 @@ TEST_F(PathsSoundTest, SoundRandomPicksOneOfTheNumberedKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PathsCacheTest, GetPathSearchesTheLevelThenShared) {
+    write("assets/stages/one.json", R"({"directory": "week1"})");
+    write("assets/week1/data/both.txt", "level");
+    write("assets/shared/data/both.txt", "shared");
+    write("assets/shared/data/shared.txt", "shared");
+    image("assets/shared/images/pic.png");
+    pack();
+    using T = Paths::AssetType;
+    Paths::setCurrentLevel("week1");
+    EXPECT_EQ(Paths::getPath("data/both.txt", T::TEXT), "week1:assets/week1/data/both.txt");
+    EXPECT_EQ(Paths::getPath("data/shared.txt", T::TEXT), "shared:assets/shared/data/shared.txt");
+    EXPECT_EQ(Paths::getPath("data/none.txt", T::TEXT), "assets/data/none.txt");
+    EXPECT_EQ(Paths::getPath("images/pic.png", T::IMAGE), "shared:assets/shared/images/pic.png");
+    EXPECT_EQ(Paths::getPath("images/pic.png", T::SOUND), "assets/images/pic.png");  // wrong type
+    Paths::setCurrentLevel("shared");
+    EXPECT_EQ(Paths::getPath("data/both.txt", T::TEXT), "shared:assets/shared/data/both.txt");
+    EXPECT_TRUE(Paths::fileExists("data/shared.txt", T::TEXT));
+    EXPECT_EQ(Paths::getTextFromFile("data/both.txt").asString(), "shared");
+}
+
+}  // namespace

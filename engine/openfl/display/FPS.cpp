@@ -39,7 +39,11 @@ void FPS::drawOn(FlxCamera& overlay) {
     label_->x = m->tx;
     label_->y = m->ty;
     label_->scrollFactor->set(0, 0);
+    // The text colour is in the label's pixels: draw it untinted.
+    FlxColor keep = label_->color;
+    label_->color = FlxColor::WHITE;
     label_->drawOn(overlay);
+    label_->color = keep;
 }
 
 }  // namespace openfl
