@@ -1,12 +1,15 @@
 #include "ClientPrefs.h"
 
 #include "Achievements.h"
+#include "Main.h"
 #include "PlayerSettings.h"
 #include "TitleState.h"
 
 #include "core/Reflect.h"
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "openfl/display/FPS.h"
 #include "flixel/util/FlxSave.h"
 
 #include <algorithm>
@@ -320,10 +323,22 @@ void applyFramerate(int fps) {
     }
 }
 
-void setFpsVisible(bool) {}
-void setEngineSoundKeys(const ClientPrefs::KeyList&, const ClientPrefs::KeyList&, const ClientPrefs::KeyList&) {}
-void setVolume(double) {}
-void setMuted(bool) {}
+void setFpsVisible(bool v) {
+    if (Main::fpsVar) Main::fpsVar->visible = v;
+}
+void setEngineSoundKeys(const ClientPrefs::KeyList& mute, const ClientPrefs::KeyList& down,
+                        const ClientPrefs::KeyList& up) {
+    if (!FlxG::sound) return;
+    FlxG::sound->muteKeys = mute;
+    FlxG::sound->volumeDownKeys = down;
+    FlxG::sound->volumeUpKeys = up;
+}
+void setVolume(double v) {
+    if (FlxG::sound) FlxG::sound->set_volume(v);
+}
+void setMuted(bool m) {
+    if (FlxG::sound) FlxG::sound->set_muted(m);
+}
 Dynamic achievementsMap() { return Dynamic(Achievements::achievementsMap); }
 Dynamic henchmenDeath() { return Dynamic(Achievements::henchmenDeath); }
 

@@ -6,6 +6,15 @@
 #include "haxe/Json.h"
 #include "sys/FileSystem.h"
 #include "sys/io/File.h"
+#include "flixel/FlxG.h"
+#include "flixel/graphics/FlxGraphic.h"
+#include "flixel/graphics/frames/FlxAtlasFrames.h"
+#include "flixel/math/FlxRandom.h"
+#include "flixel/system/frontEnds/BitmapFrontEnd.h"
+#include "openfl/display/BitmapData.h"
+#include "openfl/media/Sound.h"
+#include "openfl/utils/AssetCache.h"
+#include "openfl/utils/Assets.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +27,8 @@ Array<std::string> Paths::ignoreModFolders =
 Array<std::string> Paths::dumpExclusions = newArray<std::string>(
     {"assets/music/freakyMenu.ogg", "assets/shared/music/breakfast.ogg", "assets/shared/music/tea-time.ogg"});
 Array<std::string> Paths::localTrackedAssets = newArray<std::string>();
+Map<std::string, Ref<FlxGraphic>> Paths::currentTrackedAssets = newMap<std::string, Ref<FlxGraphic>>();
+Map<std::string, Ref<Sound>> Paths::currentTrackedSounds = newMap<std::string, Ref<Sound>>();
 std::string Paths::currentModDirectory;
 Dynamic Paths::currentLevel;
 Array<std::string> Paths::globalMods = newArray<std::string>();
@@ -32,21 +43,20 @@ std::string cat(std::string_view a, std::string_view b) {
 }
 std::string cat(std::string_view a, std::string_view b, std::string_view c) { return cat(cat(a, b), c); }
 
-// The packed asset system (TEMPORARY stand-ins until it lands).
-bool assetExists(const std::string&, Paths::AssetType) { return false; }
-Dynamic assetText(const std::string&) { return Dynamic(); }
-
-// A library name usable in a packed identifier: one plain path component.
-bool safeLibrary(std::string_view lib) {
-    return !lib.empty() && lib.find_first_of("/\\:") == std::string_view::npos && lib != "." && lib != ".." &&
-           Paths::isSafeKey(lib);
+bool assetExists(const std::string& id, Paths::TypeArg type) { return !id.empty() && openfl::Assets::exists(id, type); }
+Dynamic assetText(const std::string& id) {
+    auto text = id.empty() ? std::nullopt : openfl::Assets::getText(id);
+    return text ? Dynamic(std::move(*text)) : Dynamic();
 }
+
+// Level names are checked where they are set; lookups skip a bad one quietly.
+bool safeLibrary(std::string_view lib) { return Paths::isSafeName(lib, false); }
 
 // The library name of an optional argument: null for none.
 bool libraryGiven(const Dynamic& library) { return !library.isNull(); }
 }  // namespace
 
-bool Paths::isSafeKey(std::string_view key) {
+bool Paths::isSafeKey(std::string_view key, bool report) {
     const char* why = nullptr;
     if (!key.empty() && (key.front() == '/'))
         why = "absolute path";
@@ -69,11 +79,20 @@ bool Paths::isSafeKey(std::string_view key) {
         }
     }
     if (!why) return true;
-    TRACE("Refusing asset key \"", std::string(key), "\" (", why, ")");
+    if (report) TRACE("Refusing asset key \"", std::string(key), "\" (", why, ")");
     return false;
 }
 
-std::string Paths::getPath(std::string_view file, AssetType type, const Dynamic& library) {
+bool Paths::isSafeName(std::string_view name, bool report) {
+    if (!isSafeKey(name, report)) return false;
+    if (name.empty() || name == "." || name.find_first_of("/:") != std::string_view::npos) {
+        if (report) TRACE("Refusing folder name \"", std::string(name), "\"");
+        return false;
+    }
+    return true;
+}
+
+std::string Paths::getPath(std::string_view file, TypeArg type, const Dynamic& library) {
     if (!isSafeKey(file)) return "";
     if (libraryGiven(library)) return getLibraryPath(file, library);
     if (currentLevel.isString()) {
@@ -94,7 +113,7 @@ std::string Paths::getPath(std::string_view file, AssetType type, const Dynamic&
 std::string Paths::getLibraryPath(std::string_view file, const Dynamic& library) {
     std::string lib = library.isNull() ? "preload" : library.asString();
     if (lib == "preload" || lib == "default") return getPreloadPath(file);
-    if (!safeLibrary(lib)) return "";
+    if (!isSafeName(lib)) return "";
     return getLibraryPathForce(file, lib);
 }
 
@@ -109,9 +128,12 @@ std::string Paths::getLibraryPathForce(std::string_view file, std::string_view l
 
 std::string Paths::getPreloadPath(std::string_view file) { return cat("assets/", file); }
 
-void Paths::setCurrentLevel(std::string_view name) { currentLevel = StringTools::toLowerCase(name); }
+void Paths::setCurrentLevel(std::string_view name) {
+    isSafeName(name);  // reported once here; lookups then skip the level
+    currentLevel = StringTools::toLowerCase(name);
+}
 
-std::string Paths::file(std::string_view file, AssetType type, const Dynamic& library) {
+std::string Paths::file(std::string_view file, TypeArg type, const Dynamic& library) {
     return getPath(file, type, library);
 }
 std::string Paths::txt(std::string_view key, const Dynamic& library) {
@@ -158,7 +180,7 @@ std::string Paths::modsTxt(std::string_view key) { return modFolders(cat("images
 std::string Paths::modFolders(std::string_view key) {
     // A refused key gives a path that never exists.
     if (!isSafeKey(key)) return "";
-    if (!currentModDirectory.empty() && isSafeKey(currentModDirectory)) {
+    if (!currentModDirectory.empty() && isSafeName(currentModDirectory, false)) {
         std::string candidate = cat("mods/", currentModDirectory, cat("/", key));
         if (FileSystem::exists(candidate)) return candidate;
     }
@@ -169,11 +191,13 @@ std::string Paths::modFolders(std::string_view key) {
     return cat("mods/", key);
 }
 
-bool Paths::fileExists(std::string_view key, AssetType type, bool, const Dynamic&) {
+bool Paths::fileExists(std::string_view key, TypeArg type, bool, const Dynamic&) {
     if (!isSafeKey(key)) return false;
-    if (FileSystem::exists(cat("mods/", currentModDirectory, cat("/", key)))) return true;
+    if ((currentModDirectory.empty() || isSafeName(currentModDirectory, false)) &&
+        FileSystem::exists(cat("mods/", currentModDirectory, cat("/", key))))
+        return true;
     if (FileSystem::exists(cat("mods/", key))) return true;
-    return assetExists(getPath(key, type), Paths::AssetType::ANY);
+    return assetExists(getPath(key, type), std::nullopt);
 }
 
 Dynamic Paths::getTextFromFile(std::string_view key, bool ignoreMods) {
@@ -231,7 +255,7 @@ Array<std::string> Paths::pushGlobalMods() {
         if (parts->length() < 2 || parts->at(1) != "1") continue;
         const std::string& folder = parts->items[0];
         std::string pack = cat("mods/", folder, "/pack.json");
-        if (!isSafeKey(folder) || !FileSystem::exists(pack)) continue;
+        if (!isSafeName(folder) || !FileSystem::exists(pack)) continue;
         try {
             std::string text = File::getContent(pack);
             if (text.empty()) continue;
@@ -246,16 +270,126 @@ Array<std::string> Paths::pushGlobalMods() {
 
 Array<std::string> Paths::getGlobalMods() { return globalMods; }
 
-namespace {
-// An asset type passed by name: its type name ("TEXT") or index; else any.
-Paths::AssetType typeArg(const Dynamic& d) {
-    static const char* names[] = {"ANY", "TEXT", "IMAGE", "SOUND", "MUSIC", "BINARY", "FONT"};
-    if (d.isInt() && d.asInt() >= 0 && d.asInt() < 7) return static_cast<Paths::AssetType>(d.asInt());
-    std::string s = d.isObject() ? d.toString() : d.asString();
-    for (int i = 0; i < 7; ++i)
-        if (s == names[i]) return static_cast<Paths::AssetType>(i);
-    return Paths::AssetType::ANY;
+Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const Dynamic& library) {
+    std::string modKey = modsImages(key);
+    if (FileSystem::exists(modKey)) {
+        if (!currentTrackedAssets->exists(modKey)) {
+            auto graphic = FlxG::bitmap->fromBitmapData(openfl::BitmapData::fromFile(modKey), false, modKey);
+            if (!graphic) {
+                TRACE("oh no its returning null NOOOO");
+                return nullptr;
+            }
+            graphic->persist = true;
+            currentTrackedAssets->set(modKey, graphic);
+        }
+        localTrackedAssets->push(modKey);
+        return currentTrackedAssets->get(modKey);
+    }
+    std::string path = getPath(cat("images/", key, ".png"), AssetType::IMAGE, library);
+    if (!path.empty() && assetExists(path, AssetType::IMAGE)) {
+        if (!currentTrackedAssets->exists(path)) {
+            auto graphic = FlxG::bitmap->fromBitmapData(openfl::Assets::getBitmapData(path), false, path);
+            if (!graphic) {
+                TRACE("oh no its returning null NOOOO");
+                return nullptr;
+            }
+            graphic->persist = true;
+            currentTrackedAssets->set(path, graphic);
+        }
+        localTrackedAssets->push(path);
+        return currentTrackedAssets->get(path);
+    }
+    TRACE("oh no its returning null NOOOO");
+    return nullptr;
 }
+
+Ref<FlxGraphic> Paths::image(std::string_view key, const Dynamic& library) { return returnGraphic(key, library); }
+
+Ref<Sound> Paths::returnSound(std::string_view folder, std::string_view key, const Dynamic& library) {
+    auto load = [](const std::string& key, const std::string& file) -> Ref<Sound> {
+        if (!currentTrackedSounds->exists(key)) {
+            Ref<Sound> sound = Sound::fromFile(file);
+            if (!sound || !sound->buffer) return nullptr;  // the loader traced it
+            currentTrackedSounds->set(key, sound);
+        }
+        localTrackedAssets->push(key);
+        return currentTrackedSounds->get(key);
+    };
+    std::string file = cat(folder, "/", cat(key, ".", SOUND_EXT));
+    std::string modPath = modsSounds(folder, key);
+    if (FileSystem::exists(modPath)) return load(modPath, modPath);
+    std::string path = getPath(file, AssetType::SOUND, library);
+    if (path.empty()) return nullptr;
+    if (size_t colon = path.find(':'); colon != std::string::npos) path = path.substr(colon + 1);
+    return load(path, "./" + path);
+}
+
+Ref<Sound> Paths::sound(std::string_view key, const Dynamic& library) { return returnSound("sounds", key, library); }
+Ref<Sound> Paths::music(std::string_view key, const Dynamic& library) { return returnSound("music", key, library); }
+Ref<Sound> Paths::inst(std::string_view song) { return returnSound("songs", formatToSongPath(song) + "/Inst"); }
+Ref<Sound> Paths::voices(std::string_view song) { return returnSound("songs", formatToSongPath(song) + "/Voices"); }
+Ref<Sound> Paths::soundRandom(std::string_view key, int min, int max, const Dynamic& library) {
+    return sound(std::string(key) + std::to_string(FlxG::random->int_(min, max)), library);
+}
+
+namespace {
+template <class Reader>
+Ref<FlxAtlasFrames> atlas(std::string_view key, const Dynamic& library, const std::string& modDescription,
+                          const char* ext, Reader reader) {
+    Ref<FlxGraphic> graphic = Paths::returnGraphic(key, nullptr);
+    if (!graphic) graphic = Paths::returnGraphic(key, library);
+    std::string description;
+    if (FileSystem::exists(modDescription) && !FileSystem::isDirectory(modDescription))
+        description = File::tryGetContent(modDescription).value_or("");
+    else
+        description = Paths::getPath(cat("images/", key, ext), Paths::AssetType::TEXT, library);
+    return reader(Dynamic(graphic), description);
+}
+}  // namespace
+
+Ref<FlxAtlasFrames> Paths::getSparrowAtlas(std::string_view key, const Dynamic& library) {
+    return atlas(key, library, modsXml(key), ".xml", &FlxAtlasFrames::fromSparrow);
+}
+
+Ref<FlxAtlasFrames> Paths::getPackerAtlas(std::string_view key, const Dynamic& library) {
+    return atlas(key, library, modsTxt(key), ".txt", &FlxAtlasFrames::fromSpriteSheetPacker);
+}
+
+void Paths::excludeAsset(const std::string& key) {
+    if (!dumpExclusions->contains(key)) dumpExclusions->push(key);
+}
+
+void Paths::clearUnusedMemory() {
+    for (const auto& key : currentTrackedAssets->keys()) {
+        if (localTrackedAssets->contains(key) || dumpExclusions->contains(key)) continue;
+        if (Ref<FlxGraphic> graphic = currentTrackedAssets->get(key)) {
+            openfl::Assets::cache->removeBitmapData(key);
+            FlxG::bitmap->_cache->remove(key);
+            graphic->destroy();
+            currentTrackedAssets->remove(key);
+        }
+    }
+}
+
+void Paths::clearStoredMemory(bool) {
+    for (const auto& key : FlxG::bitmap->_cache->keys()) {
+        Ref<FlxGraphic> graphic = FlxG::bitmap->get(key);
+        if (graphic && !currentTrackedAssets->exists(key)) {
+            openfl::Assets::cache->removeBitmapData(key);
+            FlxG::bitmap->removeByKey(key);
+        }
+    }
+    for (const auto& key : currentTrackedSounds->keys()) {
+        if (key.empty() || localTrackedAssets->contains(key) || dumpExclusions->contains(key)) continue;
+        openfl::Assets::cache->clear(key);
+        currentTrackedSounds->remove(key);
+    }
+    localTrackedAssets = newArray<std::string>();
+    openfl::Assets::cache->clear("songs");
+}
+
+namespace {
+Paths::TypeArg typeArg(const Dynamic& d) { return openfl::assetTypeArg(d); }
 }  // namespace
 
 REFLECT_CLASS(Paths, Object, "Paths") {
@@ -264,6 +398,8 @@ REFLECT_CLASS(Paths, Object, "Paths") {
     c.staticField("ignoreModFolders", &Paths::ignoreModFolders);
     c.staticField("dumpExclusions", &Paths::dumpExclusions);
     c.staticField("localTrackedAssets", &Paths::localTrackedAssets);
+    c.staticField("currentTrackedAssets", &Paths::currentTrackedAssets);
+    c.staticField("currentTrackedSounds", &Paths::currentTrackedSounds);
     c.staticField("currentModDirectory", &Paths::currentModDirectory);
     c.staticField("currentLevel", &Paths::currentLevel);
     c.staticField("globalMods", &Paths::globalMods);
@@ -272,7 +408,7 @@ REFLECT_CLASS(Paths, Object, "Paths") {
     c.staticMethod("getLibraryPathForce", [](S f, S l) { return Paths::getLibraryPathForce(f, l); });
     c.staticMethod("getPreloadPath", [](S f) { return Paths::getPreloadPath(f); }, {""});
     c.staticMethod("setCurrentLevel", [](S n) { Paths::setCurrentLevel(n); });
-    c.staticMethod("file", [](S f, D t, D l) { return Paths::file(f, t.isNull() ? Paths::AssetType::TEXT : typeArg(t), l); });
+    c.staticMethod("file", [](S f, D t, D l) { return Paths::file(f, t.isNull() ? Paths::TypeArg(Paths::AssetType::TEXT) : typeArg(t), l); });
     c.staticMethod("txt", [](S k, D l) { return Paths::txt(k, l); });
     c.staticMethod("xml", [](S k, D l) { return Paths::xml(k, l); });
     c.staticMethod("json", [](S k, D l) { return Paths::json(k, l); });
@@ -297,4 +433,17 @@ REFLECT_CLASS(Paths, Object, "Paths") {
     c.staticMethod("getModDirectories", &Paths::getModDirectories);
     c.staticMethod("pushGlobalMods", &Paths::pushGlobalMods);
     c.staticMethod("getGlobalMods", &Paths::getGlobalMods);
+    c.staticMethod("returnGraphic", [](S k, D l) { return Paths::returnGraphic(k, l); });
+    c.staticMethod("image", [](S k, D l) { return Paths::image(k, l); });
+    c.staticMethod("returnSound", [](S f, S k, D l) { return Paths::returnSound(f, k, l); });
+    c.staticMethod("sound", [](S k, D l) { return Paths::sound(k, l); });
+    c.staticMethod("music", [](S k, D l) { return Paths::music(k, l); });
+    c.staticMethod("inst", [](S s) { return Paths::inst(s); });
+    c.staticMethod("voices", [](S s) { return Paths::voices(s); });
+    c.staticMethod("soundRandom", [](S k, int a, int b, D l) { return Paths::soundRandom(k, a, b, l); });
+    c.staticMethod("getSparrowAtlas", [](S k, D l) { return Paths::getSparrowAtlas(k, l); });
+    c.staticMethod("getPackerAtlas", [](S k, D l) { return Paths::getPackerAtlas(k, l); });
+    c.staticMethod("excludeAsset", &Paths::excludeAsset);
+    c.staticMethod("clearUnusedMemory", &Paths::clearUnusedMemory);
+    c.staticMethod("clearStoredMemory", &Paths::clearStoredMemory, {false});
 }

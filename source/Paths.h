@@ -14,39 +14,48 @@
 #include "core/Array.h"
 #include "core/Map.h"
 #include "core/Reflect.h"
+#include "openfl/utils/AssetType.h"
+
+#include <optional>
 
 #include <string>
 #include <string_view>
 
 class FlxGraphic;
+class FlxAtlasFrames;
+class Sound;
 
-// The packed asset system's type names for existence tests.
-enum class PathsAssetType { ANY, TEXT, IMAGE, SOUND, MUSIC, BINARY, FONT };
 
 class Paths : public Object {
     REFLECT_CLASS_DECL(Paths)
 public:
-    using AssetType = PathsAssetType;
+    using AssetType = openfl::AssetType;
+    // No type: any asset answers.
+    using TypeArg = std::optional<AssetType>;
 
     static const std::string SOUND_EXT;
     static const std::string VIDEO_EXT;
     static Array<std::string> ignoreModFolders;
     static Array<std::string> dumpExclusions;
     static Array<std::string> localTrackedAssets;
+    static Map<std::string, Ref<FlxGraphic>> currentTrackedAssets;
+    static Map<std::string, Ref<Sound>> currentTrackedSounds;
     static std::string currentModDirectory;
     static Dynamic currentLevel;  // null until the first setCurrentLevel
     static Array<std::string> globalMods;
 
     // True when the key may be looked up; otherwise traces and gives false.
-    static bool isSafeKey(std::string_view key);
+    static bool isSafeKey(std::string_view key, bool report = true);
+    // True for one plain path part (a mod folder or library name).
+    static bool isSafeName(std::string_view name, bool report = true);
 
-    static std::string getPath(std::string_view file, AssetType type = AssetType::ANY, const Dynamic& library = {});
+    static std::string getPath(std::string_view file, TypeArg type = std::nullopt, const Dynamic& library = {});
     static std::string getLibraryPath(std::string_view file, const Dynamic& library = "preload");
     static std::string getLibraryPathForce(std::string_view file, std::string_view library);
     static std::string getPreloadPath(std::string_view file = "");
     static void setCurrentLevel(std::string_view name);
 
-    static std::string file(std::string_view file, AssetType type = AssetType::TEXT, const Dynamic& library = {});
+    static std::string file(std::string_view file, TypeArg type = AssetType::TEXT, const Dynamic& library = {});
     static std::string txt(std::string_view key, const Dynamic& library = {});
     static std::string xml(std::string_view key, const Dynamic& library = {});
     static std::string json(std::string_view key, const Dynamic& library = {});
@@ -65,11 +74,31 @@ public:
     static std::string modsTxt(std::string_view key);
 
     static std::string modFolders(std::string_view key);
-    static bool fileExists(std::string_view key, AssetType type, bool ignoreMods = false, const Dynamic& library = {});
+    static bool fileExists(std::string_view key, TypeArg type, bool ignoreMods = false, const Dynamic& library = {});
     // The file's text; null when it is found nowhere.
     static Dynamic getTextFromFile(std::string_view key, bool ignoreMods = false);
     static std::string formatToSongPath(std::string_view name);
     static Array<std::string> getModDirectories();
     static Array<std::string> pushGlobalMods();
     static Array<std::string> getGlobalMods();
+
+    // Loading. Every graphic and sound is decoded once per path and served
+    // from the caches until a release operation drops it.
+    static Ref<FlxGraphic> returnGraphic(std::string_view key, const Dynamic& library = {});
+    static Ref<FlxGraphic> image(std::string_view key, const Dynamic& library = {});
+    // Null (never cached) for a sound that is missing or cannot be decoded.
+    static Ref<Sound> returnSound(std::string_view folder, std::string_view key, const Dynamic& library = {});
+    static Ref<Sound> sound(std::string_view key, const Dynamic& library = {});
+    static Ref<Sound> music(std::string_view key, const Dynamic& library = {});
+    static Ref<Sound> inst(std::string_view song);
+    static Ref<Sound> voices(std::string_view song);
+    static Ref<Sound> soundRandom(std::string_view key, int min, int max, const Dynamic& library = {});
+    static Ref<FlxAtlasFrames> getSparrowAtlas(std::string_view key, const Dynamic& library = {});
+    static Ref<FlxAtlasFrames> getPackerAtlas(std::string_view key, const Dynamic& library = {});
+    static void excludeAsset(const std::string& key);
+    // Destroys tracked graphics the current screen did not use.
+    static void clearUnusedMemory();
+    // Drops untracked graphics and unused sounds, and forgets which paths
+    // were used.
+    static void clearStoredMemory(bool cleanUnused = false);
 };

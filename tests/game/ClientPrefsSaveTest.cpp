@@ -6,6 +6,7 @@
 #include "core/ClassInfo.h"
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/util/FlxSave.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,9 @@ protected:
     Ref<FlxSave> oldSave;
     std::vector<Array<int>> oldTitleKeys;
     int oldUpdate = 0, oldDraw = 0;
+    double oldVolume = 1;
+    bool oldMuted = false;
+    std::vector<Array<int>> oldSoundKeys;
     std::vector<std::string> traces;
     TraceSink oldSink;
 
@@ -38,6 +42,9 @@ protected:
         oldSave = FlxG::save;
         oldTitleKeys = {TitleState::muteKeys, TitleState::volumeDownKeys, TitleState::volumeUpKeys};
         oldUpdate = FlxG::updateFramerate;
+        oldVolume = FlxG::sound->volume;
+        oldMuted = FlxG::sound->muted;
+        oldSoundKeys = {FlxG::sound->muteKeys, FlxG::sound->volumeDownKeys, FlxG::sound->volumeUpKeys};
         oldDraw = FlxG::drawFramerate;
         oldSink = setTraceSink([this](const std::string& l) { traces.push_back(l); });
         startGame();
@@ -49,6 +56,11 @@ protected:
         TitleState::volumeDownKeys = oldTitleKeys[1];
         TitleState::volumeUpKeys = oldTitleKeys[2];
         FlxG::updateFramerate = oldUpdate;
+        FlxG::sound->set_volume(oldVolume);
+        FlxG::sound->set_muted(oldMuted);
+        FlxG::sound->muteKeys = oldSoundKeys[0];
+        FlxG::sound->volumeDownKeys = oldSoundKeys[1];
+        FlxG::sound->volumeUpKeys = oldSoundKeys[2];
         FlxG::drawFramerate = oldDraw;
         PlayerSettings::reset();
         ClientPrefs::resetToDefaults();
@@ -154,6 +166,7 @@ TEST_F(ClientPrefsSaveTest, FrameRateIsClampedAndAppliedOnlyWhenStored) {
     EXPECT_EQ(FlxG::updateFramerate, 60);
     EXPECT_EQ(ClientPrefs::framerate, 60);
     EXPECT_EQ(TitleState::muteKeys, titleMute);  // no controls save: not rebound
+    EXPECT_EQ(FlxG::sound->muteKeys->items, (std::vector<int>{48, 96}));
 
     struct Case {
         Dynamic stored;
@@ -171,6 +184,25 @@ TEST_F(ClientPrefsSaveTest, FrameRateIsClampedAndAppliedOnlyWhenStored) {
     }
     // No controls save yet: the bindings were never rebound.
     EXPECT_FALSE(std::filesystem::exists(root + "/marblefox77/controls_v2.sav"));
+}
+
+TEST_F(ClientPrefsSaveTest, VolumeAndMuteComeFromTheSoundTrayKeys) {
+    FlxG::sound->set_volume(1);
+    FlxG::sound->set_muted(false);
+    storeMain({{"volume", 0.5}, {"mute", true}});
+    ClientPrefs::loadPrefs();
+    EXPECT_DOUBLE_EQ(FlxG::sound->volume, 0.5);
+    EXPECT_TRUE(FlxG::sound->muted);
+    // saveSettings leaves them to the tray.
+    FlxG::save->data.asAnon()->remove("volume");
+    ClientPrefs::saveSettings();
+    EXPECT_FALSE(FlxG::save->data.has("volume"));
+
+    storeMain({{"volume", "loud"}, {"mute", 0}});
+    ClientPrefs::loadPrefs();
+    EXPECT_DOUBLE_EQ(FlxG::sound->volume, 0.5);
+    EXPECT_FALSE(FlxG::sound->muted);
+    EXPECT_TRUE(traced("\"volume\""));
 }
 
 TEST_F(ClientPrefsSaveTest, StoredModifiersMergeIntoTheDefaults) {
@@ -247,6 +279,9 @@ TEST_F(ClientPrefsSaveTest, StoredBindingsReplaceWholeListsAndRebindPlayerOne) {
     EXPECT_NE(TitleState::muteKeys, titleMute);  // a fresh copy of the binding
     EXPECT_EQ(TitleState::volumeUpKeys->items, std::vector<int>{187});
     EXPECT_EQ(TitleState::volumeDownKeys->items, (std::vector<int>{109, 189}));
+    EXPECT_EQ(FlxG::sound->muteKeys, TitleState::muteKeys);
+    EXPECT_EQ(FlxG::sound->volumeUpKeys, TitleState::volumeUpKeys);
+    EXPECT_EQ(FlxG::sound->volumeDownKeys, TitleState::volumeDownKeys);
     EXPECT_EQ(binding("note_left"), (std::vector<int>{74, -1}));
     EXPECT_EQ(binding("note_down"), (std::vector<int>{83, 40}));
     EXPECT_EQ(ClientPrefs::keyBinds->size(), 17);

@@ -40,6 +40,12 @@ protected:
         if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
+    // Copies a file of the project (relative to its root) into the scratch folder.
+    void copyFromProject(const std::string& from, const std::string& to) {
+        std::filesystem::path p(to);
+        if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+        std::filesystem::copy_file(oldCwd / from, to, std::filesystem::copy_options::overwrite_existing);
+    }
     void mkdir(const std::string& path) { std::filesystem::create_directories(path); }
     bool traced(const std::string& part) const {
         for (const auto& l : traces)

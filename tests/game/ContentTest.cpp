@@ -199,7 +199,7 @@ TEST(Content, ListIsReadAndCoversEveryKind) {
     for (const std::string& k : kinds)
         EXPECT_TRUE(k == "file" || k == "ogg" || k == "png" || k == "grid" || k == "atlas" ||
                     k == "icon" || k == "json" || k == "character" || k == "week" || k == "chart" ||
-                    k == "packer")
+                    k == "packer" || k == "portrait" || k == "menucharacter" || k == "animate")
             << "unknown kind " << k;
 }
 
@@ -290,6 +290,58 @@ TEST(Content, PackerSheetsListFramesInsideTheirPicture) {
     }
 }
 
+// Walks every element of every keyframe of one symbol's layers.
+template <typename F>
+void forEachElement(const rapidjson::Value& symbol, F&& f) {
+    for (const auto& layer : symbol["TIMELINE"]["LAYERS"].GetArray())
+        for (const auto& frame : layer["Frames"].GetArray())
+            for (const auto& el : frame["elements"].GetArray()) f(frame, el);
+}
+
+TEST(Content, AnimateAtlasFoldersResolveTheirPiecesSymbolsAndLabels) {
+    for (const Entry& e : entriesOf("animate")) {
+        size_t sp = e.rest.find(' ');
+        std::string key = e.rest.substr(0, sp), label = e.rest.substr(sp + 1);
+        std::string dir = "assets/images/" + key + "/";
+        SCOPED_TRACE("animate " + key);
+        EXPECT_FALSE(fs::exists(dir + "spritemap1.json")) << "newer exports are refused";
+        auto size = pngSize(dir + "spritemap.png");
+        ASSERT_TRUE(size.has_value());
+        rapidjson::Document map, anim;
+        ASSERT_TRUE(parseJson(dir + "spritemap.json", map));
+        ASSERT_TRUE(parseJson(dir + "Animation.json", anim));
+        std::set<std::string> pieces;
+        for (const auto& s : map["ATLAS"]["SPRITES"].GetArray()) {
+            const auto& p = s["SPRITE"];
+            pieces.insert(p["name"].GetString());
+            EXPECT_LE(p["x"].GetInt() + p["w"].GetInt(), size->w);
+            EXPECT_LE(p["y"].GetInt() + p["h"].GetInt(), size->h);
+        }
+        ASSERT_TRUE(anim.HasMember("ANIMATION") && anim.HasMember("SYMBOL_DICTIONARY"));
+        std::set<std::string> symbols;
+        for (const auto& s : anim["SYMBOL_DICTIONARY"]["Symbols"].GetArray())
+            symbols.insert(s["SYMBOL_name"].GetString());
+        std::vector<const rapidjson::Value*> all{&anim["ANIMATION"]};
+        for (const auto& s : anim["SYMBOL_DICTIONARY"]["Symbols"].GetArray()) all.push_back(&s);
+        bool labelled = false;
+        for (const rapidjson::Value* sym : all) {
+            forEachElement(*sym, [&](const rapidjson::Value& frame, const rapidjson::Value& el) {
+                if (sym == all[0] && frame.HasMember("name") && label == frame["name"].GetString())
+                    labelled = true;
+                if (el.HasMember("ATLAS_SPRITE_instance")) {
+                    EXPECT_TRUE(pieces.count(el["ATLAS_SPRITE_instance"]["name"].GetString()));
+                    EXPECT_TRUE(el["ATLAS_SPRITE_instance"].HasMember("Position"));
+                } else {
+                    ASSERT_TRUE(el.HasMember("SYMBOL_Instance"));
+                    EXPECT_TRUE(symbols.count(el["SYMBOL_Instance"]["SYMBOL_name"].GetString()));
+                    EXPECT_TRUE(el["SYMBOL_Instance"].HasMember("Matrix3D"));
+                }
+            });
+        }
+        EXPECT_TRUE(labelled) << "no keyframe labelled " << label;
+    }
+}
+
 TEST(Content, IconsHoldTwoFacesAndJsonFilesTheirMembers) {
     for (const Entry& e : entriesOf("icon")) {
         SCOPED_TRACE("icon " + e.rest);
@@ -354,6 +406,32 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
             for (const char* s : {"sad", "cheer", "scared"})
                 EXPECT_TRUE(anims.count(s)) << "missing " << s;
         }
+    }
+}
+
+TEST(Content, PortraitsAndMenuCharactersNameFramesOfTheirAtlases) {
+    for (const Entry& e : entries()) {
+        if (e.kind != "portrait" && e.kind != "menucharacter") continue;
+        bool portrait = e.kind == "portrait";
+        std::string dir = portrait ? "dialogue/" : "menucharacters/";
+        SCOPED_TRACE(e.kind + " " + e.rest);
+        rapidjson::Document doc;
+        ASSERT_TRUE(parseJson("assets/images/" + dir + e.rest + ".json", doc));
+        ASSERT_TRUE(doc.HasMember("image") && doc.HasMember("position") && doc.HasMember("scale"));
+        AtlasFrames a = loadAtlas(dir + doc["image"].GetString());
+        ASSERT_TRUE(a.ok) << a.error;
+        std::vector<std::string> prefixes;
+        if (portrait) {
+            ASSERT_TRUE(doc.HasMember("animations") && doc["animations"].Size() > 0);
+            for (const auto& an : doc["animations"].GetArray()) {
+                prefixes.push_back(an["idle_name"].GetString());
+                prefixes.push_back(an["loop_name"].GetString());
+            }
+        } else {
+            prefixes.push_back(doc["idle_anim"].GetString());
+            if (doc.HasMember("confirm_anim")) prefixes.push_back(doc["confirm_anim"].GetString());
+        }
+        for (const std::string& p : prefixes) EXPECT_GT(framesWithPrefix(a, p), 0) << p;
     }
 }
 

@@ -87,8 +87,16 @@ def mix_at(buf, clip, t):
     buf[i:j] += clip[:j - i]
 
 
-def write_ogg(samples, path, serial, quality=-1):
+def serial_for(path):
+    """Stream serial from the file name, so adding a file never changes the others."""
+    import zlib
+    return zlib.crc32(path.replace(os.sep, "/").split("assets/")[-1].encode()) & 0x7FFFFFFF
+
+
+def write_ogg(samples, path, serial=None, quality=-1):
     """Writes mono samples as a stereo OGG (same signal both sides)."""
+    if serial is None:
+        serial = serial_for(path)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     peak = np.max(np.abs(samples)) if len(samples) else 0
     if peak > 0.98:

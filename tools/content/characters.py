@@ -204,7 +204,7 @@ def sing_poses(direction, tint=None, frames=3):
 def build_character(out_dir, name, image, look, size, anims_extra=(), scale=1.0, flip_x=False,
                     position=(0, 0), camera=(0, 0), icon="face", colors=(255, 0, 0),
                     sing_duration=4, misses=False, prefix="", pixel=False, gf=False,
-                    idle_prefix=None, draw_scale=1.0, write_atlas=True):
+                    idle_prefix=None, draw_scale=1.0, write_atlas=True, sing_word="NOTE"):
     """Writes images/<image>.png/.xml (when write_atlas) and characters/<name>.json."""
     W, H = size
     atlas = Atlas()
@@ -243,7 +243,7 @@ def build_character(out_dir, name, image, look, size, anims_extra=(), scale=1.0,
     else:
         add("idle", idle_prefix or (prefix + " idle dance"), idle_poses())
         for dname in DIR:
-            add("sing" + dname, prefix + " NOTE " + dname, sing_poses(dname))
+            add("sing" + dname, prefix + " " + sing_word + " " + dname, sing_poses(dname))
         if misses:
             for dname in DIR:
                 add("sing" + dname + "miss", prefix + " NOTE " + dname + " MISS",

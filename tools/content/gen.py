@@ -17,12 +17,13 @@ import songs  # noqa: E402
 import sfx  # noqa: E402
 import ui  # noqa: E402
 import stages  # noqa: E402
+import cutscenes  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 A = os.path.join(ROOT, "assets")
 IMG = os.path.join(A, "images")
 
-from looks import BF, GF, DAD  # noqa: E402
+from looks import BF, GF, DAD, GRUMB  # noqa: E402
 
 
 def only(what):
@@ -51,6 +52,8 @@ def make_icons():
     hud.icon(d + "/icon-gf-pixel.png", GF["body"], hair=GF["hair"], label="GF", pixel=True)
     hud.icon(d + "/icon-dad.png", DAD["body"], kind="square", hair=DAD["hair"], label="DAD")
     hud.icon(d + "/icon-pico.png", "#F6AD55", hair="#7B341E", label="PICO")
+    hud.icon(d + "/icon-bf-grumb.png", GRUMB["body"], kind="square", hair=GRUMB["hair"],
+             label="GRUMB")
     hud.icon(d + "/icon-face.png", "#A0AEC0", label="?")
 
 
@@ -85,6 +88,12 @@ def make_more_characters():
                        "BF holding GF")
 
 
+def make_grumb():
+    ch.build_character(A, "bf-grumb", "characters/GRUMB_assets", GRUMB, (320, 440), prefix="Grumb",
+                       anims_extra=("hey",), misses=True, icon="bf-grumb", colors=(0, 170, 255),
+                       scale=1.15, position=(0, 60))
+
+
 def make_characters():
     ch.build_character(A, "bf", "characters/BOYFRIEND", BF, (300, 330),
                        anims_extra=("hey", "scared", "hurt", "dodge"), misses=True, prefix="BF",
@@ -93,7 +102,9 @@ def make_characters():
     ch.death_character(A, "bf-dead", "characters/BOYFRIEND_DEAD", BF, (300, 330), "BF")
     ch.build_character(A, "gf", "characters/GF_assets", GF, (330, 420), gf=True, prefix="GF",
                        position=(0, 0), camera=(0, 0), icon="gf", colors=(165, 0, 77), scale=1.2)
-    ch.build_character(A, "dad", "characters/DAD_assets", DAD, (340, 560), prefix="Dad",
+    # the character editor's template names this atlas and its prefixes
+    ch.build_character(A, "dad", "characters/DADDY_DEAREST", DAD, (340, 560), prefix="Dad",
+                       sing_word="Sing Note",
                        anims_extra=("hey",), position=(0, 0), camera=(0, 0), icon="dad",
                        colors=(175, 102, 206), sing_duration=6.1, scale=1.25)
 
@@ -107,12 +118,14 @@ SONGS = [
                    "square", "saw", [0.3, 0.45, 0.55], intro=1),
     songs.SongPlan("Fresh", "fresh", 120, 21, 7, False, 303, "dad", "gf", "stage", 1.6,
                    "square", "saw", [0.4, 0.55, 0.6], intro=1),
+    songs.SongPlan("Who's the Best", "whos-the-best", 128, 21, 4, True, 505, "bf-grumb", "gf",
+                   "stageGrumb", 1.5, "square", "pulse", [0.35, 0.5, 0.6], intro=1),
     songs.SongPlan("Dad Battle", "dad-battle", 150, 25, 9, True, 404, "dad", "gf", "stage", 2.0,
                    "pulse", "saw", [0.45, 0.6, 0.7], intro=1),
 ]
 
 CARD_COLORS = {"Tutorial": "#E0457B", "Bopeebo": "#6B46C1", "Fresh": "#3FA7D6",
-               "Dad Battle": "#F9393F"}
+               "Dad Battle": "#F9393F", "Who's the Best": "#00AAFF"}
 
 
 def make_songs():
@@ -175,8 +188,15 @@ def make_front_end():
     ui.title_screen(IMG, A)
     ui.loading_picture(IMG + "/jivvay.png")
     ui.story_menu(IMG)
-    ui.menu_characters(IMG, [("bf", BF, (300, 330)), ("gf", GF, (330, 420)),
-                             ("dad", DAD, (340, 560))])
+    ui.menu_characters(IMG, [("bf", BF, (300, 330), None, None), ("gf", GF, (330, 420), None, None),
+                             ("dad", DAD, (340, 560), "Menu_Dad", "M Dad Idle")])
+    ui.event_arrow(IMG + "/eventArrow.png")
+    ui.achievements(IMG)
+    ui.credit_icons(IMG)
+    ui.checkbox(IMG)
+    ui.menu_desat(IMG + "/menuDesat.png")
+    ui.speech_bubble(IMG)
+    ui.portraits(IMG, {"BF": BF, "GF": GF, "DAD": DAD})
     songs.write_json(IMG + "/gfDanceTitle.json", {
         "titlex": -150, "titley": -100, "startx": 100, "starty": 576, "gfx": 512, "gfy": 40,
         "backgroundSprite": "", "bpm": 102})
@@ -201,6 +221,7 @@ def main():
     if only("characters"):
         make_characters()
         make_more_characters()
+        make_grumb()
     if only("songs"):
         make_songs()
     if only("sounds"):
@@ -220,6 +241,7 @@ def main():
         stages.stage_grumb(IMG)
         stages.stage_tank(IMG, looks)
         stages.stage_files(A, songs.write_json)
+        cutscenes.make(IMG, looks)
     if only("fonts"):
         make_fonts()
 

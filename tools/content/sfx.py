@@ -60,7 +60,7 @@ def make_all(A, serial_base):
     def put(rel, y):
         nonlocal s
         out.append(rel)
-        au.write_ogg(y, A + "/" + rel, s)
+        au.write_ogg(y, A + "/" + rel)
         s += 1
 
     # menu feedback
@@ -91,7 +91,23 @@ def make_all(A, serial_base):
     put("sounds/Lights_Turn_On.ogg", au.tone(90, 0.4, "square", 0.3, slide=1.0))
     put("sounds/dancerdeath.ogg", au.noise(0.5, 0.5, seed=24, decay=8))
     put("sounds/ANGRY.ogg", seq([(50, 0.2), (49, 0.4)], "saw", 0.35))
+    put("sounds/Metronome_Tick.ogg", au.tone(1500, 0.04, "sine", 0.4,
+                                             env=np.exp(-np.arange(int(0.04 * au.RATE)) / 300.0)))
+    # tank-week intro
+    put("sounds/wellWellWell.ogg", seq([(48, 0.3), (48, 0.3), (55, 0.6)], "saw", 0.3))
+    put("sounds/killYou.ogg", seq([(43, 0.25), (41, 0.25), (36, 0.7)], "saw", 0.3))
+    put("sounds/bfBeep.ogg", seq([(84, 0.12), (88, 0.2)], "square", 0.25))
+    put("sounds/tankSong2.ogg", loop_music(140, 5, 2, True, 37, lead="saw", vol=0.8))
+    put("sounds/stressCutscene.ogg", loop_music(120, 18, 4, True, 38, lead="pulse", vol=0.7))
+    put("music/DISTORTO.ogg", loop_music(90, 4, 3, True, 39, lead="saw", drums=False, vol=0.7))
+    # dialogue
+    put("sounds/dialogue.ogg", seq([(84, 0.03)], "pulse", 0.15))
+    put("sounds/dialogueClose.ogg", seq([(76, 0.06), (69, 0.1)], "tri", 0.3))
+    put("sounds/clickText.ogg", seq([(88, 0.04)], "square", 0.2))
+    put("sounds/pixelText.ogg", seq([(81, 0.03)], "pulse", 0.15))
+    put("sounds/ANGRY_TEXT_BOX.ogg", seq([(45, 0.12), (44, 0.2)], "saw", 0.35))
     # music
+    put("music/offsetSong.ogg", loop_music(128, 8, 0, False, 36, lead="sine"))
     put("music/freakyMenu.ogg", loop_music(102, 8, 5, False, 31))
     put("shared/music/breakfast.ogg", loop_music(90, 8, 0, False, 32, lead="tri", drums=False))
     put("shared/music/tea-time.ogg", loop_music(96, 8, 7, False, 33, lead="sine", drums=False))

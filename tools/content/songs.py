@@ -120,7 +120,7 @@ def build(plan, out_assets, serial):
                     if keep == 0.75 and not half:
                         continue
                 col = lane if ((side == "bf") == must) else lane + 4
-                rows.append([round(t_steps * step_ms, 3), col, round(sus, 3)])
+                rows.append([t_steps * step_ms, col, sus])
             notes_json.append({"sectionNotes": rows, "sectionBeats": 4, "typeOfSection": 0,
                                "mustHitSection": must, "gfSection": False, "altAnim": False,
                                "changeBPM": False, "bpm": plan.bpm})
@@ -186,8 +186,8 @@ def render_audio(plan, voice_events, folder, serial):
             y = np.sin(ph) + 0.3 * np.sin(2 * ph)
         y *= au.env_adsr(nlen, 0.01, 0.08, 0.75, 0.04) * 0.28
         au.mix_at(voc, y, t)
-    au.write_ogg(inst, folder + "/Inst.ogg", serial)
-    au.write_ogg(voc, folder + "/Voices.ogg", serial + 1)
+    au.write_ogg(inst, folder + "/Inst.ogg")
+    au.write_ogg(voc, folder + "/Voices.ogg")
 
 
 def write_json(path, data):

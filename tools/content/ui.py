@@ -208,18 +208,23 @@ def menu_characters(images, looks):
     import characters as ch
     import json
     import os
-    for name, look, size in looks:
+    for name, look, size, image, idle_prefix in looks:
+        # a character whose file names one prefix for both plays no confirm animation
+        image = image or "Menu_" + name
+        idle_prefix = idle_prefix or name.upper() + " menu idle"
+        confirm_prefix = idle_prefix if image == "Menu_Dad" else name.upper() + " menu confirm"
         a = Atlas()
         idle = [ch.figure(size[0], size[1], look, p, 1.0) for p in ch.idle_poses(4)]
-        a.add(name.upper() + " menu idle", idle, trim=False)
-        conf = [ch.figure(size[0], size[1], look, {"arms": (-150, 150), "mouth": "grin",
-                                                   "fx": "sparkle", "bob": b}, 1.0)
-                for b in (-4, -8, -4)]
-        a.add(name.upper() + " menu confirm", conf, trim=False)
-        a.write(images + "/menucharacters/Menu_%s.png" % name)
-        data = {"image": "Menu_" + name, "scale": 0.7, "position": [0, 0],
-                "idle_anim": name.upper() + " menu idle",
-                "confirm_anim": name.upper() + " menu confirm", "flipX": name == "bf"}
+        a.add(idle_prefix, idle, trim=False)
+        if confirm_prefix != idle_prefix:
+            conf = [ch.figure(size[0], size[1], look, {"arms": (-150, 150), "mouth": "grin",
+                                                       "fx": "sparkle", "bob": b}, 1.0)
+                    for b in (-4, -8, -4)]
+            a.add(confirm_prefix, conf, trim=False)
+        a.write(images + "/menucharacters/%s.png" % image)
+        data = {"image": image, "scale": 0.6 if name == "dad" else 0.7, "position": [0, 0],
+                "idle_anim": idle_prefix,
+                "confirm_anim": confirm_prefix, "flipX": name == "bf"}
         p = images + "/menucharacters/%s.json" % name
         os.makedirs(os.path.dirname(p), exist_ok=True)
         with open(p, "w", encoding="utf-8", newline="\n") as f:
@@ -234,3 +239,148 @@ def song_card(path, title, color):
     text_center(d, (450, 58), title.upper(), 60, fill="#FFFFFF", outline="#1A1A2E", stroke=6)
     text_center(d, (450, 122), "original song", 30, fill="#1A1A2E", outline="#FFFFFF", stroke=2)
     save_png(img, path)
+
+
+ACHIEVEMENTS = [("solvik_night_play", "#6B46C1"), ("week1_nomiss", "#6B46C1"),
+                ("week2_nomiss", "#2B6CB0"), ("week3_nomiss", "#F6AD55"),
+                ("week4_nomiss", "#FF7EB6"), ("week5_nomiss", "#E53E3E"),
+                ("week6_nomiss", "#F7A8C8"), ("week7_nomiss", "#6B8F4E"), ("ur_bad", "#718096"),
+                ("ur_good", "#FFE14D"), ("roadkill_enthusiast", "#C81E3C"),
+                ("oversinging", "#00ACEE"), ("hype", "#12FA05"), ("two_keys", "#3FA7D6"),
+                ("toastie", "#B07A5A"), ("debugger", "#1A1A2E")]
+
+
+def achievements(images):
+    for i, (name, col) in enumerate(ACHIEVEMENTS):
+        img = canvas(150, 150)
+        d = ImageDraw.Draw(img)
+        d.rounded_rectangle((4, 4, 146, 146), radius=26, fill=rgba(col), outline=rgba("#000000"),
+                            width=6)
+        d.ellipse((35, 22, 115, 102), fill=rgba("#FFE14D"), outline=rgba("#000000"), width=5)
+        text_center(d, (75, 62), str(i + 1), 40, fill="#1A1A2E", outline="#FFFFFF", stroke=2)
+        text_center(d, (75, 124), name.split("_")[0][:8].upper(), 20, fill="#FFFFFF",
+                    outline="#000000", stroke=2)
+        save_png(img, images + "/achievements/%s.png" % name)
+    img = canvas(150, 150)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((4, 4, 146, 146), radius=26, fill=rgba("#4A5568"), outline=rgba("#000000"),
+                        width=6)
+    text_center(d, (75, 75), "?", 90, fill="#A0AEC0", outline="#000000", stroke=4)
+    save_png(img, images + "/achievements/lockedachievement.png")
+
+
+def checkbox(images):
+    def box(fill_frac, checked, s=1.0):
+        img = canvas(150, 150)
+        d = ImageDraw.Draw(img)
+        w = 100 * s
+        d.rounded_rectangle((75 - w / 2, 75 - w / 2, 75 + w / 2, 75 + w / 2), radius=18,
+                            fill=rgba("#FFFFFF"), outline=rgba("#1A1A2E"), width=8)
+        if fill_frac > 0:
+            k = fill_frac
+            pts = [(45, 78), (45 + 22 * min(1, k * 2), 78 + 24 * min(1, k * 2))]
+            if k > 0.5:
+                pts.append((67 + 45 * (k - 0.5) * 2, 102 - 70 * (k - 0.5) * 2))
+            d.line(pts, fill=rgba("#12B020"), width=14, joint="curve")
+        return img
+    a = Atlas()
+    a.add("checkbox", [box(0, False)])
+    a.add("checkbox anim", [box(k / 6.0, True, 1 + 0.05 * (k % 2)) for k in range(1, 7)])
+    a.add("checkbox anim reverse", [box(1 - k / 6.0, False) for k in range(0, 6)])
+    a.add("checkbox finish", [box(1, True)])
+    a.write(images + "/checkboxanim.png")
+
+
+def menu_desat(path):
+    img = canvas(1280, 720, "#E2E2E2")
+    d = ImageDraw.Draw(img)
+    for i in range(0, 1280 + 720, 90):
+        d.line((i, 0, i - 720, 720), fill=rgba("#CFCFCF"), width=34)
+    save_png(img, path)
+
+
+def speech_bubble(images):
+    def bubble(w, h, angry=False, center=False, grow=1.0):
+        img = canvas(1240, 400)
+        d = ImageDraw.Draw(img)
+        bw, bh = w * grow, h * grow
+        x0, y0 = (1240 - bw) / 2, 60 + (h - bh) / 2
+        if angry:
+            pts = []
+            for k in range(28):
+                ang = 2 * math.pi * k / 28
+                r = 1.0 if k % 2 else 0.88
+                pts.append((620 + math.cos(ang) * bw / 2 * r, 60 + h / 2 + math.sin(ang) * bh / 2 * r))
+            d.polygon(pts, fill=rgba("#FFFFFF"), outline=rgba("#000000"))
+        else:
+            d.rounded_rectangle((x0, y0, x0 + bw, y0 + bh), radius=60, fill=rgba("#FFFFFF"),
+                                outline=rgba("#000000"), width=8)
+        tx = 620 if center else 320
+        d.polygon([(tx - 40, 50 + (h - bh) / 2 + 2), (tx + 40, 50 + (h - bh) / 2 + 2),
+                   (tx - 10, 0)], fill=rgba("#FFFFFF"), outline=rgba("#000000"))
+        return img
+    a = Atlas()
+    a.add("speech bubble normal", [bubble(1160, 300)] * 2)
+    a.add("Speech Bubble Normal Open", [bubble(1160, 300, grow=g) for g in (0.3, 0.6, 0.9)])
+    a.add("AHH speech bubble", [bubble(1160, 300, angry=True)] * 2)
+    a.add("speech bubble loud open", [bubble(1160, 300, angry=True, grow=g) for g in (0.3, 0.6, 0.9)])
+    a.add("speech bubble middle", [bubble(1160, 300, center=True)] * 2)
+    a.add("Speech Bubble Middle Open", [bubble(1160, 300, center=True, grow=g)
+                                        for g in (0.3, 0.6, 0.9)])
+    a.add("AHH Speech Bubble middle", [bubble(1160, 300, angry=True, center=True)] * 2)
+    a.add("speech bubble Middle loud open", [bubble(1160, 300, angry=True, center=True, grow=g)
+                                             for g in (0.3, 0.6, 0.9)])
+    a.write(images + "/speech_bubble.png")
+
+
+def portraits(images, looks):
+    import characters as ch
+    import json
+    import os
+    for name, look, pos, side in (("bf", looks["BF"], [0, 0], "right"),
+                                  ("gf", looks["GF"], [0, 0], "center"),
+                                  ("dad", looks["DAD"], [0, 0], "left")):
+        lk = dict(look)
+        lk["speaker"] = False
+        a = Atlas()
+        anims = []
+        for expr, pose in (("talk", {"mouth": "open"}), ("happy", {"mouth": "grin"}),
+                           ("sad", {"mouth": "sad", "eyes": "closed"})):
+            talk = [ch.figure(400, 500, lk, dict(pose, bob=b), 1.0).crop((0, 0, 400, 330))
+                    for b in (0, 4)]
+            idle = [ch.figure(400, 500, lk, dict(pose, mouth="smile" if expr != "sad" else "sad"),
+                              1.0).crop((0, 0, 400, 330))]
+            a.add("%s %s talk" % (name, expr), talk)
+            a.add("%s %s idle" % (name, expr), idle)
+            anims.append({"anim": expr, "loop_name": "%s %s talk" % (name, expr),
+                          "loop_offsets": [0, 0], "idle_name": "%s %s idle" % (name, expr),
+                          "idle_offsets": [0, 0]})
+        a.write(images + "/dialogue/%s_portrait.png" % name)
+        data = {"animations": anims, "no_antialiasing": False, "image": "%s_portrait" % name,
+                "position": pos, "scale": 1, "dialogue_pos": side}
+        p = images + "/dialogue/%s.json" % name
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        with open(p, "w", encoding="utf-8", newline="\n") as f:
+            f.write(json.dumps(data, indent="\t") + "\n")
+
+
+def event_arrow(path):
+    img = canvas(40, 40)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((2, 2, 37, 37), radius=8, fill=rgba("#FFE14D"), outline=rgba("#000000"),
+                        width=3)
+    text_center(d, (20, 20), "E", 24, fill="#1A1A2E", outline="#FFFFFF", stroke=1)
+    save_png(img, path)
+
+
+CREDIT_ICONS = [("studio", "#FF8A3D", "S"), ("team", "#3FA7D6", "T"), ("engine", "#6B46C1", "E"),
+                ("contributor", "#12B020", "C"), ("base", "#E0457B", "B"), ("face", "#A0AEC0", "?")]
+
+
+def credit_icons(images):
+    for name, col, letter in CREDIT_ICONS:
+        img = canvas(150, 150)
+        d = ImageDraw.Draw(img)
+        d.ellipse((6, 6, 144, 144), fill=rgba(col), outline=rgba("#000000"), width=6)
+        text_center(d, (75, 75), letter, 80, fill="#FFFFFF", outline="#000000", stroke=5)
+        save_png(img, images + "/credits/%s.png" % name)

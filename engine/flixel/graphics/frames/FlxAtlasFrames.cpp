@@ -2,6 +2,9 @@
 
 #include "core/Reflect.h"
 #include "core/Trace.h"
+#include "flixel/FlxG.h"
+#include "flixel/system/frontEnds/BitmapFrontEnd.h"
+#include "openfl/utils/Assets.h"
 
 #include <pugixml.hpp>
 
@@ -54,6 +57,7 @@ bool readNumber(std::string_view s, double& out) {
 
 std::function<std::optional<std::string>(const std::string&)> FlxAtlasFrames::textLoader =
     [](const std::string& path) -> std::optional<std::string> {
+    if (openfl::Assets::exists(path)) return openfl::Assets::getText(path);
     std::ifstream in(diskPath(path), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;
@@ -62,15 +66,12 @@ std::function<std::optional<std::string>(const std::string&)> FlxAtlasFrames::te
 };
 
 std::function<Ref<FlxGraphic>(const std::string&)> FlxAtlasFrames::graphicLoader =
-    [](const std::string& path) -> Ref<FlxGraphic> {
-    auto bitmap = openfl::BitmapData::fromFile(diskPath(path));
-    if (!bitmap) return nullptr;
-    return make<FlxGraphic>(path, bitmap);
-};
+    [](const std::string& path) -> Ref<FlxGraphic> { return FlxG::bitmap ? FlxG::bitmap->add(Dynamic(path)) : nullptr; };
 
 Ref<FlxGraphic> FlxAtlasFrames::resolveGraphic(const Dynamic& source) {
     if (auto* g = source.as<FlxGraphic>()) return Ref<FlxGraphic>(g);
-    if (auto* b = source.as<openfl::BitmapData>()) return make<FlxGraphic>("", Ref<openfl::BitmapData>(b));
+    if (auto* b = source.as<openfl::BitmapData>())
+        return FlxG::bitmap ? FlxG::bitmap->add(source) : make<FlxGraphic>("", Ref<openfl::BitmapData>(b));
     if (source.isString() && !source.str().empty() && graphicLoader) return graphicLoader(source.str());
     return nullptr;
 }

@@ -4,8 +4,8 @@
 // Sources: the graphic may be a FlxGraphic, a BitmapData or an image path;
 // the description may be the text itself or a path to it (a Sparrow text
 // begins with "<"; a packer text holds a "=" or a line break). Paths go
-// through `textLoader` and `graphicLoader`, which the asset layer may replace
-// (the defaults read the file from disk, dropping a "library:" prefix).
+// through the replaceable `textLoader` (a packed asset id, else the file on
+// disk without its "library:" prefix) and `graphicLoader` (FlxG.bitmap).
 //
 // Sparrow XML: <TextureAtlas><SubTexture name x y width height [frameX frameY
 // frameWidth frameHeight] [rotated="true"] [flipX flipY]/>. The trim offset is

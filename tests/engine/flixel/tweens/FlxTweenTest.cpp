@@ -1,5 +1,6 @@
 #include "core/Reflect.h"
 #include "core/Trace.h"
+#include "flixel/FlxSprite.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/FlxTween.h"
@@ -292,4 +293,16 @@ TEST_F(TweenTest, ScriptsReachTweensByName) {
     tweenCls->getStatic("tween")({Dynamic(n), Dynamic(rec({{"x", 8}}))});
     step(0.5);
     EXPECT_DOUBLE_EQ(n->x, 4);
+}
+
+TEST_F(TweenTest, ColorTweenSetsASpritesColourAndAlpha) {
+    auto s = make<FlxSprite>();
+    FlxTween::color(s, 1.0, 0xFFFF0000u, 0x000000FFu);
+    step(0.5);
+    FlxColor mid = FlxColor::interpolate(0xFFFF0000u, 0x000000FFu, 0.5);
+    EXPECT_EQ(s->color.value & 0xFFFFFFu, mid.value & 0xFFFFFFu);
+    EXPECT_DOUBLE_EQ(s->alpha, mid.alpha() / 255.0);
+    step(0.5);
+    EXPECT_EQ(s->color.value & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_DOUBLE_EQ(s->alpha, 0);
 }

@@ -1,0 +1,325 @@
+#include "audio/Mixer.h"
+
+#include "core/Trace.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+void audioCallback(void* self, Uint8* stream, int len) {
+    static_cast<Mixer*>(self)->mix(reinterpret_cast<int16_t*>(stream), len / 4);
+}
+}  // namespace
+
+namespace {
+Mixer* instance = nullptr;
+}
+
+Mixer& Mixer::get() {
+    // Never destroyed: sounds held by statics release their voices at exit.
+    if (!instance) instance = new Mixer();
+    return *instance;
+}
+
+Mixer* Mixer::existing() { return instance; }
+
+Mixer::Mixer() { openDevice(); }
+
+Mixer::~Mixer() { closeDevice(); }
+
+void Mixer::openDevice() {
+    closeDevice();
+    driver_.clear();
+    // SDL picks the driver from SDL_AUDIODRIVER, else tries each in turn.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !SDL_GetCurrentAudioDriver()) {
+        TRACE("Audio unavailable (", SDL_GetError(), "); running with a silent clock");
+        mode_ = Mode::Silent;
+        lastPump_ = SDL_GetPerformanceCounter();
+        return;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = BUFFER_FRAMES;
+    want.callback = audioCallback;
+    want.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+        TRACE("Audio device unavailable (", SDL_GetError(), "); running with a silent clock");
+        mode_ = Mode::Silent;
+        lastPump_ = SDL_GetPerformanceCounter();
+        return;
+    }
+    const char* name = SDL_GetCurrentAudioDriver();
+    driver_ = name ? name : "";
+    mode_ = Mode::Device;
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+void Mixer::closeDevice() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+}
+
+std::shared_ptr<Voice> Mixer::createVoice(std::shared_ptr<const PcmData> pcm) {
+    auto v = std::make_shared<Voice>();
+    v->pcm = std::move(pcm);
+    std::lock_guard<std::mutex> g(lock_);
+    voices_.push_back(v);
+    return v;
+}
+
+void Mixer::releaseVoice(const std::shared_ptr<Voice>& v) {
+    if (!v) return;
+    v->owner = nullptr;
+    std::lock_guard<std::mutex> g(lock_);
+    v->playing = v->startPending = false;
+    std::erase(voices_, v);
+}
+
+double Mixer::secondsSince(uint64_t stamp) const {
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (now <= stamp) return 0;
+    return static_cast<double>(now - stamp) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+int64_t Mixer::leadLocked() {
+    if (mode_ != Mode::Device || lastMixFrames_ == 0) return 0;
+    if (leadMix_ == mixIndex_) return lead_;
+    auto heard = static_cast<int64_t>(secondsSince(lastMixStamp_) * RATE);
+    lead_ = std::max<int64_t>(0, lastMixFrames_ - heard);
+    leadMix_ = mixIndex_;
+    return lead_;
+}
+
+double Mixer::heardLocked(const Voice& v) const {
+    if (mode_ != Mode::Device) return static_cast<double>(v.pos);
+    if (v.startPending) {
+        double f = static_cast<double>(v.pos - v.pendingLead) + secondsSince(v.requestStamp) * RATE;
+        return std::clamp(f, static_cast<double>(v.pos - v.pendingLead), static_cast<double>(v.pos));
+    }
+    if (!v.playing || v.mixedFrames == 0) return static_cast<double>(v.pos);
+    double f = static_cast<double>(v.posBeforeMix) +
+               std::min(secondsSince(lastMixStamp_) * RATE, static_cast<double>(v.mixedFrames));
+    double len = static_cast<double>(v.frames());
+    if (len > 0 && f >= len) f = v.looped ? std::fmod(f, len) : len;
+    return f;
+}
+
+void Mixer::placeLocked(Voice& v, int64_t target) {
+    int64_t len = v.frames();
+    target = std::clamp<int64_t>(target, 0, len);
+    if (v.startPending) {
+        // A start from the top plays its very first frame (one-shots keep their
+        // attack); a start further in continues a timeline and takes the lead.
+        int64_t lead = target > 0 ? leadLocked() : 0;
+        v.pos = std::min(target + lead, len);
+        v.pendingLead = v.pos - target;
+        v.requestStamp = SDL_GetPerformanceCounter();
+    } else if (v.playing && v.mixedFrames > 0 && mode_ == Mode::Device) {
+        // Keep the voice on the mix timeline: the part of the last buffer not
+        // heard yet is still to come, so mixing resumes that far ahead.
+        auto heard = std::min<int64_t>(static_cast<int64_t>(secondsSince(lastMixStamp_) * RATE), v.mixedFrames);
+        v.pos = std::min(target + (v.mixedFrames - heard), len);
+        v.posBeforeMix = target - heard;
+    } else {
+        v.pos = target;
+        v.mixedFrames = 0;
+    }
+}
+
+void Mixer::play(const std::shared_ptr<Voice>& v, int64_t frame) {
+    std::lock_guard<std::mutex> g(lock_);
+    v->playing = false;
+    v->mixedFrames = 0;
+    v->startPending = true;
+    placeLocked(*v, frame);
+    ++v->token;
+}
+
+void Mixer::pause(const std::shared_ptr<Voice>& v) {
+    std::lock_guard<std::mutex> g(lock_);
+    // Keep the position the listener last heard, not the mixed-ahead one.
+    double heard = heardLocked(*v);
+    int64_t len = v->frames();
+    auto h = static_cast<int64_t>(heard);
+    v->pos = len > 0 ? std::clamp<int64_t>(h, 0, len) : 0;
+    v->playing = v->startPending = false;
+    v->mixedFrames = 0;
+    v->pendingLead = 0;
+    ++v->token;
+}
+
+void Mixer::seek(const std::shared_ptr<Voice>& v, int64_t frame) {
+    std::lock_guard<std::mutex> g(lock_);
+    placeLocked(*v, frame);
+    ++v->token;
+}
+
+void Mixer::setGain(const std::shared_ptr<Voice>& v, float left, float right) {
+    std::lock_guard<std::mutex> g(lock_);
+    v->gainL = left;
+    v->gainR = right;
+}
+
+void Mixer::setLooped(const std::shared_ptr<Voice>& v, bool looped) {
+    std::lock_guard<std::mutex> g(lock_);
+    v->looped = looped;
+}
+
+bool Mixer::isPlaying(const std::shared_ptr<Voice>& v) {
+    std::lock_guard<std::mutex> g(lock_);
+    return v->playing || v->startPending;
+}
+
+double Mixer::position(const std::shared_ptr<Voice>& v) {
+    std::lock_guard<std::mutex> g(lock_);
+    return heardLocked(*v);
+}
+
+void Mixer::setMasterGain(float g) {
+    std::lock_guard<std::mutex> l(lock_);
+    master_ = g;
+}
+float Mixer::masterGain() {
+    std::lock_guard<std::mutex> l(lock_);
+    return master_;
+}
+
+void Mixer::mix(int16_t* out, int frames) {
+    std::lock_guard<std::mutex> g(lock_);
+    lastMixStamp_ = SDL_GetPerformanceCounter();
+    mixLocked(out, frames);
+}
+
+void Mixer::mixLocked(int16_t* out, int frames) {
+    ++mixIndex_;
+    lastMixFrames_ = frames;
+    acc_.assign(static_cast<size_t>(frames) * 2, 0.0f);
+    for (auto& v : voices_) {
+        v->mixedFrames = 0;
+        v->posBeforeMix = v->pos;
+        if (v->startPending) {
+            v->startPending = false;
+            v->pendingLead = 0;
+            v->playing = true;
+        }
+        if (!v->playing || !v->pcm) continue;
+        const PcmData& p = *v->pcm;
+        int64_t len = p.frames();
+        if (len == 0) {
+            v->playing = false;
+            events_.push_back({v, Event::Ended, v->token});
+            continue;
+        }
+        const int16_t* s = p.samples.data();
+        const int ch = p.channels;
+        const float gl = v->gainL / 32768.0f, gr = v->gainR / 32768.0f;
+        int done = 0;
+        while (done < frames) {
+            if (v->pos >= len) {
+                if (v->looped) {
+                    v->pos = 0;
+                    events_.push_back({v, Event::Looped, v->token});
+                } else {
+                    v->playing = false;
+                    events_.push_back({v, Event::Ended, v->token});
+                    break;
+                }
+            }
+            int k = static_cast<int>(std::min<int64_t>(frames - done, len - v->pos));
+            float* a = acc_.data() + static_cast<size_t>(done) * 2;
+            const int16_t* src = s + v->pos * ch;
+            if (ch == 2) {
+                for (int i = 0; i < k; ++i) {
+                    a[2 * i] += src[2 * i] * gl;
+                    a[2 * i + 1] += src[2 * i + 1] * gr;
+                }
+            } else {
+                for (int i = 0; i < k; ++i) {
+                    a[2 * i] += src[i] * gl;
+                    a[2 * i + 1] += src[i] * gr;
+                }
+            }
+            v->pos += k;
+            done += k;
+            v->mixedFrames += k;
+        }
+        // A voice that ends exactly at the buffer's end reports it now.
+        if (v->playing && v->pos >= len) {
+            if (v->looped) {
+                v->pos = 0;
+                events_.push_back({v, Event::Looped, v->token});
+            } else {
+                v->playing = false;
+                events_.push_back({v, Event::Ended, v->token});
+            }
+        }
+    }
+    const float m = master_ * 32767.0f;
+    for (size_t i = 0; i < acc_.size(); ++i) {
+        float x = std::clamp(acc_[i], -1.0f, 1.0f) * m;
+        out[i] = static_cast<int16_t>(std::lrint(x));
+    }
+}
+
+void Mixer::pump() {
+    if (mode_ != Mode::Silent) return;
+    uint64_t now = SDL_GetPerformanceCounter();
+    double secs = static_cast<double>(now - lastPump_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastPump_ = now;
+    pumpDebt_ += std::min(secs, 1.0) * RATE;
+    auto frames = static_cast<int64_t>(pumpDebt_);
+    pumpDebt_ -= static_cast<double>(frames);
+    std::vector<int16_t> scratch(static_cast<size_t>(BUFFER_FRAMES) * 2);
+    std::lock_guard<std::mutex> g(lock_);
+    while (frames > 0) {
+        int k = static_cast<int>(std::min<int64_t>(frames, BUFFER_FRAMES));
+        mixLocked(scratch.data(), k);
+        frames -= k;
+    }
+}
+
+std::vector<Mixer::Event> Mixer::takeEvents() {
+    std::lock_guard<std::mutex> g(lock_);
+    std::vector<Event> out;
+    out.swap(events_);
+    return out;
+}
+
+void Mixer::useManualClock() {
+    closeDevice();
+    mode_ = Mode::Manual;
+    driver_.clear();
+}
+
+bool Mixer::restart(const std::string& driver) {
+    closeDevice();
+    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!driver.empty()) SDL_setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    openDevice();
+    return mode_ == Mode::Device;
+}
+
+void Mixer::advance(int64_t frames, std::vector<int16_t>* out) {
+    std::vector<int16_t> buf(static_cast<size_t>(BUFFER_FRAMES) * 2);
+    while (frames > 0) {
+        int k = static_cast<int>(std::min<int64_t>(frames, BUFFER_FRAMES));
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            mixLocked(buf.data(), k);
+        }
+        if (out) out->insert(out->end(), buf.begin(), buf.begin() + k * 2);
+        frames -= k;
+    }
+}
+
+size_t Mixer::voiceCount() {
+    std::lock_guard<std::mutex> g(lock_);
+    return voices_.size();
+}

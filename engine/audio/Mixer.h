@@ -1,0 +1,133 @@
+#pragma once
+// The mixer: every playing voice summed in one SDL audio callback from one
+// sample counter, so tracks started in the same tick stay sample-locked (a
+// start takes effect at the next mix, for every voice started before it).
+//
+// Modes:
+//  Device  an SDL audio device pulls the mix (the dummy and disk drivers too).
+//  Silent  no device opened: pump() mixes (and discards) as much audio as real
+//          time has passed, so positions and completions still advance.
+//  Manual  tests: nothing advances except advance(frames).
+//
+// Positions: a voice's position in Device mode is interpolated between
+// callbacks: the frames mixed by the last callback are taken as being played
+// from the moment of that callback, at the device rate, so the reading never
+// passes what was mixed and never goes backwards while playing. Mixing runs
+// ahead of hearing by the unheard rest of the last buffer (the lead); a seek
+// or start at heard position T places the voice at T + lead on the mix
+// timeline, so `b.time = a.time` lines b up with a to within a frame, and all
+// starts asked for between two callbacks share one lead (started together,
+// they stay sample-locked). A start at frame 0 takes no lead: it plays from its
+// first frame at the next mix.
+//
+// Threads: voices are created, changed and read on the game thread under the
+// mixer's lock; the callback takes the same lock. End and loop events are
+// queued for the game thread (takeEvents), never run on the audio thread.
+#include "audio/PcmData.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class FlxSound;
+
+struct Voice {
+    std::shared_ptr<const PcmData> pcm;
+    // Game thread only: the sound this voice plays for (null once released).
+    FlxSound* owner = nullptr;
+
+    // Guarded by the mixer lock.
+    int64_t pos = 0;
+    int64_t posBeforeMix = 0;
+    int64_t mixedFrames = 0;
+    float gainL = 1, gainR = 1;
+    bool playing = false;
+    bool startPending = false;
+    bool looped = false;
+    uint32_t token = 0;  // bumped by play/seek/stop: older events are stale
+    // A start waiting for the next mix: how far ahead of the requested frame
+    // it was placed, and when it was asked for.
+    int64_t pendingLead = 0;
+    uint64_t requestStamp = 0;
+    int64_t frames() const { return pcm ? pcm->frames() : 0; }
+};
+
+class Mixer {
+public:
+    static constexpr int RATE = 44100;
+    static constexpr int BUFFER_FRAMES = 512;
+    enum class Mode { Device, Silent, Manual };
+    struct Event {
+        std::shared_ptr<Voice> voice;
+        enum Kind { Ended, Looped } kind;
+        uint32_t token;
+    };
+
+    // Made (and its device opened) on first use.
+    static Mixer& get();
+    // Null until something used the mixer.
+    static Mixer* existing();
+
+    std::shared_ptr<Voice> createVoice(std::shared_ptr<const PcmData> pcm);
+    void releaseVoice(const std::shared_ptr<Voice>& v);
+
+    // Starts at `frame` with the next mix.
+    void play(const std::shared_ptr<Voice>& v, int64_t frame);
+    void pause(const std::shared_ptr<Voice>& v);
+    void seek(const std::shared_ptr<Voice>& v, int64_t frame);
+    void setGain(const std::shared_ptr<Voice>& v, float left, float right);
+    void setLooped(const std::shared_ptr<Voice>& v, bool looped);
+    bool isPlaying(const std::shared_ptr<Voice>& v);
+    // The interpolated position in frames (fractional).
+    double position(const std::shared_ptr<Voice>& v);
+
+    void setMasterGain(float g);
+    float masterGain();
+
+    Mode mode() const { return mode_; }
+    const std::string& driver() const { return driver_; }
+    // Silent mode: mixes the time passed since the last pump.
+    void pump();
+    std::vector<Event> takeEvents();
+
+    // Tests and benchmarks. useManualClock closes any device; restart closes
+    // and reopens with a named SDL driver ("dummy", "disk"; "" = default),
+    // falling back to Silent when it fails. advance mixes `frames` frames,
+    // appending the output (stereo S16) when asked.
+    void useManualClock();
+    bool restart(const std::string& driver);
+    void advance(int64_t frames, std::vector<int16_t>* out = nullptr);
+    size_t voiceCount();
+
+    // The mix itself (the callback body): `frames` stereo S16 frames.
+    void mix(int16_t* out, int frames);
+
+private:
+    Mixer();
+    ~Mixer();
+    void openDevice();
+    void closeDevice();
+    void mixLocked(int16_t* out, int frames);
+    double secondsSince(uint64_t stamp) const;
+    int64_t leadLocked();
+    double heardLocked(const Voice& v) const;
+    void placeLocked(Voice& v, int64_t target);
+
+    std::mutex lock_;
+    std::vector<std::shared_ptr<Voice>> voices_;
+    std::vector<Event> events_;
+    std::vector<float> acc_;
+    float master_ = 1;
+    Mode mode_ = Mode::Silent;
+    std::string driver_;
+    uint32_t device_ = 0;
+    uint64_t lastMixStamp_ = 0;  // performance counter at the last callback
+    uint64_t lastPump_ = 0;
+    uint64_t mixIndex_ = 0;
+    int lastMixFrames_ = 0;
+    uint64_t leadMix_ = UINT64_MAX;
+    int64_t lead_ = 0;
+    double pumpDebt_ = 0;
+};

@@ -1,0 +1,220 @@
+#include "flixel/text/FlxText.h"
+
+#include "core/Reflect.h"
+#include "flixel/text/FontCache.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+REFLECT_CLASS(FlxText, FlxSprite, "flixel.text.FlxText") {
+    c.prop("text", &FlxText::text, &FlxText::set_text);
+    c.prop("size", &FlxText::size, &FlxText::set_size);
+    c.prop("fieldWidth", &FlxText::fieldWidth, &FlxText::set_fieldWidth);
+    c.prop("font", &FlxText::font, &FlxText::set_font);
+    c.prop("bold", &FlxText::bold, &FlxText::set_bold);
+    c.prop("italic", &FlxText::italic, &FlxText::set_italic);
+    c.prop("wordWrap", &FlxText::wordWrap, &FlxText::set_wordWrap);
+    c.field("embedded", &FlxText::embedded);
+    c.prop("alignment", &FlxText::alignment, &FlxText::set_alignment);
+    c.prop("borderStyle", &FlxText::borderStyle, &FlxText::set_borderStyle);
+    c.prop("borderColor", &FlxText::borderColor, &FlxText::set_borderColor);
+    c.prop("borderSize", &FlxText::borderSize, &FlxText::set_borderSize);
+    c.prop("borderQuality", &FlxText::borderQuality, &FlxText::set_borderQuality);
+    c.computed("autoSize", &FlxText::get_autoSize, &FlxText::set_autoSize);
+    c.rawMethod("setFormat", [](FlxText& t, const Args& a) {
+        t.setFormat(a[0].isNull() ? std::string() : a[0].asString(), a.has(1) ? a[1].asInt() : 8,
+                    a.has(2) ? Conv<FlxColor>::from(a[2]) : FlxColor(FlxColor::WHITE),
+                    a[3].isNull() ? std::string() : a[3].asString(),
+                    a.has(4) ? Conv<FlxTextBorderStyle>::from(a[4]) : FlxTextBorderStyle::NONE,
+                    a.has(5) ? Conv<FlxColor>::from(a[5]) : FlxColor(FlxColor::TRANSPARENT),
+                    a.has(6) ? a[6].asBool() : true);
+        return Dynamic(Ref<FlxText>(&t));
+    });
+    c.method("setBorderStyle",
+             [](FlxText& t, FlxTextBorderStyle s, FlxColor col, double size, double quality) {
+                 return Ref<FlxText>(&t.setBorderStyle(s, col, size, quality));
+             },
+             {0, 1.0, 1.0});
+    c.ctor<double, double, double, std::string, int, bool>({0.0, 0.0, 0.0, "", 8, true});
+}
+
+FlxText::FlxText(double nx, double ny, double fw, const std::string& t, int sz, bool embeddedFont)
+    : FlxSprite(nx, ny), text(t), size(sz), fieldWidth(std::max(0.0, fw)), embedded(embeddedFont) {
+    color = FlxColor::WHITE;
+    building_ = false;
+    regenerate();
+}
+
+void FlxText::set_text(const std::string& v) {
+    if (v == text) return;
+    text = v;
+    regenerate();
+}
+void FlxText::set_size(int v) {
+    size = std::max(1, v);
+    regenerate();
+}
+void FlxText::set_fieldWidth(double v) {
+    fieldWidth = std::max(0.0, v);
+    regenerate();
+}
+void FlxText::set_font(const std::string& v) {
+    font = v;
+    regenerate();
+}
+void FlxText::set_bold(bool v) {
+    bold = v;
+    regenerate();
+}
+void FlxText::set_italic(bool v) {
+    italic = v;
+    regenerate();
+}
+void FlxText::set_wordWrap(bool v) {
+    wordWrap = v;
+    regenerate();
+}
+void FlxText::set_alignment(const std::string& v) {
+    alignment.clear();
+    for (char ch : v) alignment += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    regenerate();
+}
+void FlxText::set_borderStyle(FlxTextBorderStyle v) {
+    borderStyle = v;
+    regenerate();
+}
+void FlxText::set_borderColor(FlxColor v) {
+    borderColor = v;
+    regenerate();
+}
+void FlxText::set_borderSize(double v) {
+    borderSize = v;
+    regenerate();
+}
+void FlxText::set_borderQuality(double v) {
+    borderQuality = v;
+    regenerate();
+}
+void FlxText::set_color(FlxColor c) {
+    color = c;
+    regenerate();
+}
+void FlxText::set_autoSize(bool v) {
+    if (v) set_fieldWidth(0);
+}
+
+FlxText& FlxText::setFormat(const std::string& f, int sz, FlxColor col, const std::string& align,
+                            FlxTextBorderStyle style, FlxColor bColor, bool embeddedFont) {
+    building_ = true;
+    if (!f.empty()) font = f;
+    size = std::max(1, sz);
+    color = col;
+    if (!align.empty()) set_alignment(align);
+    borderStyle = style;
+    borderColor = bColor;
+    embedded = embeddedFont;
+    building_ = false;
+    regenerate();
+    return *this;
+}
+
+FlxText& FlxText::setBorderStyle(FlxTextBorderStyle style, FlxColor col, double sz, double quality) {
+    borderStyle = style;
+    borderColor = col;
+    borderSize = sz;
+    borderQuality = quality;
+    regenerate();
+    return *this;
+}
+
+void FlxText::draw() {
+    // The text colour is in the pixels; the sprite itself is drawn untinted.
+    FlxColor keep = color;
+    color = FlxColor::WHITE;
+    FlxSprite::draw();
+    color = keep;
+}
+
+namespace {
+float sampleMask(const std::vector<float>& m, int w, int h, double x, double y) {
+    double fx0 = std::floor(x), fy0 = std::floor(y);
+    float fx = static_cast<float>(x - fx0), fy = static_cast<float>(y - fy0);
+    int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
+    auto at = [&](int xx, int yy) -> float {
+        if (xx < 0 || yy < 0 || xx >= w || yy >= h) return 0;
+        return m[static_cast<size_t>(yy) * w + xx];
+    };
+    return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+           (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+}
+}  // namespace
+
+void FlxText::regenerate() {
+    if (building_) return;
+    fonts::Style style{fonts::resolve(font), std::max(1, size), bold, italic};
+    std::u32string chars = fonts::decodeUtf8(text);
+    double inner = fieldWidth > 0 ? std::max(1.0, fieldWidth - 4) : 0;
+    fonts::Layout lay = fonts::layout(style, chars, wordWrap ? inner : 0);
+    textWidth_ = lay.textWidth;
+    textHeight_ = lay.textHeight();
+    int w = std::max(1, fieldWidth > 0 ? static_cast<int>(std::ceil(fieldWidth)) : static_cast<int>(std::ceil(lay.textWidth)) + 4);
+    int h = std::max(1, lay.textHeight() + 4);
+
+    std::vector<float> textMask(static_cast<size_t>(w) * h, 0.0f);
+    double box = fieldWidth > 0 ? w - 4 : lay.textWidth;
+    for (size_t i = 0; i < lay.lines.size(); ++i) {
+        const auto& line = lay.lines[i];
+        double lx = 2;
+        if (alignment == "center") lx += (box - line.width) / 2;
+        else if (alignment == "right") lx += box - line.width;
+        lx = std::floor(lx + 0.5);
+        int baseline = 2 + static_cast<int>(i) * lay.lineHeight + lay.ascent;
+        fonts::rasterLine(style, line, lx, baseline, textMask, w, h);
+    }
+
+    std::vector<float> borderMask;
+    if (borderStyle != FlxTextBorderStyle::NONE && borderColor.alpha() > 0 && borderSize > 0) {
+        borderMask.assign(textMask.size(), 0.0f);
+        int rings = std::max(1, static_cast<int>(std::lround(borderSize * borderQuality)));
+        std::vector<std::pair<double, double>> dirs;
+        if (borderStyle == FlxTextBorderStyle::SHADOW) dirs = {{1, 1}};
+        else if (borderStyle == FlxTextBorderStyle::OUTLINE_FAST) dirs = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+        else dirs = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        for (int r = 1; r <= rings; ++r) {
+            double d = borderSize * r / rings;
+            for (auto [dx, dy] : dirs)
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        float v = sampleMask(textMask, w, h, x - dx * d, y - dy * d);
+                        float& b = borderMask[static_cast<size_t>(y) * w + x];
+                        b = std::max(b, v);
+                    }
+        }
+    }
+
+    Ref<openfl::BitmapData> bmp = graphic ? graphic->bitmap : nullptr;
+    bool reuse = bmp && frames && graphic->key.starts_with("text:") && bmp->width == w && bmp->height == h;
+    if (!reuse) bmp = make<openfl::BitmapData>(w, h, true, 0);
+    std::vector<uint8_t>& px = bmp->mutableData();
+    float tr = color.red() / 255.0f, tg = color.green() / 255.0f, tb = color.blue() / 255.0f;
+    float br = borderColor.red() / 255.0f, bgc = borderColor.green() / 255.0f, bb = borderColor.blue() / 255.0f;
+    float ba = borderColor.alpha() / 255.0f;
+    for (size_t i = 0; i < textMask.size(); ++i) {
+        float t = textMask[i];
+        float b = borderMask.empty() ? 0 : borderMask[i] * ba * (1 - t);
+        float a = t + b;
+        auto q = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+        px[i * 4 + 0] = q(tr * t + br * b);
+        px[i * 4 + 1] = q(tg * t + bgc * b);
+        px[i * 4 + 2] = q(tb * t + bb * b);
+        px[i * 4 + 3] = q(a);
+    }
+    if (reuse) return;
+    auto g = make<FlxGraphic>("text:" + std::to_string(reinterpret_cast<uintptr_t>(this)), bmp);
+    g->unique = true;
+    auto c = make<FlxFramesCollection>(g, FlxFrameCollectionType::IMAGE);
+    c->addAtlasFrame(0, 0, w, h, w, h, 0, 0, "");
+    graphic = g;
+    set_frames(c);
+}

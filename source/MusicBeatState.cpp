@@ -1,0 +1,150 @@
+#include "MusicBeatState.h"
+
+#include "ClientPrefs.h"
+#include "Conductor.h"
+#include "Controls.h"
+#include "CustomFadeTransition.h"
+#include "PlayState.h"
+#include "PlayerSettings.h"
+
+#include "core/Reflect.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxG.h"
+#include "flixel/addons/transition/FlxTransitionableState.h"
+#include "flixel/util/FlxSave.h"
+
+#include <cmath>
+
+Ref<FlxCamera> MusicBeatState::camBeat;
+
+MusicBeatState::MusicBeatState(const Dynamic& transIn, const Dynamic& transOut) : FlxUIState(transIn, transOut) {}
+
+Ref<Controls> MusicBeatState::get_controls() const {
+    return PlayerSettings::player1 ? PlayerSettings::player1->controls : Ref<Controls>();
+}
+
+void MusicBeatState::create() {
+    bool skip = FlxTransitionableState::skipNextTransOut;
+    camBeat = FlxG::camera;
+    FlxUIState::create();
+    if (!skip) openSubState(make<CustomFadeTransition>(0.7, true));
+    FlxTransitionableState::skipNextTransOut = false;
+}
+
+void MusicBeatState::update(double elapsed) {
+    int oldStep = curStep;
+    updateCurStep();
+    updateBeat();
+    if (oldStep != curStep) {
+        if (curStep > 0) stepHit();
+        if (!PlayState::SONG.isNull()) {
+            if (oldStep < curStep)
+                updateSection();
+            else
+                rollbackSection();
+        }
+    }
+    if (FlxG::save && FlxG::save->data.isObject()) FlxG::save->data.set("fullscreen", FlxG::fullscreen);
+    FlxUIState::update(elapsed);
+}
+
+void MusicBeatState::updateCurStep() {
+    Ref<BpmChangeMark> mark = Conductor::getBPMFromSeconds(Conductor::songPosition);
+    double x = 0;
+    if (mark->stepCrochet > 0)
+        x = (Conductor::songPosition - ClientPrefs::noteOffset - mark->songTime) / mark->stepCrochet;
+    if (!std::isfinite(x)) x = 0;
+    curDecStep = mark->stepTime + x;
+    curStep = mark->stepTime + toInt(std::floor(x));
+}
+
+void MusicBeatState::updateBeat() {
+    curBeat = toInt(std::floor(curStep / 4.0));
+    curDecBeat = curDecStep / 4;
+}
+
+double MusicBeatState::getBeatsOnSection() {
+    if (PlayState::SONG.isNull()) return 4;
+    Dynamic section = PlayState::SONG.get("notes").at(curSection);
+    if (section.isNull()) return 4;
+    Dynamic beats = section.get("sectionBeats");
+    if (!beats.isNumber() || !std::isfinite(beats.asFloat())) return 4;
+    return beats.asFloat();
+}
+
+void MusicBeatState::updateSection() {
+    if (stepsToDo < 1) stepsToDo = roundToInt(getBeatsOnSection() * 4);
+    while (curStep >= stepsToDo) {
+        curSection += 1;
+        int steps = roundToInt(getBeatsOnSection() * 4);
+        // A section of no steps would never end the loop; count it as one.
+        stepsToDo += steps > 0 ? steps : 1;
+        sectionHit();
+    }
+}
+
+void MusicBeatState::rollbackSection() {
+    if (curStep < 0) return;
+    int lastSection = curSection;
+    curSection = 0;
+    stepsToDo = 0;
+    Dynamic notes = PlayState::SONG.get("notes");
+    int count = notes.length();
+    for (int i = 0; i < count; ++i) {
+        if (notes.at(i).isNull()) continue;
+        stepsToDo += roundToInt(getBeatsOnSection() * 4);
+        if (stepsToDo > curStep) break;
+        curSection += 1;
+    }
+    if (curSection > lastSection) sectionHit();
+}
+
+void MusicBeatState::stepHit() {
+    if (curStep % 4 == 0) beatHit();
+}
+
+void MusicBeatState::beatHit() {}
+
+void MusicBeatState::sectionHit() {}
+
+void MusicBeatState::switchState(const Ref<FlxState>& nextState) {
+    Ref<MusicBeatState> current = getState();
+    if (!FlxTransitionableState::skipNextTransIn && current) {
+        current->openSubState(make<CustomFadeTransition>(0.6, false));
+        Ref<FlxState> target = nextState;
+        FlxState* currentRaw = current.get();
+        CustomFadeTransition::finishCallback = [target, currentRaw]() {
+            if (target.get() == currentRaw)
+                FlxG::resetState();
+            else
+                FlxG::switchState(target);
+        };
+        return;
+    }
+    FlxTransitionableState::skipNextTransIn = false;
+    FlxG::switchState(nextState);
+}
+
+void MusicBeatState::resetState() { switchState(FlxG::state); }
+
+Ref<MusicBeatState> MusicBeatState::getState() { return Ref<MusicBeatState>(dynamic_cast<MusicBeatState*>(FlxG::state.get())); }
+
+REFLECT_CLASS(MusicBeatState, FlxUIState, "MusicBeatState") {
+    c.field("curSection", &MusicBeatState::curSection);
+    c.field("stepsToDo", &MusicBeatState::stepsToDo);
+    c.field("curStep", &MusicBeatState::curStep);
+    c.field("curBeat", &MusicBeatState::curBeat);
+    c.field("curDecStep", &MusicBeatState::curDecStep);
+    c.field("curDecBeat", &MusicBeatState::curDecBeat);
+    c.getter("controls", &MusicBeatState::get_controls);
+    c.staticField("camBeat", &MusicBeatState::camBeat);
+    c.method("stepHit", &MusicBeatState::stepHit);
+    c.method("beatHit", &MusicBeatState::beatHit);
+    c.method("sectionHit", &MusicBeatState::sectionHit);
+    c.method("updateCurStep", &MusicBeatState::updateCurStep);
+    c.method("updateBeat", &MusicBeatState::updateBeat);
+    c.method("getBeatsOnSection", &MusicBeatState::getBeatsOnSection);
+    c.staticMethod("switchState", &MusicBeatState::switchState);
+    c.staticMethod("resetState", &MusicBeatState::resetState);
+    c.staticMethod("getState", &MusicBeatState::getState);
+}

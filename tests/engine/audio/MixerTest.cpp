@@ -1,0 +1,256 @@
+#include "audio/Mixer.h"
+#include "audio/OggDecoder.h"
+#include "engine/audio/SoundTestUtil.h"
+#include "core/Trace.h"
+#include "flixel/FlxG.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "lime/media/AudioBuffer.h"
+#include "openfl/media/Sound.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+namespace {
+using namespace soundtest;
+
+TEST(OggDecoderTest, DecodesToMixerRateWithReadablePcm) {
+    struct Row {
+        const char* file;
+        int channels;
+        double ms;
+        double freq;
+    };
+    const Row rows[] = {
+        {"tests/data/audio/tone440_stereo.ogg", 2, 1000, 440},
+        {"tests/data/audio/tone300_mono22k.ogg", 1, 500, 300},  // resampled from 22050 Hz
+    };
+    for (const auto& r : rows) {
+        auto s = Sound::fromFile(r.file);
+        ASSERT_TRUE(s->buffer) << r.file;
+        auto& b = *s->buffer;
+        EXPECT_EQ(b.get_sampleRate(), 44100) << r.file;
+        EXPECT_EQ(b.get_channels(), r.channels) << r.file;
+        EXPECT_NEAR(s->get_length(), r.ms, 1) << r.file;
+        // The samples follow the tone: count zero crossings over the whole file.
+        int crossings = 0;
+        for (int64_t f = 1; f < b.frames(); ++f)
+            if ((b.sampleAt(f - 1, 0) < 0) != (b.sampleAt(f, 0) < 0)) ++crossings;
+        EXPECT_NEAR(crossings, 2 * r.freq * r.ms / 1000, 4) << r.file;
+        // Byte view: little-endian 16-bit, frame-major.
+        int64_t f = b.frames() / 3;
+        int c = r.channels - 1;
+        int idx = static_cast<int>((f * r.channels + c) * 2);
+        auto composed = static_cast<int16_t>(b.byteAt(idx) | (b.byteAt(idx + 1) << 8));
+        EXPECT_EQ(composed, b.sampleAt(f, c));
+    }
+}
+
+TEST(OggDecoderTest, MissingOrBadFilesGiveAnEmptySoundAndATrace) {
+    std::vector<std::string> lines;
+    auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    std::string bad = testing::TempDir() + "bad.ogg";
+    std::ofstream(bad) << "this is not an ogg file";
+    for (const std::string& path : {std::string("assets/nothing/here.ogg"), bad}) {
+        lines.clear();
+        auto s = Sound::fromFile(path);
+        EXPECT_FALSE(s->buffer);
+        EXPECT_EQ(s->get_length(), 0);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+    }
+    setTraceSink(old);
+}
+
+class ManualMixerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Mixer::get().useManualClock(); }
+    void TearDown() override { FlxG::sound->destroy(true); }
+};
+
+TEST_F(ManualMixerTest, TracksStartedTogetherStaySampleLockedForAMinute) {
+    auto inst = make<FlxSound>();
+    auto voices = make<FlxSound>();
+    inst->loadEmbedded(tone(220, 61));
+    voices->loadEmbedded(tone(330, 61));
+    inst->play();
+    tick(0.37);  // an odd start offset between the two starts
+    voices->play(false, inst->get_time());
+    for (int i = 0; i < 60 * 60; ++i) tick();
+    EXPECT_EQ(inst->voice()->pos, voices->voice()->pos);
+    EXPECT_NEAR(inst->get_time(), 60370, 1);
+    EXPECT_DOUBLE_EQ(inst->get_time(), voices->get_time());
+}
+
+TEST_F(ManualMixerTest, OutputIsTheGainedSumOfItsVoices) {
+    auto a = tonePcm(440, 0.1, 0.5, 0.3);
+    auto b = tonePcm(660, 0.1, 0.4, 1.1);
+    auto sa = make<FlxSound>();
+    auto sb = make<FlxSound>();
+    sa->loadEmbedded(Sound::fromPcm(a));
+    sb->loadEmbedded(Sound::fromPcm(b));
+    sa->set_volume(0.5);
+    sb->set_pan(-0.5);  // right side at half
+    FlxG::sound->set_volume(0.8);
+    sa->play();
+    sb->play();
+    std::vector<int16_t> out;
+    Mixer::get().advance(4410 + 100, &out);
+    FlxG::sound->set_volume(1);
+    for (size_t f = 0; f < 4510; f += 7) {
+        double l = 0, r = 0;
+        if (f < 4410) {
+            l = a->samples[2 * f] / 32768.0 * 0.5 + b->samples[2 * f] / 32768.0;
+            r = a->samples[2 * f + 1] / 32768.0 * 0.5 + b->samples[2 * f + 1] / 32768.0 * 0.5;
+        }
+        EXPECT_NEAR(out[2 * f], std::clamp(l, -1.0, 1.0) * 0.8 * 32767, 1.01) << f;
+        EXPECT_NEAR(out[2 * f + 1], std::clamp(r, -1.0, 1.0) * 0.8 * 32767, 1.01) << f;
+    }
+}
+
+// The real driver paths (dummy and disk) run in real time: short sounds only.
+class DeviceMixerTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        FlxG::sound->destroy(true);
+        Mixer::get().restart("dummy");
+    }
+    static void wait(double seconds) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            FrameHooks::runPreUpdate(1.0 / 60);
+            FrameHooks::runPostUpdate(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+};
+
+TEST_F(DeviceMixerTest, DummyDriverClockSeeksExactlyAndNeverGoesBack) {
+    ASSERT_TRUE(Mixer::get().restart("dummy"));
+    auto a = make<FlxSound>();
+    auto b = make<FlxSound>();
+    a->loadEmbedded(tone(220, 5));
+    b->loadEmbedded(tone(330, 5));
+    a->play();
+    b->play();
+    double last = -1;
+    for (int i = 0; i < 40; ++i) {
+        double t = a->get_time();
+        EXPECT_GE(t, last);
+        last = t;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GT(last, 50);
+    EXPECT_EQ(a->voice()->pos, b->voice()->pos);
+    for (double target : {1234.5, 10.0, 4000.25}) {
+        a->set_time(target);
+        EXPECT_NEAR(a->get_time(), target, 1);
+        a->pause();
+        a->set_time(target + 100);
+        EXPECT_NEAR(a->get_time(), target + 100, 1);
+        a->play();
+        EXPECT_NEAR(a->get_time(), target + 100, 1);
+    }
+}
+
+TEST_F(DeviceMixerTest, TracksRealignedWhilePlayingLineUpOnTheMixTimeline) {
+    ASSERT_TRUE(Mixer::get().restart("dummy"));
+    auto inst = make<FlxSound>();
+    auto voices = make<FlxSound>();
+    inst->loadEmbedded(tone(220, 5));
+    voices->loadEmbedded(tone(330, 5));
+    inst->play(false, 1000);
+    voices->play(false, 1000);  // same target, same tick: one shared lead
+    wait(0.05);
+    EXPECT_EQ(inst->voice()->pos, voices->voice()->pos);
+    for (int round = 0; round < 5; ++round) {
+        // The game's resync: seek while playing, and pause, seek, play.
+        voices->set_time(inst->get_time() + 37);
+        voices->set_time(inst->get_time());
+        wait(0.03);
+        EXPECT_NEAR(static_cast<double>(inst->voice()->pos - voices->voice()->pos), 0, 2) << round;
+        voices->pause();
+        wait(0.02);
+        voices->set_time(inst->get_time());
+        voices->play();
+        EXPECT_NEAR(voices->get_time(), inst->get_time(), 1);
+        wait(0.03);
+        EXPECT_NEAR(static_cast<double>(inst->voice()->pos - voices->voice()->pos), 0, 2) << round;
+    }
+}
+
+TEST_F(DeviceMixerTest, CompletionRunsOnceOnTheGameThread) {
+    ASSERT_TRUE(Mixer::get().restart("dummy"));
+    auto s = make<FlxSound>();
+    int calls = 0;
+    std::thread::id where;
+    s->loadEmbedded(tone(440, 0.05), false, false, [&] {
+        ++calls;
+        where = std::this_thread::get_id();
+    });
+    s->play();
+    wait(0.4);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(where, std::this_thread::get_id());
+    EXPECT_FALSE(s->get_playing());
+    EXPECT_EQ(s->get_time(), 0);
+
+    // Looped: once per pass, and a callback that pauses does not stop the loop.
+    int loops = 0;
+    s->set_looped(true);
+    s->onComplete = [&] {
+        ++loops;
+        s->pause();
+    };
+    s->play();
+    wait(0.2);
+    EXPECT_GE(loops, 2);
+    EXPECT_TRUE(s->get_playing());
+}
+
+TEST_F(DeviceMixerTest, DiskDriverWritesTheMixOfTwoTones) {
+    std::string file = testing::TempDir() + "mix.raw";
+    std::remove(file.c_str());
+    SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    ASSERT_TRUE(Mixer::get().restart("disk"));
+    EXPECT_EQ(Mixer::get().driver(), "disk");
+    auto a = tonePcm(440, 0.2, 0.4, 0.7);
+    auto b = tonePcm(554, 0.2, 0.3, 1.3);
+    auto sa = make<FlxSound>();
+    auto sb = make<FlxSound>();
+    sa->loadEmbedded(Sound::fromPcm(a));
+    sb->loadEmbedded(Sound::fromPcm(b));
+    sa->play();
+    sb->play();
+    wait(0.45);
+    Mixer::get().useManualClock();  // closes the file
+    std::vector<int16_t> pcm;
+    {
+        std::ifstream raw(file, std::ios::binary);
+        raw.seekg(0, std::ios::end);
+        auto size = static_cast<size_t>(raw.tellg());
+        raw.seekg(0);
+        pcm.resize(size / 2);
+        raw.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
+    }
+    size_t start = 0;
+    while (start < pcm.size() && pcm[start] == 0) ++start;
+    ASSERT_LT(start + 8820 * 2, pcm.size()) << "too little audio written";
+    ASSERT_EQ(start % 2, 0u);
+    size_t first = start / 2;
+    for (size_t f = 0; f < 8820; ++f) {
+        double l = a->samples[2 * f] / 32768.0 + b->samples[2 * f] / 32768.0;
+        EXPECT_NEAR(pcm[2 * (first + f)], l * 32767, 1.01) << f;
+        if (HasFailure()) break;
+    }
+    // Then silence.
+    EXPECT_EQ(pcm[2 * (first + 8820) + 1], 0);
+    std::remove(file.c_str());
+}
+
+}  // namespace
