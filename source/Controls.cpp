@@ -547,7 +547,7 @@ REFLECT_CLASS(Controls, FlxActionSet, "Controls") {
         return Dynamic(d && Controls::isDevice(a[0].asRef<FlxActionInput>(), *d));
     });
     c.staticMethod("isGamepad", &Controls::isGamepad);
-    c.staticMethod("getDialogueName", &Controls::getDialogueName);
+    c.method("getDialogueName", [](Controls&, const Controls::Action& action) { return Controls::getDialogueName(action); });
     c.method("getDialogueNameFromToken", &Controls::getDialogueNameFromToken);
     c.staticMethod("init", &Controls::init);
 }

@@ -7,6 +7,7 @@ class LoadingState : public Object {
     REFLECT_CLASS_DECL(LoadingState)
 public:
     // Consumes StageData.forceNextDirectory (empty means "shared"), sets the
-    // current level and returns the target unchanged.
+    // current level, stops the music when asked and returns the target
+    // unchanged.
     static Dynamic getNextState(const Dynamic& target, bool stopMusic);
 };

@@ -12,6 +12,7 @@
 #include "flixel/math/FlxRandom.h"
 #include "flixel/system/frontEnds/BitmapFrontEnd.h"
 #include "openfl/display/BitmapData.h"
+#include "openfl/media/Sound.h"
 #include "openfl/utils/AssetCache.h"
 #include "openfl/utils/Assets.h"
 
@@ -27,6 +28,7 @@ Array<std::string> Paths::dumpExclusions = newArray<std::string>(
     {"assets/music/freakyMenu.ogg", "assets/shared/music/breakfast.ogg", "assets/shared/music/tea-time.ogg"});
 Array<std::string> Paths::localTrackedAssets = newArray<std::string>();
 Map<std::string, Ref<FlxGraphic>> Paths::currentTrackedAssets = newMap<std::string, Ref<FlxGraphic>>();
+Map<std::string, Ref<Sound>> Paths::currentTrackedSounds = newMap<std::string, Ref<Sound>>();
 std::string Paths::currentModDirectory;
 Dynamic Paths::currentLevel;
 Array<std::string> Paths::globalMods = newArray<std::string>();
@@ -47,17 +49,14 @@ Dynamic assetText(const std::string& id) {
     return text ? Dynamic(std::move(*text)) : Dynamic();
 }
 
-// A library name usable in a packed identifier: one plain path component.
-bool safeLibrary(std::string_view lib) {
-    return !lib.empty() && lib.find_first_of("/\\:") == std::string_view::npos && lib != "." && lib != ".." &&
-           Paths::isSafeKey(lib);
-}
+// Level names are checked where they are set; lookups skip a bad one quietly.
+bool safeLibrary(std::string_view lib) { return Paths::isSafeName(lib, false); }
 
 // The library name of an optional argument: null for none.
 bool libraryGiven(const Dynamic& library) { return !library.isNull(); }
 }  // namespace
 
-bool Paths::isSafeKey(std::string_view key) {
+bool Paths::isSafeKey(std::string_view key, bool report) {
     const char* why = nullptr;
     if (!key.empty() && (key.front() == '/'))
         why = "absolute path";
@@ -80,8 +79,17 @@ bool Paths::isSafeKey(std::string_view key) {
         }
     }
     if (!why) return true;
-    TRACE("Refusing asset key \"", std::string(key), "\" (", why, ")");
+    if (report) TRACE("Refusing asset key \"", std::string(key), "\" (", why, ")");
     return false;
+}
+
+bool Paths::isSafeName(std::string_view name, bool report) {
+    if (!isSafeKey(name, report)) return false;
+    if (name.empty() || name == "." || name.find_first_of("/:") != std::string_view::npos) {
+        if (report) TRACE("Refusing folder name \"", std::string(name), "\"");
+        return false;
+    }
+    return true;
 }
 
 std::string Paths::getPath(std::string_view file, TypeArg type, const Dynamic& library) {
@@ -105,7 +113,7 @@ std::string Paths::getPath(std::string_view file, TypeArg type, const Dynamic& l
 std::string Paths::getLibraryPath(std::string_view file, const Dynamic& library) {
     std::string lib = library.isNull() ? "preload" : library.asString();
     if (lib == "preload" || lib == "default") return getPreloadPath(file);
-    if (!safeLibrary(lib)) return "";
+    if (!isSafeName(lib)) return "";
     return getLibraryPathForce(file, lib);
 }
 
@@ -120,7 +128,10 @@ std::string Paths::getLibraryPathForce(std::string_view file, std::string_view l
 
 std::string Paths::getPreloadPath(std::string_view file) { return cat("assets/", file); }
 
-void Paths::setCurrentLevel(std::string_view name) { currentLevel = StringTools::toLowerCase(name); }
+void Paths::setCurrentLevel(std::string_view name) {
+    isSafeName(name);  // reported once here; lookups then skip the level
+    currentLevel = StringTools::toLowerCase(name);
+}
 
 std::string Paths::file(std::string_view file, TypeArg type, const Dynamic& library) {
     return getPath(file, type, library);
@@ -169,7 +180,7 @@ std::string Paths::modsTxt(std::string_view key) { return modFolders(cat("images
 std::string Paths::modFolders(std::string_view key) {
     // A refused key gives a path that never exists.
     if (!isSafeKey(key)) return "";
-    if (!currentModDirectory.empty() && isSafeKey(currentModDirectory)) {
+    if (!currentModDirectory.empty() && isSafeName(currentModDirectory, false)) {
         std::string candidate = cat("mods/", currentModDirectory, cat("/", key));
         if (FileSystem::exists(candidate)) return candidate;
     }
@@ -182,7 +193,9 @@ std::string Paths::modFolders(std::string_view key) {
 
 bool Paths::fileExists(std::string_view key, TypeArg type, bool, const Dynamic&) {
     if (!isSafeKey(key)) return false;
-    if (FileSystem::exists(cat("mods/", currentModDirectory, cat("/", key)))) return true;
+    if ((currentModDirectory.empty() || isSafeName(currentModDirectory, false)) &&
+        FileSystem::exists(cat("mods/", currentModDirectory, cat("/", key))))
+        return true;
     if (FileSystem::exists(cat("mods/", key))) return true;
     return assetExists(getPath(key, type), std::nullopt);
 }
@@ -242,7 +255,7 @@ Array<std::string> Paths::pushGlobalMods() {
         if (parts->length() < 2 || parts->at(1) != "1") continue;
         const std::string& folder = parts->items[0];
         std::string pack = cat("mods/", folder, "/pack.json");
-        if (!isSafeKey(folder) || !FileSystem::exists(pack)) continue;
+        if (!isSafeName(folder) || !FileSystem::exists(pack)) continue;
         try {
             std::string text = File::getContent(pack);
             if (text.empty()) continue;
@@ -292,6 +305,33 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const Dynamic& librar
 
 Ref<FlxGraphic> Paths::image(std::string_view key, const Dynamic& library) { return returnGraphic(key, library); }
 
+Ref<Sound> Paths::returnSound(std::string_view folder, std::string_view key, const Dynamic& library) {
+    auto load = [](const std::string& key, const std::string& file) -> Ref<Sound> {
+        if (!currentTrackedSounds->exists(key)) {
+            Ref<Sound> sound = Sound::fromFile(file);
+            if (!sound || !sound->buffer) return nullptr;  // the loader traced it
+            currentTrackedSounds->set(key, sound);
+        }
+        localTrackedAssets->push(key);
+        return currentTrackedSounds->get(key);
+    };
+    std::string file = cat(folder, "/", cat(key, ".", SOUND_EXT));
+    std::string modPath = modsSounds(folder, key);
+    if (FileSystem::exists(modPath)) return load(modPath, modPath);
+    std::string path = getPath(file, AssetType::SOUND, library);
+    if (path.empty()) return nullptr;
+    if (size_t colon = path.find(':'); colon != std::string::npos) path = path.substr(colon + 1);
+    return load(path, "./" + path);
+}
+
+Ref<Sound> Paths::sound(std::string_view key, const Dynamic& library) { return returnSound("sounds", key, library); }
+Ref<Sound> Paths::music(std::string_view key, const Dynamic& library) { return returnSound("music", key, library); }
+Ref<Sound> Paths::inst(std::string_view song) { return returnSound("songs", formatToSongPath(song) + "/Inst"); }
+Ref<Sound> Paths::voices(std::string_view song) { return returnSound("songs", formatToSongPath(song) + "/Voices"); }
+Ref<Sound> Paths::soundRandom(std::string_view key, int min, int max, const Dynamic& library) {
+    return sound(std::string(key) + std::to_string(FlxG::random->int_(min, max)), library);
+}
+
 namespace {
 template <class Reader>
 Ref<FlxAtlasFrames> atlas(std::string_view key, const Dynamic& library, const std::string& modDescription,
@@ -339,6 +379,11 @@ void Paths::clearStoredMemory(bool) {
             FlxG::bitmap->removeByKey(key);
         }
     }
+    for (const auto& key : currentTrackedSounds->keys()) {
+        if (key.empty() || localTrackedAssets->contains(key) || dumpExclusions->contains(key)) continue;
+        openfl::Assets::cache->clear(key);
+        currentTrackedSounds->remove(key);
+    }
     localTrackedAssets = newArray<std::string>();
     openfl::Assets::cache->clear("songs");
 }
@@ -354,6 +399,7 @@ REFLECT_CLASS(Paths, Object, "Paths") {
     c.staticField("dumpExclusions", &Paths::dumpExclusions);
     c.staticField("localTrackedAssets", &Paths::localTrackedAssets);
     c.staticField("currentTrackedAssets", &Paths::currentTrackedAssets);
+    c.staticField("currentTrackedSounds", &Paths::currentTrackedSounds);
     c.staticField("currentModDirectory", &Paths::currentModDirectory);
     c.staticField("currentLevel", &Paths::currentLevel);
     c.staticField("globalMods", &Paths::globalMods);
@@ -389,6 +435,12 @@ REFLECT_CLASS(Paths, Object, "Paths") {
     c.staticMethod("getGlobalMods", &Paths::getGlobalMods);
     c.staticMethod("returnGraphic", [](S k, D l) { return Paths::returnGraphic(k, l); });
     c.staticMethod("image", [](S k, D l) { return Paths::image(k, l); });
+    c.staticMethod("returnSound", [](S f, S k, D l) { return Paths::returnSound(f, k, l); });
+    c.staticMethod("sound", [](S k, D l) { return Paths::sound(k, l); });
+    c.staticMethod("music", [](S k, D l) { return Paths::music(k, l); });
+    c.staticMethod("inst", [](S s) { return Paths::inst(s); });
+    c.staticMethod("voices", [](S s) { return Paths::voices(s); });
+    c.staticMethod("soundRandom", [](S k, int a, int b, D l) { return Paths::soundRandom(k, a, b, l); });
     c.staticMethod("getSparrowAtlas", [](S k, D l) { return Paths::getSparrowAtlas(k, l); });
     c.staticMethod("getPackerAtlas", [](S k, D l) { return Paths::getPackerAtlas(k, l); });
     c.staticMethod("excludeAsset", &Paths::excludeAsset);

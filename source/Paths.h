@@ -39,12 +39,15 @@ public:
     static Array<std::string> dumpExclusions;
     static Array<std::string> localTrackedAssets;
     static Map<std::string, Ref<FlxGraphic>> currentTrackedAssets;
+    static Map<std::string, Ref<Sound>> currentTrackedSounds;
     static std::string currentModDirectory;
     static Dynamic currentLevel;  // null until the first setCurrentLevel
     static Array<std::string> globalMods;
 
     // True when the key may be looked up; otherwise traces and gives false.
-    static bool isSafeKey(std::string_view key);
+    static bool isSafeKey(std::string_view key, bool report = true);
+    // True for one plain path part (a mod folder or library name).
+    static bool isSafeName(std::string_view name, bool report = true);
 
     static std::string getPath(std::string_view file, TypeArg type = std::nullopt, const Dynamic& library = {});
     static std::string getLibraryPath(std::string_view file, const Dynamic& library = "preload");
@@ -83,6 +86,13 @@ public:
     // from the caches until a release operation drops it.
     static Ref<FlxGraphic> returnGraphic(std::string_view key, const Dynamic& library = {});
     static Ref<FlxGraphic> image(std::string_view key, const Dynamic& library = {});
+    // Null (never cached) for a sound that is missing or cannot be decoded.
+    static Ref<Sound> returnSound(std::string_view folder, std::string_view key, const Dynamic& library = {});
+    static Ref<Sound> sound(std::string_view key, const Dynamic& library = {});
+    static Ref<Sound> music(std::string_view key, const Dynamic& library = {});
+    static Ref<Sound> inst(std::string_view song);
+    static Ref<Sound> voices(std::string_view song);
+    static Ref<Sound> soundRandom(std::string_view key, int min, int max, const Dynamic& library = {});
     static Ref<FlxAtlasFrames> getSparrowAtlas(std::string_view key, const Dynamic& library = {});
     static Ref<FlxAtlasFrames> getPackerAtlas(std::string_view key, const Dynamic& library = {});
     static void excludeAsset(const std::string& key);

@@ -100,7 +100,7 @@ void WeekData::reloadWeekFiles(const Dynamic& isStoryModeArg) {
                 continue;
             }
             std::string candidate = "mods/" + name;
-            if (!name.empty() && Paths::isSafeKey(name) && FileSystem::isDirectory(candidate) &&
+            if (!name.empty() && Paths::isSafeName(name) && FileSystem::isDirectory(candidate) &&
                 !Paths::ignoreModFolders->contains(name) && !disabledMods->contains(name) &&
                 !directories->contains(candidate + "/"))
                 directories->push(candidate + "/");
@@ -174,7 +174,7 @@ void WeekData::loadTheFirstEnabledMod() {
     for (auto entries = CoolUtil::coolTextFile("modsList.txt"); const auto& line : entries->items) {
         auto parts = StringTools::split(line, "|");
         if (parts->length() >= 2 && parts->items[1] == "1") {
-            Paths::currentModDirectory = parts->items[0];
+            if (Paths::isSafeName(parts->items[0])) Paths::currentModDirectory = parts->items[0];
             return;
         }
     }

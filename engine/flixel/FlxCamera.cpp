@@ -41,6 +41,7 @@ REFLECT_CLASS(FlxCamera, FlxBasic, "flixel.FlxCamera") {
     c.method("stopFX", &FlxCamera::stopFX);
     c.method("setPosition", &FlxCamera::setPosition, {0, 0});
     c.method("setSize", &FlxCamera::setSize);
+    c.staticField("defaultCameras", &FlxCamera::defaultCameras);
     c.ctor<double, double, int, int, double>({0, 0, 0, 0, 0});
 }
 

@@ -7,6 +7,8 @@
 #include "flixel/FlxObject.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "platform/FrameHooks.h"
+#include "openfl/Lib.h"
+#include "openfl/display/FPS.h"
 #include "render/Renderer.h"
 
 #include <algorithm>
@@ -64,7 +66,7 @@ REFLECT_EXTEND(FlxG) {
     c.staticMethod("overlap", &FlxG::overlap);
 }
 
-REFLECT_CLASS(FlxGame, Object, "flixel.FlxGame") {
+REFLECT_CLASS(FlxGame, openfl::Sprite, "flixel.FlxGame") {
     c.readOnly("ticks", &FlxGame::ticks);
     c.field("focusLostFramerate", &FlxGame::focusLostFramerate);
     c.readOnly("_state", &FlxGame::_state);
@@ -123,8 +125,29 @@ void FlxGame::draw() {
         if (cam) cam->drawList.clear();
     if (!renderer && !drawAlways) return;
     if (_state) _state->draw();
-    if (renderer) renderer->renderFrame(FlxG::cameras->list->items);
+    if (!overlay_) {
+        overlay_ = make<FlxCamera>();
+        overlay_->bgColor = 0;
+    }
+    overlay_->drawList.clear();
+    drawCounters(*openfl::Lib::current());
+    if (renderer) {
+        std::vector<Ref<FlxCamera>> cams = FlxG::cameras->list->items;
+        if (!overlay_->drawList.empty()) cams.push_back(overlay_);
+        renderer->renderFrame(cams);
+    }
     ++frameCount;
+}
+
+void FlxGame::drawCounters(openfl::DisplayObject& node) {
+    if (!node.visible) return;
+    if (auto* fps = dynamic_cast<openfl::FPS*>(&node)) {
+        fps->frameDrawn(openfl::Lib::getTimer());
+        fps->drawOn(*overlay_);
+    }
+    if (auto* c = dynamic_cast<openfl::DisplayObjectContainer*>(&node))
+        for (int i = 0; i < c->numChildren(); ++i)
+            if (auto child = c->getChildAt(i)) drawCounters(*child);
 }
 
 void FlxGame::step(double dt) {

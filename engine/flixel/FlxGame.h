@@ -13,9 +13,10 @@
 // timers and non-persistent sounds are dropped there), resets the camera list,
 // destroys the old state with its substate and members, then creates the new
 // state. Drawing happens only with a renderer attached (or drawAlways set):
-// logic-only tests run without GL.
-#include "core/Object.h"
+// logic-only tests run without GL. Frame-rate counters (openfl.display.FPS)
+// under openfl.Lib.current draw on an overlay above every camera.
 #include "flixel/FlxState.h"
+#include "openfl/display/Sprite.h"
 
 #include <functional>
 
@@ -23,7 +24,7 @@ namespace render {
 class Renderer;
 }
 
-class FlxGame : public Object {
+class FlxGame : public openfl::Sprite {
     REFLECT_CLASS_DECL(FlxGame)
 public:
     using StateFactory = std::function<Ref<FlxState>()>;
@@ -53,6 +54,12 @@ public:
     void onFocusLost();
 
 private:
+    void drawCounters(openfl::DisplayObject& node);
+
+public:
+
+private:
     StateFactory initial_;
+    Ref<FlxCamera> overlay_;
     double tickAccum_ = 0;
 };

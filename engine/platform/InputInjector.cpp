@@ -32,6 +32,40 @@ void sendWindow(Uint8 event) {
 
 void InputInjector::keyDown(int flxKey, bool repeat, bool shift) { sendKey(SDL_KEYDOWN, flxKey, repeat, shift); }
 void InputInjector::keyUp(int flxKey) { sendKey(SDL_KEYUP, flxKey, false, false); }
+namespace {
+Uint8 sdlButton(int b) { return b == 1 ? SDL_BUTTON_MIDDLE : b == 2 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT; }
+void sendButton(Uint32 type, int button, double x, double y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.type = type;
+    e.button.button = sdlButton(button);
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<Sint32>(x);
+    e.button.y = static_cast<Sint32>(y);
+    FrameHooks::dispatchEvent(e);
+}
+}  // namespace
+
+void InputInjector::mouseMove(double x, double y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<Sint32>(x);
+    e.motion.y = static_cast<Sint32>(y);
+    FrameHooks::dispatchEvent(e);
+}
+void InputInjector::mouseDown(int button, double x, double y) { sendButton(SDL_MOUSEBUTTONDOWN, button, x, y); }
+void InputInjector::mouseUp(int button, double x, double y) { sendButton(SDL_MOUSEBUTTONUP, button, x, y); }
+void InputInjector::mouseWheel(int notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.type = SDL_MOUSEWHEEL;
+    e.wheel.y = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    FrameHooks::dispatchEvent(e);
+}
+
 void InputInjector::focusLost() { sendWindow(SDL_WINDOWEVENT_FOCUS_LOST); }
 void InputInjector::focusGained() { sendWindow(SDL_WINDOWEVENT_FOCUS_GAINED); }
 

@@ -18,6 +18,13 @@ void keyUp(int flxKey);
 void focusLost();
 void focusGained();
 
+// The mouse, in window pixels (the window transform turns them into game
+// pixels). Buttons: 0 left, 1 middle, 2 right. Wheel notches: above 0 is up.
+void mouseMove(double windowX, double windowY);
+void mouseDown(int button, double windowX, double windowY);
+void mouseUp(int button, double windowX, double windowY);
+void mouseWheel(int notches);
+
 // Gamepads through SDL's virtual joysticks: a real controller as far as the
 // game can tell. The gamepad manager finds it on its next tick. Returns a
 // handle (< 0 when SDL cannot make one).

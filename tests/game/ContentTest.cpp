@@ -199,7 +199,7 @@ TEST(Content, ListIsReadAndCoversEveryKind) {
     for (const std::string& k : kinds)
         EXPECT_TRUE(k == "file" || k == "ogg" || k == "png" || k == "grid" || k == "atlas" ||
                     k == "icon" || k == "json" || k == "character" || k == "week" || k == "chart" ||
-                    k == "packer" || k == "portrait" || k == "menucharacter")
+                    k == "packer" || k == "portrait" || k == "menucharacter" || k == "animate")
             << "unknown kind " << k;
 }
 
@@ -287,6 +287,58 @@ TEST(Content, PackerSheetsListFramesInsideTheirPicture) {
             ++frames;
         }
         EXPECT_GE(frames, std::stoi(e.rest.substr(sp + 1)));
+    }
+}
+
+// Walks every element of every keyframe of one symbol's layers.
+template <typename F>
+void forEachElement(const rapidjson::Value& symbol, F&& f) {
+    for (const auto& layer : symbol["TIMELINE"]["LAYERS"].GetArray())
+        for (const auto& frame : layer["Frames"].GetArray())
+            for (const auto& el : frame["elements"].GetArray()) f(frame, el);
+}
+
+TEST(Content, AnimateAtlasFoldersResolveTheirPiecesSymbolsAndLabels) {
+    for (const Entry& e : entriesOf("animate")) {
+        size_t sp = e.rest.find(' ');
+        std::string key = e.rest.substr(0, sp), label = e.rest.substr(sp + 1);
+        std::string dir = "assets/images/" + key + "/";
+        SCOPED_TRACE("animate " + key);
+        EXPECT_FALSE(fs::exists(dir + "spritemap1.json")) << "newer exports are refused";
+        auto size = pngSize(dir + "spritemap.png");
+        ASSERT_TRUE(size.has_value());
+        rapidjson::Document map, anim;
+        ASSERT_TRUE(parseJson(dir + "spritemap.json", map));
+        ASSERT_TRUE(parseJson(dir + "Animation.json", anim));
+        std::set<std::string> pieces;
+        for (const auto& s : map["ATLAS"]["SPRITES"].GetArray()) {
+            const auto& p = s["SPRITE"];
+            pieces.insert(p["name"].GetString());
+            EXPECT_LE(p["x"].GetInt() + p["w"].GetInt(), size->w);
+            EXPECT_LE(p["y"].GetInt() + p["h"].GetInt(), size->h);
+        }
+        ASSERT_TRUE(anim.HasMember("ANIMATION") && anim.HasMember("SYMBOL_DICTIONARY"));
+        std::set<std::string> symbols;
+        for (const auto& s : anim["SYMBOL_DICTIONARY"]["Symbols"].GetArray())
+            symbols.insert(s["SYMBOL_name"].GetString());
+        std::vector<const rapidjson::Value*> all{&anim["ANIMATION"]};
+        for (const auto& s : anim["SYMBOL_DICTIONARY"]["Symbols"].GetArray()) all.push_back(&s);
+        bool labelled = false;
+        for (const rapidjson::Value* sym : all) {
+            forEachElement(*sym, [&](const rapidjson::Value& frame, const rapidjson::Value& el) {
+                if (sym == all[0] && frame.HasMember("name") && label == frame["name"].GetString())
+                    labelled = true;
+                if (el.HasMember("ATLAS_SPRITE_instance")) {
+                    EXPECT_TRUE(pieces.count(el["ATLAS_SPRITE_instance"]["name"].GetString()));
+                    EXPECT_TRUE(el["ATLAS_SPRITE_instance"].HasMember("Position"));
+                } else {
+                    ASSERT_TRUE(el.HasMember("SYMBOL_Instance"));
+                    EXPECT_TRUE(symbols.count(el["SYMBOL_Instance"]["SYMBOL_name"].GetString()));
+                    EXPECT_TRUE(el["SYMBOL_Instance"].HasMember("Matrix3D"));
+                }
+            });
+        }
+        EXPECT_TRUE(labelled) << "no keyframe labelled " << label;
     }
 }
 

@@ -370,6 +370,7 @@ TEST_F(ControlsTest, EnumsAndMembersByName) {
     Dynamic accept = Classes::find("Control")->getStatic("ACCEPT");
     Dynamic action = c.get("getActionFromControl")({accept});
     EXPECT_EQ(action.as<FlxActionDigital>(), c.as<Controls>()->_accept.get());
+    EXPECT_EQ(c.get("getDialogueName")({action}).str(), "[G]");
     Dynamic keys = c.get("getInputsFor")({Classes::find("Control")->getStatic("BACK"),
                                          Classes::find("Device")->getStatic("Keys")});
     EXPECT_EQ(keys.toString(), "[72,88]");

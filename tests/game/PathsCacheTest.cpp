@@ -139,3 +139,109 @@ TEST_F(PathsCacheTest, AtlasesPairAnImageWithItsDescription) {
 }
 
 }  // namespace
+
+#include "flixel/math/FlxRandom.h"
+#include "openfl/media/Sound.h"
+
+namespace {
+
+class PathsSoundTest : public PathsCacheTest {
+protected:
+    void SetUp() override {
+        PathsCacheTest::SetUp();
+        Paths::currentTrackedSounds = newMap<std::string, Ref<Sound>>();
+    }
+    void TearDown() override {
+        Paths::currentTrackedSounds = newMap<std::string, Ref<Sound>>();
+        PathsCacheTest::TearDown();
+    }
+    void ogg(const std::string& to) { copyFromProject("assets/sounds/cancelMenu.ogg", to); }
+};
+
+TEST_F(PathsSoundTest, SoundsCachedByPathAndMissingOnesGiveNull) {
+    ogg("assets/sounds/scroll.ogg");
+    ogg("mods/sounds/scroll.ogg");
+    ogg("assets/shared/sounds/lib.ogg");
+    ogg("assets/songs/philly-nice/Inst.ogg");
+    pack();
+    auto mod = Paths::sound("scroll");
+    ASSERT_TRUE(mod);
+    EXPECT_GT(mod->get_length(), 0);
+    EXPECT_EQ(Paths::sound("scroll").get(), mod.get());
+    EXPECT_TRUE(Paths::currentTrackedSounds->exists("mods/sounds/scroll.ogg"));
+    EXPECT_EQ(count("mods/sounds/scroll.ogg"), 2);
+
+    Paths::setCurrentLevel("shared");
+    ASSERT_TRUE(Paths::sound("lib"));
+    EXPECT_TRUE(Paths::currentTrackedSounds->exists("assets/shared/sounds/lib.ogg"));  // prefix cut off
+    ASSERT_TRUE(Paths::inst("Philly Nice"));
+    EXPECT_EQ(count("assets/songs/philly-nice/Inst.ogg"), 1);
+
+    traces.clear();
+    EXPECT_FALSE(Paths::sound("missing"));
+    EXPECT_FALSE(Paths::voices("Philly Nice"));
+    EXPECT_FALSE(Paths::currentTrackedSounds->exists("assets/sounds/missing.ogg"));
+    EXPECT_EQ(Paths::currentTrackedSounds->size(), 3);
+    EXPECT_FALSE(traces.empty());
+}
+
+TEST_F(PathsSoundTest, ReleaseKeepsUsedAndExcludedSounds) {
+    ogg("assets/sounds/used.ogg");
+    ogg("assets/sounds/unused.ogg");
+    ogg("mods/sounds/modused.ogg");
+    ogg("assets/music/freakyMenu.ogg");
+    pack();
+    Paths::sound("used");
+    Paths::sound("unused");
+    Paths::sound("modused");
+    Paths::music("freakyMenu");
+    Paths::clearStoredMemory();  // all four were used since the last one
+    EXPECT_EQ(Paths::currentTrackedSounds->size(), 4);
+    Paths::sound("used");
+    Paths::sound("modused");
+    Paths::clearStoredMemory();
+    EXPECT_TRUE(Paths::currentTrackedSounds->exists("assets/sounds/used.ogg"));
+    EXPECT_TRUE(Paths::currentTrackedSounds->exists("mods/sounds/modused.ogg"));
+    EXPECT_TRUE(Paths::currentTrackedSounds->exists("assets/music/freakyMenu.ogg"));  // excluded
+    EXPECT_FALSE(Paths::currentTrackedSounds->exists("assets/sounds/unused.ogg"));
+    Paths::clearStoredMemory();
+    Paths::clearUnusedMemory();  // sounds are not touched here
+    EXPECT_EQ(Paths::currentTrackedSounds->size(), 1);
+}
+
+TEST_F(PathsSoundTest, SoundRandomPicksOneOfTheNumberedKeys) {
+    for (int i = 1; i <= 3; ++i) ogg("assets/sounds/missnote" + std::to_string(i) + ".ogg");
+    pack();
+    FlxG::random->set_initialSeed(7);
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(Paths::soundRandom("missnote", 1, 3));
+    for (const auto& p : Paths::localTrackedAssets->items)
+        EXPECT_TRUE(p == "assets/sounds/missnote1.ogg" || p == "assets/sounds/missnote2.ogg" ||
+                    p == "assets/sounds/missnote3.ogg") << p;
+    EXPECT_EQ(Paths::currentTrackedSounds->size(), 3);  // twelve draws reach all three
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PathsCacheTest, GetPathSearchesTheLevelThenShared) {
+    write("assets/stages/one.json", R"({"directory": "week1"})");
+    write("assets/week1/data/both.txt", "level");
+    write("assets/shared/data/both.txt", "shared");
+    write("assets/shared/data/shared.txt", "shared");
+    image("assets/shared/images/pic.png");
+    pack();
+    using T = Paths::AssetType;
+    Paths::setCurrentLevel("week1");
+    EXPECT_EQ(Paths::getPath("data/both.txt", T::TEXT), "week1:assets/week1/data/both.txt");
+    EXPECT_EQ(Paths::getPath("data/shared.txt", T::TEXT), "shared:assets/shared/data/shared.txt");
+    EXPECT_EQ(Paths::getPath("data/none.txt", T::TEXT), "assets/data/none.txt");
+    EXPECT_EQ(Paths::getPath("images/pic.png", T::IMAGE), "shared:assets/shared/images/pic.png");
+    EXPECT_EQ(Paths::getPath("images/pic.png", T::SOUND), "assets/images/pic.png");  // wrong type
+    Paths::setCurrentLevel("shared");
+    EXPECT_EQ(Paths::getPath("data/both.txt", T::TEXT), "shared:assets/shared/data/both.txt");
+    EXPECT_TRUE(Paths::fileExists("data/shared.txt", T::TEXT));
+    EXPECT_EQ(Paths::getTextFromFile("data/both.txt").asString(), "shared");
+}
+
+}  // namespace

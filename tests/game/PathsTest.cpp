@@ -55,6 +55,12 @@ TEST_F(PathsTest, UnsafeKeysAreRefusedAsMissing) {
     Paths::currentLevel = "../..";
     EXPECT_EQ(Paths::getPath("x.txt", Paths::AssetType::TEXT), "assets/x.txt");
     EXPECT_EQ(Paths::getLibraryPath("x.txt", "../lib"), "");
+    // So is a current mod folder that is not one plain name.
+    Paths::currentLevel = nullptr;
+    write("mods/x/data/a.txt", "a");
+    Paths::currentModDirectory = "../mods/x";
+    EXPECT_EQ(Paths::modFolders("data/a.txt"), "mods/data/a.txt");
+    EXPECT_FALSE(Paths::fileExists("data/a.txt", Paths::AssetType::TEXT));
 }
 
 TEST_F(PathsTest, ModLookupOrder) {

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Renders the content pictures into one PNG for review.
 
-  /usr/bin/python3 tools/content/contact_sheet.py [out.png] [path filter]
+  /usr/bin/python3 tools/content/contact_sheet.py [--frames] [out.png] [path filter]
 
-Every Sparrow atlas under assets/ is shown frame by frame with the frame names
-(one tile per animation prefix, showing its first frame and frame count); every
-other picture is shown whole, scaled down to fit a tile.
+Every Sparrow atlas under assets/ gets a titled block: one tile per animation
+prefix (its first frame, the prefix and the frame count), or with --frames one
+tile per frame with its full frame name. Every other picture is shown whole.
+Pictures are scaled to fit a tile (small ones are enlarged without smoothing).
 """
 import os
 import re
@@ -33,6 +34,9 @@ def checker(w, h):
 def tile(img, caption):
     t = checker(TILE, TILE + LABEL)
     im = img.copy()
+    if im.size[0] * 2 <= TILE - 4 and im.size[1] * 2 <= TILE - 4:
+        k = max(1, min((TILE - 4) // max(1, im.size[0]), (TILE - 4) // max(1, im.size[1])))
+        im = im.resize((im.size[0] * k, im.size[1] * k), Image.NEAREST)
     im.thumbnail((TILE - 4, TILE - 4))
     t.alpha_composite(im, ((TILE - im.size[0]) // 2, (TILE - im.size[1]) // 2))
     d = ImageDraw.Draw(t)
@@ -44,7 +48,7 @@ def tile(img, caption):
     return t
 
 
-def atlas_tiles(png, xml):
+def atlas_tiles(png, xml, every_frame=False):
     sheet = Image.open(png).convert("RGBA")
     groups = {}
     order = []
@@ -56,13 +60,17 @@ def atlas_tiles(png, xml):
             groups[prefix] = []
             order.append(prefix)
         x, y, w, h = (int(st.get(k)) for k in ("x", "y", "width", "height"))
-        groups[prefix].append(sheet.crop((x, y, x + w, y + h)))
-    return [tile(groups[p][0], "%s x%d" % (p, len(groups[p]))) for p in order]
+        groups[prefix].append((name, sheet.crop((x, y, x + w, y + h))))
+    if every_frame:
+        return [tile(img, name) for p in order for (name, img) in groups[p]]
+    return [tile(groups[p][0][1], "%s x%d" % (p, len(groups[p]))) for p in order]
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "contact-sheet.png")
-    filt = sys.argv[2] if len(sys.argv) > 2 else ""
+    args = [a for a in sys.argv[1:] if a != "--frames"]
+    every_frame = len(args) != len(sys.argv) - 1
+    out = args[0] if args else os.path.join(ROOT, "build", "contact-sheet.png")
+    filt = args[1] if len(args) > 1 else ""
     sections = []
     for dirpath, _, files in sorted(os.walk(os.path.join(ROOT, "assets"))):
         for f in sorted(files):
@@ -74,7 +82,7 @@ def main():
                 continue
             xml = p[:-4] + ".xml"
             if os.path.exists(xml):
-                sections.append((rel, atlas_tiles(p, xml)))
+                sections.append((rel, atlas_tiles(p, xml, every_frame)))
             else:
                 sections.append((rel, [tile(Image.open(p).convert("RGBA"), f)]))
     cols = 12
@@ -82,8 +90,7 @@ def main():
     rows = []
     singles = []
     for rel, tiles in sections:
-        if len(tiles) == 1 and not rel.endswith(".png") is False and not os.path.exists(
-                os.path.join(ROOT, rel[:-4] + ".xml")):
+        if not os.path.exists(os.path.join(ROOT, rel[:-4] + ".xml")):
             singles.append(tiles[0])
             continue
         rows.append(("atlas " + rel, tiles))

@@ -17,6 +17,7 @@ import songs  # noqa: E402
 import sfx  # noqa: E402
 import ui  # noqa: E402
 import stages  # noqa: E402
+import cutscenes  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 A = os.path.join(ROOT, "assets")
@@ -191,6 +192,7 @@ def make_front_end():
                              ("dad", DAD, (340, 560), "Menu_Dad", "M Dad Idle")])
     ui.event_arrow(IMG + "/eventArrow.png")
     ui.achievements(IMG)
+    ui.credit_icons(IMG)
     ui.checkbox(IMG)
     ui.menu_desat(IMG + "/menuDesat.png")
     ui.speech_bubble(IMG)
@@ -239,6 +241,7 @@ def main():
         stages.stage_grumb(IMG)
         stages.stage_tank(IMG, looks)
         stages.stage_files(A, songs.write_json)
+        cutscenes.make(IMG, looks)
     if only("fonts"):
         make_fonts()
 

@@ -176,7 +176,7 @@ PIX = {
 
 
 def pixel_text(s, fill, outline="#000000", scale=1):
-    w = len(s) * 4 + 1
+    w = len(s) * 5 + 1
     img = canvas(w + 2, 8)
     px = img.load()
     fc, oc = rgba(fill), rgba(outline)
@@ -185,13 +185,12 @@ def pixel_text(s, fill, outline="#000000", scale=1):
         pat = PIX.get(ch.upper(), PIX["?"])
         for k, bit in enumerate(pat):
             if bit == "1":
-                pts.add((2 + i * 4 + k % 3, 1 + k // 3))
+                pts.add((2 + i * 5 + k % 3, 1 + k // 3))
     for (x, y) in pts:
-        for dx in (-1, 0, 1):
-            for dy in (-1, 0, 1):
-                q = (x + dx, y + dy)
-                if q not in pts and 0 <= q[0] < img.size[0] and 0 <= q[1] < img.size[1]:
-                    px[q] = oc
+        for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            q = (x + dx, y + dy)
+            if q not in pts and 0 <= q[0] < img.size[0] and 0 <= q[1] < img.size[1]:
+                px[q] = oc
     for p in pts:
         px[p] = fc
     return img

@@ -93,6 +93,13 @@ def make_all(A, serial_base):
     put("sounds/ANGRY.ogg", seq([(50, 0.2), (49, 0.4)], "saw", 0.35))
     put("sounds/Metronome_Tick.ogg", au.tone(1500, 0.04, "sine", 0.4,
                                              env=np.exp(-np.arange(int(0.04 * au.RATE)) / 300.0)))
+    # tank-week intro
+    put("sounds/wellWellWell.ogg", seq([(48, 0.3), (48, 0.3), (55, 0.6)], "saw", 0.3))
+    put("sounds/killYou.ogg", seq([(43, 0.25), (41, 0.25), (36, 0.7)], "saw", 0.3))
+    put("sounds/bfBeep.ogg", seq([(84, 0.12), (88, 0.2)], "square", 0.25))
+    put("sounds/tankSong2.ogg", loop_music(140, 5, 2, True, 37, lead="saw", vol=0.8))
+    put("sounds/stressCutscene.ogg", loop_music(120, 18, 4, True, 38, lead="pulse", vol=0.7))
+    put("music/DISTORTO.ogg", loop_music(90, 4, 3, True, 39, lead="saw", drums=False, vol=0.7))
     # dialogue
     put("sounds/dialogue.ogg", seq([(84, 0.03)], "pulse", 0.15))
     put("sounds/dialogueClose.ogg", seq([(76, 0.06), (69, 0.1)], "tri", 0.3))

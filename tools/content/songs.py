@@ -120,7 +120,7 @@ def build(plan, out_assets, serial):
                     if keep == 0.75 and not half:
                         continue
                 col = lane if ((side == "bf") == must) else lane + 4
-                rows.append([round(t_steps * step_ms, 3), col, round(sus, 3)])
+                rows.append([t_steps * step_ms, col, sus])
             notes_json.append({"sectionNotes": rows, "sectionBeats": 4, "typeOfSection": 0,
                                "mustHitSection": must, "gfSection": False, "altAnim": False,
                                "changeBPM": False, "bpm": plan.bpm})

@@ -222,7 +222,8 @@ def menu_characters(images, looks):
                     for b in (-4, -8, -4)]
             a.add(confirm_prefix, conf, trim=False)
         a.write(images + "/menucharacters/%s.png" % image)
-        data = {"image": image, "scale": 0.7, "position": [0, 0], "idle_anim": idle_prefix,
+        data = {"image": image, "scale": 0.6 if name == "dad" else 0.7, "position": [0, 0],
+                "idle_anim": idle_prefix,
                 "confirm_anim": confirm_prefix, "flipX": name == "bf"}
         p = images + "/menucharacters/%s.json" % name
         os.makedirs(os.path.dirname(p), exist_ok=True)
@@ -370,3 +371,16 @@ def event_arrow(path):
                         width=3)
     text_center(d, (20, 20), "E", 24, fill="#1A1A2E", outline="#FFFFFF", stroke=1)
     save_png(img, path)
+
+
+CREDIT_ICONS = [("studio", "#FF8A3D", "S"), ("team", "#3FA7D6", "T"), ("engine", "#6B46C1", "E"),
+                ("contributor", "#12B020", "C"), ("base", "#E0457B", "B"), ("face", "#A0AEC0", "?")]
+
+
+def credit_icons(images):
+    for name, col, letter in CREDIT_ICONS:
+        img = canvas(150, 150)
+        d = ImageDraw.Draw(img)
+        d.ellipse((6, 6, 144, 144), fill=rgba(col), outline=rgba("#000000"), width=6)
+        text_center(d, (75, 75), letter, 80, fill="#FFFFFF", outline="#000000", stroke=5)
+        save_png(img, images + "/credits/%s.png" % name)

@@ -1,5 +1,7 @@
 #include "openfl/utils/Assets.h"
 
+#include "openfl/media/Sound.h"
+
 #include "core/Reflect.h"
 #include "core/Trace.h"
 #include "lime/app/Future.h"
@@ -146,8 +148,8 @@ Ref<Object> Assets::getSound(std::string_view id, bool useCache) {
     std::string key(id);
     bool cached = useCache && cache && cache->enabled;
     if (cached && cache->hasSound(key)) return cache->getSound(key);
-    if (!exists(id, AssetType::SOUND) || !soundLoader) return nullptr;
-    Ref<Object> snd = soundLoader(getPath(id));
+    if (!exists(id, AssetType::SOUND)) return nullptr;
+    Ref<Object> snd = soundLoader ? soundLoader(getPath(id)) : Ref<Object>(Sound::fromFile(getPath(id)));
     if (snd && cached) cache->setSound(key, snd);
     return snd;
 }

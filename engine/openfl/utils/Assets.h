@@ -14,8 +14,9 @@
 //  getBitmapData(id, useCache)  the decoded PNG (premultiplied), from and
 //                       into `cache` when useCache and cache.enabled; null
 //                       for a missing or undecodable image.
-//  getSound / getMusic  through soundLoader (installed by the audio layer),
-//                       cached like bitmaps; null without a loader.
+//  getSound / getMusic  a decoded Sound (Sound::fromFile: an empty sound
+//                       with a trace line for a bad file), or what
+//                       soundLoader gives when set; cached like bitmaps.
 //  list(type)           identifiers of every library, library by library.
 //  hasLibrary, getLibrary, loadLibrary (a Future that is already complete,
 //                       with the library or with an error text).

@@ -2,6 +2,7 @@
 // computed on the CPU from the same placement rules.
 #include "core/Trace.h"
 #include "flixel/FlxCamera.h"
+#include "flixel/addons/display/FlxGridOverlay.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/FlxSprite.h"
@@ -10,8 +11,11 @@
 #include "flixel/graphics/tile/FlxGraphicsShader.h"
 #include "flixel/system/frontEnds/BitmapFrontEnd.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
+#include "flixel/text/FlxText.h"
 #include "flixel/util/FlxGradient.h"
 #include "openfl/filters/ShaderFilter.h"
+#include "openfl/Lib.h"
+#include "openfl/display/FPS.h"
 #include "platform/Window.h"
 #include "render/GLRenderer.h"
 #include "render/PngWriter.h"
@@ -72,7 +76,10 @@ bool sample(const RefSprite& rs, const FlxCamera& cam, double px, double py, Px&
     tx = std::clamp(tx, 0, bmp.width - 1);
     ty = std::clamp(ty, 0, bmp.height - 1);
     Px c = premul(bmp.getPixel32(tx, ty));
-    double mr = s.color.redFloat(), mg = s.color.greenFloat(), mb = s.color.blueFloat();
+    // Texts carry their colour in their pixels and draw untinted.
+    bool untinted = dynamic_cast<const FlxText*>(&s) != nullptr;
+    double mr = untinted ? 1 : s.color.redFloat(), mg = untinted ? 1 : s.color.greenFloat(),
+           mb = untinted ? 1 : s.color.blueFloat();
     c = {c.r * mr * s.alpha, c.g * mg * s.alpha, c.b * mb * s.alpha, c.a * s.alpha};
     out = rs.shade ? rs.shade(c) : c;
     return true;
@@ -222,7 +229,14 @@ TEST_F(GLRender, SceneMatchesTheReferencePicture) {
     badge->makeGraphic(50, 40, 0xC000FF00u);
     badge->cameras = newArray<Ref<FlxCamera>>({hud});
 
+    auto label = make<FlxText>(300, 640, 0, "Grumb 123", 24);
+    label->setFormat("", 24, 0xFFFFD040u, "left", FlxTextBorderStyle::OUTLINE, 0xFF000000u);
+    label->set_borderSize(2);
+    label->cameras = newArray<Ref<FlxCamera>>({hud});
+    ASSERT_GT(label->width, 40);
+
     for (auto& s : {dancer, glow, tinted, shaded}) s->draw();
+    label->draw();
     band->draw();
     badge->draw();
     auto got = render();
@@ -231,7 +245,7 @@ TEST_F(GLRender, SceneMatchesTheReferencePicture) {
     auto swapRB = [](Px c) { return Px{c.b, c.g, c.r, c.a}; };
     std::vector<RefCamera> ref = {
         {game, {{tinted, nullptr}, {dancer, nullptr}, {glow, nullptr}, {shaded, half}}, nullptr},
-        {hud, {{band, nullptr}, {badge, nullptr}}, swapRB},
+        {hud, {{band, nullptr}, {badge, nullptr}, {label, nullptr}}, swapRB},
     };
     auto want = referencePicture(ref, 1280, 720);
     std::string first;
@@ -244,6 +258,15 @@ TEST_F(GLRender, SceneMatchesTheReferencePicture) {
     // A few spot checks that do not depend on the reference code.
     EXPECT_EQ(got->getPixel32(5, 700), 0xFF203040u);          // game camera background
     EXPECT_EQ(got->getPixel32(640, 0), 0xFFFF0000u);         // gradient top: blue, shown red by the filter
+    int outline = 0, fill = 0;  // the text shows both its outline and its fill
+    for (int y = 640; y < 640 + static_cast<int>(label->height); ++y)
+        for (int x = 300; x < 300 + static_cast<int>(label->width); ++x) {
+            uint32_t p = got->getPixel32(x, y);
+            if (p == 0xFF000000u) ++outline;
+            if (p == 0xFF40D0FFu) ++fill;  // 0xFFD040 with red and blue swapped
+        }
+    EXPECT_GT(outline, 20);
+    EXPECT_GT(fill, 20);
 }
 
 TEST_F(GLRender, CameraAngleAlphaAndFlashOverlay) {
@@ -330,6 +353,74 @@ TEST_F(GLRender, GameStepDrawsTheStateAndBatchesByTexture) {
     FlxG::state->destroy();
     FlxG::game = nullptr;
     FlxG::state = nullptr;
+}
+
+TEST_F(GLRender, FrameCounterDrawsAboveTheGame) {
+    auto game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); });
+    FlxG::game = game;
+    window->attach(*game);
+    auto fps = make<openfl::FPS>(10, 3, 0xFFFFFF);
+    openfl::Lib::current()->addChild(fps);
+    for (int i = 0; i < 3; ++i) game->step(1.0 / 60);
+    EXPECT_EQ(fps->currentFPS, 3);
+    auto got = gl().readPixels();
+    int lit = 0;
+    for (int y = 3; y < 25; ++y)
+        for (int x = 10; x < 80; ++x)
+            if ((got->getPixel32(x, y) & 0xFF) > 200) ++lit;
+    EXPECT_GT(lit, 20);
+    fps->visible = false;
+    game->step(1.0 / 60);
+    got = gl().readPixels();
+    EXPECT_EQ(got->getPixel32(12, 10), 0xFF000000u);
+    openfl::Lib::current()->removeChild(fps);
+    game->renderer = nullptr;
+    FlxG::state->destroy();
+    FlxG::game = nullptr;
+    FlxG::state = nullptr;
+}
+
+TEST_F(GLRender, TallGridRepeatsItsCellsWithoutATallTexture) {
+    auto grid = FlxGridOverlay::create(40, 40, 320, 23040);
+    EXPECT_EQ(grid->height, 23040);
+    EXPECT_LE(grid->get_pixels()->height, 80);
+    auto cam = FlxG::camera;
+    cam->scroll->set(0, 20000);  // row 500 of cells at the top of the screen
+    grid->draw();
+    auto got = render();
+    // Cell (col, row) has the first colour when col + row is even.
+    for (int row = 500; row < 517; ++row)
+        for (int col = 0; col < 8; ++col) {
+            uint32_t want = (col + row) % 2 == 0 ? 0xFFE7E6E6u : 0xFFD9D5D5u;
+            ASSERT_EQ(got->getPixel32(col * 40 + 20, (row - 500) * 40 + 20), want) << col << "," << row;
+        }
+    EXPECT_EQ(got->getPixel32(330, 100), 0xFF000000u);  // right of the grid: camera background
+    cam->scroll->set(0, 0);
+}
+
+class QuitAfter : public FlxState {
+public:
+    int updates = 0;
+    void update(double e) override {
+        FlxState::update(e);
+        if (++updates == 5) platform::Window::current()->quit();
+    }
+};
+
+TEST_F(GLRender, RealTimeLoopRunsUpdatesAndDrawsUntilQuit) {
+    Ref<QuitAfter> st = make<QuitAfter>();
+    auto game = make<FlxGame>(1280, 720, [st] { return Ref<FlxState>(st); }, 1, 240, 240);
+    FlxG::game = game;
+    window->run(*game);
+    EXPECT_EQ(st->updates, 5);
+    EXPECT_GE(game->frameCount, 1);
+    EXPECT_DOUBLE_EQ(FlxG::elapsed, 1.0 / 240);  // fixed steps of 1 / updateFramerate
+    game->renderer = nullptr;
+    st->destroy();
+    FlxG::game = nullptr;
+    FlxG::state = nullptr;
+    FlxG::set_updateFramerate(60);
+    FlxG::set_drawFramerate(60);
 }
 
 }  // namespace

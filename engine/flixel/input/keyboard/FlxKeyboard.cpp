@@ -135,4 +135,8 @@ REFLECT_CLASS(FlxKeyboard, Object, "flixel.input.keyboard.FlxKeyboard") {
     c.method("reset", &FlxKeyboard::reset);
 }
 
-REFLECT_EXTEND(FlxG) { c.staticField("keys", &FlxG::keys); }
+REFLECT_EXTEND(FlxG) {
+    c.staticField("keys", &FlxG::keys);
+    // By name, FlxG.stage is where raw key listeners go.
+    c.staticGetter("stage", [] { return Ref<EventDispatcher>(&KeyboardEvent::keyTarget()); });
+}

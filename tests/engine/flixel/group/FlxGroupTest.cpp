@@ -4,6 +4,7 @@
 #include "flixel/group/FlxSpriteGroup.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
+#include "flixel/util/FlxSort.h"
 
 #include <gtest/gtest.h>
 
@@ -89,13 +90,13 @@ TEST(Group, SortIsStableAndFlagsGateUpdates) {
     std::vector<Ref<FlxObject>> objs;
     for (double y : {30.0, 10.0, 20.0, 10.0}) objs.push_back(make<FlxObject>(0, y));
     for (auto& o : objs) g.add(o);
-    g.sort([](int order, const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) {
-        double ya = static_cast<FlxObject*>(a.get())->y, yb = static_cast<FlxObject*>(b.get())->y;
-        return ya < yb ? order : ya > yb ? -order : 0;
-    }, -1);
-    EXPECT_EQ(g.memberAt(0), objs[1]);
+    g.sort(&FlxSort::byY, FlxSort::ASCENDING);
+    EXPECT_EQ(g.memberAt(0), objs[1]);  // equal ys keep their order
     EXPECT_EQ(g.memberAt(1), objs[3]);
     EXPECT_EQ(g.memberAt(3), objs[0]);
+    g.sort(&FlxSort::byY, FlxSort::DESCENDING);
+    EXPECT_EQ(g.memberAt(0), objs[0]);
+    EXPECT_EQ(g.memberAt(2), objs[1]);
 
     FlxGroup flags;
     auto on = make<Counter>(), inactive = make<Counter>(), dead = make<Counter>();

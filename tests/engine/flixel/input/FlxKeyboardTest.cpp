@@ -146,6 +146,7 @@ REFLECT_CLASS(KeyProbe, Object, "tests.KeyProbe") { c.method("onKey", &KeyProbe:
 TEST_F(KeyboardTest, RawEventsSeeUpdatedStateAndRepeatReadsHeld) {
     auto probe = make<KeyProbe>();
     auto& stage = KeyboardEvent::keyTarget();
+    EXPECT_EQ(Classes::find("flixel.FlxG")->getStatic("stage").asObject(), &stage);
     Dynamic self(probe);
     stage.addEventListener(KeyboardEvent::KEY_DOWN, self.get("onKey"));
     stage.addEventListener(KeyboardEvent::KEY_UP, self.get("onKey"));
