@@ -1,1 +1,52 @@
-int main() { return 0; }
+// The program: opens the window, adds the document object and runs the loop.
+#include "Main.h"
+
+#include "core/ClassInfo.h"
+#include "core/Trace.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxGame.h"
+#include "lime/app/Application.h"
+#include "openfl/Lib.h"
+#include "platform/Window.h"
+
+#ifdef JIVVIN_STARTUP_PROBE
+#include "platform/FrameHooks.h"
+
+#include <chrono>
+#include <cstdio>
+#endif
+
+int main() {
+    setFatalHandler([](const std::string& caption, const std::string& message) {
+        platform::Window::alert(message, caption);
+    });
+    try {
+        auto window = platform::Window::open(1280, 720);
+        if (!window) return 1;
+        Main::main();
+        if (!FlxG::game) return 1;
+#ifdef JIVVIN_STARTUP_PROBE
+        // Reports the wall-clock time once the first frame has been drawn (and
+        // presented: this runs in the update after it), then quits.
+        platform::Window* w = window.get();
+        FrameHooks::addPostUpdate(1000, [w](double) {
+            static bool done = false;
+            if (done || !FlxG::game || FlxG::game->frameCount < 1) return;
+            done = true;
+            auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+            std::printf("first frame at %lld\n", static_cast<long long>(ns));
+            std::fflush(stdout);
+            w->quit();
+        });
+#endif
+        window->run(*FlxG::game);
+        lime::Application::current()->onExit.dispatch(0);
+    } catch (const RuntimeError& e) {
+        fatalError(e.what());
+    } catch (const std::exception& e) {
+        fatalError(e.what());
+    }
+    return 0;
+}

@@ -1,6 +1,7 @@
 #include "ClientPrefs.h"
 
 #include "Achievements.h"
+#include "Main.h"
 #include "PlayerSettings.h"
 #include "TitleState.h"
 
@@ -8,6 +9,7 @@
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "openfl/display/FPS.h"
 #include "flixel/util/FlxSave.h"
 
 #include <algorithm>
@@ -321,7 +323,9 @@ void applyFramerate(int fps) {
     }
 }
 
-void setFpsVisible(bool) {}
+void setFpsVisible(bool v) {
+    if (Main::fpsVar) Main::fpsVar->visible = v;
+}
 void setEngineSoundKeys(const ClientPrefs::KeyList& mute, const ClientPrefs::KeyList& down,
                         const ClientPrefs::KeyList& up) {
     if (!FlxG::sound) return;

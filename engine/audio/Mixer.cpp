@@ -82,34 +82,82 @@ void Mixer::releaseVoice(const std::shared_ptr<Voice>& v) {
     std::erase(voices_, v);
 }
 
+double Mixer::secondsSince(uint64_t stamp) const {
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (now <= stamp) return 0;
+    return static_cast<double>(now - stamp) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+int64_t Mixer::leadLocked() {
+    if (mode_ != Mode::Device || lastMixFrames_ == 0) return 0;
+    if (leadMix_ == mixIndex_) return lead_;
+    auto heard = static_cast<int64_t>(secondsSince(lastMixStamp_) * RATE);
+    lead_ = std::max<int64_t>(0, lastMixFrames_ - heard);
+    leadMix_ = mixIndex_;
+    return lead_;
+}
+
+double Mixer::heardLocked(const Voice& v) const {
+    if (mode_ != Mode::Device) return static_cast<double>(v.pos);
+    if (v.startPending) {
+        double f = static_cast<double>(v.pos - v.pendingLead) + secondsSince(v.requestStamp) * RATE;
+        return std::clamp(f, static_cast<double>(v.pos - v.pendingLead), static_cast<double>(v.pos));
+    }
+    if (!v.playing || v.mixedFrames == 0) return static_cast<double>(v.pos);
+    double f = static_cast<double>(v.posBeforeMix) +
+               std::min(secondsSince(lastMixStamp_) * RATE, static_cast<double>(v.mixedFrames));
+    double len = static_cast<double>(v.frames());
+    if (len > 0 && f >= len) f = v.looped ? std::fmod(f, len) : len;
+    return f;
+}
+
+void Mixer::placeLocked(Voice& v, int64_t target) {
+    int64_t len = v.frames();
+    target = std::clamp<int64_t>(target, 0, len);
+    if (v.startPending) {
+        // A start from the top plays its very first frame (one-shots keep their
+        // attack); a start further in continues a timeline and takes the lead.
+        int64_t lead = target > 0 ? leadLocked() : 0;
+        v.pos = std::min(target + lead, len);
+        v.pendingLead = v.pos - target;
+        v.requestStamp = SDL_GetPerformanceCounter();
+    } else if (v.playing && v.mixedFrames > 0 && mode_ == Mode::Device) {
+        // Keep the voice on the mix timeline: the part of the last buffer not
+        // heard yet is still to come, so mixing resumes that far ahead.
+        auto heard = std::min<int64_t>(static_cast<int64_t>(secondsSince(lastMixStamp_) * RATE), v.mixedFrames);
+        v.pos = std::min(target + (v.mixedFrames - heard), len);
+        v.posBeforeMix = target - heard;
+    } else {
+        v.pos = target;
+        v.mixedFrames = 0;
+    }
+}
+
 void Mixer::play(const std::shared_ptr<Voice>& v, int64_t frame) {
     std::lock_guard<std::mutex> g(lock_);
-    v->pos = std::clamp<int64_t>(frame, 0, v->frames());
-    v->mixedFrames = 0;
     v->playing = false;
+    v->mixedFrames = 0;
     v->startPending = true;
+    placeLocked(*v, frame);
     ++v->token;
 }
 
 void Mixer::pause(const std::shared_ptr<Voice>& v) {
     std::lock_guard<std::mutex> g(lock_);
-    if (v->playing && v->mixedFrames > 0 && mode_ == Mode::Device) {
-        // Keep the position the listener last heard, not the mixed-ahead one.
-        double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastMixStamp_) /
-                         static_cast<double>(SDL_GetPerformanceFrequency());
-        auto heard = v->posBeforeMix + std::min<int64_t>(static_cast<int64_t>(elapsed * RATE), v->mixedFrames);
-        int64_t len = v->frames();
-        v->pos = len > 0 ? (v->looped ? heard % len : std::min(heard, len)) : 0;
-    }
+    // Keep the position the listener last heard, not the mixed-ahead one.
+    double heard = heardLocked(*v);
+    int64_t len = v->frames();
+    auto h = static_cast<int64_t>(heard);
+    v->pos = len > 0 ? std::clamp<int64_t>(h, 0, len) : 0;
     v->playing = v->startPending = false;
     v->mixedFrames = 0;
+    v->pendingLead = 0;
     ++v->token;
 }
 
 void Mixer::seek(const std::shared_ptr<Voice>& v, int64_t frame) {
     std::lock_guard<std::mutex> g(lock_);
-    v->pos = std::clamp<int64_t>(frame, 0, v->frames());
-    v->mixedFrames = 0;
+    placeLocked(*v, frame);
     ++v->token;
 }
 
@@ -131,13 +179,7 @@ bool Mixer::isPlaying(const std::shared_ptr<Voice>& v) {
 
 double Mixer::position(const std::shared_ptr<Voice>& v) {
     std::lock_guard<std::mutex> g(lock_);
-    if (!v->playing || v->mixedFrames == 0 || mode_ != Mode::Device) return static_cast<double>(v->pos);
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastMixStamp_) /
-                     static_cast<double>(SDL_GetPerformanceFrequency());
-    double f = static_cast<double>(v->posBeforeMix) + std::min(elapsed * RATE, static_cast<double>(v->mixedFrames));
-    double len = static_cast<double>(v->frames());
-    if (len > 0 && f >= len) f = v->looped ? std::fmod(f, len) : len;
-    return f;
+    return heardLocked(*v);
 }
 
 void Mixer::setMasterGain(float g) {
@@ -156,12 +198,15 @@ void Mixer::mix(int16_t* out, int frames) {
 }
 
 void Mixer::mixLocked(int16_t* out, int frames) {
+    ++mixIndex_;
+    lastMixFrames_ = frames;
     acc_.assign(static_cast<size_t>(frames) * 2, 0.0f);
     for (auto& v : voices_) {
         v->mixedFrames = 0;
         v->posBeforeMix = v->pos;
         if (v->startPending) {
             v->startPending = false;
+            v->pendingLead = 0;
             v->playing = true;
         }
         if (!v->playing || !v->pcm) continue;

@@ -12,7 +12,13 @@
 // Positions: a voice's position in Device mode is interpolated between
 // callbacks: the frames mixed by the last callback are taken as being played
 // from the moment of that callback, at the device rate, so the reading never
-// passes what was mixed and never goes backwards while playing.
+// passes what was mixed and never goes backwards while playing. Mixing runs
+// ahead of hearing by the unheard rest of the last buffer (the lead); a seek
+// or start at heard position T places the voice at T + lead on the mix
+// timeline, so `b.time = a.time` lines b up with a to within a frame, and all
+// starts asked for between two callbacks share one lead (started together,
+// they stay sample-locked). A start at frame 0 takes no lead: it plays from its
+// first frame at the next mix.
 //
 // Threads: voices are created, changed and read on the game thread under the
 // mixer's lock; the callback takes the same lock. End and loop events are
@@ -41,6 +47,10 @@ struct Voice {
     bool startPending = false;
     bool looped = false;
     uint32_t token = 0;  // bumped by play/seek/stop: older events are stale
+    // A start waiting for the next mix: how far ahead of the requested frame
+    // it was placed, and when it was asked for.
+    int64_t pendingLead = 0;
+    uint64_t requestStamp = 0;
     int64_t frames() const { return pcm ? pcm->frames() : 0; }
 };
 
@@ -100,6 +110,10 @@ private:
     void openDevice();
     void closeDevice();
     void mixLocked(int16_t* out, int frames);
+    double secondsSince(uint64_t stamp) const;
+    int64_t leadLocked();
+    double heardLocked(const Voice& v) const;
+    void placeLocked(Voice& v, int64_t target);
 
     std::mutex lock_;
     std::vector<std::shared_ptr<Voice>> voices_;
@@ -111,5 +125,9 @@ private:
     uint32_t device_ = 0;
     uint64_t lastMixStamp_ = 0;  // performance counter at the last callback
     uint64_t lastPump_ = 0;
+    uint64_t mixIndex_ = 0;
+    int lastMixFrames_ = 0;
+    uint64_t leadMix_ = UINT64_MAX;
+    int64_t lead_ = 0;
     double pumpDebt_ = 0;
 };

@@ -158,6 +158,32 @@ TEST_F(DeviceMixerTest, DummyDriverClockSeeksExactlyAndNeverGoesBack) {
     }
 }
 
+TEST_F(DeviceMixerTest, TracksRealignedWhilePlayingLineUpOnTheMixTimeline) {
+    ASSERT_TRUE(Mixer::get().restart("dummy"));
+    auto inst = make<FlxSound>();
+    auto voices = make<FlxSound>();
+    inst->loadEmbedded(tone(220, 5));
+    voices->loadEmbedded(tone(330, 5));
+    inst->play(false, 1000);
+    voices->play(false, 1000);  // same target, same tick: one shared lead
+    wait(0.05);
+    EXPECT_EQ(inst->voice()->pos, voices->voice()->pos);
+    for (int round = 0; round < 5; ++round) {
+        // The game's resync: seek while playing, and pause, seek, play.
+        voices->set_time(inst->get_time() + 37);
+        voices->set_time(inst->get_time());
+        wait(0.03);
+        EXPECT_NEAR(static_cast<double>(inst->voice()->pos - voices->voice()->pos), 0, 2) << round;
+        voices->pause();
+        wait(0.02);
+        voices->set_time(inst->get_time());
+        voices->play();
+        EXPECT_NEAR(voices->get_time(), inst->get_time(), 1);
+        wait(0.03);
+        EXPECT_NEAR(static_cast<double>(inst->voice()->pos - voices->voice()->pos), 0, 2) << round;
+    }
+}
+
 TEST_F(DeviceMixerTest, CompletionRunsOnceOnTheGameThread) {
     ASSERT_TRUE(Mixer::get().restart("dummy"));
     auto s = make<FlxSound>();
