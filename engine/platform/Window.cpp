@@ -116,6 +116,7 @@ void Window::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_
 
 void Window::run(FlxGame& game) {
     attach(game);
+    quit_ = false;
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double updateAcc = 0, drawAcc = 0;

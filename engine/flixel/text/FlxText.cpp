@@ -181,11 +181,24 @@ void FlxText::regenerate() {
         if (borderStyle == FlxTextBorderStyle::SHADOW) dirs = {{1, 1}};
         else if (borderStyle == FlxTextBorderStyle::OUTLINE_FAST) dirs = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
         else dirs = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-        for (int r = 1; r <= rings; ++r) {
+        // Only around the ink: its box grown by the border size.
+        int inkL = w, inkT = h, inkR = -1, inkB = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (textMask[static_cast<size_t>(y) * w + x] > 0) {
+                    inkL = std::min(inkL, x);
+                    inkR = std::max(inkR, x);
+                    inkT = std::min(inkT, y);
+                    inkB = std::max(inkB, y);
+                }
+        int grow = static_cast<int>(std::ceil(borderSize)) + 1;
+        int x0 = std::max(0, inkL - grow), x1 = std::min(w - 1, inkR + grow);
+        int y0 = std::max(0, inkT - grow), y1 = std::min(h - 1, inkB + grow);
+        for (int r = 1; r <= rings && inkR >= 0; ++r) {
             double d = borderSize * r / rings;
             for (auto [dx, dy] : dirs)
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) {
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x) {
                         float v = sampleMask(textMask, w, h, x - dx * d, y - dy * d);
                         float& b = borderMask[static_cast<size_t>(y) * w + x];
                         b = std::max(b, v);

@@ -398,4 +398,29 @@ TEST_F(GLRender, TallGridRepeatsItsCellsWithoutATallTexture) {
     cam->scroll->set(0, 0);
 }
 
+class QuitAfter : public FlxState {
+public:
+    int updates = 0;
+    void update(double e) override {
+        FlxState::update(e);
+        if (++updates == 5) platform::Window::current()->quit();
+    }
+};
+
+TEST_F(GLRender, RealTimeLoopRunsUpdatesAndDrawsUntilQuit) {
+    Ref<QuitAfter> st = make<QuitAfter>();
+    auto game = make<FlxGame>(1280, 720, [st] { return Ref<FlxState>(st); }, 1, 240, 240);
+    FlxG::game = game;
+    window->run(*game);
+    EXPECT_EQ(st->updates, 5);
+    EXPECT_GE(game->frameCount, 1);
+    EXPECT_DOUBLE_EQ(FlxG::elapsed, 1.0 / 240);  // fixed steps of 1 / updateFramerate
+    game->renderer = nullptr;
+    st->destroy();
+    FlxG::game = nullptr;
+    FlxG::state = nullptr;
+    FlxG::set_updateFramerate(60);
+    FlxG::set_drawFramerate(60);
+}
+
 }  // namespace
