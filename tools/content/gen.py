@@ -242,6 +242,7 @@ def main():
         stages.stage_tank(IMG, looks)
         stages.stage_files(A, songs.write_json)
         cutscenes.make(IMG, looks)
+        stages.pixel_dialogue(IMG, looks)
     if only("fonts"):
         make_fonts()
 
