@@ -8,10 +8,6 @@ namespace {
 bool spaceCode(unsigned char c) { return (c >= 9 && c <= 13) || c == 32; }
 
 Dynamic optionalInt(std::optional<int> v) { return v ? Dynamic(*v) : Dynamic(); }
-std::optional<int> intArg(const Args& a, size_t i) {
-    if (!a.has(i)) return std::nullopt;
-    return a[i].asInt();
-}
 }  // namespace
 
 REFLECT_CLASS(StringTools, Object, "StringTools") {

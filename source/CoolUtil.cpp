@@ -3,9 +3,15 @@
 #include "Paths.h"
 #include "PlayState.h"
 #include "StringTools.h"
+#include "core/Map.h"
 #include "core/Trace.h"
+#include "flixel/FlxSprite.h"
+#include "openfl/display/BitmapData.h"
+#include "openfl/media/Sound.h"
 #include "sys/FileSystem.h"
 #include "sys/io/File.h"
+
+#include <SDL.h>
 
 #include <cmath>
 
@@ -56,6 +62,53 @@ Array<int> CoolUtil::numberArray(int max, int min) {
     return out;
 }
 
+int CoolUtil::dominantColor(const Ref<FlxSprite>& sprite) {
+    if (!sprite) return static_cast<int>(0xFF000000u);
+    auto counts = newMap<int, int>();
+    Ref<openfl::BitmapData> pixels = sprite->get_pixels();
+    if (pixels) {
+        for (int x = 0; x < sprite->frameWidth; ++x) {
+            for (int y = 0; y < sprite->frameHeight; ++y) {
+                int c = static_cast<int>(pixels->getPixel32(x, y));
+                if (c == 0) continue;
+                if (int* n = counts->find(c))
+                    ++*n;
+                else
+                    counts->set(c, 1);
+            }
+        }
+    }
+    counts->set(static_cast<int>(0xFF000000u), 0);
+    int best = 0, bestCount = 0;
+    for (const auto& [color, n] : counts->entries()) {
+        if (n >= bestCount) {
+            bestCount = n;
+            best = color;
+        }
+    }
+    return best;
+}
+
+void CoolUtil::precacheSound(std::string_view sound, const Dynamic& library) { Paths::sound(sound, library); }
+
+void CoolUtil::precacheMusic(std::string_view sound, const Dynamic& library) { Paths::music(sound, library); }
+
+std::optional<std::string> CoolUtil::browserLink(std::string_view site) {
+    for (unsigned char ch : site) {
+        if (ch < 0x20 || ch == 0x7F) {
+            TRACE("Refusing to open a link with control characters");
+            return std::nullopt;
+        }
+    }
+    std::string link(site);
+    if (!link.starts_with("http://") && !link.starts_with("https://")) link = "http://" + link;
+    return link;
+}
+
+void CoolUtil::browserLoad(std::string_view site) {
+    if (auto link = browserLink(site)) SDL_OpenURL(link->c_str());
+}
+
 REFLECT_CLASS(CoolUtil, Object, "CoolUtil") {
     c.staticField("defaultDifficulties", &CoolUtil::defaultDifficulties);
     c.staticField("defaultDifficulty", &CoolUtil::defaultDifficulty);
@@ -67,4 +120,8 @@ REFLECT_CLASS(CoolUtil, Object, "CoolUtil") {
     c.staticMethod("coolTextFile", [](const std::string& p) { return CoolUtil::coolTextFile(p); });
     c.staticMethod("listFromString", [](const std::string& t) { return CoolUtil::listFromString(t); });
     c.staticMethod("numberArray", &CoolUtil::numberArray, {0});
+    c.staticMethod("dominantColor", &CoolUtil::dominantColor);
+    c.staticMethod("precacheSound", [](const std::string& s, const Dynamic& lib) { CoolUtil::precacheSound(s, lib); });
+    c.staticMethod("precacheMusic", [](const std::string& s, const Dynamic& lib) { CoolUtil::precacheMusic(s, lib); });
+    c.staticMethod("browserLoad", [](const std::string& s) { CoolUtil::browserLoad(s); });
 }

@@ -47,32 +47,6 @@ void Dynamic::swap(Dynamic& o) noexcept {
     tmp.kind_ = Kind::Null;
 }
 
-void Dynamic::copyPayload(const Dynamic& o) noexcept {
-    switch (o.kind_) {
-    case Kind::Null: i_ = 0; break;
-    case Kind::Bool: b_ = o.b_; break;
-    case Kind::Int: i_ = o.i_; break;
-    case Kind::Float: f_ = o.f_; break;
-    case Kind::String: s_ = o.s_; break;
-    case Kind::Object: o_ = o.o_; break;
-    case Kind::Class: c_ = o.c_; break;
-    }
-}
-
-void Dynamic::retainPayload() const noexcept {
-    if (kind_ == Kind::String) ++s_->refs;
-    else if (kind_ == Kind::Object) o_->retain();
-}
-
-void Dynamic::releasePayload() noexcept {
-    if (kind_ == Kind::String) {
-        if (--s_->refs == 0) delete s_;
-    } else if (kind_ == Kind::Object) {
-        o_->release();
-    }
-    kind_ = Kind::Null;
-}
-
 bool Dynamic::isArray() const noexcept { return as<ArrayBase>() != nullptr; }
 bool Dynamic::isAnon() const noexcept { return as<Anon>() != nullptr; }
 bool Dynamic::isFunction() const noexcept { return as<Function>() != nullptr; }

@@ -176,6 +176,33 @@ private:
     };
 };
 
+// Inline: every copy, move and destruction of a value runs these.
+inline void Dynamic::copyPayload(const Dynamic& o) noexcept {
+    switch (o.kind_) {
+    case Kind::Null: i_ = 0; break;
+    case Kind::Bool: b_ = o.b_; break;
+    case Kind::Int: i_ = o.i_; break;
+    case Kind::Float: f_ = o.f_; break;
+    case Kind::String: s_ = o.s_; break;
+    case Kind::Object: o_ = o.o_; break;
+    case Kind::Class: c_ = o.c_; break;
+    }
+}
+
+inline void Dynamic::retainPayload() const noexcept {
+    if (kind_ == Kind::String) ++s_->refs;
+    else if (kind_ == Kind::Object) o_->retain();
+}
+
+inline void Dynamic::releasePayload() noexcept {
+    if (kind_ == Kind::String) {
+        if (--s_->refs == 0) delete s_;
+    } else if (kind_ == Kind::Object) {
+        o_->release();
+    }
+    kind_ = Kind::Null;
+}
+
 struct DynamicHash {
     size_t operator()(const Dynamic& d) const noexcept { return d.hash(); }
 };

@@ -16,67 +16,76 @@ REFLECT_CLASS(Json, Object, "haxe.Json") {
 
 namespace {
 
-constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+constexpr unsigned kFastFlags = rapidjson::kParseDefaultFlags;
+constexpr unsigned kExactFlags = rapidjson::kParseFullPrecisionFlag;
 
-// Builds dynamic values straight from the reader's events.
+// Builds dynamic values straight from the reader's events. Values wait on
+// one scratch stack until their container closes, so each list and record is
+// allocated once at its final size.
 class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
 public:
-    Dynamic root;
     bool tooDeep = false;
 
-    bool Null() { return add(Dynamic()); }
-    bool Bool(bool b) { return add(Dynamic(b)); }
-    bool Int(int i) { return add(Dynamic(i)); }
-    bool Uint(unsigned u) { return add(Dynamic(u)); }  // past INT32_MAX becomes a Float
-    bool Int64(int64_t i) { return add(Dynamic(static_cast<double>(i))); }
-    bool Uint64(uint64_t u) { return add(Dynamic(static_cast<double>(u))); }
-    bool Double(double d) { return add(Dynamic(d)); }
-    bool String(const char* s, rapidjson::SizeType n, bool) { return add(Dynamic(std::string_view(s, n))); }
+    explicit Builder(size_t textSize) {
+        values_.reserve(std::min<size_t>(textSize / 8 + 16, size_t(1) << 16));
+        keys_.reserve(64);
+    }
+    Dynamic takeRoot() { return values_.empty() ? Dynamic() : std::move(values_.back()); }
+
+    bool Null() { return push(Dynamic()); }
+    bool Bool(bool b) { return push(Dynamic(b)); }
+    bool Int(int i) { return push(Dynamic(i)); }
+    bool Uint(unsigned u) { return push(Dynamic(u)); }  // past INT32_MAX becomes a Float
+    bool Int64(int64_t i) { return push(Dynamic(static_cast<double>(i))); }
+    bool Uint64(uint64_t u) { return push(Dynamic(static_cast<double>(u))); }
+    bool Double(double d) { return push(Dynamic(d)); }
+    bool String(const char* s, rapidjson::SizeType n, bool) { return push(Dynamic(std::string_view(s, n))); }
     bool Key(const char* s, rapidjson::SizeType n, bool) {
-        levels_.back().key.assign(s, n);
+        keys_.emplace_back(s, n);
         return true;
     }
-    bool StartObject() { return open(make<Anon>()); }
-    bool StartArray() { return open(make<ArrayOf<Dynamic>>()); }
-    bool EndObject(rapidjson::SizeType) {
-        levels_.pop_back();
+    bool StartObject() { return open(); }
+    bool StartArray() { return open(); }
+    bool EndObject(rapidjson::SizeType count) {
+        --depth_;
+        auto rec = make<Anon>();
+        rec->reserve(count);
+        size_t first = values_.size() - count, firstKey = keys_.size() - count;
+        for (size_t i = 0; i < count; ++i) {
+            std::string& k = keys_[firstKey + i];
+            if (rec->has(k)) rec->set(k, std::move(values_[first + i]));
+            else rec->appendUnchecked(std::move(k), std::move(values_[first + i]));
+        }
+        values_.resize(first);
+        keys_.resize(firstKey);
+        values_.emplace_back(std::move(rec));
         return true;
     }
-    bool EndArray(rapidjson::SizeType) {
-        levels_.pop_back();
+    bool EndArray(rapidjson::SizeType count) {
+        --depth_;
+        auto list = make<ArrayOf<Dynamic>>();
+        size_t first = values_.size() - count;
+        list->items.assign(std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(first)),
+                           std::make_move_iterator(values_.end()));
+        values_.resize(first);
+        values_.emplace_back(std::move(list));
         return true;
     }
 
 private:
-    struct Level {
-        Anon* record = nullptr;          // held by its parent (or root)
-        ArrayOf<Dynamic>* list = nullptr;
-        std::string key;
-    };
-    std::vector<Level> levels_;
+    std::vector<Dynamic> values_;
+    std::vector<std::string> keys_;
+    int depth_ = 0;
 
-    bool add(Dynamic v) {
-        if (levels_.empty()) {
-            root = std::move(v);
-            return true;
-        }
-        Level& top = levels_.back();
-        if (top.list) top.list->items.push_back(std::move(v));
-        else top.record->set(top.key, std::move(v));
+    bool push(Dynamic v) {
+        values_.push_back(std::move(v));
         return true;
     }
-    template <class T>
-    bool open(Ref<T> container) {
-        if (static_cast<int>(levels_.size()) >= Json::kMaxDepth) {
+    bool open() {
+        if (++depth_ > Json::kMaxDepth) {
             tooDeep = true;
             return false;
         }
-        T* raw = container.get();
-        add(Dynamic(std::move(container)));
-        Level l;
-        if constexpr (std::is_same_v<T, Anon>) l.record = raw;
-        else l.list = raw;
-        levels_.push_back(std::move(l));
         return true;
     }
 };
@@ -205,19 +214,20 @@ private:
 
 }  // namespace
 
-Dynamic Json::parse(std::string_view text, std::string_view sourceName) {
+Dynamic Json::parse(std::string_view text, std::string_view sourceName, Numbers numbers) {
     size_t skip = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     std::string_view body = text.substr(skip);
-    Builder builder;
+    Builder builder(body.size());
     rapidjson::Reader reader;
     rapidjson::MemoryStream ms(body.data(), body.size());
-    rapidjson::ParseResult ok = reader.Parse<kParseFlags>(ms, builder);
+    rapidjson::ParseResult ok = numbers == Numbers::Exact ? reader.Parse<kExactFlags>(ms, builder)
+                                                          : reader.Parse<kFastFlags>(ms, builder);
     if (!ok) {
         std::string reason = builder.tooDeep ? "nesting too deep" : rapidjson::GetParseError_En(ok.Code());
         std::string src = sourceName.empty() ? std::string("json") : std::string(sourceName);
         throw RuntimeError(src + ":" + position(text, skip + ok.Offset()) + ": " + reason);
     }
-    return std::move(builder.root);
+    return builder.takeRoot();
 }
 
 std::string Json::stringify(const Dynamic& value, std::string_view space) {

@@ -6,12 +6,17 @@
 //    (DynArray); both are fresh, mutable and shared by reference.
 //  - a number without a fraction or exponent is an Int when it fits 32 bits,
 //    otherwise a Float; a number with either is always a Float ("1.0" too).
+//  - numbers: Numbers::Fast (the default, for charts and data files) reads
+//    up to 15 significant digits exactly and longer ones to within a few
+//    units in the last place; Numbers::Exact (saves) always gives the nearest
+//    double, so printed Floats read back bit for bit.
 //  - a repeated key keeps its first position and its last value.
 //  - a leading byte-order mark is skipped.
 //  - malformed text raises RuntimeError naming the source, the line and the
 //    column (1-based, counted in characters):
 //      "<source>:<line>:<column>: <reason>"
-//    Nesting deeper than kMaxDepth is an error too, never a crash.
+//    Nesting deeper than kMaxDepth is an error too, never a crash (the
+//    reader recurses, so the limit also bounds stack use).
 //
 // Printing:
 //  - compact: no blanks and no line breaks.
@@ -34,11 +39,12 @@
 class Json : public Object {
     REFLECT_CLASS_DECL(Json)
 public:
-    static constexpr int kMaxDepth = 2000;
+    static constexpr int kMaxDepth = 512;
+    enum class Numbers { Fast, Exact };
 
     Json() = delete;
     // sourceName names the text in error messages (a file path); empty gives
     // "json".
-    static Dynamic parse(std::string_view text, std::string_view sourceName = {});
+    static Dynamic parse(std::string_view text, std::string_view sourceName = {}, Numbers numbers = Numbers::Fast);
     static std::string stringify(const Dynamic& value, std::string_view space = {});
 };

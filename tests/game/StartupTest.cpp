@@ -12,6 +12,7 @@
 #include "flixel/FlxGame.h"
 #include "flixel/input/keyboard/FlxKey.h"
 #include "flixel/util/FlxSave.h"
+#include "lime/app/Application.h"
 #include "openfl/Lib.h"
 #include "openfl/display/BitmapData.h"
 #include "platform/InputInjector.h"
@@ -121,6 +122,7 @@ TEST(MainTest, ZoomFitsTheStage) {
 
 TEST_F(StartupTest, FirstRunWarnsThenSplashThenMainMenu) {
     ASSERT_TRUE(window_);
+    size_t exitListeners = lime::Application::current()->onExit.size();
     start();
     step(2);
     EXPECT_EQ(stateName(), "FlashingState");
@@ -175,6 +177,24 @@ TEST_F(StartupTest, FirstRunWarnsThenSplashThenMainMenu) {
     runTo(splashStart + 14);
     EXPECT_EQ(FlxG::state, menu) << "exactly one switch to the main menu";
     EXPECT_TRUE(DiscordClient::isInitialized);
+    // Two OpenStates ran on this first run; presence and its exit hook started once.
+    EXPECT_EQ(lime::Application::current()->onExit.size(), exitListeners + 1);
+}
+
+TEST_F(StartupTest, BackAndAcceptTogetherCountAsBack) {
+    ASSERT_TRUE(window_);
+    start();
+    step(2);
+    ASSERT_EQ(stateName(), "FlashingState");
+    InputInjector::keyDown(FlxKey::ESCAPE);
+    InputInjector::keyDown(FlxKey::ENTER);
+    step(1);
+    InputInjector::keyUp(FlxKey::ESCAPE);
+    InputInjector::keyUp(FlxKey::ENTER);
+    EXPECT_TRUE(ClientPrefs::flashing);
+    step(70);
+    EXPECT_EQ(stateName(), "OpenState");
+    EXPECT_TRUE(FlxG::save->data.get("flashing").isNull()) << "nothing was saved";
 }
 
 TEST_F(StartupTest, AnsweredWarningIsNotShownAgain) {

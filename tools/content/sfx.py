@@ -100,6 +100,13 @@ def make_all(A, serial_base):
     put("sounds/tankSong2.ogg", loop_music(140, 5, 2, True, 37, lead="saw", vol=0.8))
     put("sounds/stressCutscene.ogg", loop_music(120, 18, 4, True, 38, lead="pulse", vol=0.7))
     put("music/DISTORTO.ogg", loop_music(90, 4, 3, True, 39, lead="saw", drums=False, vol=0.7))
+    # pixel week
+    put("sounds/Senpai_Dies.ogg", np.concatenate([au.noise(1.2, 0.5, seed=40, decay=1.5),
+                                                  seq([(60, 0.3), (55, 0.3), (48, 1.0)], "pulse",
+                                                      0.3)]))
+    put("music/Lunchbox.ogg", loop_music(100, 4, 0, False, 41, lead="pulse", vol=0.8))
+    put("music/LunchboxScary.ogg", loop_music(100, 4, 0, True, 42, lead="pulse", drums=False,
+                                              vol=0.8))
     # dialogue
     put("sounds/dialogue.ogg", seq([(84, 0.03)], "pulse", 0.15))
     put("sounds/dialogueClose.ogg", seq([(76, 0.06), (69, 0.1)], "tri", 0.3))

@@ -614,3 +614,51 @@ def stage_files(A, write_json):
         data = dict(common)
         data.update(o)
         write_json("%s/stages/%s.json" % (A, name), data)
+
+
+def pixel_dialogue(I, looks):
+    """The pixel week's dialogue box, portraits and pointer (drawn small, shown at 6x)."""
+    import characters as ch
+    P = I + "/weeb/pixelUI"
+
+    def box(w, h, fill, edge, grow):
+        img = canvas(w, h)
+        d = ImageDraw.Draw(img)
+        bw, bh = int(w * grow), int(h * 0.62 * grow)
+        x0, y0 = (w - bw) // 2, h - bh - 4
+        d.rectangle((x0, y0, x0 + bw - 1, y0 + bh - 1), fill=rgba(fill), outline=rgba(edge))
+        d.rectangle((x0 + 2, y0 + 2, x0 + bw - 3, y0 + bh - 3), outline=rgba(shade(edge, 1.4)))
+        return img
+
+    for key, prefix, fill, edge, n in (("dialogueBox-pixel", "Text Box Appear", "#FFF6E0", "#3F2021", 5),
+                                       ("dialogueBox-senpaiMad", "SENPAI ANGRY IMPACT SPEECH",
+                                        "#FFE0E0", "#8A1020", 5),
+                                       ("dialogueBox-evil", "Spirit Textbox spawn", "#2B0A12",
+                                        "#FF2040", 12)):
+        frames = [box(210, 80, fill, edge, min(1.0, 0.3 + 0.7 * k / (n - 1))) for k in range(n)]
+        a = Atlas()
+        a.add(prefix, frames, trim=False)
+        a.add(prefix + " instance 1", frames, trim=False)
+        a.write("%s/%s.png" % (P, key))
+    hand = canvas(12, 10)
+    d = ImageDraw.Draw(hand)
+    d.polygon([(1, 1), (10, 5), (1, 9)], fill=rgba("#3F2021"))
+    save_png(hand, P + "/hand_textbox.png")
+    face = canvas(40, 40)
+    d = ImageDraw.Draw(face)
+    d.ellipse((4, 4, 36, 36), fill=rgba("#B3123E"), outline=rgba("#000000"))
+    d.rectangle((12, 15, 16, 19), fill=rgba("#FFFFFF"))
+    d.rectangle((24, 15, 28, 19), fill=rgba("#FFFFFF"))
+    save_png(face, I + "/weeb/spiritFaceForward.png")
+    senpai = dict(looks["DAD"])
+    senpai.update({"body": "#F7A8C8", "label": "", "horns": None, "hair": "#FFB020"})
+    for key, prefix, look in (("senpaiPortrait", "Senpai Portrait Enter", senpai),
+                              ("bfPortrait", "Boyfriend portrait enter", looks["BF"])):
+        frames = []
+        for k in range(4):
+            f = ch.figure(400, 520, look, {"bob": 8 - 2 * k}, 1.0).crop((0, 0, 400, 300))
+            f = f.resize((64, 48))
+            frames.append(ch.pixelate(f))
+        a = Atlas()
+        a.add(prefix, frames, trim=False)
+        a.write("%s/weeb/%s.png" % (I, key))

@@ -69,8 +69,9 @@ void FlxAnimation::play(bool force, bool rev, int frame) {
         frame = std::uniform_int_distribution<int>(0, n - 1)(rng);
     }
     frame = std::min(frame, n - 1);
+    // A 0 fps animation counts as finished but runs no finish callback: a
+    // callback that plays it again would otherwise never return.
     set_curFrame(reversed ? n - 1 - frame : frame);
-    if (finished && parent) parent->animationFinished(*this);
 }
 
 void FlxAnimation::stop() {

@@ -6,7 +6,7 @@
 // non-looping animation becomes finished when it would step past its last
 // frame (in play direction); a looping one wraps to loopPoint and never
 // finishes. A frame rate of 0 never advances, and such an animation counts as
-// finished as soon as it plays.
+// finished as soon as it plays (without a finish callback).
 #include "core/Array.h"
 
 #include <string>

@@ -152,7 +152,7 @@ void FlxAnimationController::play(const std::string& name, bool force, bool reve
     if (curAnim && curAnim != anim) curAnim->stop();
     curAnim = anim;
     anim->play(force, reversed, frame);
-    frameChanged(*anim);
+    if (anim->get_numFrames() > 0) set_frameIndex(anim->get_frameIndex());
 }
 
 void FlxAnimationController::pause() {

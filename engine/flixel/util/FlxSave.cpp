@@ -305,7 +305,7 @@ std::string FlxSave::encode(const Dynamic& value) {
 }
 
 Dynamic FlxSave::decode(std::string_view text) {
-    Dynamic doc = Json::parse(text, "save");
+    Dynamic doc = Json::parse(text, "save", Json::Numbers::Exact);
     if (doc.get("format").str() != "jivvin-save") bad("not a save file");
     if (doc.get("version").asInt() != 1) bad("unknown version " + doc.get("version").toString());
     return decodeValue(doc.get("data"), 0);

@@ -53,6 +53,16 @@ TEST(Json, RoundTripsValues) {
     EXPECT_TRUE(Json::parse(once).get("a").at(6).isInt());
 }
 
+TEST(Json, ExactNumbersReadBackBitForBit) {
+    for (double d : {0.1 + 0.2, 5e-324, 1.7976931348623157e308, 2.2250738585072014e-308, 1234.5678901234567,
+                     -0.0001220703125, 9007199254740993.0}) {
+        std::string text = Json::stringify(Dynamic(d));
+        Dynamic back = Json::parse(text, "n", Json::Numbers::Exact);
+        EXPECT_EQ(back.asFloat(), d) << text;
+        EXPECT_NEAR(Json::parse(text).asFloat(), d, std::fabs(d) * 1e-15) << text;
+    }
+}
+
 TEST(Json, PrintsOtherValues) {
     auto m = newMap<std::string, int>();
     m->set("b", 2);

@@ -398,4 +398,51 @@ TEST_F(GLRender, TallGridRepeatsItsCellsWithoutATallTexture) {
     cam->scroll->set(0, 0);
 }
 
+class QuitAfter : public FlxState {
+public:
+    int updates = 0;
+    void update(double e) override {
+        FlxState::update(e);
+        if (++updates == 5) platform::Window::current()->quit();
+    }
+};
+
+TEST_F(GLRender, RealTimeLoopRunsUpdatesAndDrawsUntilQuit) {
+    Ref<QuitAfter> st = make<QuitAfter>();
+    auto game = make<FlxGame>(1280, 720, [st] { return Ref<FlxState>(st); }, 1, 240, 240);
+    FlxG::game = game;
+    window->run(*game);
+    EXPECT_EQ(st->updates, 5);
+    EXPECT_GE(game->frameCount, 1);
+    EXPECT_DOUBLE_EQ(FlxG::elapsed, 1.0 / 240);  // fixed steps of 1 / updateFramerate
+    game->renderer = nullptr;
+    st->destroy();
+    FlxG::game = nullptr;
+    FlxG::state = nullptr;
+    FlxG::set_updateFramerate(60);
+    FlxG::set_drawFramerate(60);
+}
+
+TEST_F(GLRender, BlendModesOverAnOpaqueGrey) {
+    struct Case {
+        BlendMode mode;
+        uint32_t want;
+    } cases[] = {
+        {BlendMode::NORMAL, 0xFF40C020u},   {BlendMode::ADD, 0xFFC0FFA0u},     {BlendMode::MULTIPLY, 0xFF206010u},
+        {BlendMode::SCREEN, 0xFFA0E090u},   {BlendMode::SUBTRACT, 0xFF400060u}, {BlendMode::LIGHTEN, 0xFF80C080u},
+        {BlendMode::DARKEN, 0xFF408020u},
+    };
+    FlxG::camera->bgColor = 0xFF808080u;
+    for (const auto& c : cases) {
+        auto s = make<FlxSprite>(10, 10);
+        s->makeGraphic(20, 20, 0xFF40C020u);
+        s->blend = c.mode;
+        s->draw();
+        uint32_t got = render()->getPixel32(20, 20);
+        for (int sh : {0, 8, 16})
+            EXPECT_NEAR(static_cast<int>((got >> sh) & 255), static_cast<int>((c.want >> sh) & 255), 2)
+                << static_cast<int>(c.mode) << " channel " << sh;
+    }
+}
+
 }  // namespace

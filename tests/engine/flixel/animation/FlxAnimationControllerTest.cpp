@@ -102,8 +102,14 @@ TEST(Animation, PlayRules) {
     anim.play("walk", true, false, -1);  // random frame
     EXPECT_GE(anim.curAnim->curFrame, 0);
     EXPECT_LT(anim.curAnim->curFrame, 4);
-    anim.play("still");  // 0 fps: finished at once, never advances
+    int replays = 0;
+    anim.finishCallback = [&](std::string n) {
+        if (++replays < 100) anim.play(n, true);
+    };
+    anim.play("still");  // 0 fps: finished at once, never advances, no callback loop
     EXPECT_TRUE(anim.curAnim->finished);
+    EXPECT_EQ(replays, 0);
+    anim.finishCallback = nullptr;
     s->update(5);
     EXPECT_EQ(s->frame->name, "a1");
     anim.play("walk", true);
