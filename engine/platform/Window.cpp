@@ -145,7 +145,7 @@ void Window::run(FlxGame& game) {
         } else if (FlxG::fixedTimestep) {
             // Catch up a few steps at most, then drop the backlog.
             int steps = 0;
-            while (updateAcc >= updateStep && steps < 4) {
+            while (updateAcc >= updateStep && steps < 4 && !quit_) {
                 updateAcc -= updateStep;
                 FlxG::elapsed = std::min(updateStep * FlxG::timeScale, FlxG::maxElapsed);
                 game.ticks = static_cast<int>(SDL_GetTicks());
