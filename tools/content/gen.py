@@ -96,7 +96,7 @@ def make_grumb():
 
 def make_characters():
     ch.build_character(A, "bf", "characters/BOYFRIEND", BF, (300, 330),
-                       anims_extra=("hey", "scared", "hurt", "dodge"), misses=True, prefix="BF",
+                       anims_extra=("hey", "scared", "hurt", "bfCatch"), misses=True, prefix="BF",
                        idle_prefix="BF idle dance", flip_x=True, position=(0, 350),
                        camera=(0, 0), icon="bf", colors=(49, 176, 209), scale=1.1)
     ch.death_character(A, "bf-dead", "characters/BOYFRIEND_DEAD", BF, (300, 330), "BF")
