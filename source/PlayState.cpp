@@ -26,6 +26,7 @@ REFLECT_CLASS(PlayState, Object, "PlayState") {
     c.staticField("STRUM_X_MIDDLESCROLL", &PlayState::STRUM_X_MIDDLESCROLL);
     c.field("ratingsData", &PlayState::ratingsData);
     c.field("defaultCamZoom", &PlayState::defaultCamZoom);
+    c.field("songSpeed", &PlayState::songSpeed);
     c.field("BF_X", &PlayState::BF_X);
     c.field("BF_Y", &PlayState::BF_Y);
     c.field("GF_X", &PlayState::GF_X);

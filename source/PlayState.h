@@ -20,6 +20,7 @@ public:
 
     Array<Ref<Rating>> ratingsData = newArray<Ref<Rating>>();
     double defaultCamZoom = 1.05;
+    double songSpeed = 1;
     double BF_X = 770;
     double BF_Y = 100;
     double GF_X = 400;

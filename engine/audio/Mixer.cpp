@@ -268,11 +268,12 @@ void Mixer::mixLocked(int16_t* out, int frames) {
     }
 }
 
-void Mixer::pump() {
-    if (mode_ != Mode::Silent) return;
+void Mixer::pump(double elapsed) {
+    if (mode_ != Mode::Silent && mode_ != Mode::Stepped) return;
     uint64_t now = SDL_GetPerformanceCounter();
     double secs = static_cast<double>(now - lastPump_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastPump_ = now;
+    if (mode_ == Mode::Stepped) secs = std::max(0.0, elapsed);
     pumpDebt_ += std::min(secs, 1.0) * RATE;
     auto frames = static_cast<int64_t>(pumpDebt_);
     pumpDebt_ -= static_cast<double>(frames);
@@ -296,6 +297,13 @@ void Mixer::useManualClock() {
     closeDevice();
     mode_ = Mode::Manual;
     driver_.clear();
+}
+
+void Mixer::useSteppedClock() {
+    closeDevice();
+    mode_ = Mode::Stepped;
+    driver_.clear();
+    pumpDebt_ = 0;
 }
 
 bool Mixer::restart(const std::string& driver) {

@@ -8,6 +8,8 @@
 //  Silent  no device opened: pump() mixes (and discards) as much audio as real
 //          time has passed, so positions and completions still advance.
 //  Manual  tests: nothing advances except advance(frames).
+//  Stepped tests of the game: every tick mixes exactly the tick's elapsed
+//          time (pump(elapsed)), so the song clock follows the fixed time step.
 //
 // Positions: a voice's position in Device mode is interpolated between
 // callbacks: the frames mixed by the last callback are taken as being played
@@ -58,7 +60,7 @@ class Mixer {
 public:
     static constexpr int RATE = 44100;
     static constexpr int BUFFER_FRAMES = 512;
-    enum class Mode { Device, Silent, Manual };
+    enum class Mode { Device, Silent, Manual, Stepped };
     struct Event {
         std::shared_ptr<Voice> voice;
         enum Kind { Ended, Looped } kind;
@@ -88,8 +90,9 @@ public:
 
     Mode mode() const { return mode_; }
     const std::string& driver() const { return driver_; }
-    // Silent mode: mixes the time passed since the last pump.
-    void pump();
+    // Silent mode: mixes the time passed since the last pump; Stepped mode:
+    // mixes `elapsed` seconds.
+    void pump(double elapsed = 0);
     std::vector<Event> takeEvents();
 
     // Tests and benchmarks. useManualClock closes any device; restart closes
@@ -97,6 +100,7 @@ public:
     // falling back to Silent when it fails. advance mixes `frames` frames,
     // appending the output (stereo S16) when asked.
     void useManualClock();
+    void useSteppedClock();
     bool restart(const std::string& driver);
     void advance(int64_t frames, std::vector<int16_t>* out = nullptr);
     size_t voiceCount();

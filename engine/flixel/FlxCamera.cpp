@@ -93,7 +93,7 @@ void FlxCamera::updateFollow(double elapsed) {
     auto mid = target->getMidpoint();
     double tx = mid->x + targetOffset->x - width * 0.5, ty = mid->y + targetOffset->y - height * 0.5;
     double t = std::min(1.0, followLerp * elapsed * 60);
-    if (t >= 1 || elapsed <= 0) {
+    if (t >= 1 || elapsed <= 0 || followLerp >= 60.0 / std::max(1, FlxG::updateFramerate)) {
         scroll->set(tx, ty);
     } else {
         scroll->x += (tx - scroll->x) * t;

@@ -7,8 +7,8 @@
 // then scales about the camera centre (width / 2, height / 2).
 //
 // Follow: each camera update moves scroll toward target.midpoint - size / 2 by
-// min(1, followLerp * elapsed * 60), so the default lerp of 1 tracks at once at
-// 60 updates per second and faster rates ease very slightly.
+// min(1, followLerp * elapsed * 60); a lerp of at least 60 / updateFramerate
+// snaps, so the default lerp of 1 tracks at once at any update rate.
 // Shake: each frame the view is offset by a random amount up to intensity x
 // view size on the shaken axes, for the duration. Flash: a colour overlay
 // starting at the colour's alpha and fading to 0; a running flash ignores a new

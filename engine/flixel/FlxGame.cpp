@@ -9,6 +9,7 @@
 #include "platform/FrameHooks.h"
 #include "openfl/Lib.h"
 #include "openfl/display/FPS.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "render/Renderer.h"
 
 #include <algorithm>
@@ -131,6 +132,7 @@ void FlxGame::draw() {
     }
     overlay_->drawList.clear();
     drawCounters(*openfl::Lib::current());
+    if (FlxG::sound && FlxG::sound->soundTray) FlxG::sound->soundTray->drawOn(*overlay_);
     if (renderer) {
         std::vector<Ref<FlxCamera>> cams = FlxG::cameras->list->items;
         if (!overlay_->drawList.empty()) cams.push_back(overlay_);

@@ -33,6 +33,12 @@ std::unique_ptr<Window> Window::open(int width, int height, bool hidden, const s
         TRACE("Could not start video: ", SDL_GetError());
         return nullptr;
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // Unloading the GL driver when the last window closes leaves its own
+    // blocks unreachable, which LeakSanitizer reports: keep it loaded.
+    static const bool pinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)pinned;
+#endif
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -74,6 +80,7 @@ std::unique_ptr<Window> Window::open(int width, int height, bool hidden, const s
 
 Window::~Window() {
     if (game_ && game_->renderer == renderer_.get()) game_->renderer = nullptr;
+    game_ = nullptr;
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -84,7 +91,7 @@ Window::~Window() {
 }
 
 void Window::attach(FlxGame& game) {
-    game_ = &game;
+    game_ = Ref<FlxGame>(&game);
     game.renderer = renderer_.get();
     if (FlxG::fullscreen) setFullscreen(true);
 }
@@ -138,7 +145,7 @@ void Window::run(FlxGame& game) {
         } else if (FlxG::fixedTimestep) {
             // Catch up a few steps at most, then drop the backlog.
             int steps = 0;
-            while (updateAcc >= updateStep && steps < 4) {
+            while (updateAcc >= updateStep && steps < 4 && !quit_) {
                 updateAcc -= updateStep;
                 FlxG::elapsed = std::min(updateStep * FlxG::timeScale, FlxG::maxElapsed);
                 game.ticks = static_cast<int>(SDL_GetTicks());

@@ -9,6 +9,8 @@
 //
 // Headless runs use SDL's offscreen driver (SDL_VIDEODRIVER=offscreen): the
 // same code path, nothing shown.
+#include "core/Object.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,7 +63,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<render::GLRenderer> renderer_;
-    FlxGame* game_ = nullptr;
+    Ref<FlxGame> game_;
     bool quit_ = false;
     bool headless_ = false;
 };

@@ -324,8 +324,10 @@ void GLRenderer::applyBlend(BlendMode b) {
         case BlendMode::DIFFERENCE: src = GL_ONE_MINUS_DST_COLOR; dst = GL_ONE_MINUS_SRC_COLOR; break;
         default: break;
     }
-    glBlendEquation(eq);
-    glBlendFunc(src, dst);
+    // Coverage (alpha) composes normally except for the modes that cut it.
+    bool cutsAlpha = b == BlendMode::ERASE || b == BlendMode::ALPHA;
+    glBlendEquationSeparate(eq, GL_FUNC_ADD);
+    glBlendFuncSeparate(src, dst, cutsAlpha ? src : GL_ONE, cutsAlpha ? dst : GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void GLRenderer::ensureTarget(Target& t, int w, int h) {

@@ -21,20 +21,21 @@ protected:
     }
 };
 
-// Song folder, display name, tempo, opponent, stage.
+// Song folder, display name, starting tempo, opponent, stage, tempo changes.
 struct SongRow {
     const char* folder;
     const char* name;
     double bpm;
     const char* opponent;
     const char* stage;
+    int tempoChanges;
 };
 const SongRow kSongs[] = {
-    {"tutorial", "Tutorial", 100, "gf", "stage"},
-    {"bopeebo", "Bopeebo", 110, "dad", "stage"},
-    {"fresh", "Fresh", 120, "dad", "stage"},
-    {"dad-battle", "Dad Battle", 150, "dad", "stage"},
-    {"whos-the-best", "Who's the Best", 128, "bf-grumb", "stageGrumb"},
+    {"tutorial", "Tutorial", 100, "gf", "stage", 0},
+    {"bopeebo", "Bopeebo", 110, "dad", "stage", 0},
+    {"fresh", "Fresh", 120, "dad", "stage", 1},
+    {"dad-battle", "Dad Battle", 150, "dad", "stage", 0},
+    {"whos-the-best", "Who's the Best", 128, "bf-grumb", "stageGrumb", 0},
 };
 
 }  // namespace
@@ -54,22 +55,29 @@ TEST_F(ContentSongs, EveryChartLoadsWithNotesOnItsSteps) {
             EXPECT_EQ(StageData::forceNextDirectory, "");
             EXPECT_FALSE(StageData::getStageFile(song.get("stage").asString()).isNull());
             EXPECT_EQ(song.get("stage").asString(), row.stage);
-            double step = 60000.0 / row.bpm / 4;
             Dynamic notes = song.get("notes");
             ASSERT_GT(notes.length(), 8);
-            int count = 0;
+            int count = 0, changes = 0;
+            double bpm = row.bpm, start = 0;
             for (int s = 0; s < notes.length(); ++s) {
-                Dynamic rows = notes.at(s).get("sectionNotes");
+                Dynamic sec = notes.at(s);
+                if (sec.get("changeBPM").asBool()) {
+                    bpm = sec.get("bpm").asFloat();
+                    ++changes;
+                }
+                double step = 60000.0 / bpm / 4;
+                Dynamic rows = sec.get("sectionNotes");
                 for (int n = 0; n < rows.length(); ++n) {
-                    double t = rows.at(n).at(0).asFloat();
-                    double steps = t / step;
+                    double steps = (rows.at(n).at(0).asFloat() - start) / step;
                     EXPECT_NEAR(steps, std::round(steps), 0.01);
-                    EXPECT_GE(steps, s * 16.0 - 0.01);
-                    EXPECT_LT(steps, (s + 1) * 16.0 - 0.5);
+                    EXPECT_GE(steps, -0.01);
+                    EXPECT_LT(steps, 15.5);
                     ++count;
                 }
+                start += 16 * step;
             }
             EXPECT_GT(count, 20);
+            EXPECT_EQ(changes, row.tempoChanges);
         }
     }
 }

@@ -7,11 +7,14 @@
 #include "Main.h"
 #include "MainMenuState.h"
 #include "OpenState.h"
+#include "PlayerSettings.h"
 
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/input/keyboard/FlxKey.h"
+#include "core/Anon.h"
 #include "flixel/util/FlxSave.h"
+#include "lime/app/Application.h"
 #include "openfl/Lib.h"
 #include "openfl/display/BitmapData.h"
 #include "platform/InputInjector.h"
@@ -35,6 +38,8 @@ protected:
         if (old) oldSaves_ = old;
         ::setenv("JIVVIN_SAVE_DIR", saves_.c_str(), 1);
         FlashingState::leftState = false;
+        ClientPrefs::resetToDefaults();
+        PlayerSettings::reset();  // a fresh process: no player slots yet
         window_ = platform::Window::open(1280, 720, true);
     }
     void TearDown() override {
@@ -46,6 +51,8 @@ protected:
         DiscordClient::shutdown();
         DiscordClient::isInitialized = false;
         FlashingState::leftState = false;
+        ClientPrefs::resetToDefaults();
+        PlayerSettings::reset();
         window_.reset();
         if (oldSaves_.empty())
             ::unsetenv("JIVVIN_SAVE_DIR");
@@ -121,6 +128,7 @@ TEST(MainTest, ZoomFitsTheStage) {
 
 TEST_F(StartupTest, FirstRunWarnsThenSplashThenMainMenu) {
     ASSERT_TRUE(window_);
+    size_t exitListeners = lime::Application::current()->onExit.size();
     start();
     step(2);
     EXPECT_EQ(stateName(), "FlashingState");
@@ -175,6 +183,48 @@ TEST_F(StartupTest, FirstRunWarnsThenSplashThenMainMenu) {
     runTo(splashStart + 14);
     EXPECT_EQ(FlxG::state, menu) << "exactly one switch to the main menu";
     EXPECT_TRUE(DiscordClient::isInitialized);
+    // Two OpenStates ran on this first run; presence and its exit hook started once.
+    EXPECT_EQ(lime::Application::current()->onExit.size(), exitListeners + 1);
+}
+
+TEST_F(StartupTest, SavedKeysAreBoundBeforeTheFirstScreenReadsThem) {
+    ASSERT_TRUE(window_);
+    // An earlier run moved "accept" to Z and never answered the warning.
+    ClientPrefs::keyBinds->set("accept", newArray<int>({FlxKey::Z, -1}));
+    FlxG::save->bind("jivvin", "marblefox77");
+    ClientPrefs::saveSettings();
+    FlxG::save->data.asAnon()->remove("flashing");
+    FlxG::save->flush();
+    ClientPrefs::resetToDefaults();
+
+    start();
+    step(2);
+    ASSERT_EQ(stateName(), "FlashingState");
+    InputInjector::keyDown(FlxKey::ENTER);
+    step(1);
+    InputInjector::keyUp(FlxKey::ENTER);
+    EXPECT_FALSE(FlashingState::leftState) << "ENTER is no longer bound to accept";
+    InputInjector::keyDown(FlxKey::Z);
+    step(1);
+    InputInjector::keyUp(FlxKey::Z);
+    EXPECT_TRUE(FlashingState::leftState);
+    EXPECT_FALSE(ClientPrefs::flashing);
+}
+
+TEST_F(StartupTest, BackAndAcceptTogetherCountAsBack) {
+    ASSERT_TRUE(window_);
+    start();
+    step(2);
+    ASSERT_EQ(stateName(), "FlashingState");
+    InputInjector::keyDown(FlxKey::ESCAPE);
+    InputInjector::keyDown(FlxKey::ENTER);
+    step(1);
+    InputInjector::keyUp(FlxKey::ESCAPE);
+    InputInjector::keyUp(FlxKey::ENTER);
+    EXPECT_TRUE(ClientPrefs::flashing);
+    step(70);
+    EXPECT_EQ(stateName(), "OpenState");
+    EXPECT_TRUE(FlxG::save->data.get("flashing").isNull()) << "nothing was saved";
 }
 
 TEST_F(StartupTest, AnsweredWarningIsNotShownAgain) {

@@ -96,7 +96,7 @@ def make_grumb():
 
 def make_characters():
     ch.build_character(A, "bf", "characters/BOYFRIEND", BF, (300, 330),
-                       anims_extra=("hey", "scared", "hurt", "dodge"), misses=True, prefix="BF",
+                       anims_extra=("hey", "scared", "hurt", "bfCatch"), misses=True, prefix="BF",
                        idle_prefix="BF idle dance", flip_x=True, position=(0, 350),
                        camera=(0, 0), icon="bf", colors=(49, 176, 209), scale=1.1)
     ch.death_character(A, "bf-dead", "characters/BOYFRIEND_DEAD", BF, (300, 330), "BF")
@@ -116,8 +116,9 @@ SONGS = [
                    "square", "sine", [0.15, 0.3, 0.45, 0.5], intro=1),
     songs.SongPlan("Bopeebo", "bopeebo", 110, 21, 2, False, 202, "dad", "gf", "stage", 1.3,
                    "square", "saw", [0.3, 0.45, 0.55], intro=1),
+    # speeds up halfway through, so the week also carries a tempo change
     songs.SongPlan("Fresh", "fresh", 120, 21, 7, False, 303, "dad", "gf", "stage", 1.6,
-                   "square", "saw", [0.4, 0.55, 0.6], intro=1),
+                   "square", "saw", [0.4, 0.55, 0.6], intro=1, bpm_changes={9: 132}),
     songs.SongPlan("Who's the Best", "whos-the-best", 128, 21, 4, True, 505, "bf-grumb", "gf",
                    "stageGrumb", 1.5, "square", "pulse", [0.35, 0.5, 0.6], intro=1),
     songs.SongPlan("Dad Battle", "dad-battle", 150, 25, 9, True, 404, "dad", "gf", "stage", 2.0,
@@ -129,37 +130,33 @@ CARD_COLORS = {"Tutorial": "#E0457B", "Bopeebo": "#6B46C1", "Fresh": "#3FA7D6",
 
 
 def make_songs():
-    serial = 1000
+    plans = {p.folder: p for p in SONGS}
+
+    def at(folder, beat):
+        return round(plans[folder].time_at_beat(beat) * 1000.0, 3)
     for plan in SONGS:
-        songs.build(plan, A, serial)
-        serial += 10
+        songs.build(plan, A)
         ui.song_card(IMG + "/cardSong/song-%s.png" % plan.name, plan.name, CARD_COLORS[plan.name])
-    st = 60000.0 / 110 / 4
-    beat = 4 * st
     songs.events_file(A + "/data/bopeebo/events.json", [
-        [round(beat * 4, 3), [["Set GF Speed", "1", ""]]],
-        [round(beat * 31, 3), [["Hey!", "bf", "0.6"]]],
-        [round(beat * 32, 3), [["Add Camera Zoom", "0.03", "0.05"]]],
-        [round(beat * 47, 3), [["Hey!", "gf", "0.6"]]],
-        [round(beat * 63, 3), [["Hey!", "", "0.6"], ["Add Camera Zoom", "", ""]]],
-        [round(beat * 64, 3), [["Play Animation", "hey", "dad"]]],
-        [round(beat * 79, 3), [["Screen Shake", "0.2, 0.005", "0.2, 0.003"]]],
+        [at("bopeebo", 4), [["Set GF Speed", "1", ""]]],
+        [at("bopeebo", 31), [["Hey!", "bf", "0.6"]]],
+        [at("bopeebo", 32), [["Add Camera Zoom", "0.03", "0.05"]]],
+        [at("bopeebo", 47), [["Hey!", "gf", "0.6"]]],
+        [at("bopeebo", 63), [["Hey!", "", "0.6"], ["Add Camera Zoom", "", ""]]],
+        [at("bopeebo", 64), [["Play Animation", "hey", "dad"]]],
+        [at("bopeebo", 79), [["Screen Shake", "0.2, 0.005", "0.2, 0.003"]]],
     ])
-    st = 60000.0 / 120 / 4
-    beat = 4 * st
     songs.events_file(A + "/data/fresh/events.json", [
-        [round(beat * 4, 3), [["Set GF Speed", "2", ""]]],
-        [round(beat * 36, 3), [["Set GF Speed", "1", ""], ["Add Camera Zoom", "0.03", "0.04"]]],
-        [round(beat * 52, 3), [["Change Scroll Speed", "1.1", "1"]]],
-        [round(beat * 68, 3), [["Set GF Speed", "2", ""], ["Change Scroll Speed", "1", "1"]]],
+        [at("fresh", 4), [["Set GF Speed", "2", ""]]],
+        [at("fresh", 36), [["Set GF Speed", "1", ""], ["Add Camera Zoom", "0.03", "0.04"]]],
+        [at("fresh", 52), [["Change Scroll Speed", "1.1", "1"]]],
+        [at("fresh", 68), [["Set GF Speed", "2", ""], ["Change Scroll Speed", "1", "1"]]],
     ])
-    st = 60000.0 / 150 / 4
-    beat = 4 * st
     songs.events_file(A + "/data/dad-battle/events.json", [
-        [round(beat * 4, 3), [["Camera Follow Pos", "", ""]]],
-        [round(beat * 36, 3), [["Add Camera Zoom", "0.04", "0.06"]]],
-        [round(beat * 68, 3), [["Alt Idle Animation", "gf", ""]]],
-        [round(beat * 95, 3), [["Hey!", "bf", "0.8"]]],
+        [at("dad-battle", 4), [["Camera Follow Pos", "", ""]]],
+        [at("dad-battle", 36), [["Add Camera Zoom", "0.04", "0.06"]]],
+        [at("dad-battle", 68), [["Alt Idle Animation", "gf", ""]]],
+        [at("dad-battle", 95), [["Hey!", "bf", "0.8"]]],
     ])
 
 

@@ -11,14 +11,34 @@ SCALE_MINOR = [0, 2, 3, 5, 7, 8, 10]
 
 class SongPlan:
     def __init__(self, name, folder, bpm, sections, key, minor, seed, player2, gf, stage,
-                 speed, lead_wave, opp_wave, pattern, intro=1):
+                 speed, lead_wave, opp_wave, pattern, intro=1, bpm_changes=None):
         self.name, self.folder, self.bpm = name, folder, bpm
         self.sections, self.key, self.minor, self.seed = sections, key, minor, seed
         self.player2, self.gf, self.stage, self.speed = player2, gf, stage, speed
         self.lead_wave, self.opp_wave, self.pattern = lead_wave, opp_wave, pattern
         self.intro = intro  # sections of instrumental before the first phrase
-        self.step = 60.0 / bpm / 4  # seconds per step
-        self.length = sections * 16 * self.step + 1.0
+        # tempo map: section index -> new tempo from the start of that section
+        self.bpm_changes = dict(bpm_changes or {})
+        self.sec_bpm, self.sec_start = [], []
+        t, cur = 0.0, bpm
+        for s in range(sections):
+            cur = self.bpm_changes.get(s, cur)
+            self.sec_bpm.append(cur)
+            self.sec_start.append(t)
+            t += 16 * self.sec_step(s)
+        self.end = t
+        self.length = t + 1.0
+
+    def sec_step(self, s):
+        """Seconds per step in section s."""
+        return 60.0 / self.sec_bpm[s] / 4
+
+    def time_at(self, sec, step):
+        """Seconds at a step inside a section."""
+        return self.sec_start[sec] + step * self.sec_step(sec)
+
+    def time_at_beat(self, beat):
+        return self.time_at(int(beat) // 4, (beat % 4) * 4)
 
     def scale(self):
         return SCALE_MINOR if self.minor else SCALE_MAJOR
@@ -71,8 +91,7 @@ def lane_of(prev_deg, deg, idx):
     return (idx * 3) % 4
 
 
-def build(plan, out_assets, serial):
-    step_ms = plan.step * 1000.0
+def build(plan, out_assets):
     phrases = make_phrases(plan)
     # section owners: intro sections belong to the opponent with no notes; then
     # pairs of sections: opponent calls (2 sections), player answers (2 sections)
@@ -99,9 +118,10 @@ def build(plan, out_assets, serial):
                 t_steps = sec * 16 + st % 16
                 lane = lane_of(prev, deg, i)
                 prev = deg
-                sustain = (ln - 1) * step_ms if ln >= 3 else 0
+                step_s = plan.sec_step(sec)
+                sustain = (ln - 1) * step_s * 1000.0 if ln >= 3 else 0
                 sec_notes[sec].append((t_steps, lane, sustain, side, ln))
-                voice_events.append((t_steps * plan.step, ln * plan.step,
+                voice_events.append((plan.time_at(sec, st % 16), ln * step_s,
                                      midi_of(deg, 0 if side == "bf" else -1), side))
     # charts
     diffs = {"": 1.0, "-normal": 0.75, "-easy": 0.5}
@@ -120,10 +140,10 @@ def build(plan, out_assets, serial):
                     if keep == 0.75 and not half:
                         continue
                 col = lane if ((side == "bf") == must) else lane + 4
-                rows.append([t_steps * step_ms, col, sus])
+                rows.append([plan.time_at(s, t_steps % 16) * 1000.0, col, sus])
             notes_json.append({"sectionNotes": rows, "sectionBeats": 4, "typeOfSection": 0,
                                "mustHitSection": must, "gfSection": False, "altAnim": False,
-                               "changeBPM": False, "bpm": plan.bpm})
+                               "changeBPM": s in plan.bpm_changes, "bpm": plan.sec_bpm[s]})
         song = {"song": plan.name, "notes": notes_json, "events": [], "bpm": plan.bpm,
                 "needsVoices": True, "speed": plan.speed * (0.85 if suffix == "-easy" else 1.0),
                 "player1": "bf", "player2": plan.player2, "gfVersion": plan.gf,
@@ -132,23 +152,23 @@ def build(plan, out_assets, serial):
         sections_json[suffix] = song
         write_json("%s/data/%s/%s%s.json" % (out_assets, plan.folder, plan.folder, suffix),
                    {"song": song})
-    render_audio(plan, voice_events, "%s/songs/%s" % (out_assets, plan.folder), serial)
+    render_audio(plan, voice_events, "%s/songs/%s" % (out_assets, plan.folder))
     return sections_json
 
 
-def render_audio(plan, voice_events, folder, serial):
+def render_audio(plan, voice_events, folder):
     n = int(plan.length * au.RATE)
     inst = np.zeros(n)
     voc = np.zeros(n)
-    beat = plan.step * 4
     root = 48 + plan.key
     sc = plan.scale()
     prog = [0, 5, 3, 4] if not plan.minor else [0, 5, 2, 6]
     total_beats = plan.sections * 4
     k_clip, s_clip, h_clip = au.kick(), au.snare(), au.hat()
     for b in range(total_beats):
-        t = b * beat
         sec = b // 4
+        beat = plan.sec_step(sec) * 4
+        t = plan.time_at(sec, (b % 4) * 4)
         au.mix_at(inst, k_clip if b % 2 == 0 or sec >= plan.intro else k_clip * 0.6, t)
         if b % 2 == 1 and sec >= plan.intro // 2:
             au.mix_at(inst, s_clip, t)
@@ -167,8 +187,7 @@ def render_audio(plan, voice_events, folder, serial):
                 au.mix_at(inst, au.tone(f, ln, "saw", 0.045,
                                         env=au.env_adsr(int(ln * au.RATE), 0.05, 0.3, 0.5, 0.3)), t)
     # closing hit
-    end_t = (total_beats) * beat
-    au.mix_at(inst, au.kick(0.9), end_t)
+    au.mix_at(inst, au.kick(0.9), plan.end)
     for (t, ln, midi, side) in voice_events:
         wave = plan.lead_wave if side == "bf" else plan.opp_wave
         f = au.midi_hz(midi)

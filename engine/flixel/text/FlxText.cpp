@@ -136,18 +136,9 @@ void FlxText::draw() {
     color = keep;
 }
 
+
 namespace {
-float sampleMask(const std::vector<float>& m, int w, int h, double x, double y) {
-    double fx0 = std::floor(x), fy0 = std::floor(y);
-    float fx = static_cast<float>(x - fx0), fy = static_cast<float>(y - fy0);
-    int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
-    auto at = [&](int xx, int yy) -> float {
-        if (xx < 0 || yy < 0 || xx >= w || yy >= h) return 0;
-        return m[static_cast<size_t>(yy) * w + xx];
-    };
-    return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
-           (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
-}
+inline uint8_t quantize(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
 }  // namespace
 
 void FlxText::regenerate() {
@@ -173,6 +164,20 @@ void FlxText::regenerate() {
         fonts::rasterLine(style, line, lx, baseline, textMask, w, h);
     }
 
+    // The ink's box; pixels outside it (and its border) stay clear.
+    int inkL = w, inkT = h, inkR = -1, inkB = -1;
+    for (int y = 0; y < h; ++y) {
+        const float* row = textMask.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x)
+            if (row[x] > 0) {
+                inkL = std::min(inkL, x);
+                inkR = std::max(inkR, x);
+                inkT = std::min(inkT, y);
+                inkB = std::max(inkB, y);
+            }
+    }
+    int x0 = inkL, x1 = inkR, y0 = inkT, y1 = inkB;
+
     std::vector<float> borderMask;
     if (borderStyle != FlxTextBorderStyle::NONE && borderColor.alpha() > 0 && borderSize > 0) {
         borderMask.assign(textMask.size(), 0.0f);
@@ -182,27 +187,34 @@ void FlxText::regenerate() {
         else if (borderStyle == FlxTextBorderStyle::OUTLINE_FAST) dirs = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
         else dirs = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
         // Only around the ink: its box grown by the border size.
-        int inkL = w, inkT = h, inkR = -1, inkB = -1;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (textMask[static_cast<size_t>(y) * w + x] > 0) {
-                    inkL = std::min(inkL, x);
-                    inkR = std::max(inkR, x);
-                    inkT = std::min(inkT, y);
-                    inkB = std::max(inkB, y);
-                }
         int grow = static_cast<int>(std::ceil(borderSize)) + 1;
-        int x0 = std::max(0, inkL - grow), x1 = std::min(w - 1, inkR + grow);
-        int y0 = std::max(0, inkT - grow), y1 = std::min(h - 1, inkB + grow);
+        x0 = std::max(0, inkL - grow);
+        x1 = std::min(w - 1, inkR + grow);
+        y0 = std::max(0, inkT - grow);
+        y1 = std::min(h - 1, inkB + grow);
+        // Shifted copies read a zero-padded copy of the mask, so no bounds tests.
+        const int pad = grow + 1, pw = w + 2 * pad;
+        std::vector<float> padded(static_cast<size_t>(pw) * (h + 2 * pad), 0.0f);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(textMask.data() + static_cast<size_t>(y) * w, w,
+                        padded.data() + static_cast<size_t>(y + pad) * pw + pad);
         for (int r = 1; r <= rings && inkR >= 0; ++r) {
             double d = borderSize * r / rings;
-            for (auto [dx, dy] : dirs)
-                for (int y = y0; y <= y1; ++y)
+            for (auto [dx, dy] : dirs) {
+                double sx = -dx * d, sy = -dy * d;
+                int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+                float fx = static_cast<float>(sx - ix), fy = static_cast<float>(sy - iy);
+                float w00 = (1 - fx) * (1 - fy), w01 = fx * (1 - fy), w10 = (1 - fx) * fy, w11 = fx * fy;
+                for (int y = y0; y <= y1; ++y) {
+                    const float* r0 = padded.data() + static_cast<size_t>(y + pad + iy) * pw + pad + ix;
+                    const float* r1 = r0 + pw;
+                    float* out = borderMask.data() + static_cast<size_t>(y) * w;
                     for (int x = x0; x <= x1; ++x) {
-                        float v = sampleMask(textMask, w, h, x - dx * d, y - dy * d);
-                        float& b = borderMask[static_cast<size_t>(y) * w + x];
-                        b = std::max(b, v);
+                        float v = r0[x] * w00 + r0[x + 1] * w01 + r1[x] * w10 + r1[x + 1] * w11;
+                        if (v > out[x]) out[x] = v;
                     }
+                }
+            }
         }
     }
 
@@ -213,15 +225,19 @@ void FlxText::regenerate() {
     float tr = color.red() / 255.0f, tg = color.green() / 255.0f, tb = color.blue() / 255.0f;
     float br = borderColor.red() / 255.0f, bgc = borderColor.green() / 255.0f, bb = borderColor.blue() / 255.0f;
     float ba = borderColor.alpha() / 255.0f;
-    for (size_t i = 0; i < textMask.size(); ++i) {
-        float t = textMask[i];
-        float b = borderMask.empty() ? 0 : borderMask[i] * ba * (1 - t);
-        float a = t + b;
-        auto q = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-        px[i * 4 + 0] = q(tr * t + br * b);
-        px[i * 4 + 1] = q(tg * t + bgc * b);
-        px[i * 4 + 2] = q(tb * t + bb * b);
-        px[i * 4 + 3] = q(a);
+    std::fill(px.begin(), px.end(), 0);
+    for (int y = y0; y <= y1 && x0 <= x1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            size_t i = static_cast<size_t>(y) * w + x;
+            float t = textMask[i];
+            float b = borderMask.empty() ? 0 : borderMask[i] * ba * (1 - t);
+            float a = t + b;
+            if (a <= 0) continue;
+            px[i * 4 + 0] = quantize(tr * t + br * b);
+            px[i * 4 + 1] = quantize(tg * t + bgc * b);
+            px[i * 4 + 2] = quantize(tb * t + bb * b);
+            px[i * 4 + 3] = quantize(a);
+        }
     }
     if (reuse) return;
     auto g = make<FlxGraphic>("text:" + std::to_string(reinterpret_cast<uintptr_t>(this)), bmp);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace fonts {
 
@@ -45,39 +46,76 @@ FT_Face openFace(const std::string& path) {
     return face;
 }
 
-FT_Face prepared(const Style& s) {
-    FT_Face face = openFace(s.fontFile);
-    if (!face) return nullptr;
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::clamp(s.size, 1, 2000)));
-    FT_Matrix slant{0x10000, s.italic ? static_cast<FT_Fixed>(0.2 * 0x10000) : 0, 0, 0x10000};
-    FT_Set_Transform(face, &slant, nullptr);
-    return face;
-}
+constexpr int kSubSteps = 4;  // glyph images per pixel of pen position
 
-// Advance of one glyph in pixels (26.6 -> double).
-double advanceOf(FT_Face face, char32_t cp, bool bold) {
-    if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) != 0) return 0;
-    if (bold) FT_GlyphSlot_Embolden(face->glyph);
-    return face->glyph->advance.x / 64.0;
-}
+struct Glyph {
+    int left = 0, top = 0, w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+};
 
-double kerningOf(FT_Face face, char32_t prev, char32_t cp) {
-    if (!prev || !FT_HAS_KERNING(face)) return 0;
-    FT_Vector k;
-    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, prev), FT_Get_Char_Index(face, cp), FT_KERNING_DEFAULT, &k) != 0)
-        return 0;
-    return k.x / 64.0;
-}
+// One face at one size and style, with its measured and rendered glyphs.
+struct Sized {
+    FT_Face face = nullptr;
+    int size = 8;
+    bool bold = false, italic = false;
+    int ascent = 0, lineHeight = 0;
+    double space = 0;
+    std::map<char32_t, double> advances;
+    std::map<std::pair<char32_t, char32_t>, double> kerning;
+    std::map<std::pair<char32_t, int>, Glyph> glyphs;
 
-struct Measurer {
-    FT_Face face;
-    bool bold;
-    double space;
-    std::map<char32_t, double> cache;
+    void select(int subStep = 0) const {
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+        FT_Matrix slant{0x10000, italic ? static_cast<FT_Fixed>(0.2 * 0x10000) : 0, 0, 0x10000};
+        FT_Vector shift{static_cast<FT_Pos>(subStep * 64 / kSubSteps), 0};
+        FT_Set_Transform(face, &slant, &shift);
+    }
     double adv(char32_t cp) {
-        auto it = cache.find(cp);
-        if (it != cache.end()) return it->second;
-        return cache[cp] = advanceOf(face, cp, bold);
+        auto it = advances.find(cp);
+        if (it != advances.end()) return it->second;
+        select();
+        double a = 0;
+        if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) == 0) {
+            if (bold) FT_GlyphSlot_Embolden(face->glyph);
+            a = face->glyph->advance.x / 64.0;
+        }
+        return advances[cp] = a;
+    }
+    double kern(char32_t prev, char32_t cp) {
+        if (!prev || !FT_HAS_KERNING(face)) return 0;
+        auto key = std::make_pair(prev, cp);
+        auto it = kerning.find(key);
+        if (it != kerning.end()) return it->second;
+        select();
+        FT_Vector k{0, 0};
+        double v = 0;
+        if (FT_Get_Kerning(face, FT_Get_Char_Index(face, prev), FT_Get_Char_Index(face, cp), FT_KERNING_DEFAULT, &k) == 0)
+            v = k.x / 64.0;
+        return kerning[key] = v;
+    }
+    const Glyph& glyph(char32_t cp, int subStep) {
+        auto key = std::make_pair(cp, subStep);
+        auto it = glyphs.find(key);
+        if (it != glyphs.end()) return it->second;
+        Glyph g;
+        select(subStep);
+        if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
+            if (bold) FT_GlyphSlot_Embolden(face->glyph);
+            if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+                const FT_Bitmap& bm = face->glyph->bitmap;
+                g.left = face->glyph->bitmap_left;
+                g.top = face->glyph->bitmap_top;
+                g.w = static_cast<int>(bm.width);
+                g.h = static_cast<int>(bm.rows);
+                g.pixels.resize(static_cast<size_t>(g.w) * g.h);
+                for (int row = 0; row < g.h; ++row)
+                    for (int col = 0; col < g.w; ++col)
+                        g.pixels[static_cast<size_t>(row) * g.w + col] =
+                            bm.buffer[static_cast<ptrdiff_t>(row) * bm.pitch + col];
+            }
+        }
+        select();
+        return glyphs[key] = std::move(g);
     }
     // Width of text[from, to) starting at line position `start`.
     double run(const std::u32string& t, size_t from, size_t to, double start) {
@@ -86,17 +124,40 @@ struct Measurer {
         for (size_t i = from; i < to; ++i) {
             char32_t cp = t[i];
             if (cp == '\t') {
-                double stop = space * 4;
-                x = stop > 0 ? (std::floor(x / stop + 1e-9) + 1) * stop : x;
+                x = nextTab(x);
                 prev = 0;
                 continue;
             }
-            x += kerningOf(face, prev, cp) + adv(cp);
+            x += kern(prev, cp) + adv(cp);
             prev = cp;
         }
         return x - start;
     }
+    double nextTab(double x) const {
+        double stop = space * 4;
+        return stop > 0 ? (std::floor(x / stop + 1e-9) + 1) * stop : x;
+    }
 };
+
+Sized* sized(const Style& s) {
+    FT_Face face = openFace(s.fontFile);
+    if (!face) return nullptr;
+    static std::map<std::tuple<FT_Face, int, bool, bool>, std::unique_ptr<Sized>> cache;
+    int size = std::clamp(s.size, 1, 2000);
+    auto& slot = cache[{face, size, s.bold, s.italic}];
+    if (!slot) {
+        slot = std::make_unique<Sized>();
+        slot->face = face;
+        slot->size = size;
+        slot->bold = s.bold;
+        slot->italic = s.italic;
+        slot->select();
+        slot->ascent = static_cast<int>(face->size->metrics.ascender >> 6);
+        slot->lineHeight = static_cast<int>((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
+        slot->space = slot->adv(' ');
+    }
+    return slot.get();
+}
 
 bool fileOpens(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -156,15 +217,14 @@ std::u32string decodeUtf8(const std::string& s) {
 
 Layout layout(const Style& style, const std::u32string& text, double wrapWidth) {
     Layout out;
-    FT_Face face = prepared(style);
-    if (!face) {
+    Sized* f = sized(style);
+    if (!f) {
         out.lines.push_back({});
         return out;
     }
-    out.ascent = static_cast<int>(face->size->metrics.ascender >> 6);
-    out.lineHeight = static_cast<int>((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
-    Measurer m{face, style.bold, 0, {}};
-    m.space = m.adv(' ');
+    out.ascent = f->ascent;
+    out.lineHeight = f->lineHeight;
+    Sized& m = *f;
 
     size_t start = 0;
     while (true) {
@@ -215,51 +275,36 @@ Layout layout(const Style& style, const std::u32string& text, double wrapWidth) 
 }
 
 void rasterLine(const Style& style, const Line& line, double x, int baselineY, std::vector<float>& mask, int w, int h) {
-    FT_Face face = prepared(style);
-    if (!face) return;
-    Measurer m{face, style.bold, 0, {}};
-    m.space = m.adv(' ');
+    Sized* f = sized(style);
+    if (!f) return;
     double pen = x;
     char32_t prev = 0;
     for (char32_t cp : line.text) {
         if (cp == '\t') {
-            double stop = m.space * 4;
-            double rel = pen - x;
-            pen = x + (stop > 0 ? (std::floor(rel / stop + 1e-9) + 1) * stop : rel);
+            pen = x + f->nextTab(pen - x);
             prev = 0;
             continue;
         }
-        pen += kerningOf(face, prev, cp);
+        pen += f->kern(prev, cp);
         prev = cp;
-        // The fractional pen position shifts the outline before rendering.
         double whole = std::floor(pen);
-        FT_Vector shift{static_cast<FT_Pos>((pen - whole) * 64), 0};
-        FT_Matrix slant{0x10000, style.italic ? static_cast<FT_Fixed>(0.2 * 0x10000) : 0, 0, 0x10000};
-        FT_Set_Transform(face, &slant, &shift);
-        if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) continue;
-        if (style.bold) FT_GlyphSlot_Embolden(face->glyph);
-        double advance = face->glyph->advance.x / 64.0;
-        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
-            const FT_Bitmap& bm = face->glyph->bitmap;
-            int gx = static_cast<int>(whole) + face->glyph->bitmap_left;
-            int gy = baselineY - face->glyph->bitmap_top;
-            for (unsigned row = 0; row < bm.rows; ++row) {
-                int yy = gy + static_cast<int>(row);
-                if (yy < 0 || yy >= h) continue;
-                const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
-                for (unsigned col = 0; col < bm.width; ++col) {
-                    int xx = gx + static_cast<int>(col);
-                    if (xx < 0 || xx >= w) continue;
-                    float v = src[col] / 255.0f;
-                    float& d = mask[static_cast<size_t>(yy) * w + xx];
-                    d = std::max(d, v);
-                }
+        int sub = std::min(kSubSteps - 1, static_cast<int>((pen - whole) * kSubSteps));
+        const Glyph& g = f->glyph(cp, sub);
+        int gx = static_cast<int>(whole) + g.left;
+        int gy = baselineY - g.top;
+        for (int row = 0; row < g.h; ++row) {
+            int yy = gy + row;
+            if (yy < 0 || yy >= h) continue;
+            const uint8_t* src = g.pixels.data() + static_cast<size_t>(row) * g.w;
+            float* dst = mask.data() + static_cast<size_t>(yy) * w;
+            for (int col = 0; col < g.w; ++col) {
+                int xx = gx + col;
+                if (xx < 0 || xx >= w || !src[col]) continue;
+                dst[xx] = std::max(dst[xx], src[col] / 255.0f);
             }
         }
-        pen += advance;
+        pen += f->adv(cp);
     }
-    FT_Matrix slant{0x10000, style.italic ? static_cast<FT_Fixed>(0.2 * 0x10000) : 0, 0, 0x10000};
-    FT_Set_Transform(face, &slant, nullptr);
 }
 
 }  // namespace fonts

@@ -56,5 +56,6 @@ void FlxTimerManager::clear() {
         t->manager = nullptr;
         t->finished = true;
         t->active = false;
+        t->onComplete = nullptr;  // handlers often hold the screen that started them
     }
 }

@@ -14,7 +14,8 @@ public:
     void add(const Ref<FlxTimer>& timer);
     void remove(FlxTimer* timer);
     void update(double elapsed);
-    // Drops every timer without running handlers (each is cancelled).
+    // Drops every timer without running handlers (each is cancelled and its
+    // handler dropped).
     void clear();
     int count() const { return static_cast<int>(timers_.size()); }
 

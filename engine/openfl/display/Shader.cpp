@@ -15,7 +15,12 @@ namespace openfl {
 
 REFLECT_CLASS(ShaderParameter, Object, "openfl.display.ShaderParameter") {
     c.field("name", &ShaderParameter::name);
-    c.field("type", &ShaderParameter::type);
+    c.computed(
+        "type", [](ShaderParameter& p) { return p.hasType ? toDynamic(p.type) : Dynamic(); },
+        [](ShaderParameter& p, const Dynamic& v) {
+            p.hasType = !v.isNull();
+            if (p.hasType) p.type = fromDynamic<ShaderParameterType>(v);
+        });
     c.field("index", &ShaderParameter::index);
     c.field("__arrayLength", &ShaderParameter::__arrayLength);
     c.field("__length", &ShaderParameter::__length);

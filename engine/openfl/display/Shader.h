@@ -39,6 +39,8 @@ class ShaderParameter : public Object {
 public:
     std::string name;
     ShaderParameterType type = ShaderParameterType::FLOAT;
+    // False when the declared type word names no parameter type (`type` reads null).
+    bool hasType = true;
     int index = -1;  // uniform or attribute location, -1 when unused
     int __arrayLength = 0;
     int __length = 1;
@@ -94,8 +96,8 @@ public:
     void set_glFragmentSource(const std::string& s);
     void set_glVertexSource(const std::string& s);
     // The texts handed to GL, with pragmas and version applied.
-    std::string finalVertexSource() const;
-    std::string finalFragmentSource() const;
+    virtual std::string finalVertexSource() const;
+    virtual std::string finalFragmentSource() const;
 
     // Finds the parameters when the sources changed (called before each build
     // and by code that reads `data` before the first draw).

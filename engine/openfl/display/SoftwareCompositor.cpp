@@ -154,6 +154,29 @@ void blit(BitmapData& dst, const BitmapData& srcIn, const Matrix& m, const Color
     if (x0 >= x1 || y0 >= y1) return;
 
     const bool identityColor = ct.isIdentity();
+    // Whole-pixel moves without colour change: texels map one to one.
+    if (identityColor && blend == Blend::Normal && m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 &&
+        m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty)) {
+        const int ox = static_cast<int>(m.tx), oy = static_cast<int>(m.ty);
+        const bool opaqueDst = !dst.transparent;
+        std::vector<uint8_t>& out = dst.mutableData();
+        for (int py = y0; py < y1; ++py) {
+            const uint8_t* s = src.data().data() + (static_cast<size_t>(py - oy) * src.width + (x0 - ox)) * 4;
+            uint8_t* d = out.data() + (static_cast<size_t>(py) * dst.width + x0) * 4;
+            for (int px = x0; px < x1; ++px, s += 4, d += 4) {
+                unsigned sa = s[3];
+                if (sa == 0) continue;
+                if (sa == 255) {
+                    std::memcpy(d, s, 4);
+                    continue;
+                }
+                unsigned k = 255 - sa;
+                for (int ch = 0; ch < 4; ++ch) d[ch] = static_cast<uint8_t>(s[ch] + (d[ch] * k + 127) / 255);
+                if (opaqueDst) d[3] = 255;
+            }
+        }
+        return;
+    }
     const bool onlyAlpha = ct.onlyAlpha();
     const bool opaque = !dst.transparent;
     const uint8_t* sdata = src.data().data();

@@ -1,5 +1,7 @@
 #include "openfl/utils/AssetLibrary.h"
 
+#include "openfl/utils/AssetManifest.h"
+
 namespace openfl {
 
 REFLECT_CLASS(AssetLibrary, Object, "openfl.utils.AssetLibrary") {
@@ -11,7 +13,17 @@ REFLECT_CLASS(AssetLibrary, Object, "openfl.utils.AssetLibrary") {
         std::string p = l.getPath(id);
         return p.empty() ? Dynamic() : Dynamic(p);
     });
+    c.staticMethod("fromManifest", [](Ref<AssetManifest> m) { return m ? AssetLibrary::fromManifest(*m) : nullptr; });
     c.rawMethod("list", [](AssetLibrary& l, const Args& a) { return Dynamic(newArray(l.list(assetTypeArg(a[0])))); });
+}
+
+Ref<AssetLibrary> AssetLibrary::fromManifest(const AssetManifest& m) {
+    auto lib = make<AssetLibrary>(m.name);
+    const std::string& root = m.rootPath;
+    bool plain = root.empty() || root == "./" || root == ".";
+    for (const auto& e : m.assets)
+        lib->add(e.id, plain ? e.path : (root.ends_with('/') ? root + e.path : root + "/" + e.path), e.type);
+    return lib;
 }
 
 void AssetLibrary::add(const std::string& id, const std::string& path, AssetType type) {

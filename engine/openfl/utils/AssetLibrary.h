@@ -13,6 +13,8 @@
 
 namespace openfl {
 
+class AssetManifest;
+
 class AssetLibrary : public Object {
     REFLECT_CLASS_DECL(AssetLibrary)
 public:
@@ -20,6 +22,10 @@ public:
     explicit AssetLibrary(std::string name) : name(std::move(name)) {}
 
     std::string name;
+
+    // The library a manifest describes; files are joined to its rootPath
+    // ("./" or "" leaves them as they are).
+    static Ref<AssetLibrary> fromManifest(const AssetManifest& manifest);
 
     void add(const std::string& id, const std::string& path, AssetType type);
     bool exists(std::string_view id, std::optional<AssetType> type = std::nullopt) const;

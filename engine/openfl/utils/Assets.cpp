@@ -37,6 +37,7 @@ REFLECT_CLASS(Assets, Object, "openfl.utils.Assets") {
     c.staticMethod("hasLibrary", [](S n) { return Assets::hasLibrary(n); });
     c.staticMethod("getLibrary", [](S n) { return Assets::getLibrary(n); });
     c.staticMethod("loadLibrary", [](S n) { return Assets::loadLibrary(n); });
+    c.staticMethod("loadSound", [](S id, bool useCache) { return Assets::loadSound(id, useCache); }, {true});
     c.staticMethod("isLocal", [](S id) { return Assets::exists(id); });
 }
 
@@ -68,9 +69,8 @@ State& loaded() {
         std::string path = dir + "/" + f;
         auto m = AssetManifest::loadFromFile(path);
         if (!m) continue;
-        auto lib = make<AssetLibrary>(m->name);
-        std::string base = joinRoot(s.root, m->rootPath == "./" ? std::string() : m->rootPath);
-        for (const auto& e : m->assets) lib->add(e.id, joinRoot(base, e.path), e.type);
+        m->rootPath = joinRoot(s.root, m->rootPath == "./" ? std::string() : m->rootPath);
+        auto lib = AssetLibrary::fromManifest(*m);
         if (!s.libraries.count(m->name)) s.order.push_back(m->name);
         s.libraries[m->name] = lib;
         Assets::libraryPaths->set(m->name, joinRoot(s.root, "manifest/" + f));
@@ -176,6 +176,11 @@ Ref<AssetLibrary> Assets::getLibrary(std::string_view name) {
 Ref<Future> Assets::loadLibrary(std::string_view name) {
     if (auto lib = getLibrary(name)) return Future::withValue(Dynamic(lib));
     return Future::withError(Dynamic("There is no asset library named \"" + std::string(name) + "\""));
+}
+
+Ref<Future> Assets::loadSound(std::string_view id, bool useCache) {
+    if (auto snd = getSound(id, useCache)) return Future::withValue(Dynamic(snd));
+    return Future::withError(Dynamic("There is no SOUND asset with an ID of \"" + std::string(id) + "\""));
 }
 
 }  // namespace openfl

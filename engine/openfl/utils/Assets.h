@@ -18,8 +18,8 @@
 //                       with a trace line for a bad file), or what
 //                       soundLoader gives when set; cached like bitmaps.
 //  list(type)           identifiers of every library, library by library.
-//  hasLibrary, getLibrary, loadLibrary (a Future that is already complete,
-//                       with the library or with an error text).
+//  hasLibrary, getLibrary, loadLibrary, loadSound (Futures that are already
+//                       complete, with the result or with an error text).
 //  libraryPaths         library name -> its manifest file.
 #include "core/Map.h"
 #include "core/Object.h"
@@ -62,6 +62,8 @@ public:
     static bool hasLibrary(std::string_view name);
     static Ref<AssetLibrary> getLibrary(std::string_view name);
     static Ref<Future> loadLibrary(std::string_view name);
+    // getSound as a Future (complete at once: the sound, or an error text).
+    static Ref<Future> loadSound(std::string_view id, bool useCache = true);
 
     // The library an identifier names ("default" without a prefix).
     static std::string libraryOf(std::string_view id);

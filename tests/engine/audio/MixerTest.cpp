@@ -87,6 +87,20 @@ TEST_F(ManualMixerTest, TracksStartedTogetherStaySampleLockedForAMinute) {
     EXPECT_DOUBLE_EQ(inst->get_time(), voices->get_time());
 }
 
+TEST(SteppedMixerTest, TheSongClockFollowsTheFixedTimeStep) {
+    Mixer::get().useSteppedClock();
+    auto s = make<FlxSound>();
+    s->loadEmbedded(tone(440, 3));
+    s->play();
+    for (int i = 0; i < 90; ++i) {
+        FrameHooks::runPreUpdate(1.0 / 60);
+        FrameHooks::runPostUpdate(1.0 / 60);
+    }
+    EXPECT_NEAR(s->get_time(), 1500, 0.05);
+    s->destroy();
+    Mixer::get().restart("dummy");
+}
+
 TEST_F(ManualMixerTest, OutputIsTheGainedSumOfItsVoices) {
     auto a = tonePcm(440, 0.1, 0.5, 0.3);
     auto b = tonePcm(660, 0.1, 0.4, 1.1);
@@ -211,6 +225,26 @@ TEST_F(DeviceMixerTest, CompletionRunsOnceOnTheGameThread) {
     wait(0.2);
     EXPECT_GE(loops, 2);
     EXPECT_TRUE(s->get_playing());
+}
+
+TEST_F(DeviceMixerTest, WithoutAnyDriverASilentClockStillAdvances) {
+    std::vector<std::string> lines;
+    auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    EXPECT_FALSE(Mixer::get().restart("no-such-driver"));
+    setTraceSink(old);
+    EXPECT_EQ(Mixer::get().mode(), Mixer::Mode::Silent);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("silent clock"), std::string::npos);
+    auto s = make<FlxSound>();
+    bool done = false;
+    s->loadEmbedded(tone(440, 0.25), false, false, [&] { done = true; });
+    s->play();
+    wait(0.12);
+    EXPECT_GT(s->get_time(), 80);
+    EXPECT_LT(s->get_time(), 200);
+    EXPECT_TRUE(s->get_playing());
+    wait(0.25);
+    EXPECT_TRUE(done);
 }
 
 TEST_F(DeviceMixerTest, DiskDriverWritesTheMixOfTwoTones) {

@@ -18,6 +18,13 @@ TEST(Camera, FollowLockOnCentresTheTargetMidpoint) {
     target->x += 100;
     cam->update(1.0 / 60);
     EXPECT_NEAR(cam->scroll->x, 361 + 10, 1e-9);
+    // Lerp 1 snaps at 240 updates per second too.
+    FlxG::set_updateFramerate(240);
+    cam->followLerp = 1;
+    target->x += 100;
+    cam->update(1.0 / 240);
+    EXPECT_DOUBLE_EQ(cam->scroll->x, target->x + 1 - 640);
+    FlxG::set_updateFramerate(60);
     cam->focusOn(newPoint(0, 0));
     EXPECT_DOUBLE_EQ(cam->scroll->x, -640);
 }

@@ -423,4 +423,26 @@ TEST_F(GLRender, RealTimeLoopRunsUpdatesAndDrawsUntilQuit) {
     FlxG::set_drawFramerate(60);
 }
 
+TEST_F(GLRender, BlendModesOverAnOpaqueGrey) {
+    struct Case {
+        BlendMode mode;
+        uint32_t want;
+    } cases[] = {
+        {BlendMode::NORMAL, 0xFF40C020u},   {BlendMode::ADD, 0xFFC0FFA0u},     {BlendMode::MULTIPLY, 0xFF206010u},
+        {BlendMode::SCREEN, 0xFFA0E090u},   {BlendMode::SUBTRACT, 0xFF400060u}, {BlendMode::LIGHTEN, 0xFF80C080u},
+        {BlendMode::DARKEN, 0xFF408020u},
+    };
+    FlxG::camera->bgColor = 0xFF808080u;
+    for (const auto& c : cases) {
+        auto s = make<FlxSprite>(10, 10);
+        s->makeGraphic(20, 20, 0xFF40C020u);
+        s->blend = c.mode;
+        s->draw();
+        uint32_t got = render()->getPixel32(20, 20);
+        for (int sh : {0, 8, 16})
+            EXPECT_NEAR(static_cast<int>((got >> sh) & 255), static_cast<int>((c.want >> sh) & 255), 2)
+                << static_cast<int>(c.mode) << " channel " << sh;
+    }
+}
+
 }  // namespace

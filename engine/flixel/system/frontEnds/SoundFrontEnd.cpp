@@ -165,8 +165,8 @@ Ref<SoundFrontEnd> FlxG::sound = make<SoundFrontEnd>();
 namespace {
 const bool hooksInstalled = [] {
     // The silent clock advances before the state reads positions.
-    FrameHooks::addPreUpdate(2, [](double) {
-        if (auto* m = Mixer::existing()) m->pump();
+    FrameHooks::addPreUpdate(2, [](double elapsed) {
+        if (auto* m = Mixer::existing()) m->pump(elapsed);
     });
     FrameHooks::addPostUpdate(300, [](double elapsed) {
         if (!FlxG::sound) return;

@@ -1,4 +1,5 @@
 #include "core/Reflect.h"
+#include "flixel/FlxCamera.h"
 #include "core/Trace.h"
 #include "engine/audio/SoundTestUtil.h"
 #include "flixel/FlxG.h"
@@ -211,8 +212,14 @@ TEST_F(SoundTest, VolumeKeysStepMuteAndWriteTheSave) {
     Dynamic(FlxG::sound).set("muteKeys", Dynamic(newArray<int>({48})));
     press(48);
     EXPECT_FALSE(FlxG::sound->muted);
+    auto overlay = make<FlxCamera>();
+    FlxG::sound->soundTray->drawOn(*overlay);
+    EXPECT_EQ(overlay->drawList.quadCount(), 11u);  // the strip and ten bars
     run(1.1);
     EXPECT_FALSE(FlxG::sound->soundTray->visible);
+    overlay->drawList.clear();
+    FlxG::sound->soundTray->drawOn(*overlay);
+    EXPECT_EQ(overlay->drawList.quadCount(), 0u);
 
     // The flushed file holds both keys.
     auto reread = make<FlxSave>();

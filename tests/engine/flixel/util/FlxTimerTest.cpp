@@ -119,6 +119,7 @@ TEST_F(TimerTest, StateSwitchDropsTimersWithoutHandlers) {
     step(1.0);
     EXPECT_EQ(fired, 0);
     EXPECT_FALSE(t->active);
+    EXPECT_FALSE(t->onComplete);
 }
 
 TEST_F(TimerTest, ScriptsStartTimersByName) {

@@ -86,6 +86,12 @@ TEST(BitmapDataDraw, AlphaVisibilityClipAndBlend) {
     EXPECT_NEAR(channel(mixed, 0), 128, 1);
     EXPECT_EQ(out->getPixel32(2, 1), 0xFF0000FFu) << "outside the clip";
 
+    // The same half-covering red as a plain whole-pixel draw of a translucent bitmap.
+    auto plain = make<BitmapData>(4, 4, true, 0xFF0000FFu);
+    plain->draw(make<BitmapData>(4, 4, true, 0x80FF0000u).get());
+    uint32_t direct = plain->getPixel32(1, 1);
+    for (int shift : {0, 8, 16, 24}) EXPECT_NEAR(channel(direct, shift), channel(mixed, shift), 1) << shift;
+
     auto sum = make<BitmapData>(1, 1, true, 0xFF204060u);
     sum->draw(make<BitmapData>(1, 1, true, 0xFF102030u).get(), nullptr, nullptr, "add");
     EXPECT_EQ(sum->getPixel32(0, 0), 0xFF306090u);

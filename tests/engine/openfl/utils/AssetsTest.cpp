@@ -122,6 +122,8 @@ TEST_F(AssetsTest, BitmapsAreCachedUntilRemoved) {
     EXPECT_EQ(Assets::getSound("assets/sounds/click.ogg"), s);
     EXPECT_EQ(Assets::getSound("assets/images/a.png"), nullptr);
     EXPECT_EQ(loads, 1);
+    EXPECT_EQ(Assets::loadSound("assets/sounds/click.ogg")->value.asObject(), s.get());
+    EXPECT_TRUE(Assets::loadSound("assets/sounds/none.ogg")->isError);
     Assets::soundLoader = nullptr;
 }
 

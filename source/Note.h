@@ -1,0 +1,110 @@
+#pragma once
+// One falling arrow of the play field, or one piece of the trail behind a held
+// arrow (a sustain piece).
+//
+// Links: `prevNote` keeps the note before it alive (a piece keeps the chain
+// back to its head note); `nextNote` is a plain link that the next note clears
+// when it goes away, and `parent` a plain link that the head note clears for the
+// pieces in its `tail` when it goes away. A note built without a previous note
+// is its own previous and next note. C++ code changes `prevNote` through
+// set_prevNote (by-name writes do so too).
+//
+// Lanes: the colour words are indexed with the lane only when it lies inside
+// `colArray` (and `pixelInt` on pixel stages); a note with any other lane gets
+// no animations. A negative lane loads no skin and has no colour swap.
+//
+// Skins load through NoteSkins, so notes of one skin share one parsed atlas.
+// `multSpeed` changes stretch hold pieces by the ratio of the new value to
+// the old one; a ratio that is not finite (an old value of 0) stretches nothing.
+#include "ColorSwap.h"
+#include "core/Map.h"
+#include "core/Reflect.h"
+#include "flixel/FlxSprite.h"
+
+class Note : public FlxSprite {
+    REFLECT_CLASS_DECL(Note)
+public:
+    static double swagWidth;
+
+    Note(double strumTime, int noteData, Note* prevNote = nullptr, bool sustainNote = false, bool inEditor = false);
+    ~Note() override;
+
+    Map<std::string, Dynamic> extraData = newMap<std::string, Dynamic>();
+    double strumTime = 0;
+    bool mustPress = false;
+    int noteData = 0;
+    bool canBeHit = false;
+    bool tooLate = false;
+    bool wasGoodHit = false;
+    bool ignoreNote = false;
+    bool hitByOpponent = false;
+    bool noteWasHit = false;
+    Note* prevNote = nullptr;
+    Note* nextNote = nullptr;
+    bool spawned = false;
+    Array<Ref<Note>> tail = newArray<Ref<Note>>();
+    Note* parent = nullptr;
+    bool blockHit = false;
+    double sustainLength = 0;
+    bool isSustainNote = false;
+    Dynamic noteType;  // String or null
+    std::string eventName;
+    int eventLength = 0;
+    std::string eventVal1;
+    std::string eventVal2;
+    Ref<ColorSwap> colorSwap;
+    bool inEditor = false;
+    std::string animSuffix;
+    bool gfNote = false;
+    double earlyHitMult = 0.5;
+    double lateHitMult = 1;
+    bool lowPriority = false;
+    Array<std::string> colArray = newArray<std::string>({"purple", "blue", "green", "red"});
+    Array<int> pixelInt = newArray<int>({0, 1, 2, 3});
+    bool noteSplashDisabled = false;
+    Dynamic noteSplashTexture;  // String or null
+    double noteSplashHue = 0;
+    double noteSplashSat = 0;
+    double noteSplashBrt = 0;
+    double offsetX = 0;
+    double offsetY = 0;
+    double offsetAngle = 0;
+    double multAlpha = 1;
+    double multSpeed = 1;
+    bool copyX = true;
+    bool copyY = true;
+    bool copyAngle = true;
+    bool copyAlpha = true;
+    double hitHealth = 0.023;
+    double missHealth = 0.0475;
+    std::string rating = "unknown";
+    double ratingMod = 0;
+    bool ratingDisabled = false;
+    Dynamic texture;  // String or null
+    bool noAnimation = false;
+    bool noMissAnimation = false;
+    bool hitCausesMiss = false;
+    double distance = 2000;
+    bool hitsoundDisabled = false;
+    double lastNoteOffsetXForPixelAutoAdjusting = 0;
+    double lastNoteScaleToo = 1;
+    double originalHeightForCalcs = 6;
+
+    void reloadNote(const Dynamic& prefix = "", const Dynamic& texture = "", const Dynamic& suffix = "");
+    void loadNoteAnims();
+    void loadPixelNoteAnims();
+    void resizeByRatio(double ratio);
+    double set_multSpeed(double value);
+    Dynamic set_noteType(const Dynamic& value);
+    Dynamic set_texture(const Dynamic& value);
+    void set_prevNote(Note* note);
+    void set_parent(Note* note);
+
+    void update(double elapsed) override;
+
+private:
+    // The colour word of a lane; empty when the lane is outside colArray.
+    std::string laneColour(int lane) const;
+    void playAnim(const std::string& name, bool force = false);
+    Ref<Note> prevHold_;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Sparrow atlases of note, receptor and splash skins, parsed once per skin.
+// The image still goes through Paths.image (so the screen's cache sweep sees
+// it as used); the parsed frames are reused while Paths serves the same
+// graphic, and read again when the graphic changed (a cache sweep, another
+// mod folder). A missing image gives null (Paths reports it).
+#include "core/Object.h"
+
+#include <string>
+
+class FlxAtlasFrames;
+
+namespace NoteSkins {
+Ref<FlxAtlasFrames> sparrow(const std::string& key);
+// Forgets every parsed skin.
+void clear();
+}  // namespace NoteSkins
