@@ -224,7 +224,10 @@ void GLRenderer::setUniforms(Program&, openfl::Shader* s, int unitBase) {
     auto values = [](const Dynamic& v, std::vector<float>& out) {
         out.clear();
         if (auto* a = v.asArray()) {
-            for (int i = 0; i < a->length(); ++i) out.push_back(static_cast<float>(a->getDyn(i).asFloat()));
+            for (int i = 0; i < a->length(); ++i) {
+                Dynamic e = a->getDyn(i);
+                out.push_back(e.isBool() ? (e.asBool() ? 1.f : 0.f) : static_cast<float>(e.asFloat()));
+            }
         } else if (v.isNumber() || v.isBool()) {
             out.push_back(static_cast<float>(v.isBool() ? (v.asBool() ? 1 : 0) : v.asFloat()));
         }
