@@ -33,6 +33,12 @@ std::unique_ptr<Window> Window::open(int width, int height, bool hidden, const s
         TRACE("Could not start video: ", SDL_GetError());
         return nullptr;
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // Unloading the GL driver when the last window closes leaves its own
+    // blocks unreachable, which LeakSanitizer reports: keep it loaded.
+    static const bool pinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)pinned;
+#endif
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -76,14 +82,8 @@ Window::~Window() {
     if (game_ && game_->renderer == renderer_.get()) game_->renderer = nullptr;
     game_ = nullptr;
     renderer_.reset();
-#if defined(__SANITIZE_ADDRESS__)
-    // Closing the last context unloads the GL driver, whose own blocks then
-    // read as leaks under LeakSanitizer: sanitizer builds keep both to exit.
-    SDL_HideWindow(window_);
-#else
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-#endif
     if (current_ == this) {
         current_ = nullptr;
         setFatalHandler(nullptr);

@@ -399,7 +399,7 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
         for (const std::string& n : need) EXPECT_TRUE(anims.count(n)) << "missing " << n;
         if (e.rest == "bf") {
             for (const char* s : {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss",
-                                  "hey", "scared", "hurt"})
+                                  "hey", "scared", "hurt", "bfCatch"})
                 EXPECT_TRUE(anims.count(s)) << "missing " << s;
         }
         if (e.rest.rfind("gf", 0) == 0) {

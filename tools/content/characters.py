@@ -259,9 +259,11 @@ def build_character(out_dir, name, image, look, size, anims_extra=(), scale=1.0,
             elif game == "hurt":
                 add("hurt", prefix + " hit", [{"tint": (200, 40, 40), "eyes": "x", "mouth": "o",
                                                "lean": (-10 * k, 0)} for k in (1, 0.6, 0.2)])
-            elif game == "dodge":
-                add("dodge", prefix + " dodge", [{"lean": (0, 20), "bob": 20, "arms": (-60, 60)}
-                                                 for _ in range(2)])
+            elif game == "bfCatch":
+                add("bfCatch", prefix + " catching GF", [{"lean": (-8 * k, 6 * k), "bob": 6 * k,
+                                                          "arms": (-90 - 10 * k, 90 + 10 * k),
+                                                          "mouth": "o", "eyes": "wide"}
+                                                         for k in range(4)])
     if write_atlas:
         atlas.write("%s/images/%s.png" % (out_dir, image))
     data = {

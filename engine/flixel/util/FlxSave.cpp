@@ -259,6 +259,17 @@ Dynamic decodeValue(const Dynamic& v, int depth) {
     return v;
 }
 
+// The data of a slot that could not be bound: every field reads null and
+// writes are ignored.
+class UnboundData final : public Object {
+public:
+    Dynamic getField(std::string_view) override { return Dynamic(); }
+    void setField(std::string_view, const Dynamic&, Access) override {}
+    bool hasField(std::string_view) override { return false; }
+    std::vector<std::string> fieldNames() override { return {}; }
+    std::string toString() override { return "{}"; }
+};
+
 std::string envOr(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
@@ -318,6 +329,7 @@ bool FlxSave::bind(const std::string& name, const std::string& folder) {
     data = make<Anon>();
     if (name.empty()) {
         TRACE("Cannot bind a save without a name");
+        data = make<UnboundData>();
         return false;
     }
     std::string dir = saveRoot();

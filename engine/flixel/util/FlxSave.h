@@ -10,8 +10,10 @@
 //                      folder are single path parts: characters other than
 //                      letters, digits, ' ', '_', '-', '.' become '-', and a
 //                      leading '.' does too, so no name reaches outside the
-//                      root. An empty name fails (false; the slot stays
-//                      unbound). Binding again drops unflushed changes.
+//                      root. An empty name fails: bind returns false and
+//                      `data` becomes an object that reads every field as
+//                      null and ignores writes; flush does nothing. Binding
+//                      again drops unflushed changes.
 //  data                the record; writes stay in memory until flush. It
 //                      holds the live lists and maps, so a flush writes what
 //                      they hold at that moment.

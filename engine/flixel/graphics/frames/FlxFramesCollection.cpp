@@ -13,7 +13,8 @@ REFLECT_CLASS(FlxFramesCollection, Object, "flixel.graphics.frames.FlxFramesColl
 
 void FlxFramesCollection::pushFrame(const Ref<FlxFrame>& frame) {
     if (!frame) return;
-    frame->parent = parent.get();
+    if (!frame->name.empty() && framesHash->exists(frame->name)) return;
+    if (!frame->parent) frame->parent = parent.get();
     frames->push(frame);
     if (!frame->name.empty()) framesHash->set(frame->name, frame);
 }
@@ -30,7 +31,7 @@ Ref<FlxFrame> FlxFramesCollection::addAtlasFrame(double x, double y, double w, d
     f->flipX = flipX;
     f->flipY = flipY;
     pushFrame(f);
-    return f;
+    return name.empty() ? f : framesHash->get(name);
 }
 
 void FlxFramesCollection::destroy() {

@@ -20,14 +20,16 @@ public:
     Ref<FlxGraphic> parent;
     FlxFrameCollectionType type;
     Array<Ref<FlxFrame>> frames = newArray<Ref<FlxFrame>>();
-    // Name -> frame; a later frame of the same name replaces an earlier one.
+    // Name -> frame (the first frame of each name).
     Map<std::string, Ref<FlxFrame>> framesHash = newMap<std::string, Ref<FlxFrame>>();
 
     int numFrames() const { return frames->length(); }
     Ref<FlxFrame> getByIndex(int i) const { return frames->at(i); }
     Ref<FlxFrame> getByName(const std::string& name) const { return framesHash->get(name); }
     bool exists(const std::string& name) const { return framesHash->exists(name); }
-    // Appends a frame (its parent set to this collection's graphic).
+    // Appends a frame. A frame without a parent takes this collection's graphic;
+    // one with its own graphic keeps it. A frame whose name is already in the
+    // collection is dropped (the first of a name stays).
     void pushFrame(const Ref<FlxFrame>& frame);
     // Adds a frame for an area of the graphic with its trim data.
     Ref<FlxFrame> addAtlasFrame(double x, double y, double w, double h, double sourceW, double sourceH,

@@ -79,7 +79,8 @@ void FlxKeyboard::keyUp(int code, int charCode, bool ctrl, bool alt, bool shift)
 }
 
 void FlxKeyboard::releaseAll() {
-    for (auto& k : keys_) k.release();
+    for (int c = 0; c <= FlxKey::MAX_CODE; ++c)
+        if (keys_[static_cast<size_t>(c)].down()) keyUp(c);
 }
 
 void FlxKeyboard::update() {

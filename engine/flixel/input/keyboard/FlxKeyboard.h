@@ -6,7 +6,8 @@
 // (a pre-update frame hook) turns last tick's edges into held or idle, so a
 // key-down reads JUST_PRESSED for exactly one tick. Auto-repeat key-downs do
 // not change the state (the key stays PRESSED) but are still sent as raw
-// KEY_DOWN events. Losing the window focus releases every key.
+// KEY_DOWN events. Losing the window focus releases every held key, with a
+// KEY_UP event for each, so raw listeners never see a key stuck down.
 #include "core/Array.h"
 #include "platform/InputButton.h"
 #include "flixel/input/keyboard/FlxKey.h"

@@ -159,10 +159,14 @@ TEST_F(KeyboardTest, RawEventsSeeUpdatedStateAndRepeatReadsHeld) {
     tick();
     EXPECT_EQ(FlxG::keys->checkStatus(FlxKey::LEFT, FlxInputState::JUST_PRESSED), false);
     InputInjector::keyUp(FlxKey::LEFT);
+    InputInjector::keyDown(FlxKey::D);
+    InputInjector::focusLost();  // releases D with a key-up
     const std::vector<std::pair<std::string, int>> expected = {
         {"keyDown:37", FlxInputState::JUST_PRESSED},
         {"keyDown:37", FlxInputState::PRESSED},
         {"keyUp:37", FlxInputState::JUST_RELEASED},
+        {"keyDown:68", FlxInputState::JUST_PRESSED},
+        {"keyUp:68", FlxInputState::JUST_RELEASED},
     };
     EXPECT_EQ(probe->seen, expected);
 
@@ -171,7 +175,7 @@ TEST_F(KeyboardTest, RawEventsSeeUpdatedStateAndRepeatReadsHeld) {
     stage.removeEventListener(KeyboardEvent::KEY_UP, self.get("onKey"));
     EXPECT_FALSE(stage.hasEventListener(KeyboardEvent::KEY_DOWN));
     InputInjector::keyDown(FlxKey::LEFT);
-    EXPECT_EQ(probe->seen.size(), 3u);
+    EXPECT_EQ(probe->seen.size(), 5u);
 }
 
 }  // namespace

@@ -164,6 +164,8 @@ TEST_F(FlxSaveTest, NamesStayInsideTheRootAndLifecycle) {
 
     auto empty = make<FlxSave>();
     EXPECT_FALSE(empty->bind(""));
+    empty->data.set("x", Dynamic(1));  // ignored
+    EXPECT_TRUE(empty->data.get("x").isNull());
     EXPECT_FALSE(empty->flush());
 
     EXPECT_TRUE(save->erase());

@@ -117,3 +117,29 @@ TEST(FlxAtlasFrames, ReachableByName) {
     Dynamic frame = atlas.get("getByName")({"idle0002"});
     EXPECT_EQ(frame.get("offset").get("x").asFloat(), 1);
 }
+
+TEST(FlxAtlasFrames, FirstFrameOfANameStaysAndOwnGraphicsAreKept) {
+    auto atlas = FlxAtlasFrames::fromSparrow(sheet(), "<TextureAtlas>"
+                                                      "<SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/>"
+                                                      "<SubTexture name=\"a\" x=\"8\" y=\"0\" width=\"4\" height=\"4\"/>"
+                                                      "</TextureAtlas>");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->numFrames(), 1);
+    EXPECT_EQ(atlas->getByName("a")->frame->x, 0);
+
+    // Frames drawn into pictures of their own keep those pictures as parents.
+    auto collection = make<FlxFramesCollection>(sheet(), FlxFrameCollectionType::IMAGE);
+    auto own = make<FlxGraphic>("own", make<openfl::BitmapData>(2, 2));
+    auto f = make<FlxFrame>(own.get());
+    f->name = "clip0";
+    collection->pushFrame(f);
+    auto dup = make<FlxFrame>(own.get());
+    dup->name = "clip0";
+    collection->pushFrame(dup);
+    auto plain = make<FlxFrame>();
+    collection->pushFrame(plain);
+    EXPECT_EQ(collection->numFrames(), 2);
+    EXPECT_EQ(collection->getByName("clip0"), f);
+    EXPECT_EQ(f->parent, own.get());
+    EXPECT_EQ(plain->parent, collection->parent.get());
+}
