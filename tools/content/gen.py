@@ -188,6 +188,7 @@ def make_front_end():
     ui.menu_characters(IMG, [("bf", BF, (300, 330), None, None), ("gf", GF, (330, 420), None, None),
                              ("dad", DAD, (340, 560), "Menu_Dad", "M Dad Idle")])
     ui.event_arrow(IMG + "/eventArrow.png")
+    ui.chart_quant(IMG + "/chart_quant.png")
     ui.achievements(IMG)
     ui.credit_icons(IMG)
     ui.checkbox(IMG)
@@ -230,6 +231,7 @@ def main():
     if only("stages"):
         looks = {"BF": BF, "GF": GF, "DAD": DAD}
         stages.stage_default(IMG)
+        stages.stage_spotlight(IMG)
         stages.stage_spooky(IMG)
         stages.stage_philly(IMG)
         stages.stage_limo(IMG, looks)

@@ -107,6 +107,9 @@ def make_all(A, serial_base):
     put("music/Lunchbox.ogg", loop_music(100, 4, 0, False, 41, lead="pulse", vol=0.8))
     put("music/LunchboxScary.ogg", loop_music(100, 4, 0, True, 42, lead="pulse", drums=False,
                                               vol=0.8))
+    # chart editor hit sounds when the player side is the girlfriend
+    for i, m in enumerate((72, 74, 79, 76), start=1):
+        put("sounds/GF_%d.ogg" % i, seq([(m, 0.12)], "sine", 0.4))
     # dialogue
     put("sounds/dialogue.ogg", seq([(84, 0.03)], "pulse", 0.15))
     put("sounds/dialogueClose.ogg", seq([(76, 0.06), (69, 0.1)], "tri", 0.3))

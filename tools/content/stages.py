@@ -662,3 +662,21 @@ def pixel_dialogue(I, looks):
         a = Atlas()
         a.add(prefix, frames, trim=False)
         a.write("%s/weeb/%s.png" % (I, key))
+
+
+def stage_spotlight(I):
+    """The spotlight and smoke of the "Dadbattle Spotlight" event."""
+    sp = canvas(800, 1400)
+    d = ImageDraw.Draw(sp)
+    for k in range(10, 0, -1):
+        w = 40 * k
+        d.polygon([(400 - w * 0.2, 0), (400 + w * 0.2, 0), (400 + w, 1400), (400 - w, 1400)],
+                  fill=rgba("#FFF6C8", 14))
+    save_png(sp, I + "/spotlight.png")
+    sm = canvas(1200, 400)
+    d = ImageDraw.Draw(sm)
+    rng = np.random.RandomState(25)
+    for _ in range(26):
+        x, y, r = rng.randint(60, 1140), rng.randint(120, 330), rng.randint(50, 110)
+        d.ellipse((x - r * 1.4, y - r, x + r * 1.4, y + r), fill=rgba("#E8E4F0", 90))
+    save_png(sm, I + "/smoke.png")

@@ -384,3 +384,20 @@ def credit_icons(images):
         d.ellipse((6, 6, 144, 144), fill=rgba(col), outline=rgba("#000000"), width=6)
         text_center(d, (75, 75), letter, 80, fill="#FFFFFF", outline="#000000", stroke=5)
         save_png(img, images + "/credits/%s.png" % name)
+
+
+def chart_quant(path):
+    """The chart editor's snap marker: one frame per snap of its table."""
+    a = Atlas()
+    frames = []
+    for i, q in enumerate((4, 8, 12, 16, 20, 24, 32, 48, 64, 96, 192)):
+        img = canvas(34, 24)
+        d = ImageDraw.Draw(img)
+        hue = ["#F9393F", "#3FA7D6", "#C24B99", "#12FA05", "#FFB020", "#6B46C1", "#FFE14D",
+               "#00FFFF", "#FF7EB6", "#A0AEC0", "#FFFFFF"][i]
+        d.polygon([(0, 2), (26, 2), (33, 12), (26, 21), (0, 21)], fill=rgba(hue),
+                  outline=rgba("#000000"))
+        text_center(d, (14, 12), str(q), 11, fill="#000000", outline="#FFFFFF", stroke=1)
+        frames.append(img)
+    a.add("chart_quant", frames)
+    a.write(path)

@@ -45,8 +45,14 @@ void FlxMouse::fitWindow(int width, int height) {
 
 bool FlxMouse::set_visible(bool v) {
     visible = v;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(v ? SDL_ENABLE : SDL_DISABLE);
+    applyCursor();
     return v;
+}
+
+void FlxMouse::applyCursor() {
+    if (appliedVisible_ == (visible ? 1 : 0) || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    appliedVisible_ = visible ? 1 : 0;
 }
 
 bool FlxMouse::check(int button, int status) const {
@@ -112,6 +118,7 @@ void FlxMouse::onButton(int button, bool down) {
 void FlxMouse::onWheel(int notches) { wheelAccum_ += notches; }
 
 void FlxMouse::update() {
+    applyCursor();  // also picks up plain writes of `visible`
     for (auto& b : buttons_) b.update();
     wheel = wheelAccum_;
     wheelAccum_ = 0;

@@ -71,6 +71,8 @@ public:
 
 private:
     bool overlapsOne(FlxBasic* basic, const Ref<FlxCamera>& camera, int depth) const;
+    void applyCursor();
+    int appliedVisible_ = -1;
     InputButton buttons_[3];
     double windowX_ = 0, windowY_ = 0;
     double lastGameX_ = 0, lastGameY_ = 0;
