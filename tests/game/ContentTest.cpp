@@ -400,7 +400,9 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
             need = {"idle", "singLEFT", "singDOWN", "singUP", "singRIGHT"};
         for (const std::string& n : need) EXPECT_TRUE(anims.count(n)) << "missing " << n;
         // a finished miss pose returns to "idle" at its frame 10
-        if (anims.count("singLEFTmiss")) EXPECT_GT(idleFrames, 10);
+        if (anims.count("singLEFTmiss")) {
+            EXPECT_GT(idleFrames, 10);
+        }
         if (e.rest == "bf") {
             for (const char* s : {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss",
                                   "hey", "scared", "hurt", "bfCatch"})
