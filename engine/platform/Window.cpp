@@ -12,9 +12,14 @@
 #include <cstring>
 
 // Ask hybrid-GPU drivers for the discrete GPU.
+#ifdef _WIN32
+#define JIVVIN_EXPORT __declspec(dllexport)
+#else
+#define JIVVIN_EXPORT __attribute__((visibility("default"), used))
+#endif
 extern "C" {
-__attribute__((visibility("default"), used)) uint32_t NvOptimusEnablement = 1;
-__attribute__((visibility("default"), used)) uint32_t AmdPowerXpressRequestHighPerformance = 1;
+JIVVIN_EXPORT uint32_t NvOptimusEnablement = 1;
+JIVVIN_EXPORT uint32_t AmdPowerXpressRequestHighPerformance = 1;
 }
 
 namespace platform {
