@@ -41,4 +41,7 @@ REFLECT_CLASS(PlayState, Object, "PlayState") {
     c.field("goods", &PlayState::goods);
     c.field("bads", &PlayState::bads);
     c.field("shits", &PlayState::shits);
+    c.method("addTextToDebug", &PlayState::addTextToDebug);
 }
+
+void PlayState::addTextToDebug(const std::string& text, FlxColor) { debugLines->push(text); }

@@ -3,6 +3,7 @@
 // clock and the grades read; the screen itself comes with gameplay.
 #include "Rating.h"
 #include "core/Reflect.h"
+#include "flixel/util/FlxColor.h"
 
 class PlayState : public Object {
     REFLECT_CLASS_DECL(PlayState)
@@ -35,4 +36,8 @@ public:
     int goods = 0;
     int bads = 0;
     int shits = 0;
+
+    // A line on the on-screen script debug text (the stub only records it).
+    void addTextToDebug(const std::string& text, FlxColor color);
+    Array<std::string> debugLines = newArray<std::string>();
 };

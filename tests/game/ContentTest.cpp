@@ -554,3 +554,10 @@ TEST(Content, ChartsSitOnTheirTempoGridAndFitTheirMusic) {
         EXPECT_GE(charts, 3) << folder << ": expected one chart per difficulty";
     }
 }
+
+TEST(Content, CommittedContentStaysSmall) {
+    uintmax_t total = 0;
+    for (const auto& e : fs::recursive_directory_iterator("assets"))
+        if (e.is_regular_file()) total += e.file_size();
+    EXPECT_LT(total, uintmax_t(40) * 1024 * 1024);
+}
