@@ -9,7 +9,8 @@ build="${BUILD_DIR:-$root/build}"
 probe="$build/jivvin_startup_probe"
 runs="${RUNS:-7}"
 if [[ ! -x "$probe" ]]; then
-  BUILD_TYPE="${BUILD_TYPE:-Release}" "$root/scripts/build.sh"
+  "$root/scripts/install-deps.sh"
+  BUILD_DIR="$build" "$root/scripts/build.sh"
 fi
 cd "$root"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy

@@ -1,6 +1,7 @@
 #include "Discord.h"
 
 #include "DiscordRpc.h"
+#include "MainMenuState.h"
 
 #include "core/Reflect.h"
 #include "core/Trace.h"
@@ -46,12 +47,6 @@ void presenceLoop(std::string id) {
         std::unique_lock g(t.lock);
         if (t.wake.wait_for(g, DiscordClient::callbackInterval, [&] { return t.stop; })) break;
     }
-}
-
-std::string versionText() {
-    const ClassInfo* menu = Classes::find("MainMenuState");
-    Dynamic v = menu ? menu->getStatic("grumbfaceJivvinVersion") : Dynamic();
-    return v.isNull() ? "1.0" : v.asString();
 }
 
 int64_t nowMs() {
@@ -116,7 +111,7 @@ void DiscordClient::changePresence(const std::string& details, const std::option
     p.details = details;
     p.state = state.value_or("");
     p.largeImageKey = "icon";
-    p.largeImageText = "Grumb Face Jivvin Version: " + versionText();
+    p.largeImageText = "Grumb Face Jivvin Version: " + MainMenuState::grumbfaceJivvinVersion;
     p.smallImageKey = smallImageKey.value_or("");
     p.startTimestamp = start / 1000;
     p.endTimestamp = end / 1000;

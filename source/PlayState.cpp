@@ -1375,6 +1375,8 @@ void PlayState::destroy() {
     MusicBeatState::destroy();
 }
 
+void PlayState::addTextToDebug(const std::string& text, FlxColor) { debugLines->push(text); }
+
 Dynamic PlayState::callOnLuas(const std::string&, const DynArray&, bool, const DynArray&) { return Dynamic(0); }
 
 void PlayState::setOnLuas(const std::string&, const Dynamic&) {}
@@ -1617,6 +1619,7 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.method("setOnLuas", &PlayState::setOnLuas);
     c.method("StrumPlayAnim", &PlayState::StrumPlayAnim);
     c.method("RecalculateRating", &PlayState::RecalculateRating, {false});
+    c.method("addTextToDebug", &PlayState::addTextToDebug);
     c.staticField("STRUM_X", &PlayState::STRUM_X);
     c.staticField("STRUM_X_MIDDLESCROLL", &PlayState::STRUM_X_MIDDLESCROLL);
     c.staticField("ratingStuff", &PlayState::ratingStuff);

@@ -355,6 +355,10 @@ public:
     void sectionHit() override;
     void destroy() override;
 
+    // A line of the on-screen script message text; the lines are kept in debugLines.
+    void addTextToDebug(const std::string& text, FlxColor color);
+    Array<std::string> debugLines = newArray<std::string>();
+
     // Script hooks: no script host runs in this build, so every hook answers
     // Function_Continue (0).
     Dynamic callOnLuas(const std::string& event, const DynArray& args, bool ignoreStops = true,

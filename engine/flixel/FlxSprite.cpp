@@ -192,7 +192,9 @@ bool FlxSprite::isOnScreen(Ref<FlxCamera> camera) {
 }
 
 void FlxSprite::draw() {
-    if (!frame || !graphic || graphic->destroyed || !graphic->bitmap || alpha <= 0) return;
+    if (!frame || alpha <= 0) return;
+    const FlxGraphic* g = frame->parent ? frame->parent : graphic.get();
+    if (!g || g->destroyed || !g->bitmap) return;
     const auto& cams = drawCameras();
     if (!cams) return;
     for (auto& cam : cams->items)
@@ -201,7 +203,8 @@ void FlxSprite::draw() {
 
 void FlxSprite::drawOn(FlxCamera& cam) {
     const FlxFrame& f = *frame;
-    auto* bmp = graphic->bitmap.get();
+    const FlxGraphic* g = f.parent ? f.parent : graphic.get();
+    auto* bmp = g ? g->bitmap.get() : nullptr;
     if (!bmp || bmp->width <= 0) return;
     bool rotated = f.angle == FlxFrameAngle::ANGLE_NEG_90 || f.angle == FlxFrameAngle::ANGLE_90;
     double fw = f.frame->width, fh = f.frame->height;

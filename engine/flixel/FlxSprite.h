@@ -23,7 +23,9 @@
 // (x - offset.x - scroll.x * scrollFactor.x, y - offset.y - scroll.y * scrollFactor.y)
 // on each camera. `color` multiplies RGB (its alpha is ignored), `alpha` is
 // kept within 0..1, `antialiasing` picks linear sampling, `clipRect` (in source
-// box pixels) cuts the frame. A sprite without a graphic draws nothing.
+// box pixels) cuts the frame. A frame is drawn from its own parent graphic when
+// it has one (a collection may hold frames of several graphics), else from
+// `graphic`. A sprite without a graphic draws nothing.
 #include "flixel/FlxObject.h"
 #include "flixel/graphics/FlxGraphic.h"
 #include "flixel/graphics/frames/FlxFramesCollection.h"

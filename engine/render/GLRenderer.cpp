@@ -105,6 +105,9 @@ GLRenderer::~GLRenderer() {
 bool GLRenderer::init() {
     contextId_ = nextContext++;
     liveContext = contextId_;
+    GLint maxTex = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
+    maxTextureSize_ = maxTex > 0 ? maxTex : 4096;
     const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     version_ = v ? v : "";
     glGenBuffers(1, &vbo_);
@@ -279,6 +282,14 @@ void GLRenderer::setUniforms(Program&, openfl::Shader* s, int unitBase) {
 
 unsigned GLRenderer::textureFor(openfl::BitmapData* bmp, bool smooth) {
     if (!bmp || bmp->width <= 0 || bmp->height <= 0) return white_;
+    if (bmp->width > maxTextureSize_ || bmp->height > maxTextureSize_) {
+        // Too large for this GPU: drawn as nothing, reported once per bitmap.
+        if (!bmp->texture) {
+            TRACE("Bitmap of ", bmp->width, "x", bmp->height, " exceeds the texture limit ", maxTextureSize_);
+            bmp->texture = std::make_shared<GLTexture>();
+        }
+        return 0;
+    }
     auto* slot = dynamic_cast<GLTexture*>(bmp->texture.get());
     if (!slot || slot->context != contextId_) {
         auto t = std::make_shared<GLTexture>();
@@ -408,8 +419,8 @@ void GLRenderer::drawList(const DrawList& list, const float* matrix) {
         glUniformMatrix4fv(p->uMatrix, 1, GL_FALSE, matrix);
         glActiveTexture(GL_TEXTURE0);
         unsigned tex = b.texture ? textureFor(b.texture.get(), b.smooth) : white_;
+        if (tex == 0) continue;
         if (!b.texture) glBindTexture(GL_TEXTURE_2D, white_);
-        (void)tex;
         glUniform1i(p->uBitmap, 0);
         glUniform2f(p->uTexSize, b.texture ? static_cast<float>(b.texture->width) : 1.f,
                     b.texture ? static_cast<float>(b.texture->height) : 1.f);

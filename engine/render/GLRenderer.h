@@ -92,6 +92,7 @@ private:
     size_t quads_ = 0;
     double uploadSeconds_ = 0;
     uint64_t contextId_ = 0;
+    int maxTextureSize_ = 4096;
     BlendMode lastBlend_ = BlendMode::NORMAL;
     bool blendSet_ = false;
 };

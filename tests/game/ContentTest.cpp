@@ -376,10 +376,12 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
         AtlasFrames a = loadAtlas(doc["image"].GetString());
         ASSERT_TRUE(a.ok) << a.error;
         std::set<std::string> anims;
+        int idleFrames = 0;
         for (const auto& an : doc["animations"].GetArray()) {
             std::string game = an["anim"].GetString(), prefix = an["name"].GetString();
             anims.insert(game);
             int n = framesWithPrefix(a, prefix);
+            if (game == "idle") idleFrames = n;
             EXPECT_GT(n, 0) << game << " has no frames for '" << prefix << "'";
             if (an.HasMember("indices")) {
                 for (const auto& i : an["indices"].GetArray()) EXPECT_LT(i.GetInt(), n) << game;
@@ -397,6 +399,10 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
         else
             need = {"idle", "singLEFT", "singDOWN", "singUP", "singRIGHT"};
         for (const std::string& n : need) EXPECT_TRUE(anims.count(n)) << "missing " << n;
+        // a finished miss pose returns to "idle" at its frame 10
+        if (anims.count("singLEFTmiss")) {
+            EXPECT_GT(idleFrames, 10);
+        }
         if (e.rest == "bf") {
             for (const char* s : {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss",
                                   "hey", "scared", "hurt", "bfCatch"})
@@ -547,4 +553,11 @@ TEST(Content, ChartsSitOnTheirTempoGridAndFitTheirMusic) {
         }
         EXPECT_GE(charts, 3) << folder << ": expected one chart per difficulty";
     }
+}
+
+TEST(Content, CommittedContentStaysSmall) {
+    uintmax_t total = 0;
+    for (const auto& e : fs::recursive_directory_iterator("assets"))
+        if (e.is_regular_file()) total += e.file_size();
+    EXPECT_LT(total, uintmax_t(40) * 1024 * 1024);
 }

@@ -184,8 +184,9 @@ def figure(W, H, look, pose, scale=1.0):
 MISS_TINT = (70, 60, 160)
 
 
-def idle_poses(n=5):
-    bobs = [0, 4, 8, 5, 2, 0, 0][:n]
+def idle_poses(n=14):
+    # a bob that settles and then holds, long enough for the player's return to idle at frame 10
+    bobs = ([0, 4, 8, 8, 6, 4, 2, 1, 0] + [0] * n)[:n]
     return [{"bob": b, "arms": (-14 + b, 14 - b)} for b in bobs]
 
 

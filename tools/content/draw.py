@@ -125,7 +125,13 @@ class Atlas:
         placed = []
         x = y = row_h = 0
         sheet_w = 0
+        seen = {}  # identical frames share one area of the sheet
         for name, img, trim in self.frames:
+            key = (img.size, img.tobytes(), trim)
+            if key in seen:
+                p = seen[key]
+                placed.append((name,) + p[1:])
+                continue
             fx = fy = 0
             fw, fh = img.size
             crop = img
@@ -141,13 +147,14 @@ class Atlas:
                 row_h = 0
             placed.append((name, crop, x, y, w, h, fx, fy, fw, fh,
                            (fx, fy, fw, fh) != (0, 0, w, h)))
+            seen[key] = placed[-1]
             x += w + pad
             row_h = max(row_h, h)
             sheet_w = max(sheet_w, x)
         sheet_h = y + row_h
         sheet = canvas(max(1, sheet_w - pad), max(1, sheet_h))
         for p in placed:
-            sheet.paste(p[1], (p[2], p[3]))
+            sheet.paste(p[1], (p[2], p[3]))  # repeated frames paste the same pixels again
         save_png(sheet, png_path)
         base = os.path.basename(png_path)
         lines = ['<?xml version="1.0" encoding="utf-8"?>',

@@ -219,4 +219,33 @@ TEST(SpriteGeometry, RotatedFrameShowsTheTurnedArea) {
     cam->drawList.clear();
 }
 
+// Frames of one collection may come from different graphics: each frame is
+// drawn from its own.
+TEST(SpriteGeometry, FrameIsDrawnFromItsOwnGraphic) {
+    FlxG::cameras->reset();
+    auto cam = FlxG::camera;
+    auto a = make<FlxGraphic>("own-a", make<openfl::BitmapData>(8, 8));
+    auto b = make<FlxGraphic>("own-b", make<openfl::BitmapData>(16, 4));
+    auto frames = make<FlxFramesCollection>(a);
+    frames->addAtlasFrame(0, 0, 8, 8, 8, 8, 0, 0, "a");
+    auto fb = make<FlxFrame>(b.get());
+    fb->name = "b";
+    fb->frame->set(0, 0, 16, 4);
+    fb->sourceSize->set(16, 4);
+    frames->pushFrame(fb);
+    fb->parent = b.get();
+    auto s = make<FlxSprite>();
+    s->set_frames(frames);
+    s->draw();
+    ASSERT_EQ(cam->drawList.batches.size(), 1u);
+    EXPECT_EQ(cam->drawList.batches[0].texture.get(), a->bitmap.get());
+    cam->drawList.clear();
+    s->set_frame(fb);
+    s->draw();
+    ASSERT_EQ(cam->drawList.batches.size(), 1u);
+    EXPECT_EQ(cam->drawList.batches[0].texture.get(), b->bitmap.get());
+    EXPECT_FLOAT_EQ(cam->drawList.vertices[2].u, 1);
+    cam->drawList.clear();
+}
+
 }  // namespace

@@ -20,6 +20,8 @@
 #include "render/GLRenderer.h"
 #include "render/PngWriter.h"
 
+#include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -443,6 +445,46 @@ TEST_F(GLRender, BlendModesOverAnOpaqueGrey) {
             EXPECT_NEAR(static_cast<int>((got >> sh) & 255), static_cast<int>((c.want >> sh) & 255), 2)
                 << static_cast<int>(c.mode) << " channel " << sh;
     }
+}
+
+TEST_F(GLRender, ResizedWindowShowsTheGameScaledWithBars) {
+    SDL_SetWindowSize(window->sdl(), 640, 720);
+    int w = 0, h = 0;
+    window->drawableSize(w, h);
+    if (w != 640) GTEST_SKIP() << "this video driver does not resize";
+    FlxG::camera->bgColor = 0xFFFFFFFFu;
+    render();
+    // 1280 x 720 fits 640 x 720 at half size: a 360-pixel band in the middle.
+    uint8_t px[4];
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    auto at = [&](int x, int yFromTop) {
+        glReadPixels(x, h - 1 - yFromTop, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        return px[0];
+    };
+    EXPECT_EQ(at(320, 100), 0);     // bar above
+    EXPECT_EQ(at(320, 360), 255);   // the game
+    EXPECT_EQ(at(320, 620), 0);     // bar below
+    SDL_SetWindowSize(window->sdl(), 1280, 720);
+}
+
+TEST_F(GLRender, ExtraSamplersAndVectorUniformsReachTheShader) {
+    auto sh = make<FlxGraphicsShader>();
+    sh->set_glFragmentSource(R"(#pragma header
+uniform sampler2D extra;
+uniform vec2 mixes[2];
+void main(void) {
+	vec4 base = flixel_texture2D(bitmap, openfl_TextureCoordv);
+	vec4 other = texture2D(extra, vec2(0.5, 0.5));
+	gl_FragColor = base * mixes[0].x + other * mixes[1].y;
+})");
+    sh->setSampler("extra", make<openfl::BitmapData>(4, 4, true, 0xFFFF00FFu));
+    sh->setFloatList("mixes", {0, 0, 0, 1});  // an array uniform handed as one longer list
+    auto s = make<FlxSprite>(0, 0);
+    s->makeGraphic(20, 20, 0xFF00FF00u);
+    s->shader = sh;
+    s->draw();
+    EXPECT_EQ(render()->getPixel32(10, 10), 0xFFFF00FFu);
+    EXPECT_EQ(Dynamic(sh).get("data").get("mixes").get("value").length(), 4);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// Turns an Animate atlas folder images/<key>/ ("Animation.json",
+// "spritemap.json", "spritemap.png") into ordinary frames: every timeline frame
+// of each requested label is drawn once into its own picture, and the frames
+// are named label + position ("idle0", "idle1", ...). Nothing of the atlas
+// library is kept afterwards.
+//
+// A folder that also holds "spritemap1.json" (a newer export) is refused. A
+// missing or unreadable file, or a timeline the reader cannot use, is traced
+// and also gives null.
+#include "core/Array.h"
+#include "flixel/graphics/frames/FlxFramesCollection.h"
+
+#include <string>
+
+namespace animateatlas {
+
+class SpriteMovieClip;
+
+class AtlasFrameMaker : public FlxFramesCollection {
+    REFLECT_CLASS_DECL(AtlasFrameMaker)
+public:
+    AtlasFrameMaker() = delete;
+
+    // labels null: every label of the main symbol, in frame order.
+    static Ref<FlxFramesCollection> construct(const std::string& key, const Array<std::string>& labels = nullptr,
+                                              bool noAntialiasing = false);
+    static Array<Ref<FlxFrame>> getFramesArray(SpriteMovieClip& t, const std::string& label);
+};
+
+}  // namespace animateatlas
+
+using animateatlas::AtlasFrameMaker;
