@@ -240,6 +240,11 @@ void Mixer::mixLocked(int16_t* out, int frames) {
                     a[2 * i] += src[2 * i] * gl;
                     a[2 * i + 1] += src[2 * i + 1] * gr;
                 }
+            } else if (ch > 2) {  // first two channels
+                for (int i = 0; i < k; ++i) {
+                    a[2 * i] += src[ch * i] * gl;
+                    a[2 * i + 1] += src[ch * i + 1] * gr;
+                }
             } else {
                 for (int i = 0; i < k; ++i) {
                     a[2 * i] += src[i] * gl;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 struct MemSource {
@@ -52,7 +53,9 @@ std::shared_ptr<PcmData> decode(OggVorbis_File& vf, std::string& error) {
     pcm->channels = std::min(srcChannels, 2);
     pcm->sampleRate = static_cast<int>(info->rate);
     ogg_int64_t total = ov_pcm_total(&vf, -1);
-    if (total > 0) pcm->samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(pcm->channels));
+    // The header's length is only a hint (a damaged file may claim anything).
+    constexpr ogg_int64_t maxReserve = 48000LL * 60 * 20;
+    if (total > 0) pcm->samples.reserve(static_cast<size_t>(std::min(total, maxReserve)) * static_cast<size_t>(pcm->channels));
     std::vector<char> buf(64 * 1024);
     int section = 0;
     for (;;) {
@@ -112,7 +115,12 @@ std::shared_ptr<PcmData> OggDecoder::decodeFile(const std::string& path, std::st
         error = "not an OGG Vorbis file";
         return nullptr;
     }
-    auto pcm = decode(vf, error);
+    std::shared_ptr<PcmData> pcm;
+    try {
+        pcm = decode(vf, error);
+    } catch (const std::bad_alloc&) {
+        error = "too large to decode";
+    }
     ov_clear(&vf);
     return pcm;
 }
@@ -125,7 +133,12 @@ std::shared_ptr<PcmData> OggDecoder::decodeMemory(const void* data, size_t size,
         error = "not an OGG Vorbis file";
         return nullptr;
     }
-    auto pcm = decode(vf, error);
+    std::shared_ptr<PcmData> pcm;
+    try {
+        pcm = decode(vf, error);
+    } catch (const std::bad_alloc&) {
+        error = "too large to decode";
+    }
     ov_clear(&vf);
     return pcm;
 }

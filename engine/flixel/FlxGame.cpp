@@ -10,6 +10,7 @@
 #include "openfl/Lib.h"
 #include "openfl/display/FPS.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "render/DrawList.h"
 #include "render/Renderer.h"
 
 #include <algorithm>
@@ -122,6 +123,7 @@ void FlxGame::update(double elapsed) {
 }
 
 void FlxGame::draw() {
+    ++render::currentFrame;
     for (auto& cam : FlxG::cameras->list->items)
         if (cam) cam->drawList.clear();
     if (!renderer && !drawAlways) return;

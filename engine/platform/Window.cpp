@@ -12,9 +12,14 @@
 #include <cstring>
 
 // Ask hybrid-GPU drivers for the discrete GPU.
+#ifdef _WIN32
+#define JIVVIN_EXPORT __declspec(dllexport)
+#else
+#define JIVVIN_EXPORT __attribute__((visibility("default"), used))
+#endif
 extern "C" {
-__attribute__((visibility("default"), used)) uint32_t NvOptimusEnablement = 1;
-__attribute__((visibility("default"), used)) uint32_t AmdPowerXpressRequestHighPerformance = 1;
+JIVVIN_EXPORT uint32_t NvOptimusEnablement = 1;
+JIVVIN_EXPORT uint32_t AmdPowerXpressRequestHighPerformance = 1;
 }
 
 namespace platform {
@@ -103,8 +108,11 @@ bool Window::pollEvents() {
         if (e.type == SDL_WINDOWEVENT && game_) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) game_->onFocus();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) game_->onFocusLost();
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && game_->_state)
-                game_->_state->onResize(e.window.data1, e.window.data2);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // Full screen may also change from outside (window manager keys).
+                FlxG::fullscreen = fullscreen();
+                if (game_->_state) game_->_state->onResize(e.window.data1, e.window.data2);
+            }
         }
         FrameHooks::dispatchEvent(e);
     }

@@ -4,8 +4,11 @@
 
 namespace render {
 
+uint64_t currentFrame = 0;
+
 void DrawList::add(openfl::BitmapData* texture, openfl::Shader* shader, BlendMode blend, bool smooth,
                    bool colorTransform, const Quad& q) {
+    if (frame != currentFrame) clear();
     if (batches.empty() || batches.back().texture.get() != texture || batches.back().shader.get() != shader ||
         batches.back().blend != blend || batches.back().smooth != smooth ||
         (shader && batches.back().colorTransform != colorTransform)) {

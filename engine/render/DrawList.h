@@ -8,6 +8,7 @@
 #include "openfl/display/BlendMode.h"
 #include "openfl/display/Shader.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace render {
@@ -38,6 +39,11 @@ struct Quad {
     float off[4] = {0, 0, 0, 0};
 };
 
+// Bumped once per drawn frame by the game; a list last filled in an earlier
+// frame starts over on its next add, so cameras outside the camera list never
+// pile up quads.
+extern uint64_t currentFrame;
+
 class DrawList {
 public:
     void add(openfl::BitmapData* texture, openfl::Shader* shader, BlendMode blend, bool smooth, bool colorTransform,
@@ -45,12 +51,14 @@ public:
     void clear() {
         vertices.clear();
         batches.clear();
+        frame = currentFrame;
     }
     bool empty() const { return batches.empty(); }
     size_t quadCount() const { return vertices.size() / 4; }
 
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
+    uint64_t frame = 0;
 };
 
 }  // namespace render

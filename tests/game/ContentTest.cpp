@@ -400,7 +400,9 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
             need = {"idle", "singLEFT", "singDOWN", "singUP", "singRIGHT"};
         for (const std::string& n : need) EXPECT_TRUE(anims.count(n)) << "missing " << n;
         // a finished miss pose returns to "idle" at its frame 10
-        if (anims.count("singLEFTmiss")) EXPECT_GT(idleFrames, 10);
+        if (anims.count("singLEFTmiss")) {
+            EXPECT_GT(idleFrames, 10);
+        }
         if (e.rest == "bf") {
             for (const char* s : {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss",
                                   "hey", "scared", "hurt", "bfCatch"})
@@ -551,4 +553,11 @@ TEST(Content, ChartsSitOnTheirTempoGridAndFitTheirMusic) {
         }
         EXPECT_GE(charts, 3) << folder << ": expected one chart per difficulty";
     }
+}
+
+TEST(Content, CommittedContentStaysSmall) {
+    uintmax_t total = 0;
+    for (const auto& e : fs::recursive_directory_iterator("assets"))
+        if (e.is_regular_file()) total += e.file_size();
+    EXPECT_LT(total, uintmax_t(40) * 1024 * 1024);
 }

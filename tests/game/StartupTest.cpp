@@ -211,6 +211,21 @@ TEST_F(StartupTest, SavedKeysAreBoundBeforeTheFirstScreenReadsThem) {
     EXPECT_FALSE(ClientPrefs::flashing);
 }
 
+TEST_F(StartupTest, SavedCounterSettingAppliesOnceTheSettingsLoad) {
+    ASSERT_TRUE(window_);
+    ClientPrefs::showFPS = false;
+    FlxG::save->bind("jivvin", "marblefox77");
+    ClientPrefs::saveSettings();
+    ClientPrefs::resetToDefaults();
+
+    openfl::Lib::current()->removeChildren();
+    Main::main();
+    ASSERT_TRUE(Main::fpsVar);
+    EXPECT_TRUE(Main::fpsVar->visible) << "the built-in default until the saves are read";
+    step(1);  // the opening screen loads the settings
+    EXPECT_FALSE(Main::fpsVar->visible);
+}
+
 TEST_F(StartupTest, BackAndAcceptTogetherCountAsBack) {
     ASSERT_TRUE(window_);
     start();

@@ -570,9 +570,9 @@ def stage_tank(I, looks):
     write_atlas(I + "/tankRolling.png", [("BG tank w lighting", bob_frames(tank, 4, 3))])
     save_png(band(2800, 900, "#C9A46A", top_line="#A0673F", dots="#B08A50", seed=24),
              I + "/tankGround.png")
-    spec = [("tank0", "fg", "#3FA7D6"), ("tank1", "fg", "#E0457B"), ("tank2", "foreground", "#FFB020"),
+    fg_layers = [("tank0", "fg", "#3FA7D6"), ("tank1", "fg", "#E0457B"), ("tank2", "foreground", "#FFB020"),
             ("tank3", "fg", "#12FA05"), ("tank4", "fg", "#6B46C1"), ("tank5", "fg", "#F6AD55")]
-    for name, prefix, col in spec:
+    for name, prefix, col in fg_layers:
         lk = dict(looks["BF"])
         lk.update({"body": col, "label": "", "mic": False, "cap": "#6B8F4E"})
         write_atlas(I + "/%s.png" % name, [(prefix, crowd_frames(3, 600, 420, [lk, lk], 4))])

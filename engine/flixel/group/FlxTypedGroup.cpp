@@ -3,6 +3,7 @@
 #include "core/Reflect.h"
 #include "flixel/FlxObject.h"
 
+#include <limits>
 #include <random>
 
 REFLECT_CLASS(FlxGroup, FlxBasic, "flixel.group.FlxTypedGroup") {
@@ -101,7 +102,12 @@ Ref<FlxBasic> FlxGroup::replace(const Ref<FlxBasic>& oldObj, const Ref<FlxBasic>
 
 void FlxGroup::clear() {
     members->clear();
-    for (int* c : cursors_) *c = -1;
+    endWalks();
+}
+
+void FlxGroup::endWalks() {
+    // Walks in progress stop: whatever fills the group now is new to them.
+    for (int* c : cursors_) *c = std::numeric_limits<int>::max() - 1;
 }
 
 Ref<FlxBasic> FlxGroup::recycle(const std::function<Ref<FlxBasic>()>& factory) {
@@ -232,5 +238,5 @@ void FlxGroup::destroy() {
     for (auto& m : list)
         if (m) m->destroy();
     members->clear();
-    for (int* c : cursors_) *c = -1;
+    endWalks();
 }

@@ -10,7 +10,8 @@
 // list with a cursor that removal and insertion adjust, so a member spliced out
 // or inserted before the cursor neither makes the walk skip the next member nor
 // visit one twice; a member removed ahead of the cursor is not visited, and one
-// added at the end is.
+// added at the end is. clear() ends the walks in progress, so members added
+// after it wait for the next walk.
 //
 // FlxGroup is the untyped base ("flixel.group.FlxTypedGroup", also named
 // "flixel.group.FlxGroup"); FlxTypedGroup<T> adds typed access for C++ code.
@@ -66,6 +67,7 @@ public:
 protected:
     template <class F>
     void walk(F&& fn);
+    void endWalks();
     // Cursors of the walks in progress, adjusted on insert and splice.
     std::vector<int*> cursors_;
 };

@@ -12,7 +12,9 @@
 FlxSound::FlxSound() = default;
 
 FlxSound::~FlxSound() {
-    if (fadeTween) fadeTween->cancel();
+    // A fade still running finds the handle empty (no call into the tween
+    // manager here: at exit it may be gone already).
+    *handle_ = nullptr;
     dropVoice();
 }
 
@@ -98,8 +100,9 @@ Ref<FlxSound> FlxSound::fadeIn(double duration, double from, double to, TweenCal
     set_volume(from);
     TweenOptions opts;
     opts.onComplete = std::move(done);
-    FlxSound* self = this;
-    fadeTween = FlxTween::num(from, to, duration, opts, [self](double v) { self->set_volume(v); });
+    fadeTween = FlxTween::num(from, to, duration, opts, [h = handle_](double v) {
+        if (*h) (*h)->set_volume(v);
+    });
     return Ref<FlxSound>(this);
 }
 
@@ -107,8 +110,9 @@ Ref<FlxSound> FlxSound::fadeOut(double duration, double to, TweenCallback done) 
     if (fadeTween) fadeTween->cancel();
     TweenOptions opts;
     opts.onComplete = std::move(done);
-    FlxSound* self = this;
-    fadeTween = FlxTween::num(volume, to, duration, opts, [self](double v) { self->set_volume(v); });
+    fadeTween = FlxTween::num(volume, to, duration, opts, [h = handle_](double v) {
+        if (*h) (*h)->set_volume(v);
+    });
     return Ref<FlxSound>(this);
 }
 

@@ -82,6 +82,7 @@ public:
 private:
     void dropVoice();
     std::shared_ptr<Voice> voice_;
+    std::shared_ptr<FlxSound*> handle_ = std::make_shared<FlxSound*>(this);
     bool paused_ = false;
     bool timeSet_ = false;
     bool resumeOnFocus_ = false;

@@ -1,5 +1,6 @@
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
+#include "flixel/FlxSprite.h"
 #include "flixel/FlxSubState.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 
@@ -144,6 +145,18 @@ TEST_F(GameFixture, SwitchResetsCameras) {
     step();
     EXPECT_EQ(FlxG::cameras->list->length(), 1);
     EXPECT_EQ(FlxCamera::defaultCameras->at(0), FlxG::camera);
+}
+
+TEST_F(GameFixture, CamerasOutsideTheListDoNotPileUpQuads) {
+    FlxG::game->drawAlways = true;
+    step();
+    auto loose = make<FlxCamera>();  // never added to FlxG.cameras
+    auto s = make<FlxSprite>();
+    s->makeGraphic(4, 4);
+    s->set_camera(loose);
+    FlxG::state->add(s);
+    for (int i = 0; i < 5; ++i) step();
+    EXPECT_EQ(loose->drawList.quadCount(), 1u);
 }
 
 }  // namespace

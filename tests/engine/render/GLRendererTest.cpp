@@ -467,4 +467,24 @@ TEST_F(GLRender, ResizedWindowShowsTheGameScaledWithBars) {
     SDL_SetWindowSize(window->sdl(), 1280, 720);
 }
 
+TEST_F(GLRender, ExtraSamplersAndVectorUniformsReachTheShader) {
+    auto sh = make<FlxGraphicsShader>();
+    sh->set_glFragmentSource(R"(#pragma header
+uniform sampler2D extra;
+uniform vec2 mixes[2];
+void main(void) {
+	vec4 base = flixel_texture2D(bitmap, openfl_TextureCoordv);
+	vec4 other = texture2D(extra, vec2(0.5, 0.5));
+	gl_FragColor = base * mixes[0].x + other * mixes[1].y;
+})");
+    sh->setSampler("extra", make<openfl::BitmapData>(4, 4, true, 0xFFFF00FFu));
+    sh->setFloatList("mixes", {0, 0, 0, 1});  // an array uniform handed as one longer list
+    auto s = make<FlxSprite>(0, 0);
+    s->makeGraphic(20, 20, 0xFF00FF00u);
+    s->shader = sh;
+    s->draw();
+    EXPECT_EQ(render()->getPixel32(10, 10), 0xFFFF00FFu);
+    EXPECT_EQ(Dynamic(sh).get("data").get("mixes").get("value").length(), 4);
+}
+
 }  // namespace

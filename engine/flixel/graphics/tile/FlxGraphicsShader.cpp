@@ -2,7 +2,9 @@
 
 #include "core/Reflect.h"
 
-REFLECT_CLASS(FlxGraphicsShader, openfl::Shader, "flixel.graphics.tile.FlxGraphicsShader") {}
+REFLECT_CLASS(FlxGraphicsShader, openfl::Shader, "flixel.graphics.tile.FlxGraphicsShader") {
+    Classes::alias("flixel.system.FlxAssets.FlxShader", c.info());
+}
 
 namespace {
 const char* kVertexHeader = R"(attribute float openfl_Alpha;

@@ -62,10 +62,13 @@ TEST(Group, WalkSurvivesRemovalDuringTheWalk) {
     g.update(0.016);
     for (int i : {0, 1, 2, 3, 4}) EXPECT_EQ(cs[static_cast<size_t>(i)]->updates, 1) << i;
     EXPECT_EQ(cs[5]->updates, 0);
-    // Emptying the group mid-walk ends the walk.
+    // Emptying (and refilling) the group mid-walk ends the walk.
     FlxGroup h;
     auto x = make<Counter>(), y = make<Counter>();
-    x->onUpdate = [&] { h.clear(); };
+    x->onUpdate = [&] {
+        h.clear();
+        h.add(y);
+    };
     h.add(x);
     h.add(y);
     h.update(0.016);

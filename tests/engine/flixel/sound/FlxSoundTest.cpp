@@ -130,6 +130,10 @@ TEST_F(SoundTest, FadesReachTheirEndVolume) {
     EXPECT_NE(first, s->fadeTween);
     run(0.3);
     EXPECT_DOUBLE_EQ(s->volume, 1);
+
+    // A sound released mid-fade: the fade runs out harmlessly.
+    loaded(1)->fadeIn(0.5);
+    run(0.6);
 }
 
 TEST_F(SoundTest, LoopingRunsOnCompleteThenRestartsEvenWhenPaused) {

@@ -1,0 +1,129 @@
+#include "../StageSpriteFixture.h"
+#include "Character.h"
+#include "animateatlas/AtlasFrameMaker.h"
+#include "flixel/animation/FlxAnimationController.h"
+
+#include <filesystem>
+
+namespace {
+
+class AtlasFrameMakerTest : public StageSpriteFixture {
+protected:
+    void SetUp() override {
+        StageSpriteFixture::SetUp();
+        std::filesystem::create_directories("mods/images/anim");
+        for (const char* name : {"basic", "newer"})
+            std::filesystem::copy(oldCwd / "tests/data/animate" / name, std::string("mods/images/anim/") + name,
+                                  std::filesystem::copy_options::recursive);
+    }
+    static uint32_t pixel(const Ref<FlxFrame>& f, int x, int y) { return f->parent->bitmap->getPixel32(x, y); }
+    // Compares a frame's picture with rows of expected colours, one letter per
+    // pixel: . transparent, R red, G green, B blue, W white, P the tinted gray.
+    static void expectPicture(const Ref<FlxFrame>& f, const std::vector<std::string>& rows) {
+        auto& bmp = *f->parent->bitmap;
+        ASSERT_EQ(bmp.height, static_cast<int>(rows.size())) << f->name;
+        ASSERT_EQ(bmp.width, static_cast<int>(rows[0].size())) << f->name;
+        for (int y = 0; y < bmp.height; ++y)
+            for (int x = 0; x < bmp.width; ++x) {
+                uint32_t want = 0;
+                switch (rows[y][x]) {
+                    case 'R': want = 0xFFFF0000u; break;
+                    case 'G': want = 0xFF00FF00u; break;
+                    case 'B': want = 0xFF0000FFu; break;
+                    case 'W': want = 0xFFFFFFFFu; break;
+                    case 'P': want = 0x80FF8080u; break;
+                }
+                uint32_t got = bmp.getPixel32(x, y);
+                for (int shift : {0, 8, 16, 24}) {
+                    int a = (got >> shift) & 0xFF, b = (want >> shift) & 0xFF;
+                    if ((want >> 24) == 0 && shift != 24) continue;
+                    EXPECT_NEAR(a, b, 2) << f->name << " at " << x << "," << y << " got " << std::hex << got;
+                }
+            }
+    }
+};
+
+TEST_F(AtlasFrameMakerTest, EveryLabelFrameBecomesAPicture) {
+    auto frames = AtlasFrameMaker::construct("anim/basic");
+    ASSERT_TRUE(frames);
+    std::vector<std::string> names;
+    for (auto& f : frames->frames->items) names.push_back(f->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"idle0", "idle1", "idle2", "sing0", "sing1"}));
+    EXPECT_TRUE(traced("Creating: [idle,sing]"));
+    // Bottom layer red piece, the blinking green child at (6, 1) on even frames.
+    expectPicture(frames->getByName("idle0"), {"RRRR....", "RRRR..GG", "RRRR..GG"});
+    expectPicture(frames->getByName("idle1"), {"RRRR", "RRRR", "RRRR"});
+    expectPicture(frames->getByName("idle2"), {"RRRR....", "RRRR..GG", "RRRR..GG"});
+    // The rotated piece turned back (its stored left column at the bottom),
+    // and the gray piece through its colour transform.
+    expectPicture(frames->getByName("sing0"),
+                  {"RRRR....PP", "RWWR....PP", "RWWR......", ".BB.......", ".BB......."});
+    // Every frame of a label reports the first one's size; offsets stay 0.
+    auto idle1 = frames->getByName("idle1");
+    EXPECT_DOUBLE_EQ(idle1->sourceSize->x, 8);
+    EXPECT_DOUBLE_EQ(idle1->sourceSize->y, 3);
+    EXPECT_DOUBLE_EQ(idle1->frame->width, 4);
+    EXPECT_DOUBLE_EQ(idle1->offset->x, 0);
+    EXPECT_NE(frames->getByName("idle0")->parent, idle1->parent);
+
+    // A sprite plays them like any atlas, each frame from its own picture.
+    auto s = make<FlxSprite>();
+    s->set_frames(frames);
+    s->animation->addByPrefix("sing", "sing", 24, false);
+    s->animation->play("sing");
+    EXPECT_EQ(s->frame->name, "sing0");
+    EXPECT_EQ(s->frameWidth, 10);
+}
+
+TEST_F(AtlasFrameMakerTest, LabelListSelectsAndUnknownLabelsGiveNothing) {
+    auto sing = AtlasFrameMaker::construct("anim/basic", newArray<std::string>({"sing"}));
+    ASSERT_TRUE(sing);
+    EXPECT_EQ(sing->numFrames(), 2);
+    EXPECT_EQ(sing->getByIndex(0)->name, "sing0");
+    auto none = AtlasFrameMaker::construct("anim/basic", newArray<std::string>({"nope"}));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->numFrames(), 0);
+    // Unsmoothed pieces draw the same hard-edged squares here.
+    auto noAa = AtlasFrameMaker::construct("anim/basic", nullptr, true);
+    ASSERT_TRUE(noAa);
+    expectPicture(noAa->getByName("idle0"), {"RRRR....", "RRRR..GG", "RRRR..GG"});
+}
+
+TEST_F(AtlasFrameMakerTest, NewerExportsAndBrokenFoldersAreRefused) {
+    PlayState::instance = make<PlayState>();
+    traces.clear();
+    EXPECT_FALSE(AtlasFrameMaker::construct("anim/newer"));
+    EXPECT_TRUE(traced("Only Spritemaps made with Adobe Animate 2018 are supported"));
+    ASSERT_EQ(PlayState::instance->debugLines->length(), 1);
+    PlayState::instance = nullptr;
+
+    write("mods/images/anim/bad/Animation.json", "{\"ANIMATION\": ");
+    std::filesystem::copy_file("mods/images/anim/basic/spritemap.json", "mods/images/anim/bad/spritemap.json");
+    std::filesystem::copy_file("mods/images/anim/basic/spritemap.png", "mods/images/anim/bad/spritemap.png");
+    write("mods/images/anim/nolayers/Animation.json", R"({"ANIMATION": {"SYMBOL_name": "M", "TIMELINE": {}},
+        "SYMBOL_DICTIONARY": {"Symbols": []}})");
+    std::filesystem::copy_file("mods/images/anim/basic/spritemap.json", "mods/images/anim/nolayers/spritemap.json");
+    std::filesystem::copy_file("mods/images/anim/basic/spritemap.png", "mods/images/anim/nolayers/spritemap.png");
+    for (const char* key : {"anim/bad", "anim/nolayers", "anim/missing", "../anim/basic"}) {
+        traces.clear();
+        EXPECT_FALSE(AtlasFrameMaker::construct(key)) << key;
+        EXPECT_FALSE(traces.empty()) << key;
+    }
+}
+
+TEST_F(AtlasFrameMakerTest, CharacterWithAnAnimateFolderUsesItOverPacker) {
+    packer("anim/basic", {{"idle", 2}});  // mods/images/anim/basic.txt beside the folder
+    write("mods/characters/animated.json", R"({"image": "anim/basic", "animations": [
+        {"anim": "idle", "name": "idle", "fps": 24, "offsets": [1, 2]},
+        {"anim": "singUP", "name": "sing", "fps": 24}]})");
+    auto c = make<Character>(0, 0, "animated");
+    ASSERT_TRUE(c->frames);
+    EXPECT_EQ(c->frames->numFrames(), 5);
+    EXPECT_EQ(c->animation->get_name(), "idle");
+    EXPECT_EQ(c->animation->curAnim->get_numFrames(), 3);
+    EXPECT_DOUBLE_EQ(c->offset->y, 2);
+    c->playAnim("singUP");
+    EXPECT_EQ(c->frame->name, "sing0");
+}
+
+}  // namespace
