@@ -453,12 +453,14 @@ void PlayState::create() {
 
     DiscordClient::changePresence(detailsText, textOf(SONG.get("song")) + " (" + textOf(storyDifficultyText) + ")",
                                   iconP2->getCharacter());
+    if (!ClientPrefs::controllerMode) addKeyListeners();
 
     Conductor::safeZoneOffset = (ClientPrefs::safeFrames / 60) * 1000;
     callOnLuas("onCreatePost", newDynArray());
 
     MusicBeatState::create();
     cacheCountdown();
+    cachePopUpScore();
 
     for (const auto& [key, kind] : precacheList->entries()) {
         if (kind == "image")
@@ -1065,7 +1067,8 @@ void PlayState::update(double elapsed) {
     lastNoteStepCount = 0;
     if (generatedMusic) {
         if (!inCutscene) {
-            // Held keys and the bot's return to dance come with lane input and characters.
+            if (!cpuControlled) keyShit();
+            // The bot's return to dance comes with characters.
         }
         double bpm = numOf(SONG.get("bpm"));
         double beatMs = bpm > 0 ? 60 / bpm * 1000 : 0;
@@ -1179,160 +1182,13 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
     callOnLuas("onEvent", newDynArray({Dynamic(eventName), Dynamic(value1), Dynamic(value2)}));
 }
 
-bool PlayState::doDeathCheck(bool skipHealthCheck) {
-    if (((skipHealthCheck && instakillOnMiss) || health <= 0) && !practiceMode && !isDead) {
-        // The game-over overlay comes with its own screen; until then the attempt just stops.
-        isDead = true;
-        paused = true;
-        if (Ref<FlxSound> m = music()) m->stop();
-        if (vocals) vocals->stop();
-        return true;
-    }
-    return false;
-}
 
-void PlayState::StrumPlayAnim(bool isDad, int id, double time) {
-    const Ref<FlxTypedGroup<StrumNote>>& side = isDad ? opponentStrums : playerStrums;
-    if (!side || !laneOk(id) || id >= side->get_length()) return;
-    Ref<StrumNote> spr = side->memberAt(id);
-    if (!spr) return;
-    spr->playAnim("confirm", true);
-    spr->resetAnim = time;
-}
 
-void PlayState::opponentNoteHit(const Ref<Note>& note) {
-    if (destroyed_ || !note) return;
-    if (SONG.get("needsVoices").isBool() && SONG.get("needsVoices").asBool() && vocals) vocals->set_volume(1);
-    double t = 0.15;
-    if (note->isSustainNote && note->animation && note->animation->curAnim &&
-        note->animation->curAnim->name.size() >= 3 &&
-        note->animation->curAnim->name.compare(note->animation->curAnim->name.size() - 3, 3, "end") != 0)
-        t += 0.15;
-    StrumPlayAnim(true, note->noteData, t);
-    note->hitByOpponent = true;
-    callOnLuas("opponentNoteHit", newDynArray({Dynamic(notes->indexOf(note)), Dynamic(note->noteData),
-                                               note->noteType, Dynamic(note->isSustainNote)}));
-    if (!note->isSustainNote) removeNote(note);
-}
 
-void PlayState::goodNoteHit(const Ref<Note>& note) {
-    if (destroyed_ || !note || note->wasGoodHit) return;
-    if (cpuControlled && (note->ignoreNote || note->hitCausesMiss)) return;
-    note->wasGoodHit = true;
-    if (note->hitCausesMiss) {
-        noteMiss(note);
-        if (!note->isSustainNote) removeNote(note);
-        return;
-    }
-    if (!note->isSustainNote) {
-        combo = std::min(combo + 1, 9999);
-        songHits += 1;
-    }
-    health += note->hitHealth * healthGain;
-    if (cpuControlled) {
-        double t = 0.15;
-        if (note->isSustainNote && note->animation && note->animation->curAnim &&
-            note->animation->curAnim->name.size() >= 3 &&
-            note->animation->curAnim->name.compare(note->animation->curAnim->name.size() - 3, 3, "end") != 0)
-            t += 0.15;
-        StrumPlayAnim(false, note->noteData, t);
-    } else if (laneOk(note->noteData) && note->noteData < playerStrums->get_length()) {
-        playerStrums->memberAt(note->noteData)->playAnim("confirm", true);
-    }
-    if (vocals) vocals->set_volume(1);
-    callOnLuas("goodNoteHit", newDynArray({Dynamic(notes->indexOf(note)), Dynamic(note->noteData), note->noteType,
-                                           Dynamic(note->isSustainNote)}));
-    if (!note->isSustainNote) removeNote(note);
-}
 
-void PlayState::noteMiss(const Ref<Note>& note) {
-    if (destroyed_ || !note) return;
-    combo = 0;
-    health -= note->missHealth * healthLoss;
-    if (instakillOnMiss) {
-        if (vocals) vocals->set_volume(0);
-        doDeathCheck(true);
-    }
-    songMisses += 1;
-    if (vocals) vocals->set_volume(0);
-    totalPlayed += 1;
-    RecalculateRating(true);
-    callOnLuas("noteMiss", newDynArray({Dynamic(notes ? notes->indexOf(note) : -1), Dynamic(note->noteData),
-                                        note->noteType, Dynamic(note->isSustainNote)}));
-}
 
-void PlayState::RecalculateRating(bool) {
-    setOnLuas("score", songScore);
-    setOnLuas("misses", songMisses);
-    setOnLuas("hits", songHits);
-    Dynamic ret = callOnLuas("onRecalculateRating", newDynArray(), false);
-    if (ret.isNumber() && ret.asInt() == 1) return;
-    if (totalPlayed != 0) {
-        ratingPercent = std::min(1.0, std::max(0.0, totalNotesHit / totalPlayed));
-        Array<Ref<RatingStep>> steps = ratingStuff;
-        if (steps && !steps->empty()) {
-            if (ratingPercent >= 1) {
-                ratingName = steps->items.back()->name;
-            } else {
-                for (int i = 0; i + 1 < steps->length(); ++i) {
-                    if (ratingPercent < steps->at(i)->threshold) {
-                        ratingName = steps->at(i)->name;
-                        break;
-                    }
-                }
-            }
-        }
-    }
-    ratingFC = "";
-    if (sicks > 0) ratingFC = "SFC";
-    if (goods > 0) ratingFC = "GFC";
-    if (bads > 0 || shits > 0) ratingFC = "FC";
-    if (songMisses > 0 && songMisses < 10)
-        ratingFC = "SDCB";
-    else if (songMisses >= 10)
-        ratingFC = "Clear";
-    setOnLuas("rating", ratingPercent);
-    setOnLuas("ratingName", ratingName);
-    setOnLuas("ratingFC", ratingFC);
-}
 
-void PlayState::finishSong(bool ignoreNoteOffset) {
-    if (destroyed_) return;
-    updateTime = false;
-    if (Ref<FlxSound> m = music()) {
-        m->set_volume(0);
-        m->pause();
-    }
-    if (vocals) {
-        vocals->set_volume(0);
-        vocals->pause();
-    }
-    if (ClientPrefs::noteOffset <= 0 || ignoreNoteOffset) {
-        endSong();
-    } else {
-        finishTimer = make<FlxTimer>();
-        PlayState* self = this;
-        finishTimer->start(ClientPrefs::noteOffset / 1000.0, [self](Ref<FlxTimer>) {
-            if (!self->destroyed_) self->endSong();
-        });
-    }
-}
 
-void PlayState::endSong() {
-    if (destroyed_) return;
-    if (timeBar) timeBar->set_visible(false);
-    if (timeBarBG) timeBarBG->set_visible(false);
-    if (timeTxt) timeTxt->set_visible(false);
-    canPause = false;
-    endingSong = true;
-    camZooming = false;
-    inCutscene = false;
-    updateTime = false;
-    deathCounter = 0;
-    seenCutscene = false;
-    callOnLuas("onEndSong", newDynArray(), false);
-    // Scores, the week's progress and the way back to the menus come with the song end.
-}
 
 void PlayState::stepHit() {
     MusicBeatState::stepHit();
@@ -1369,6 +1225,7 @@ void PlayState::sectionHit() {
 void PlayState::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    removeKeyListeners();
     if (startTimer) startTimer->cancel();
     if (finishTimer) finishTimer->cancel();
     if (Ref<FlxSound> m = music()) m->onComplete = nullptr;

@@ -52,6 +52,8 @@ public:
     double threshold = 0;
 };
 
+class KeyboardEvent;
+
 class PlayState : public MusicBeatState {
     REFLECT_CLASS_DECL(PlayState)
 public:
@@ -371,6 +373,36 @@ public:
 
     // A name from a chart or a file that may become part of a path.
     static bool safeName(const std::string& name, const char* what);
+
+    // ---- Lane input, judgement, score, opponent notes, song end, achievements
+    // (PlayStateInput.cpp, PlayStateEnd.cpp).
+    int getKeyFromEvent(int key);
+    void onKeyPress(const Ref<KeyboardEvent>& event);
+    void onKeyRelease(const Ref<KeyboardEvent>& event);
+    Array<bool> parseKeys(const std::string& suffix = "");
+    void keyShit();
+    void noteMissPress(int direction = 1);
+    void popUpScore(const Ref<Note>& note);
+    void updateScore(bool miss = false);
+    void spawnNoteSplashOnNote(const Ref<Note>& note);
+    void spawnNoteSplash(double x, double y, int data, const Ref<Note>& note = nullptr);
+    void cachePopUpScore();
+    std::string checkForAchievement(const Array<std::string>& ids);
+    void startAchievement(const std::string& id);
+    void achievementEnd();
+    void openChartEditor();
+    // The window's raw key listeners (not in controller mode).
+    void addKeyListeners();
+    void removeKeyListeners();
+    // Tests: what the last judged press read as the song position.
+    double lastPressSongPosition = 0;
+
+private:
+    bool laneBlocked(int lane) const;
+    Ref<StrumNote> playerStrum(int lane) const;
+    Dynamic keyDownListener_;
+    Dynamic keyUpListener_;
+    // ---- end of the lane input and song end block
 
 private:
     void countdownTick(int loopsLeft, int tick);
