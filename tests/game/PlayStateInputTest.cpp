@@ -204,7 +204,7 @@ TEST_F(PlayLaneTest, ReceptorAnimationsAndGates) {
 
     // A repeated key-down of a held key is not a press.
     press(0);
-    step();
+    step(2);  // the press's tick, then held
     int misses = play->songMisses;
     InputInjector::keyDown(key(0), true);
     EXPECT_EQ(play->songMisses, misses);
