@@ -284,28 +284,45 @@ void PlayState::create() {
         SONG.set("gfVersion", gfVersion);
     }
 
-    // Singers stand as blank sprites until the character class is built in.
-    auto singer = [](const std::string&) { return make<FlxSprite>(0, 0); };
     if (!hideGirlfriend) {
-        gf = singer(gfVersion);
+        gf = make<Character>(0, 0, gfVersion);
         startCharacterPos(gf);
         gf->scrollFactor->set(0.95, 0.95);
         gfGroup->add(gf);
+        startCharacterLua(gf->curCharacter);
+        // Soldiers go into the tank stage's crowd; without that group there are none.
+        if (gfVersion == "pico-speaker" && !ClientPrefs::lowQuality && tankmanRun) {
+            auto first = make<TankmenBG>(20, 500, true);
+            first->strumTime = 10;
+            first->resetShit(20, 600, true);
+            tankmanRun->add(first);
+            DynArray rows = TankmenBG::animationNotes;
+            for (int i = 0; rows && i < rows->length(); ++i) {
+                if (!FlxG::random->bool_(16)) continue;
+                Dynamic row = rows->at(i);
+                Ref<TankmenBG> man = tankmanRun->recycleT([] { return make<TankmenBG>(); });
+                man->strumTime = numOf(row.at(0));
+                man->resetShit(500, 200 + FlxG::random->int_(50, 100), numOf(row.at(1)) < 2);
+                tankmanRun->add(man);
+            }
+        }
     }
-    dad = singer(textOf(SONG.get("player2")));
+    dad = make<Character>(0, 0, textOf(SONG.get("player2")));
     startCharacterPos(dad, true);
     dadGroup->add(dad);
-    boyfriend = singer(textOf(SONG.get("player1")));
+    startCharacterLua(dad->curCharacter);
+    boyfriend = make<Boyfriend>(0, 0, textOf(SONG.get("player1")));
     startCharacterPos(boyfriend);
     boyfriendGroup->add(boyfriend);
+    startCharacterLua(boyfriend->curCharacter);
 
     auto camPos = newPoint(girlfriendCameraOffset->at(0), girlfriendCameraOffset->at(1));
     if (gf) {
         Ref<FlxPoint> mid = gf->getGraphicMidpoint();
-        camPos->x += mid->x;
-        camPos->y += mid->y;
+        camPos->x += mid->x + (gf->cameraPosition && gf->cameraPosition->length() > 0 ? gf->cameraPosition->at(0) : 0);
+        camPos->y += mid->y + (gf->cameraPosition && gf->cameraPosition->length() > 1 ? gf->cameraPosition->at(1) : 0);
     }
-    if (textOf(SONG.get("player2")).rfind("gf", 0) == 0) {
+    if (dad->curCharacter.rfind("gf", 0) == 0) {
         dad->setPosition(GF_X, GF_Y);
         if (gf) gf->set_visible(false);
     }
@@ -404,12 +421,12 @@ void PlayState::create() {
     healthBar->set_alpha(ClientPrefs::healthBarAlpha);
     add(healthBar);
 
-    iconP1 = make<HealthIcon>(textOf(SONG.get("player1")), true);
+    iconP1 = make<HealthIcon>(boyfriend->healthIcon, true);
     iconP1->y = healthBar->y - 75;
     iconP1->set_visible(!ClientPrefs::hideHud);
     iconP1->set_alpha(ClientPrefs::healthBarAlpha);
     add(iconP1);
-    iconP2 = make<HealthIcon>(textOf(SONG.get("player2")), false);
+    iconP2 = make<HealthIcon>(dad->healthIcon, false);
     iconP2->y = healthBar->y - 75;
     iconP2->set_visible(!ClientPrefs::hideHud);
     iconP2->set_alpha(ClientPrefs::healthBarAlpha);
@@ -453,12 +470,14 @@ void PlayState::create() {
 
     DiscordClient::changePresence(detailsText, textOf(SONG.get("song")) + " (" + textOf(storyDifficultyText) + ")",
                                   iconP2->getCharacter());
+    if (!ClientPrefs::controllerMode) addKeyListeners();
 
     Conductor::safeZoneOffset = (ClientPrefs::safeFrames / 60) * 1000;
     callOnLuas("onCreatePost", newDynArray());
 
     MusicBeatState::create();
     cacheCountdown();
+    cachePopUpScore();
 
     for (const auto& [key, kind] : precacheList->entries()) {
         if (kind == "image")
@@ -479,7 +498,11 @@ void PlayState::create() {
 
 void PlayState::reloadHealthBarColors() {
     if (!healthBar) return;
-    healthBar->createFilledBar(FlxColor::fromRGB(255, 0, 0), FlxColor::fromRGB(102, 255, 51));
+    auto colour = [](const Ref<Character>& c, FlxColor fallback) {
+        if (!c || !c->healthColorArray || c->healthColorArray->length() < 3) return fallback;
+        return FlxColor::fromRGB(c->healthColorArray->at(0), c->healthColorArray->at(1), c->healthColorArray->at(2));
+    };
+    healthBar->createFilledBar(colour(dad, FlxColor::fromRGB(255, 0, 0)), colour(boyfriend, FlxColor::fromRGB(102, 255, 51)));
     healthBar->updateBar();
     if (timeBar) {
         timeBar->createFilledBar(FlxColor(0xFF000000), FlxColor::WHITE);
@@ -487,9 +510,18 @@ void PlayState::reloadHealthBarColors() {
     }
 }
 
-// Placement by the character file's position comes with the character class;
-// a blank singer stands at its group's origin.
-void PlayState::startCharacterPos(const Ref<FlxSprite>&, bool) {}
+void PlayState::startCharacterPos(const Ref<Character>& character, bool gfCheck) {
+    if (!character) return;
+    if (gfCheck && character->curCharacter.rfind("gf", 0) == 0) {
+        character->setPosition(GF_X, GF_Y);
+        character->scrollFactor->set(0.95, 0.95);
+        character->danceEveryNumBeats = 2;
+    }
+    if (character->positionArray && character->positionArray->length() >= 2) {
+        character->x += character->positionArray->at(0);
+        character->y += character->positionArray->at(1);
+    }
+}
 
 void PlayState::startCharacterLua(const std::string&) {}
 
@@ -508,13 +540,16 @@ void PlayState::moveCameraSection() {
 
 void PlayState::moveCamera(bool isDad) {
     if (!camFollow) return;
-    const Ref<FlxSprite>& who = isDad ? dad : boyfriend;
+    Ref<Character> who = isDad ? dad : Ref<Character>(boyfriend);
     if (!who) return;
     Ref<FlxPoint> mid = who->getMidpoint();
+    auto at = [](const Array<double>& a, int i) { return a && a->length() > i ? a->at(i) : 0.0; };
     if (isDad)
-        camFollow->set(mid->x + 150 + opponentCameraOffset->at(0), mid->y - 100 + opponentCameraOffset->at(1));
+        camFollow->set(mid->x + 150 + at(who->cameraPosition, 0) + at(opponentCameraOffset, 0),
+                       mid->y - 100 + at(who->cameraPosition, 1) + at(opponentCameraOffset, 1));
     else
-        camFollow->set(mid->x - 100 - boyfriendCameraOffset->at(0), mid->y - 100 + boyfriendCameraOffset->at(1));
+        camFollow->set(mid->x - 100 - at(who->cameraPosition, 0) - at(boyfriendCameraOffset, 0),
+                       mid->y - 100 + at(who->cameraPosition, 1) + at(boyfriendCameraOffset, 1));
 }
 
 // ---------------------------------------------------------------- chart to notes
@@ -728,17 +763,18 @@ void PlayState::startCountdown() {
         5);
 }
 
-void PlayState::singerDance(const Ref<FlxSprite>& who, int loopsLeft, int divisor) {
+// A divisor of 0 (a script may set danceEveryNumBeats to 0) means no dance.
+void PlayState::singerDance(const Ref<Character>& who, int loopsLeft, int divisor) {
     if (!who || divisor <= 0 || loopsLeft % divisor != 0) return;
     if (!who->animation || !who->animation->curAnim) return;
-    if (who->animation->curAnim->name.rfind("sing", 0) == 0) return;
-    // Dancing comes with the character class.
+    if (who->animation->curAnim->name.rfind("sing", 0) == 0 || who->stunned) return;
+    who->dance();
 }
 
 void PlayState::countdownTick(int loopsLeft, int tick) {
-    singerDance(gf, loopsLeft, static_cast<int>(std::floor(gfSpeed * 1.0 + 0.5)));
-    singerDance(boyfriend, loopsLeft, 1);
-    singerDance(dad, loopsLeft, 1);
+    if (gf) singerDance(gf, loopsLeft, static_cast<int>(std::floor(gfSpeed * gf->danceEveryNumBeats + 0.5)));
+    if (boyfriend) singerDance(boyfriend, loopsLeft, boyfriend->danceEveryNumBeats);
+    if (dad) singerDance(dad, loopsLeft, dad->danceEveryNumBeats);
 
     static const char* normal[] = {"ready", "set", "go"};
     static const char* pixel[] = {"pixelUI/ready-pixel", "pixelUI/set-pixel", "pixelUI/date-pixel"};
@@ -1065,7 +1101,14 @@ void PlayState::update(double elapsed) {
     lastNoteStepCount = 0;
     if (generatedMusic) {
         if (!inCutscene) {
-            // Held keys and the bot's return to dance come with lane input and characters.
+            if (!cpuControlled) {
+                keyShit();
+            } else if (boyfriend && boyfriend->animation && boyfriend->animation->curAnim &&
+                       boyfriend->holdTimer > Conductor::stepCrochet * 0.0011 * boyfriend->singDuration) {
+                const std::string& name = boyfriend->animation->curAnim->name;
+                bool miss = name.size() >= 4 && name.compare(name.size() - 4, 4, "miss") == 0;
+                if (name.rfind("sing", 0) == 0 && !miss) boyfriend->dance();
+            }
         }
         double bpm = numOf(SONG.get("bpm"));
         double beatMs = bpm > 0 ? 60 / bpm * 1000 : 0;
@@ -1179,160 +1222,13 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
     callOnLuas("onEvent", newDynArray({Dynamic(eventName), Dynamic(value1), Dynamic(value2)}));
 }
 
-bool PlayState::doDeathCheck(bool skipHealthCheck) {
-    if (((skipHealthCheck && instakillOnMiss) || health <= 0) && !practiceMode && !isDead) {
-        // The game-over overlay comes with its own screen; until then the attempt just stops.
-        isDead = true;
-        paused = true;
-        if (Ref<FlxSound> m = music()) m->stop();
-        if (vocals) vocals->stop();
-        return true;
-    }
-    return false;
-}
 
-void PlayState::StrumPlayAnim(bool isDad, int id, double time) {
-    const Ref<FlxTypedGroup<StrumNote>>& side = isDad ? opponentStrums : playerStrums;
-    if (!side || !laneOk(id) || id >= side->get_length()) return;
-    Ref<StrumNote> spr = side->memberAt(id);
-    if (!spr) return;
-    spr->playAnim("confirm", true);
-    spr->resetAnim = time;
-}
 
-void PlayState::opponentNoteHit(const Ref<Note>& note) {
-    if (destroyed_ || !note) return;
-    if (SONG.get("needsVoices").isBool() && SONG.get("needsVoices").asBool() && vocals) vocals->set_volume(1);
-    double t = 0.15;
-    if (note->isSustainNote && note->animation && note->animation->curAnim &&
-        note->animation->curAnim->name.size() >= 3 &&
-        note->animation->curAnim->name.compare(note->animation->curAnim->name.size() - 3, 3, "end") != 0)
-        t += 0.15;
-    StrumPlayAnim(true, note->noteData, t);
-    note->hitByOpponent = true;
-    callOnLuas("opponentNoteHit", newDynArray({Dynamic(notes->indexOf(note)), Dynamic(note->noteData),
-                                               note->noteType, Dynamic(note->isSustainNote)}));
-    if (!note->isSustainNote) removeNote(note);
-}
 
-void PlayState::goodNoteHit(const Ref<Note>& note) {
-    if (destroyed_ || !note || note->wasGoodHit) return;
-    if (cpuControlled && (note->ignoreNote || note->hitCausesMiss)) return;
-    note->wasGoodHit = true;
-    if (note->hitCausesMiss) {
-        noteMiss(note);
-        if (!note->isSustainNote) removeNote(note);
-        return;
-    }
-    if (!note->isSustainNote) {
-        combo = std::min(combo + 1, 9999);
-        songHits += 1;
-    }
-    health += note->hitHealth * healthGain;
-    if (cpuControlled) {
-        double t = 0.15;
-        if (note->isSustainNote && note->animation && note->animation->curAnim &&
-            note->animation->curAnim->name.size() >= 3 &&
-            note->animation->curAnim->name.compare(note->animation->curAnim->name.size() - 3, 3, "end") != 0)
-            t += 0.15;
-        StrumPlayAnim(false, note->noteData, t);
-    } else if (laneOk(note->noteData) && note->noteData < playerStrums->get_length()) {
-        playerStrums->memberAt(note->noteData)->playAnim("confirm", true);
-    }
-    if (vocals) vocals->set_volume(1);
-    callOnLuas("goodNoteHit", newDynArray({Dynamic(notes->indexOf(note)), Dynamic(note->noteData), note->noteType,
-                                           Dynamic(note->isSustainNote)}));
-    if (!note->isSustainNote) removeNote(note);
-}
 
-void PlayState::noteMiss(const Ref<Note>& note) {
-    if (destroyed_ || !note) return;
-    combo = 0;
-    health -= note->missHealth * healthLoss;
-    if (instakillOnMiss) {
-        if (vocals) vocals->set_volume(0);
-        doDeathCheck(true);
-    }
-    songMisses += 1;
-    if (vocals) vocals->set_volume(0);
-    totalPlayed += 1;
-    RecalculateRating(true);
-    callOnLuas("noteMiss", newDynArray({Dynamic(notes ? notes->indexOf(note) : -1), Dynamic(note->noteData),
-                                        note->noteType, Dynamic(note->isSustainNote)}));
-}
 
-void PlayState::RecalculateRating(bool) {
-    setOnLuas("score", songScore);
-    setOnLuas("misses", songMisses);
-    setOnLuas("hits", songHits);
-    Dynamic ret = callOnLuas("onRecalculateRating", newDynArray(), false);
-    if (ret.isNumber() && ret.asInt() == 1) return;
-    if (totalPlayed != 0) {
-        ratingPercent = std::min(1.0, std::max(0.0, totalNotesHit / totalPlayed));
-        Array<Ref<RatingStep>> steps = ratingStuff;
-        if (steps && !steps->empty()) {
-            if (ratingPercent >= 1) {
-                ratingName = steps->items.back()->name;
-            } else {
-                for (int i = 0; i + 1 < steps->length(); ++i) {
-                    if (ratingPercent < steps->at(i)->threshold) {
-                        ratingName = steps->at(i)->name;
-                        break;
-                    }
-                }
-            }
-        }
-    }
-    ratingFC = "";
-    if (sicks > 0) ratingFC = "SFC";
-    if (goods > 0) ratingFC = "GFC";
-    if (bads > 0 || shits > 0) ratingFC = "FC";
-    if (songMisses > 0 && songMisses < 10)
-        ratingFC = "SDCB";
-    else if (songMisses >= 10)
-        ratingFC = "Clear";
-    setOnLuas("rating", ratingPercent);
-    setOnLuas("ratingName", ratingName);
-    setOnLuas("ratingFC", ratingFC);
-}
 
-void PlayState::finishSong(bool ignoreNoteOffset) {
-    if (destroyed_) return;
-    updateTime = false;
-    if (Ref<FlxSound> m = music()) {
-        m->set_volume(0);
-        m->pause();
-    }
-    if (vocals) {
-        vocals->set_volume(0);
-        vocals->pause();
-    }
-    if (ClientPrefs::noteOffset <= 0 || ignoreNoteOffset) {
-        endSong();
-    } else {
-        finishTimer = make<FlxTimer>();
-        PlayState* self = this;
-        finishTimer->start(ClientPrefs::noteOffset / 1000.0, [self](Ref<FlxTimer>) {
-            if (!self->destroyed_) self->endSong();
-        });
-    }
-}
 
-void PlayState::endSong() {
-    if (destroyed_) return;
-    if (timeBar) timeBar->set_visible(false);
-    if (timeBarBG) timeBarBG->set_visible(false);
-    if (timeTxt) timeTxt->set_visible(false);
-    canPause = false;
-    endingSong = true;
-    camZooming = false;
-    inCutscene = false;
-    updateTime = false;
-    deathCounter = 0;
-    seenCutscene = false;
-    callOnLuas("onEndSong", newDynArray(), false);
-    // Scores, the week's progress and the way back to the menus come with the song end.
-}
 
 void PlayState::stepHit() {
     MusicBeatState::stepHit();
@@ -1369,6 +1265,7 @@ void PlayState::sectionHit() {
 void PlayState::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    removeKeyListeners();
     if (startTimer) startTimer->cancel();
     if (finishTimer) finishTimer->cancel();
     if (Ref<FlxSound> m = music()) m->onComplete = nullptr;

@@ -1,0 +1,3 @@
+#include "FreeplayState.h"
+
+REFLECT_CLASS(FreeplayState, MusicBeatState, "FreeplayState") {}

@@ -1,0 +1,10 @@
+#pragma once
+// The free play song list; for now only the screen a finished song returns to.
+#include "MusicBeatState.h"
+#include "core/Reflect.h"
+
+class FreeplayState : public MusicBeatState {
+    REFLECT_CLASS_DECL(FreeplayState)
+public:
+    FreeplayState() = default;
+};
