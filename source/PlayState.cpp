@@ -284,28 +284,45 @@ void PlayState::create() {
         SONG.set("gfVersion", gfVersion);
     }
 
-    // Singers stand as blank sprites until the character class is built in.
-    auto singer = [](const std::string&) { return make<FlxSprite>(0, 0); };
     if (!hideGirlfriend) {
-        gf = singer(gfVersion);
+        gf = make<Character>(0, 0, gfVersion);
         startCharacterPos(gf);
         gf->scrollFactor->set(0.95, 0.95);
         gfGroup->add(gf);
+        startCharacterLua(gf->curCharacter);
+        // Soldiers go into the tank stage's crowd; without that group there are none.
+        if (gfVersion == "pico-speaker" && !ClientPrefs::lowQuality && tankmanRun) {
+            auto first = make<TankmenBG>(20, 500, true);
+            first->strumTime = 10;
+            first->resetShit(20, 600, true);
+            tankmanRun->add(first);
+            DynArray rows = TankmenBG::animationNotes;
+            for (int i = 0; rows && i < rows->length(); ++i) {
+                if (!FlxG::random->bool_(16)) continue;
+                Dynamic row = rows->at(i);
+                Ref<TankmenBG> man = tankmanRun->recycleT([] { return make<TankmenBG>(); });
+                man->strumTime = numOf(row.at(0));
+                man->resetShit(500, 200 + FlxG::random->int_(50, 100), numOf(row.at(1)) < 2);
+                tankmanRun->add(man);
+            }
+        }
     }
-    dad = singer(textOf(SONG.get("player2")));
+    dad = make<Character>(0, 0, textOf(SONG.get("player2")));
     startCharacterPos(dad, true);
     dadGroup->add(dad);
-    boyfriend = singer(textOf(SONG.get("player1")));
+    startCharacterLua(dad->curCharacter);
+    boyfriend = make<Boyfriend>(0, 0, textOf(SONG.get("player1")));
     startCharacterPos(boyfriend);
     boyfriendGroup->add(boyfriend);
+    startCharacterLua(boyfriend->curCharacter);
 
     auto camPos = newPoint(girlfriendCameraOffset->at(0), girlfriendCameraOffset->at(1));
     if (gf) {
         Ref<FlxPoint> mid = gf->getGraphicMidpoint();
-        camPos->x += mid->x;
-        camPos->y += mid->y;
+        camPos->x += mid->x + (gf->cameraPosition && gf->cameraPosition->length() > 0 ? gf->cameraPosition->at(0) : 0);
+        camPos->y += mid->y + (gf->cameraPosition && gf->cameraPosition->length() > 1 ? gf->cameraPosition->at(1) : 0);
     }
-    if (textOf(SONG.get("player2")).rfind("gf", 0) == 0) {
+    if (dad->curCharacter.rfind("gf", 0) == 0) {
         dad->setPosition(GF_X, GF_Y);
         if (gf) gf->set_visible(false);
     }
@@ -404,12 +421,12 @@ void PlayState::create() {
     healthBar->set_alpha(ClientPrefs::healthBarAlpha);
     add(healthBar);
 
-    iconP1 = make<HealthIcon>(textOf(SONG.get("player1")), true);
+    iconP1 = make<HealthIcon>(boyfriend->healthIcon, true);
     iconP1->y = healthBar->y - 75;
     iconP1->set_visible(!ClientPrefs::hideHud);
     iconP1->set_alpha(ClientPrefs::healthBarAlpha);
     add(iconP1);
-    iconP2 = make<HealthIcon>(textOf(SONG.get("player2")), false);
+    iconP2 = make<HealthIcon>(dad->healthIcon, false);
     iconP2->y = healthBar->y - 75;
     iconP2->set_visible(!ClientPrefs::hideHud);
     iconP2->set_alpha(ClientPrefs::healthBarAlpha);
@@ -481,7 +498,11 @@ void PlayState::create() {
 
 void PlayState::reloadHealthBarColors() {
     if (!healthBar) return;
-    healthBar->createFilledBar(FlxColor::fromRGB(255, 0, 0), FlxColor::fromRGB(102, 255, 51));
+    auto colour = [](const Ref<Character>& c, FlxColor fallback) {
+        if (!c || !c->healthColorArray || c->healthColorArray->length() < 3) return fallback;
+        return FlxColor::fromRGB(c->healthColorArray->at(0), c->healthColorArray->at(1), c->healthColorArray->at(2));
+    };
+    healthBar->createFilledBar(colour(dad, FlxColor::fromRGB(255, 0, 0)), colour(boyfriend, FlxColor::fromRGB(102, 255, 51)));
     healthBar->updateBar();
     if (timeBar) {
         timeBar->createFilledBar(FlxColor(0xFF000000), FlxColor::WHITE);
@@ -489,9 +510,18 @@ void PlayState::reloadHealthBarColors() {
     }
 }
 
-// Placement by the character file's position comes with the character class;
-// a blank singer stands at its group's origin.
-void PlayState::startCharacterPos(const Ref<FlxSprite>&, bool) {}
+void PlayState::startCharacterPos(const Ref<Character>& character, bool gfCheck) {
+    if (!character) return;
+    if (gfCheck && character->curCharacter.rfind("gf", 0) == 0) {
+        character->setPosition(GF_X, GF_Y);
+        character->scrollFactor->set(0.95, 0.95);
+        character->danceEveryNumBeats = 2;
+    }
+    if (character->positionArray && character->positionArray->length() >= 2) {
+        character->x += character->positionArray->at(0);
+        character->y += character->positionArray->at(1);
+    }
+}
 
 void PlayState::startCharacterLua(const std::string&) {}
 
@@ -510,13 +540,16 @@ void PlayState::moveCameraSection() {
 
 void PlayState::moveCamera(bool isDad) {
     if (!camFollow) return;
-    const Ref<FlxSprite>& who = isDad ? dad : boyfriend;
+    Ref<Character> who = isDad ? dad : Ref<Character>(boyfriend);
     if (!who) return;
     Ref<FlxPoint> mid = who->getMidpoint();
+    auto at = [](const Array<double>& a, int i) { return a && a->length() > i ? a->at(i) : 0.0; };
     if (isDad)
-        camFollow->set(mid->x + 150 + opponentCameraOffset->at(0), mid->y - 100 + opponentCameraOffset->at(1));
+        camFollow->set(mid->x + 150 + at(who->cameraPosition, 0) + at(opponentCameraOffset, 0),
+                       mid->y - 100 + at(who->cameraPosition, 1) + at(opponentCameraOffset, 1));
     else
-        camFollow->set(mid->x - 100 - boyfriendCameraOffset->at(0), mid->y - 100 + boyfriendCameraOffset->at(1));
+        camFollow->set(mid->x - 100 - at(who->cameraPosition, 0) - at(boyfriendCameraOffset, 0),
+                       mid->y - 100 + at(who->cameraPosition, 1) + at(boyfriendCameraOffset, 1));
 }
 
 // ---------------------------------------------------------------- chart to notes
@@ -730,17 +763,18 @@ void PlayState::startCountdown() {
         5);
 }
 
-void PlayState::singerDance(const Ref<FlxSprite>& who, int loopsLeft, int divisor) {
+// A divisor of 0 (a script may set danceEveryNumBeats to 0) means no dance.
+void PlayState::singerDance(const Ref<Character>& who, int loopsLeft, int divisor) {
     if (!who || divisor <= 0 || loopsLeft % divisor != 0) return;
     if (!who->animation || !who->animation->curAnim) return;
-    if (who->animation->curAnim->name.rfind("sing", 0) == 0) return;
-    // Dancing comes with the character class.
+    if (who->animation->curAnim->name.rfind("sing", 0) == 0 || who->stunned) return;
+    who->dance();
 }
 
 void PlayState::countdownTick(int loopsLeft, int tick) {
-    singerDance(gf, loopsLeft, static_cast<int>(std::floor(gfSpeed * 1.0 + 0.5)));
-    singerDance(boyfriend, loopsLeft, 1);
-    singerDance(dad, loopsLeft, 1);
+    if (gf) singerDance(gf, loopsLeft, static_cast<int>(std::floor(gfSpeed * gf->danceEveryNumBeats + 0.5)));
+    if (boyfriend) singerDance(boyfriend, loopsLeft, boyfriend->danceEveryNumBeats);
+    if (dad) singerDance(dad, loopsLeft, dad->danceEveryNumBeats);
 
     static const char* normal[] = {"ready", "set", "go"};
     static const char* pixel[] = {"pixelUI/ready-pixel", "pixelUI/set-pixel", "pixelUI/date-pixel"};
@@ -1067,8 +1101,14 @@ void PlayState::update(double elapsed) {
     lastNoteStepCount = 0;
     if (generatedMusic) {
         if (!inCutscene) {
-            if (!cpuControlled) keyShit();
-            // The bot's return to dance comes with characters.
+            if (!cpuControlled) {
+                keyShit();
+            } else if (boyfriend && boyfriend->animation && boyfriend->animation->curAnim &&
+                       boyfriend->holdTimer > Conductor::stepCrochet * 0.0011 * boyfriend->singDuration) {
+                const std::string& name = boyfriend->animation->curAnim->name;
+                bool miss = name.size() >= 4 && name.compare(name.size() - 4, 4, "miss") == 0;
+                if (name.rfind("sing", 0) == 0 && !miss) boyfriend->dance();
+            }
         }
         double bpm = numOf(SONG.get("bpm"));
         double beatMs = bpm > 0 ? 60 / bpm * 1000 : 0;

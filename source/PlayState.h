@@ -4,8 +4,9 @@
 // countdown and the song clock, and moves every live note each frame.
 //
 // Members are reached by name (scripts, grades, option rows), so their names
-// are the interface. Kinds of objects this build has no class for yet (stage
-// props, script hosts, dialogue boxes) are held as their nearest engine class.
+// are the interface. Kinds of objects this build has no class for yet (script
+// sprites and texts, script hosts, dialogue boxes, achievement banners) are
+// held as their nearest engine class.
 //
 // Guards this class adds to the plain rules:
 //  - names from the chart or from files (stage, singers, note types, events)
@@ -30,8 +31,16 @@
 
 #include <string>
 
+#include "BGSprite.h"
+#include "BackgroundDancer.h"
+#include "BackgroundGirls.h"
+#include "Boyfriend.h"
+#include "Character.h"
 #include "HealthIcon.h"
 #include "NoteSplash.h"
+#include "PhillyGlowGradient.h"
+#include "PhillyGlowParticle.h"
+#include "TankmenBG.h"
 #include "WiggleEffect.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxObject.h"
@@ -58,7 +67,6 @@ class PlayState : public MusicBeatState {
     REFLECT_CLASS_DECL(PlayState)
 public:
     using SpriteMap = Map<std::string, Ref<FlxSprite>>;
-    using SpriteList = Ref<FlxTypedGroup<FlxSprite>>;
 
     static int STRUM_X;
     static int STRUM_X_MIDDLESCROLL;
@@ -87,9 +95,9 @@ public:
     ~PlayState() override;
 
     bool isCameraOnForcedPos = false;
-    SpriteMap boyfriendMap = newMap<std::string, Ref<FlxSprite>>();
-    SpriteMap dadMap = newMap<std::string, Ref<FlxSprite>>();
-    SpriteMap gfMap = newMap<std::string, Ref<FlxSprite>>();
+    Map<std::string, Ref<Boyfriend>> boyfriendMap = newMap<std::string, Ref<Boyfriend>>();
+    Map<std::string, Ref<Character>> dadMap = newMap<std::string, Ref<Character>>();
+    Map<std::string, Ref<Character>> gfMap = newMap<std::string, Ref<Character>>();
     StringMap variables = newMap<std::string, Dynamic>();
     Map<std::string, Ref<FlxTween>> modchartTweens = newMap<std::string, Ref<FlxTween>>();
     SpriteMap modchartSprites = newMap<std::string, Ref<FlxSprite>>();
@@ -115,9 +123,9 @@ public:
     Ref<FlxSpriteGroup> gfGroup;
     double spawnTime = 2000;
     Ref<FlxSound> vocals;
-    Ref<FlxSprite> dad;
-    Ref<FlxSprite> gf;
-    Ref<FlxSprite> boyfriend;
+    Ref<Character> dad;
+    Ref<Character> gf;
+    Ref<Boyfriend> boyfriend;
     Ref<FlxTypedGroup<Note>> notes;
     Array<Ref<Note>> unspawnNotes = newArray<Ref<Note>>();
     DynArray eventNotes = newDynArray();
@@ -170,41 +178,41 @@ public:
     Array<std::string> dialogue = newArray<std::string>({"blah blah blah", "coolswag"});
     Dynamic dialogueJson;
 
-    Ref<FlxSprite> dadbattleBlack;
-    Ref<FlxSprite> dadbattleLight;
+    Ref<BGSprite> dadbattleBlack;
+    Ref<BGSprite> dadbattleLight;
     Ref<FlxSpriteGroup> dadbattleSmokes;
-    Ref<FlxSprite> halloweenBG;
-    Ref<FlxSprite> halloweenWhite;
+    Ref<BGSprite> halloweenBG;
+    Ref<BGSprite> halloweenWhite;
     Array<int> phillyLightsColors;
-    Ref<FlxSprite> phillyWindow;
-    Ref<FlxSprite> phillyStreet;
-    Ref<FlxSprite> phillyTrain;
+    Ref<BGSprite> phillyWindow;
+    Ref<BGSprite> phillyStreet;
+    Ref<BGSprite> phillyTrain;
     Ref<FlxSprite> blammedLightsBlack;
-    Ref<FlxSprite> phillyWindowEvent;
+    Ref<BGSprite> phillyWindowEvent;
     Ref<FlxSound> trainSound;
-    Ref<FlxSprite> phillyGlowGradient;
-    SpriteList phillyGlowParticles;
+    Ref<PhillyGlowGradient> phillyGlowGradient;
+    Ref<FlxTypedGroup<PhillyGlowParticle>> phillyGlowParticles;
     int limoKillingState = 0;
-    Ref<FlxSprite> limo;
-    Ref<FlxSprite> limoMetalPole;
-    Ref<FlxSprite> limoLight;
-    Ref<FlxSprite> limoCorpse;
-    Ref<FlxSprite> limoCorpseTwo;
-    Ref<FlxSprite> bgLimo;
-    SpriteList grpLimoParticles;
-    SpriteList grpLimoDancers;
-    Ref<FlxSprite> fastCar;
-    Ref<FlxSprite> upperBoppers;
-    Ref<FlxSprite> bottomBoppers;
-    Ref<FlxSprite> santa;
+    Ref<BGSprite> limo;
+    Ref<BGSprite> limoMetalPole;
+    Ref<BGSprite> limoLight;
+    Ref<BGSprite> limoCorpse;
+    Ref<BGSprite> limoCorpseTwo;
+    Ref<BGSprite> bgLimo;
+    Ref<FlxTypedGroup<BGSprite>> grpLimoParticles;
+    Ref<FlxTypedGroup<BackgroundDancer>> grpLimoDancers;
+    Ref<BGSprite> fastCar;
+    Ref<BGSprite> upperBoppers;
+    Ref<BGSprite> bottomBoppers;
+    Ref<BGSprite> santa;
     double heyTimer = 0;
-    Ref<FlxSprite> bgGirls;
+    Ref<BackgroundGirls> bgGirls;
     Ref<WiggleEffect> wiggleShit;
-    Ref<FlxSprite> bgGhouls;
-    Ref<FlxSprite> tankWatchtower;
-    Ref<FlxSprite> tankGround;
-    SpriteList tankmanRun;
-    SpriteList foregroundSprites;
+    Ref<BGSprite> bgGhouls;
+    Ref<BGSprite> tankWatchtower;
+    Ref<BGSprite> tankGround;
+    Ref<FlxTypedGroup<TankmenBG>> tankmanRun;
+    Ref<FlxTypedGroup<BGSprite>> foregroundSprites;
 
     int songScore = 0;
     int songHits = 0;
@@ -213,14 +221,14 @@ public:
     Ref<FlxText> timeTxt;
     Ref<FlxTween> scoreTxtTween;
 
-    Ref<FlxSprite> sky;
-    Ref<FlxSprite> clouds;
-    Ref<FlxSprite> cityLeft;
-    Ref<FlxSprite> cityRight;
-    Ref<FlxSprite> shrubbery;
-    Ref<FlxSprite> park;
-    Ref<FlxSprite> chair;
-    Ref<FlxSprite> frontShrubbery;
+    Ref<BGSprite> sky;
+    Ref<BGSprite> clouds;
+    Ref<BGSprite> cityLeft;
+    Ref<BGSprite> cityRight;
+    Ref<BGSprite> shrubbery;
+    Ref<BGSprite> park;
+    Ref<BGSprite> chair;
+    Ref<BGSprite> frontShrubbery;
 
     Ref<FlxSprite> songInfo;
     int ofs = 25;
@@ -313,7 +321,7 @@ public:
     // Building.
     void create() override;
     void reloadHealthBarColors();
-    void startCharacterPos(const Ref<FlxSprite>& character, bool gfCheck = false);
+    void startCharacterPos(const Ref<Character>& character, bool gfCheck = false);
     void startCharacterLua(const std::string& name);
     void snapCamFollowToPos(double x, double y);
     void moveCameraSection();
@@ -408,7 +416,7 @@ private:
     void countdownTick(int loopsLeft, int tick);
     void removeNote(const Ref<Note>& note);
     void noteStep(Note& n, double beatMs);
-    void singerDance(const Ref<FlxSprite>& who, int loopsLeft, int divisor);
+    void singerDance(const Ref<Character>& who, int loopsLeft, int divisor);
     bool destroyed_ = false;
     double songPositionBeforeMusic_ = 0;
 };

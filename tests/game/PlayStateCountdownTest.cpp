@@ -243,3 +243,51 @@ TEST_F(PlayStateTest, RefusedNamesAndADestroyedPlayState) {
     EXPECT_EQ(Conductor::songPosition, pos);
     EXPECT_TRUE(held->startingSong);
 }
+
+TEST_F(PlayStateTest, SingersKeepTimeOnTheTicks) {
+    // "tutorial" has the girlfriend as its opponent: she stands at the
+    // girlfriend's place, dances every second tick, and hides the girlfriend.
+    struct Case {
+        int gfSpeed;
+        int gfDances, dadDances;
+    };
+    const Case cases[] = {{1, 5, 3}, {2, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gfSpeed);
+        int speed = c.gfSpeed;
+        Ref<PlayState> p = start<PlayState>(chart("tutorial"), [speed](PlayState& s) { s.gfSpeed = speed; });
+        ASSERT_TRUE(p->gf);
+        ASSERT_TRUE(p->dad);
+        EXPECT_FALSE(p->gf->visible);
+        EXPECT_EQ(p->dad->danceEveryNumBeats, 2);
+        EXPECT_NEAR(p->dad->x, p->GF_X + p->dad->positionArray->at(0), 1e-9);
+        EXPECT_EQ(p->iconP2->getCharacter(), p->dad->healthIcon);
+        int gfDances = 0, dadDances = 0;
+        bool gfWas = p->gf->danced, dadWas = p->dad->danced;
+        while (p->startingSong) {
+            step();
+            gfDances += p->gf->danced != gfWas;
+            dadDances += p->dad->danced != dadWas;
+            gfWas = p->gf->danced;
+            dadWas = p->dad->danced;
+        }
+        EXPECT_EQ(gfDances, c.gfDances);
+        EXPECT_EQ(dadDances, c.dadDances);
+        FlxG::game->_state->destroy();
+        FlxG::game = nullptr;
+        FlxG::state = nullptr;
+    }
+}
+
+TEST_F(PlayStateTest, SpeakerGirlfriendOffTheTankStage) {
+    Dynamic song = chart("tutorial");
+    song.set("gfVersion", "pico-speaker");
+    song.set("player2", "dad");
+    Ref<PlayState> p = start(song);
+    ASSERT_TRUE(p->gf);
+    EXPECT_EQ(p->gf->curCharacter, "pico-speaker");
+    EXPECT_TRUE(p->gf->visible);
+    EXPECT_FALSE(p->tankmanRun);
+    step(10);
+    EXPECT_TRUE(p->startedCountdown);
+}
