@@ -70,6 +70,7 @@ int main() {
 
     Built warm = buildChart();  // first build decodes the skins
     int heads = warm.heads, pieces = warm.pieces;
+    for (auto& n : warm.notes) n->destroy();
     warm = Built();
 
     std::vector<double> times;
@@ -78,6 +79,7 @@ int main() {
         Built b = buildChart();
         benchmark::DoNotOptimize(b.notes.data());
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+        for (auto& n : b.notes) n->destroy();
     }
     std::sort(times.begin(), times.end());
     double t = times[times.size() / 2];
