@@ -1128,7 +1128,8 @@ void PlayState::update(double elapsed) {
             if (b && b->alive && b->exists) living.push_back(Ref<Note>(static_cast<Note*>(b.get())));
         for (const Ref<Note>& n : living) {
             if (destroyed_) return;
-            if (n->destroyed || !n->alive || !notes->contains(n)) continue;
+            // Notes leave play killed first, so a dead one has left the group.
+            if (n->destroyed || !n->alive || !n->exists) continue;
             ++lastNoteStepCount;
             noteStep(*n, beatMs);
         }
