@@ -1030,6 +1030,11 @@ void PlayState::update(double elapsed) {
         botplayTxt->set_alpha(1 - std::sin(M_PI * botplaySine / 180));
     }
 
+    if (FlxG::keys && debugKeysChart && FlxG::keys->anyJustPressed(debugKeysChart) && !endingSong && !inCutscene) {
+        openChartEditor();
+        if (destroyed_) return;
+    }
+
     double k = std::clamp(1 - elapsed * 9, 0.0, 1.0);
     for (HealthIcon* icon : {iconP1.get(), iconP2.get()}) {
         if (!icon) continue;
