@@ -421,6 +421,14 @@ void PlayState::create() {
     healthBar->set_alpha(ClientPrefs::healthBarAlpha);
     add(healthBar);
 
+    songInfo = make<FlxSprite>(-900, 0);
+    if (safeName(curSong, "song card")) songInfo->loadGraphic(Dynamic(Paths::image("cardSong/song-" + curSong)));
+    songInfo->scale->set(0.55, 0.55);
+    songInfo->scrollFactor->set(0, 0);
+    songInfo->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
+    songInfo->set_visible(!ClientPrefs::hideHud);
+    add(songInfo);
+
     iconP1 = make<HealthIcon>(boyfriend->healthIcon, true);
     iconP1->y = healthBar->y - 75;
     iconP1->set_visible(!ClientPrefs::hideHud);
