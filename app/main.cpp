@@ -9,6 +9,8 @@
 #include "openfl/Lib.h"
 #include "platform/Window.h"
 
+#include <iostream>
+
 #ifdef JIVVIN_STARTUP_PROBE
 #include "platform/FrameHooks.h"
 
@@ -18,11 +20,12 @@
 
 int main() {
     setFatalHandler([](const std::string& caption, const std::string& message) {
-        platform::Window::alert(message, caption);
+        if (!platform::Window::showMessageBox(message, caption, true))
+            std::cerr << caption << ": " << message << std::endl;
     });
     try {
         auto window = platform::Window::open(1280, 720);
-        if (!window) return 1;
+        if (!window) fatalError("Could not open the game window");
         Main::main();
         if (!FlxG::game) return 1;
 #ifdef JIVVIN_STARTUP_PROBE
@@ -47,6 +50,8 @@ int main() {
         fatalError(e.what());
     } catch (const std::exception& e) {
         fatalError(e.what());
+    } catch (...) {
+        fatalError("Unknown error");
     }
     return 0;
 }

@@ -180,10 +180,14 @@ void Window::run(FlxGame& game) {
     }
 }
 
+bool Window::showMessageBox(const std::string& message, const std::string& title, bool error) {
+    if (!current_ || current_->headless_) return false;
+    Uint32 flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    return SDL_ShowSimpleMessageBox(flags, title.c_str(), message.c_str(), current_->window_) == 0;
+}
+
 void Window::alert(const std::string& message, const std::string& title) {
-    if (!current_ || current_->headless_ ||
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), current_->window_) != 0)
-        TRACE(title, ": ", message);
+    if (!showMessageBox(message, title, false)) TRACE(title, ": ", message);
 }
 
 }  // namespace platform

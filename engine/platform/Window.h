@@ -56,6 +56,9 @@ public:
 
     // A modal message box (traced instead when no display is shown).
     static void alert(const std::string& message, const std::string& title);
+    // A modal message box on the open window; false when none could be shown
+    // (no window, a headless driver, or SDL failed).
+    static bool showMessageBox(const std::string& message, const std::string& title, bool error);
 
 private:
     Window() = default;
