@@ -201,7 +201,11 @@ void FlxGroup::forEachExists(const std::function<void(const Ref<FlxBasic>&)>& fn
 
 void FlxGroup::sort(const std::function<int(int, const Ref<FlxBasic>&, const Ref<FlxBasic>&)>& fn, int order) {
     if (!fn) return;
-    members->sort([&](const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) { return fn(order, a, b); });
+    // Holes go last: the comparisons only ever see members.
+    members->sort([&](const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) {
+        if (!a || !b) return a ? -1 : b ? 1 : 0;
+        return fn(order, a, b);
+    });
 }
 
 void FlxGroup::update(double elapsed) {

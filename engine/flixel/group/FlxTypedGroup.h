@@ -55,7 +55,8 @@ public:
     void forEachDead(const std::function<void(const Ref<FlxBasic>&)>& fn, bool recurse = false);
     void forEachExists(const std::function<void(const Ref<FlxBasic>&)>& fn, bool recurse = false);
 
-    // Stable sort with a comparison (order, a, b) -> -1, 0 or 1 (FlxSort.byY).
+    // Stable sort with a comparison (order, a, b) -> -1, 0 or 1 (FlxSort.byY);
+    // holes move to the end and are never passed to the comparison.
     void sort(const std::function<int(int, const Ref<FlxBasic>&, const Ref<FlxBasic>&)>& fn, int order = -1);
 
     void update(double elapsed) override;

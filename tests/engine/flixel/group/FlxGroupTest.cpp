@@ -100,6 +100,14 @@ TEST(Group, SortIsStableAndFlagsGateUpdates) {
     g.sort(&FlxSort::byY, FlxSort::DESCENDING);
     EXPECT_EQ(g.memberAt(0), objs[0]);
     EXPECT_EQ(g.memberAt(2), objs[1]);
+    // Holes end up last; the members around them still sort.
+    g.remove(objs[3], true);
+    g.remove(objs[2]);  // 30, hole, 10
+    g.sort(&FlxSort::byY, FlxSort::ASCENDING);
+    ASSERT_EQ(g.get_length(), 3);
+    EXPECT_EQ(g.memberAt(0), objs[1]);
+    EXPECT_EQ(g.memberAt(1), objs[0]);
+    EXPECT_FALSE(g.memberAt(2));
 
     FlxGroup flags;
     auto on = make<Counter>(), inactive = make<Counter>(), dead = make<Counter>();
