@@ -1051,8 +1051,8 @@ void PlayState::update(double elapsed) {
     if (health > 2) health = 2;
     if (healthBar && iconP1 && iconP2 && iconP1->animation && iconP2->animation) {
         double percent = healthBar->get_percent();
-        if (iconP1->get_numFrames() > 1) iconP1->animation->set_frameIndex(percent < 20 ? 1 : 0);
-        if (iconP2->get_numFrames() > 1) iconP2->animation->set_frameIndex(percent > 80 ? 1 : 0);
+        if (iconP1->animation->curAnim) iconP1->animation->curAnim->set_curFrame(percent < 20 ? 1 : 0);
+        if (iconP2->animation->curAnim) iconP2->animation->curAnim->set_curFrame(percent > 80 ? 1 : 0);
     }
 
     if (startingSong) {
