@@ -1030,6 +1030,11 @@ void PlayState::update(double elapsed) {
         botplayTxt->set_alpha(1 - std::sin(M_PI * botplaySine / 180));
     }
 
+    if (FlxG::keys && debugKeysChart && FlxG::keys->anyJustPressed(debugKeysChart) && !endingSong && !inCutscene) {
+        openChartEditor();
+        if (destroyed_) return;
+    }
+
     double k = std::clamp(1 - elapsed * 9, 0.0, 1.0);
     for (HealthIcon* icon : {iconP1.get(), iconP2.get()}) {
         if (!icon) continue;
@@ -1046,8 +1051,8 @@ void PlayState::update(double elapsed) {
     if (health > 2) health = 2;
     if (healthBar && iconP1 && iconP2 && iconP1->animation && iconP2->animation) {
         double percent = healthBar->get_percent();
-        if (iconP1->get_numFrames() > 1) iconP1->animation->set_frameIndex(percent < 20 ? 1 : 0);
-        if (iconP2->get_numFrames() > 1) iconP2->animation->set_frameIndex(percent > 80 ? 1 : 0);
+        if (iconP1->animation->curAnim) iconP1->animation->curAnim->set_curFrame(percent < 20 ? 1 : 0);
+        if (iconP2->animation->curAnim) iconP2->animation->curAnim->set_curFrame(percent > 80 ? 1 : 0);
     }
 
     if (startingSong) {
@@ -1128,7 +1133,8 @@ void PlayState::update(double elapsed) {
             if (b && b->alive && b->exists) living.push_back(Ref<Note>(static_cast<Note*>(b.get())));
         for (const Ref<Note>& n : living) {
             if (destroyed_) return;
-            if (n->destroyed || !n->alive || !notes->contains(n)) continue;
+            // Notes leave play killed first, so a dead one has left the group.
+            if (n->destroyed || !n->alive || !n->exists) continue;
             ++lastNoteStepCount;
             noteStep(*n, beatMs);
         }
