@@ -52,12 +52,16 @@ bool hasOffset(const Ref<Character>& c, const std::string& name) {
 
 // Receptor light time: a hold body keeps it lit until the next piece.
 double lightTime(const Note& n) {
-    return n.isSustainNote && !endsWith(animName(Ref<FlxSprite>(const_cast<Note*>(&n))), "end") ? 0.3 : 0.15;
+    std::string anim = n.animation && n.animation->curAnim ? n.animation->curAnim->name : std::string();
+    return n.isSustainNote && !endsWith(anim, "end") ? 0.3 : 0.15;
 }
 
 Dynamic record(std::initializer_list<std::pair<std::string, Dynamic>> fields) {
     return Dynamic(Ref<Anon>::adopt(new Anon(fields)));
 }
+
+// A missing list or element reads as 0.
+double entry(const Array<double>& a, int i) { return a && i < a->length() ? (*a)[i] : 0.0; }
 
 int truncated(double v) { return static_cast<int>(v); }
 
@@ -272,8 +276,8 @@ void PlayState::goodNoteHit(const Ref<Note>& note) {
         if (ClientPrefs::cameraMovement && !sec.isNull() && sec.get("mustHitSection").asBool() &&
             !(cameraTwn && cameraTwn->active) && bf) {
             Ref<FlxPoint> mid = bf->getMidpoint();
-            double cx = mid->x - 100 - bf->cameraPosition->at(0);
-            double cy = mid->y - 100 + bf->cameraPosition->at(1);
+            double cx = mid->x - 100 - entry(bf->cameraPosition, 0);
+            double cy = mid->y - 100 + entry(bf->cameraPosition, 1);
             double px = cx, py = cy;
             if (lane == 0) px -= ofs;
             if (lane == 1) py += ofs;
@@ -498,9 +502,9 @@ void PlayState::noteMissPress(int direction) {
         if (!endingSong) songMisses += 1;
         totalPlayed += 1;
         RecalculateRating(true);
-        if (FlxG::sound)
-            FlxG::sound->play(Paths::sound("missnote" + std::to_string(FlxG::random->int_(1, 3))),
-                              FlxG::random->float_(0.1, 0.2));
+        int which = FlxG::random->int_(1, 3);
+        double volume = FlxG::random->float_(0.1, 0.2);
+        if (FlxG::sound) FlxG::sound->play(Paths::sound("missnote" + std::to_string(which)), volume);
         if (bf && bf->hasMissAnimations) {
             int lane = truncated(std::abs(static_cast<double>(direction)));
             if (singAnimations && lane < singAnimations->length())
@@ -620,8 +624,8 @@ void PlayState::opponentNoteHit(const Ref<Note>& note) {
         Ref<Character> singer = note->gfNote ? refCast<Character>(gf) : opp;
         if (singer) {
             Ref<FlxPoint> mid = singer->getMidpoint();
-            double px = mid->x + (gfSection ? 0 : 150) + singer->cameraPosition->at(0);
-            double py = mid->y + (gfSection ? 0 : -100) + singer->cameraPosition->at(1);
+            double px = mid->x + (gfSection ? 0 : 150) + entry(singer->cameraPosition, 0);
+            double py = mid->y + (gfSection ? 0 : -100) + entry(singer->cameraPosition, 1);
             if (opp && opp->curCharacter == "guy") {
                 px = 850;
                 py = 450;
