@@ -321,9 +321,9 @@ void PlayState::popUpScore(const Ref<Note>& note) {
     double diff = std::abs(note->strumTime - Conductor::songPosition + ClientPrefs::ratingOffset);
     if (vocals) vocals->set_volume(1);
 
-    auto anchor = make<FlxText>(0, 0, 0, std::to_string(combo), 32);
-    anchor->screenCenter();
-    anchor->x = FlxG::width * 0.35;
+    // The pop-ups are placed from an anchor at 0.35 of the screen width; the
+    // anchor is never shown, so only its x is kept.
+    const double anchorX = FlxG::width * 0.35;
 
     Ref<Rating> grade = Conductor::judgeNote(Dynamic(note), diff);
     if (!grade) return;
@@ -354,7 +354,7 @@ void PlayState::popUpScore(const Ref<Note>& note) {
     rating->loadGraphic(Dynamic(Paths::image(pre + grade->image + suf)));
     rating->set_cameras(hud);
     rating->screenCenter();
-    rating->x = anchor->x - 40;
+    rating->x = anchorX - 40;
     rating->y -= 60;
     rating->acceleration->y = 550;
     rating->velocity->y -= rnd.int_(140, 175);
@@ -367,7 +367,7 @@ void PlayState::popUpScore(const Ref<Note>& note) {
     comboSpr->loadGraphic(Dynamic(Paths::image(pre + "combo" + suf)));
     comboSpr->set_cameras(hud);
     comboSpr->screenCenter();
-    comboSpr->x = anchor->x;
+    comboSpr->x = anchorX;
     comboSpr->acceleration->y = rnd.int_(200, 300);
     comboSpr->velocity->y -= rnd.int_(140, 160);
     comboSpr->set_visible(!ClientPrefs::hideHud && showCombo);
@@ -400,13 +400,12 @@ void PlayState::popUpScore(const Ref<Note>& note) {
     std::vector<int> digits = playrules::comboDigits(combo);
     if (showCombo) putBelow(comboSpr);
     double xThing = 0;
-    std::string digitText;
     for (size_t i = 0; i < digits.size(); ++i) {
         auto num = make<FlxSprite>();
         num->loadGraphic(Dynamic(Paths::image(pre + "num" + std::to_string(digits[i]) + suf)));
         num->set_cameras(hud);
         num->screenCenter();
-        num->x = anchor->x + 43.0 * static_cast<double>(i) - 90;
+        num->x = anchorX + 43.0 * static_cast<double>(i) - 90;
         num->y += 80;
         num->x += off(2);
         num->y -= off(3);
@@ -427,18 +426,15 @@ void PlayState::popUpScore(const Ref<Note>& note) {
         o.onComplete = [num](const Ref<FlxTween>&) { num->destroy(); };
         FlxTween::tween(Dynamic(num), record({{"alpha", 0}}), 0.2, o);
         xThing = std::max(xThing, num->x);
-        digitText += std::to_string(digits[i]);
     }
     comboSpr->x = xThing + 50;
-    anchor->set_text(digitText);
 
     TweenOptions ro;
     ro.startDelay = Conductor::crochet * 0.001;
     FlxTween::tween(Dynamic(rating), record({{"alpha", 0}}), 0.2, ro);
     TweenOptions co;
     co.startDelay = Conductor::crochet * 0.002;
-    co.onComplete = [anchor, comboSpr, rating](const Ref<FlxTween>&) {
-        anchor->destroy();
+    co.onComplete = [comboSpr, rating](const Ref<FlxTween>&) {
         comboSpr->destroy();
         rating->destroy();
     };
