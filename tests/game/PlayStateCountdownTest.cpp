@@ -358,3 +358,22 @@ TEST_F(PlayStateTest, FrameUpdateSpawnLeadIconsAndTimeText) {
     p->update(0);
     EXPECT_EQ(p->timeTxt->text, "Tutorial");
 }
+
+TEST_F(PlayStateTest, NotesOutsideTheLanesPassWithoutReceptors) {
+    setting("botplay", true);
+    Dynamic song = chart("tutorial");
+    Dynamic rows = song.get("notes").at(1).get("sectionNotes");
+    rows.asRef<ArrayOf<Dynamic>>()->push(Dynamic(newDynArray({2600.0, -1, 300.0})));
+    rows.asRef<ArrayOf<Dynamic>>()->push(Dynamic(newDynArray({2700.0, -6, 0})));
+    Ref<PlayState> p = start(song);
+    std::vector<Ref<Note>> odd;
+    for (auto& n : p->unspawnNotes->items)
+        if (n->noteData < 0) odd.push_back(n);
+    ASSERT_GE(odd.size(), 3u);  // two heads and the hold pieces of one
+    while (Conductor::songPosition < 4000) step();
+    for (auto& n : odd) {
+        EXPECT_TRUE(n->spawned);
+        EXPECT_TRUE(n->destroyed);
+    }
+    EXPECT_EQ(p->songMisses, 0);
+}

@@ -181,15 +181,20 @@ TEST_F(PlayLaneTest, ReceptorAnimationsAndGates) {
     release(1);
     step();
 
-    // Paused: nothing, not even the receptor.
-    play->paused = true;
-    put(0, 2);
-    press(2);
-    EXPECT_EQ(strumAnim(2), "static");
+    // Paused, or before the countdown: nothing, not even the receptor.
+    for (bool PlayState::*gate : {&PlayState::paused, &PlayState::startedCountdown}) {
+        bool was = (*play).*gate;
+        (*play).*gate = !was;
+        Ref<Note> n = put(0, 2);
+        press(2);
+        EXPECT_EQ(strumAnim(2), "static");
+        EXPECT_FALSE(n->wasGoodHit);
+        release(2);
+        (*play).*gate = was;
+        n->kill();
+        step();
+    }
     EXPECT_EQ(play->combo, 1);
-    release(2);
-    play->paused = false;
-    step();
 
     // A stunned player: the receptor moves but nothing is judged.
     ClientPrefs::ghostTapping = false;
