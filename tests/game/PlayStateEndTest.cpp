@@ -188,6 +188,20 @@ TEST_F(PlaySongEndTest, WeekEndStoresCompletionUnlessPracticeOrBotplay) {
     }
 }
 
+TEST_F(PlaySongEndTest, AFailedSaveAtTheWeekEndIsTraced) {
+    WeekData::weeksList = newArray<std::string>({"tutorial"});
+    PlayState::storyWeek = 0;
+    PlayState::isStoryMode = true;
+    PlayState::seenCutscene = true;
+    PlayState::storyPlaylist = newArray<std::string>({"tutorial"});
+    begin();
+    FlxG::save = make<FlxSave>();  // never bound: every flush fails
+    play->endSong();
+    EXPECT_TRUE(traced("Could not write the completed weeks"));
+    EXPECT_TRUE(traced("Could not write the scores"));
+    EXPECT_TRUE(StoryMenuState::weekCompleted->exists("tutorial"));  // kept in memory
+}
+
 TEST_F(PlaySongEndTest, DeathOpensTheGameOverOverlayOnce) {
     begin();
     play->practiceMode = true;
