@@ -8,4 +8,8 @@ class Achievements : public Object {
 public:
     static Map<std::string, bool> achievementsMap;
     static int henchmenDeath;
+
+    static bool isAchievementUnlocked(const std::string& name);
+    // Marks it unlocked and plays "confirmMenu" at 0.7.
+    static void unlockAchievement(const std::string& name);
 };

@@ -31,8 +31,7 @@ REFLECT_CLASS(Note, FlxSprite, "Note") {
                [](Note& n, Ref<Note> v) { n.nextNote = v.get(); });
     c.field("spawned", &Note::spawned);
     c.field("tail", &Note::tail);
-    c.computed("parent", [](Note& n) { return Ref<Note>(n.parent); },
-               [](Note& n, Ref<Note> v) { n.set_parent(v.get()); });
+    c.field("parent", &Note::parent);
     c.field("blockHit", &Note::blockHit);
     c.field("sustainLength", &Note::sustainLength);
     c.field("isSustainNote", &Note::isSustainNote);
@@ -153,9 +152,6 @@ Note::Note(double time, int lane, Note* prev, bool sustainNote, bool editor) {
 
 Note::~Note() {
     if (prevNote && prevNote != this && prevNote->nextNote == this) prevNote->nextNote = nullptr;
-    if (tail)
-        for (auto& piece : tail->items)
-            if (piece && piece->parent == this) piece->parent = nullptr;
 }
 
 void Note::set_prevNote(Note* note) {
@@ -164,6 +160,11 @@ void Note::set_prevNote(Note* note) {
 }
 
 void Note::set_parent(Note* note) { parent = note; }
+
+void Note::destroy() {
+    FlxSprite::destroy();
+    if (tail) tail->clear();
+}
 
 std::string Note::laneColour(int lane) const {
     if (!colArray || lane < 0 || lane >= colArray->length()) return "";

@@ -3,11 +3,11 @@
 // arrow (a sustain piece).
 //
 // Links: `prevNote` keeps the note before it alive (a piece keeps the chain
-// back to its head note); `nextNote` is a plain link that the next note clears
-// when it goes away, and `parent` a plain link that the head note clears for the
-// pieces in its `tail` when it goes away. A note built without a previous note
-// is its own previous and next note. C++ code changes `prevNote` through
-// set_prevNote (by-name writes do so too).
+// back to its head note), `parent` keeps the head alive; `nextNote` is a plain
+// link that the next note clears when it goes away. A head's `tail` and its
+// pieces' `parent` hold each other, so destroy() empties `tail`. A note built
+// without a previous note is its own previous and next note. C++ code changes
+// `prevNote` through set_prevNote (by-name writes do so too).
 //
 // Lanes: the colour words are indexed with the lane only when it lies inside
 // `colArray` (and `pixelInt` on pixel stages); a note with any other lane gets
@@ -43,7 +43,7 @@ public:
     Note* nextNote = nullptr;
     bool spawned = false;
     Array<Ref<Note>> tail = newArray<Ref<Note>>();
-    Note* parent = nullptr;
+    Ref<Note> parent;
     bool blockHit = false;
     double sustainLength = 0;
     bool isSustainNote = false;
@@ -99,6 +99,8 @@ public:
     Dynamic set_texture(const Dynamic& value);
     void set_prevNote(Note* note);
     void set_parent(Note* note);
+    // Also empties `tail`.
+    void destroy() override;
 
     void update(double elapsed) override;
 

@@ -1,43 +1,422 @@
 #pragma once
-// The play state: for now the members and statics that the song data, the
-// clock and the grades read; the screen itself comes with gameplay.
+// The screen that plays one song: builds stage, singers, receptors and HUD
+// from PlayState.SONG, turns the chart into notes and timed events, runs the
+// countdown and the song clock, and moves every live note each frame.
+//
+// Members are reached by name (scripts, grades, option rows), so their names
+// are the interface. Kinds of objects this build has no class for yet (script
+// sprites and texts, script hosts, dialogue boxes, achievement banners) are
+// held as their nearest engine class.
+//
+// Guards this class adds to the plain rules:
+//  - names from the chart or from files (stage, singers, note types, events)
+//    that are not plain relative names ("..", empty parts, absolute paths,
+//    drive letters, backslashes, control characters) are refused like a
+//    missing file, with a trace line;
+//  - a lane outside 0..3 (a negative one from a chart) never indexes the
+//    receptors, the colour settings or the key lists: such a note is skipped by
+//    the frame update and leaves play when its time has passed;
+//  - a scroll speed of 0 (or not finite) is stored but rescales nothing and
+//    leaves noteKillOffset as it was; a song length of 0 shows a full bar;
+//    a dance divisor of 0 means no dance;
+//  - the live-note walk visits each living note once per frame, whatever
+//    notes leave the group meanwhile, and a note is destroyed once.
+#include "MusicBeatState.h"
+#include "Note.h"
 #include "Rating.h"
+#include "StrumNote.h"
 #include "core/Reflect.h"
-#include "flixel/util/FlxColor.h"
+#include "flixel/group/FlxSpriteGroup.h"
+#include "flixel/group/FlxTypedGroup.h"
 
-class PlayState : public Object {
+#include <string>
+
+#include "BGSprite.h"
+#include "BackgroundDancer.h"
+#include "BackgroundGirls.h"
+#include "Boyfriend.h"
+#include "Character.h"
+#include "HealthIcon.h"
+#include "NoteSplash.h"
+#include "PhillyGlowGradient.h"
+#include "PhillyGlowParticle.h"
+#include "TankmenBG.h"
+#include "WiggleEffect.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxObject.h"
+#include "flixel/math/FlxPoint.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/text/FlxText.h"
+#include "flixel/tweens/FlxTween.h"
+#include "flixel/ui/FlxBar.h"
+#include "flixel/util/FlxSave.h"
+#include "flixel/util/FlxTimer.h"
+
+// One row of ratingStuff: a rating name and its accuracy threshold.
+class RatingStep : public Object {
+    REFLECT_CLASS_DECL(RatingStep)
+public:
+    RatingStep(const std::string& name = "", double threshold = 0) : name(name), threshold(threshold) {}
+    std::string name;
+    double threshold = 0;
+};
+
+class KeyboardEvent;
+
+class PlayState : public MusicBeatState {
     REFLECT_CLASS_DECL(PlayState)
 public:
-    static Dynamic SONG;  // the chart record (untyped), null while none is loaded
-    static Ref<PlayState> instance;
-    static bool isPixelStage;
-    static bool isStoryMode;
-    static int storyWeek;
-    static int storyDifficulty;
-    static std::string curStage;
-    static double daPixelZoom;
+    using SpriteMap = Map<std::string, Ref<FlxSprite>>;
+
     static int STRUM_X;
     static int STRUM_X_MIDDLESCROLL;
+    static Array<Ref<RatingStep>> ratingStuff;
+    static std::string curStage;
+    static bool isPixelStage;
+    static Dynamic SONG;  // the chart record (untyped), null while none is loaded
+    static bool isStoryMode;
+    static int storyWeek;
+    static Array<std::string> storyPlaylist;
+    static int storyDifficulty;
+    static Ref<FlxPoint> prevCamFollow;
+    static Ref<FlxObject> prevCamFollowPos;
+    static bool changedDifficulty;
+    static bool chartingMode;
+    static int campaignScore;
+    static int campaignMisses;
+    static bool seenCutscene;
+    static int deathCounter;
+    static double daPixelZoom;
+    static Ref<PlayState> instance;
+    static double startOnTime;
+    static void cancelMusicFadeTween();
 
-    Array<Ref<Rating>> ratingsData = newArray<Ref<Rating>>();
-    double defaultCamZoom = 1.05;
-    double songSpeed = 1;
+    PlayState();
+    ~PlayState() override;
+
+    bool isCameraOnForcedPos = false;
+    Map<std::string, Ref<Boyfriend>> boyfriendMap = newMap<std::string, Ref<Boyfriend>>();
+    Map<std::string, Ref<Character>> dadMap = newMap<std::string, Ref<Character>>();
+    Map<std::string, Ref<Character>> gfMap = newMap<std::string, Ref<Character>>();
+    StringMap variables = newMap<std::string, Dynamic>();
+    Map<std::string, Ref<FlxTween>> modchartTweens = newMap<std::string, Ref<FlxTween>>();
+    SpriteMap modchartSprites = newMap<std::string, Ref<FlxSprite>>();
+    Map<std::string, Ref<FlxTimer>> modchartTimers = newMap<std::string, Ref<FlxTimer>>();
+    Map<std::string, Ref<FlxSound>> modchartSounds = newMap<std::string, Ref<FlxSound>>();
+    Map<std::string, Ref<FlxText>> modchartTexts = newMap<std::string, Ref<FlxText>>();
+    Map<std::string, Ref<FlxSave>> modchartSaves = newMap<std::string, Ref<FlxSave>>();
+
     double BF_X = 770;
     double BF_Y = 100;
-    double GF_X = 400;
-    double GF_Y = 130;
     double DAD_X = 100;
     double DAD_Y = 100;
-    double cameraSpeed = 1;
-    Array<double> boyfriendCameraOffset = newArray<double>({0, 0});
-    Array<double> opponentCameraOffset = newArray<double>({0, 0});
-    Array<double> girlfriendCameraOffset = newArray<double>({0, 0});
+    double GF_X = 400;
+    double GF_Y = 130;
+
+    Ref<FlxTween> songSpeedTween;
+    double songSpeed = 1;
+    std::string songSpeedType = "multiplicative";
+    double noteKillOffset = 350;
+
+    Ref<FlxSpriteGroup> boyfriendGroup;
+    Ref<FlxSpriteGroup> dadGroup;
+    Ref<FlxSpriteGroup> gfGroup;
+    double spawnTime = 2000;
+    Ref<FlxSound> vocals;
+    Ref<Character> dad;
+    Ref<Character> gf;
+    Ref<Boyfriend> boyfriend;
+    Ref<FlxTypedGroup<Note>> notes;
+    Array<Ref<Note>> unspawnNotes = newArray<Ref<Note>>();
+    DynArray eventNotes = newDynArray();
+    Ref<FlxSprite> strumLine;
+    Ref<FlxPoint> camFollow;
+    Ref<FlxObject> camFollowPos;
+    Ref<FlxTypedGroup<StrumNote>> strumLineNotes;
+    Ref<FlxTypedGroup<StrumNote>> opponentStrums;
+    Ref<FlxTypedGroup<StrumNote>> playerStrums;
+    Ref<FlxTypedGroup<NoteSplash>> grpNoteSplashes;
+
+    bool camZooming = false;
+    double camZoomingMult = 1;
+    double camZoomingDecay = 1;
+    std::string curSong;
+    int gfSpeed = 1;
+    double health = 1;
+    int combo = 0;
+    Ref<FlxSprite> healthBarBG;
+    Ref<FlxBar> healthBar;
+    double songPercent = 0;
+    int camModulo = 16;
+    Ref<FlxSprite> timeBarBG;
+    Ref<FlxBar> timeBar;
+
+    Array<Ref<Rating>> ratingsData = newArray<Ref<Rating>>();
     int sicks = 0;
     int goods = 0;
     int bads = 0;
     int shits = 0;
+    bool generatedMusic = false;
+    bool endingSong = false;
+    bool startingSong = false;
+    bool updateTime = true;
+    double healthGain = 1;
+    double healthLoss = 1;
+    bool instakillOnMiss = false;
+    bool cpuControlled = false;
+    bool practiceMode = false;
 
-    // A line on the on-screen script debug text (the stub only records it).
+    double botplaySine = 0;
+    Ref<FlxText> botplayTxt;
+    Ref<HealthIcon> iconP1;
+    Ref<HealthIcon> iconP2;
+    Ref<FlxCamera> camHUD;
+    Ref<FlxCamera> camGame;
+    Ref<FlxCamera> camOther;
+    double cameraSpeed = 1;
+
+    Array<std::string> dialogue = newArray<std::string>({"blah blah blah", "coolswag"});
+    Dynamic dialogueJson;
+
+    Ref<BGSprite> dadbattleBlack;
+    Ref<BGSprite> dadbattleLight;
+    Ref<FlxSpriteGroup> dadbattleSmokes;
+    Ref<BGSprite> halloweenBG;
+    Ref<BGSprite> halloweenWhite;
+    Array<int> phillyLightsColors;
+    Ref<BGSprite> phillyWindow;
+    Ref<BGSprite> phillyStreet;
+    Ref<BGSprite> phillyTrain;
+    Ref<FlxSprite> blammedLightsBlack;
+    Ref<BGSprite> phillyWindowEvent;
+    Ref<FlxSound> trainSound;
+    Ref<PhillyGlowGradient> phillyGlowGradient;
+    Ref<FlxTypedGroup<PhillyGlowParticle>> phillyGlowParticles;
+    int limoKillingState = 0;
+    Ref<BGSprite> limo;
+    Ref<BGSprite> limoMetalPole;
+    Ref<BGSprite> limoLight;
+    Ref<BGSprite> limoCorpse;
+    Ref<BGSprite> limoCorpseTwo;
+    Ref<BGSprite> bgLimo;
+    Ref<FlxTypedGroup<BGSprite>> grpLimoParticles;
+    Ref<FlxTypedGroup<BackgroundDancer>> grpLimoDancers;
+    Ref<BGSprite> fastCar;
+    Ref<BGSprite> upperBoppers;
+    Ref<BGSprite> bottomBoppers;
+    Ref<BGSprite> santa;
+    double heyTimer = 0;
+    Ref<BackgroundGirls> bgGirls;
+    Ref<WiggleEffect> wiggleShit;
+    Ref<BGSprite> bgGhouls;
+    Ref<BGSprite> tankWatchtower;
+    Ref<BGSprite> tankGround;
+    Ref<FlxTypedGroup<TankmenBG>> tankmanRun;
+    Ref<FlxTypedGroup<BGSprite>> foregroundSprites;
+
+    int songScore = 0;
+    int songHits = 0;
+    int songMisses = 0;
+    Ref<FlxText> scoreTxt;
+    Ref<FlxText> timeTxt;
+    Ref<FlxTween> scoreTxtTween;
+
+    Ref<BGSprite> sky;
+    Ref<BGSprite> clouds;
+    Ref<BGSprite> cityLeft;
+    Ref<BGSprite> cityRight;
+    Ref<BGSprite> shrubbery;
+    Ref<BGSprite> park;
+    Ref<BGSprite> chair;
+    Ref<BGSprite> frontShrubbery;
+
+    Ref<FlxSprite> songInfo;
+    int ofs = 25;
+    double defaultCamZoom = 1.05;
+    Array<std::string> singAnimations = newArray<std::string>({"singLEFT", "singDOWN", "singUP", "singRIGHT"});
+    bool inCutscene = false;
+    bool skipCountdown = false;
+    double songLength = 0;
+
+    Array<double> boyfriendCameraOffset;
+    Array<double> opponentCameraOffset;
+    Array<double> girlfriendCameraOffset;
+    Dynamic storyDifficultyText = "";  // String or null
+    std::string detailsText;
+    std::string detailsPausedText;
+
+    Array<bool> keysPressed = newArray<bool>();
+    double boyfriendIdleTime = 0;
+    bool boyfriendIdled = false;
+
+    DynArray luaArray = newDynArray();
+    Ref<FlxTypedGroup<FlxText>> luaDebugGroup;
+
+    std::string introSoundsSuffix;
+    Array<int> debugKeysChart;
+    Array<int> debugKeysCharacter;
+    Array<Array<int>> keysArray;
+    Array<std::string> controlArray;
+
+    Map<std::string, std::string> precacheList = newMap<std::string, std::string>();
+    Map<std::string, Array<std::string>> runtimeShaders = newMap<std::string, Array<std::string>>();
+    int dialogueCount = 0;
+    Ref<FlxBasic> kinetDialogue;
+
+    Ref<FlxTimer> startTimer;
+    Ref<FlxTimer> finishTimer;
+    Ref<FlxSprite> countdownReady;
+    Ref<FlxSprite> countdownSet;
+    Ref<FlxSprite> countdownGo;
+
+    int previousFrameTime = 0;
+    int lastReportedPlayheadPosition = 0;
+    double songTime = 0;
+    int debugNum = 0;
+
+    Map<std::string, bool> noteTypeMap = newMap<std::string, bool>();
+    Map<std::string, bool> eventPushedMap = newMap<std::string, bool>();
+    bool skipArrowStartTween = false;
+
+    bool paused = false;
+    bool canReset = true;
+    bool startedCountdown = false;
+    bool canPause = true;
+    double limoSpeed = 0;
+    bool isDead = false;
+    Ref<FlxTween> cameraTwn;
+    bool transitioning = false;
+    Ref<FlxBasic> achievementObj;
+
+    int totalPlayed = 0;
+    double totalNotesHit = 0;
+    bool showCombo = false;
+    bool showComboNum = true;
+    bool showRating = true;
+    Array<bool> strumsBlocked = newArray<bool>();
+
+    bool fastCarCanDrive = true;
+    Ref<FlxTimer> carTimer;
+    bool trainMoving = false;
+    double trainFrameTiming = 0;
+    int trainCars = 8;
+    bool trainFinishing = false;
+    int trainCooldown = 0;
+    bool startedMoving = false;
+    double tankX = 400;
+    double tankSpeed = 0;
+    double tankAngle = 0;
+    int lastStepHit = -1;
+    int lightningStrikeBeat = 0;
+    int lightningOffset = 8;
+    int lastBeatHit = -1;
+
+    std::string ratingName = "?";
+    double ratingPercent = 0;
+    Dynamic ratingFC;  // String or null
+
+    int curLight = -1;
+    int curLightEvent = -1;
+
+    // Building.
+    void create() override;
+    void reloadHealthBarColors();
+    void startCharacterPos(const Ref<Character>& character, bool gfCheck = false);
+    void startCharacterLua(const std::string& name);
+    void snapCamFollowToPos(double x, double y);
+    void moveCameraSection();
+    void moveCamera(bool isDad);
+
+    // Chart to notes.
+    void generateSong(const std::string& songTitle);
+    void eventPushed(const Dynamic& event);
+    double eventNoteEarlyTrigger(const Dynamic& event);
+    static int sortByShit(const Ref<Note>& a, const Ref<Note>& b);
+    static int sortByTime(const Dynamic& a, const Dynamic& b);
+    static int sortHitNotes(const Ref<Note>& a, const Ref<Note>& b);
+
+    // Countdown and start.
+    void startCountdown();
+    void generateStaticArrows(int player);
+    void cacheCountdown();
+    void startSong();
+
+    // Song position and note lists.
+    void setSongTime(double time);
+    void resyncVocals();
+    void clearNotesBefore(double time);
+    double set_songSpeed(double value);
+    void KillNotes();
+
+    // Frame update and what it calls.
+    void update(double elapsed) override;
+    void checkEventNote();
+    void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
+    bool doDeathCheck(bool skipHealthCheck = false);
+    void opponentNoteHit(const Ref<Note>& note);
+    void goodNoteHit(const Ref<Note>& note);
+    void noteMiss(const Ref<Note>& note);
+    void finishSong(bool ignoreNoteOffset = false);
+    void endSong();
+    void RecalculateRating(bool badHit = false);
+    void StrumPlayAnim(bool isDad, int id, double time);
+    void stepHit() override;
+    void beatHit() override;
+    void sectionHit() override;
+    void destroy() override;
+
+    // A line of the on-screen script message text; the lines are kept in debugLines.
     void addTextToDebug(const std::string& text, FlxColor color);
     Array<std::string> debugLines = newArray<std::string>();
+
+    // Script hooks: no script host runs in this build, so every hook answers
+    // Function_Continue (0).
+    Dynamic callOnLuas(const std::string& event, const DynArray& args, bool ignoreStops = true,
+                       const DynArray& exclusions = nullptr);
+    void setOnLuas(const std::string& variable, const Dynamic& arg);
+
+    // Tests: the number of note-step passes of the last frame (one per living
+    // note), and whether the last frame's walk touched a note twice.
+    int lastNoteStepCount = 0;
+
+    // A name from a chart or a file that may become part of a path.
+    static bool safeName(const std::string& name, const char* what);
+
+    // ---- Lane input, judgement, score, opponent notes, song end, achievements
+    // (PlayStateInput.cpp, PlayStateEnd.cpp).
+    int getKeyFromEvent(int key);
+    void onKeyPress(const Ref<KeyboardEvent>& event);
+    void onKeyRelease(const Ref<KeyboardEvent>& event);
+    Array<bool> parseKeys(const std::string& suffix = "");
+    void keyShit();
+    void noteMissPress(int direction = 1);
+    void popUpScore(const Ref<Note>& note);
+    void updateScore(bool miss = false);
+    void spawnNoteSplashOnNote(const Ref<Note>& note);
+    void spawnNoteSplash(double x, double y, int data, const Ref<Note>& note = nullptr);
+    void cachePopUpScore();
+    std::string checkForAchievement(const Array<std::string>& ids);
+    void startAchievement(const std::string& id);
+    void achievementEnd();
+    void openChartEditor();
+    // The window's raw key listeners (not in controller mode).
+    void addKeyListeners();
+    void removeKeyListeners();
+    // Tests: what the last judged press read as the song position.
+    double lastPressSongPosition = 0;
+
+private:
+    bool laneBlocked(int lane) const;
+    Ref<StrumNote> playerStrum(int lane) const;
+    Dynamic keyDownListener_;
+    Dynamic keyUpListener_;
+    // ---- end of the lane input and song end block
+
+private:
+    void countdownTick(int loopsLeft, int tick);
+    void removeNote(const Ref<Note>& note);
+    void noteStep(Note& n, double beatMs);
+    void singerDance(const Ref<Character>& who, int loopsLeft, int divisor);
+    bool destroyed_ = false;
+    double songPositionBeforeMusic_ = 0;
 };

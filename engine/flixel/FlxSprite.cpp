@@ -191,9 +191,16 @@ bool FlxSprite::isOnScreen(Ref<FlxCamera> camera) {
     return camera->onScreen(sx + origin->x - r, sy + origin->y - r, sx + origin->x + r, sy + origin->y + r);
 }
 
+const FlxGraphic* FlxSprite::frameGraphic(const FlxFrame& f) const {
+    // A frame of another graphic than its (live) collection's is drawn from
+    // its own; every other frame from the sprite's graphic.
+    if (f.parent && frames && frames->parent && f.parent != frames->parent.get()) return f.parent;
+    return graphic.get();
+}
+
 void FlxSprite::draw() {
     if (!frame || alpha <= 0) return;
-    const FlxGraphic* g = frame->parent ? frame->parent : graphic.get();
+    const FlxGraphic* g = frameGraphic(*frame);
     if (!g || g->destroyed || !g->bitmap) return;
     const auto& cams = drawCameras();
     if (!cams) return;
@@ -203,7 +210,7 @@ void FlxSprite::draw() {
 
 void FlxSprite::drawOn(FlxCamera& cam) {
     const FlxFrame& f = *frame;
-    const FlxGraphic* g = f.parent ? f.parent : graphic.get();
+    const FlxGraphic* g = frameGraphic(f);
     auto* bmp = g ? g->bitmap.get() : nullptr;
     if (!bmp || bmp->width <= 0) return;
     bool rotated = f.angle == FlxFrameAngle::ANGLE_NEG_90 || f.angle == FlxFrameAngle::ANGLE_90;

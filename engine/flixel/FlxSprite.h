@@ -23,8 +23,9 @@
 // (x - offset.x - scroll.x * scrollFactor.x, y - offset.y - scroll.y * scrollFactor.y)
 // on each camera. `color` multiplies RGB (its alpha is ignored), `alpha` is
 // kept within 0..1, `antialiasing` picks linear sampling, `clipRect` (in source
-// box pixels) cuts the frame. A frame is drawn from its own parent graphic when
-// it has one (a collection may hold frames of several graphics), else from
+// box pixels) cuts the frame. A frame whose parent graphic is not its
+// collection's is drawn from its own parent (a collection may hold frames of
+// several graphics; such frames must keep their graphic alive), else from
 // `graphic`. A sprite without a graphic draws nothing.
 #include "flixel/FlxObject.h"
 #include "flixel/graphics/FlxGraphic.h"
@@ -100,4 +101,6 @@ public:
 
 protected:
     void resetHelpers();
+    // The graphic a frame is drawn from (see the draw rule).
+    const FlxGraphic* frameGraphic(const FlxFrame& f) const;
 };

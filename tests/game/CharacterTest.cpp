@@ -147,6 +147,11 @@ TEST_F(CharacterTest, BadFilesAndNamesFallBackWithoutEndingTheGame) {
         ASSERT_TRUE(c->frames) << n;
         if (std::string(n) == "broken") { EXPECT_TRUE(traced("mods/characters/broken.json")) << n; }
     }
+    // Made by name, a null name is "bf".
+    Dynamic byName = Character::staticClass().create(Args({Dynamic(1), Dynamic(2), Dynamic()}));
+    ASSERT_TRUE(byName.as<Character>());
+    EXPECT_EQ(byName.as<Character>()->curCharacter, "bf");
+    EXPECT_DOUBLE_EQ(byName.as<Character>()->y, 2);
     // An image key that leaves the asset folders is refused like a missing one.
     character("escape", R"("image": "../../etc/secret", "healthicon": "x")");
     traces.clear();

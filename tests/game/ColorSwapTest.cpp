@@ -27,6 +27,27 @@ TEST(ColorSwapTest, ValuesLiveInTheUniformList) {
     EXPECT_FALSE(byName.get("shader").get("awesomeOutline").isNull());
 }
 
+TEST(ColorSwapTest, EachShaderHasItsOwnParameters) {
+    auto a = make<ColorSwap>(), b = make<ColorSwap>();
+    auto found = make<FlxGraphicsShader>();
+    found->set_glFragmentSource(ColorSwapShader::fragmentText());
+    found->__initGL();
+    auto names = [](const openfl::Shader& s) {
+        std::vector<std::string> out;
+        for (const auto& [n, v] : s.data->fields()) out.push_back(n + ":" + v.get("type").toString());
+        return out;
+    };
+    EXPECT_EQ(names(*a->shader), names(*found));
+    EXPECT_EQ(a->shader->__paramFloat->length(), found->__paramFloat->length());
+    EXPECT_EQ(a->shader->__paramBool->length(), found->__paramBool->length());
+    EXPECT_TRUE(a->shader->__bitmap);
+    EXPECT_TRUE(a->shader->__matrix);
+    EXPECT_NE(a->shader->param("uTime"), b->shader->param("uTime"));
+    EXPECT_NE(a->shader->param("openfl_Alpha"), b->shader->param("openfl_Alpha"));
+    a->set_hue(0.5);
+    EXPECT_EQ(uTime(*b), "[0,0,0]");
+}
+
 class ColorSwapRender : public ShaderRender {};
 
 TEST_F(ColorSwapRender, RecoloursKnownPixels) {

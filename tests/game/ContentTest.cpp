@@ -412,6 +412,10 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
             for (const char* s : {"sad", "cheer", "scared"})
                 EXPECT_TRUE(anims.count(s)) << "missing " << s;
         }
+        if (e.rest == "gf" || e.rest == "gf-car") {  // the train and the car blow their hair
+            for (const char* s : {"hairBlow", "hairFall"})
+                EXPECT_TRUE(anims.count(s)) << "missing " << s;
+        }
     }
 }
 

@@ -99,6 +99,27 @@ TEST_F(NoteTest, APieceWithoutPreviousNoteIsItsOwnHoldPiece) {
     EXPECT_NEAR(piece->scale->y, 1.575, 1e-9);
 }
 
+TEST_F(NoteTest, DestroyedNotesStayReadableAndLetGo) {
+    auto head = make<Note>(0, 0);
+    auto piece = make<Note>(150, 0, head.get(), true);
+    head->tail->push(piece);
+    Dynamic(piece).set("parent", head);
+    Note* weakHead = head.get();
+    head->destroy();
+    head->destroy();
+    EXPECT_EQ(head->tail->length(), 0);
+    head = nullptr;
+    // The piece still reaches its head and previous note.
+    EXPECT_EQ(piece->parent.get(), weakHead);
+    EXPECT_EQ(piece->prevNote, weakHead);
+    EXPECT_DOUBLE_EQ(piece->prevNote->strumTime, 0);
+    // The head points forward only while the piece lives.
+    Ref<Note> keep(weakHead);
+    piece->destroy();
+    piece = nullptr;
+    EXPECT_EQ(keep->nextNote, nullptr);
+}
+
 TEST_F(NoteTest, PixelSheetsCutIntoCells) {
     PlayState::isPixelStage = true;
     auto head = make<Note>(0, 1);

@@ -238,9 +238,13 @@ def build_character(out_dir, name, image, look, size, anims_extra=(), scale=1.0,
         add("scared", prefix + " scared", [{"arms": (-60, 60), "mouth": "o", "eyes": "wide",
                                             "shake": k, "fx": "sweat"} for k in (-4, 4, -2, 2)],
             loop=True)
-        for game, lbl in anims_extra:
+        # (name, label[, loop]): a pose that ends (say, hair settling) must not loop, or the
+        # special animation it plays as never finishes and the dancing never comes back
+        for extra in anims_extra:
+            game, lbl = extra[0], extra[1]
+            loop = extra[2] if len(extra) > 2 else True
             add(game, prefix + " " + lbl, [{"arms": (-120, 30), "bob": b, "lean": (8, 0)}
-                                           for b in (0, 3, 6)], loop=True)
+                                           for b in (0, 3, 6)], loop=loop)
     else:
         add("idle", idle_prefix or (prefix + " idle dance"), idle_poses())
         for dname in DIR:

@@ -3,6 +3,7 @@
 #include "core/Reflect.h"
 
 #include <regex>
+#include <unordered_map>
 
 REFLECT_ENUM(openfl::ShaderParameterType, "openfl.display.ShaderParameterType") {
     for (const char* n : {"BOOL", "BOOL2", "BOOL3", "BOOL4", "FLOAT", "FLOAT2", "FLOAT3", "FLOAT4", "INT", "INT2",
@@ -188,14 +189,31 @@ void Shader::__initGL() {
     gl.reset();
 }
 
-void Shader::__processGLData(const std::string& source, const std::string& storageType) {
+const std::vector<ShaderDeclaration>& Shader::declarations(const std::string& source, const std::string& storageType) {
+    // Scanning is a pure function of the text; many shaders share a few texts.
+    static auto* cache = new std::unordered_map<std::string, std::vector<ShaderDeclaration>>();
+    std::string key = storageType + '\n' + source;
+    if (auto it = cache->find(key); it != cache->end()) return it->second;
     static const std::regex uniformRe("uniform ([A-Za-z0-9]+) ([A-Za-z0-9_]+)");
     static const std::regex attributeRe("attribute ([A-Za-z0-9]+) ([A-Za-z0-9_]+)");
     const std::regex& re = storageType == "uniform" ? uniformRe : attributeRe;
+    std::vector<ShaderDeclaration> out;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), re); it != std::sregex_iterator(); ++it) {
+        ShaderDeclaration d;
+        d.type = (*it)[1];
+        d.name = (*it)[2];
+        size_t after = static_cast<size_t>(it->position(2) + it->length(2));
+        if (after < source.size() && source[after] == '[') d.arrayLength = std::atoi(source.c_str() + after + 1);
+        out.push_back(std::move(d));
+    }
+    return cache->emplace(std::move(key), std::move(out)).first->second;
+}
+
+void Shader::__processGLData(const std::string& source, const std::string& storageType) {
     bool isUniform = storageType == "uniform";
     int textureUnit = __inputBitmapData->length();
-    for (auto it = std::sregex_iterator(source.begin(), source.end(), re); it != std::sregex_iterator(); ++it) {
-        std::string type = (*it)[1], name = (*it)[2];
+    for (const auto& decl : declarations(source, storageType)) {
+        const std::string &type = decl.type, &name = decl.name;
         if (data->has(name)) continue;
         if (type.rfind("sampler", 0) == 0) {
             auto in = make<ShaderInput>();
@@ -220,10 +238,7 @@ void Shader::__processGLData(const std::string& source, const std::string& stora
         p->__isFloat = !p->__isBool && !p->__isInt;
         if (type.rfind("mat", 0) == 0) p->__uniformMatrix = newArray<double>(std::vector<double>(16, 0.0));
         // Array uniforms: "name[8]" follows the name.
-        size_t after = static_cast<size_t>(it->position(2) + it->length(2));
-        if (after < source.size() && source[after] == '[') {
-            p->__arrayLength = std::atoi(source.c_str() + after + 1);
-        }
+        if (decl.arrayLength > 0) p->__arrayLength = decl.arrayLength;
         if (p->__isBool)
             __paramBool->push(p);
         else if (p->__isInt)

@@ -62,6 +62,12 @@ public:
     bool filter = true;  // linear sampling
 };
 
+// One "uniform"/"attribute" declaration found in a source text.
+struct ShaderDeclaration {
+    std::string type, name;
+    int arrayLength = 0;  // from "name[n]", 0 when none
+};
+
 class Shader : public Object {
     REFLECT_CLASS_DECL(Shader)
 public:
@@ -104,6 +110,10 @@ public:
     virtual void __initGL();
     // Scans one source text for "uniform"/"attribute" declarations.
     virtual void __processGLData(const std::string& source, const std::string& storageType);
+
+    // The declarations of one kind in a text, in order (scanned once per text).
+    static const std::vector<ShaderDeclaration>& declarations(const std::string& source,
+                                                               const std::string& storageType);
 
     // Looks up a parameter (null when absent).
     ShaderParameter* param(const std::string& name) const;

@@ -1,7 +1,9 @@
 #include "../StageSpriteFixture.h"
 #include "Character.h"
 #include "animateatlas/AtlasFrameMaker.h"
+#include "flixel/FlxCamera.h"
 #include "flixel/animation/FlxAnimationController.h"
+#include "flixel/system/frontEnds/CameraFrontEnd.h"
 
 #include <filesystem>
 
@@ -87,6 +89,36 @@ TEST_F(AtlasFrameMakerTest, LabelListSelectsAndUnknownLabelsGiveNothing) {
     auto noAa = AtlasFrameMaker::construct("anim/basic", nullptr, true);
     ASSERT_TRUE(noAa);
     expectPicture(noAa->getByName("idle0"), {"RRRR....", "RRRR..GG", "RRRR..GG"});
+}
+
+TEST_F(AtlasFrameMakerTest, EmptyPicturesAndDuplicateNames) {
+    // "idle" covers 11 frames of content left of and above the origin; the
+    // first frame of "idle1" is also named idle10 and is dropped.
+    auto pieceAt = [](int x, int y) {
+        return R"({"ATLAS_SPRITE_instance": {"name": "red", "Position": {"x": )" + std::to_string(x) +
+               R"(, "y": )" + std::to_string(y) + "}}}";
+    };
+    write("mods/images/anim/dup/Animation.json",
+          R"({"ANIMATION": {"SYMBOL_name": "M", "TIMELINE": {"LAYERS": [{"Layer_name": "x", "Frames": [
+              {"index": 0, "duration": 11, "name": "idle", "elements": [)" + pieceAt(-10, -10) + R"(]},
+              {"index": 11, "duration": 2, "name": "idle1", "elements": [)" + pieceAt(1, 0) + R"(]}]}]}},
+              "SYMBOL_DICTIONARY": {"Symbols": []}})");
+    std::filesystem::copy_file("mods/images/anim/basic/spritemap.json", "mods/images/anim/dup/spritemap.json");
+    std::filesystem::copy_file("mods/images/anim/basic/spritemap.png", "mods/images/anim/dup/spritemap.png");
+    auto frames = AtlasFrameMaker::construct("anim/dup");
+    ASSERT_TRUE(frames);
+    EXPECT_EQ(frames->numFrames(), 12);  // idle0..idle10, idle11 (idle1's second frame)
+    auto idle10 = frames->getByName("idle10");
+    ASSERT_TRUE(idle10);
+    EXPECT_EQ(idle10->parent->bitmap->width, 0);
+    expectPicture(frames->getByName("idle11"), {".RRRR", ".RRRR", ".RRRR"});
+    // An empty frame draws nothing and breaks nothing.
+    FlxG::cameras->reset();
+    auto s = make<FlxSprite>();
+    s->set_frames(frames);
+    s->set_frame(idle10);
+    s->draw();
+    EXPECT_TRUE(FlxG::camera->drawList.empty());
 }
 
 TEST_F(AtlasFrameMakerTest, NewerExportsAndBrokenFoldersAreRefused) {

@@ -2,7 +2,6 @@
 
 #include "core/Trace.h"
 
-#include <regex>
 
 std::string FlxRuntimeShader::BASE_VERTEX_HEADER = R"(#pragma version
 #pragma precision
@@ -281,10 +280,9 @@ void FlxRuntimeShader::__initGL() {
 }
 
 void FlxRuntimeShader::__processGLData(const std::string& source, const std::string& storageType) {
-    static const std::regex uniformRe("uniform ([A-Za-z0-9]+) ([A-Za-z0-9_]+)");
-    static const std::regex attributeRe("attribute ([A-Za-z0-9]+) ([A-Za-z0-9_]+)");
+    // Matches of "uniform|attribute ([A-Za-z0-9]+) ([A-Za-z0-9_]+)", each search
+    // starting where the previous match ended.
     bool isUniform = storageType == "uniform";
-    const std::regex& re = isUniform ? uniformRe : attributeRe;
     auto assignMember = [this](const std::string& name, const Dynamic& value) {
         if (!__isGenerated || isEngineMember(name) || !thisHasField(name)) return;
         try {
@@ -292,8 +290,8 @@ void FlxRuntimeShader::__processGLData(const std::string& source, const std::str
         } catch (const RuntimeError&) {
         }
     };
-    for (auto it = std::sregex_iterator(source.begin(), source.end(), re); it != std::sregex_iterator(); ++it) {
-        std::string type = (*it)[1], name = (*it)[2];
+    for (const auto& decl : declarations(source, storageType)) {
+        const std::string &type = decl.type, &name = decl.name;
         if (name.rfind("gl_", 0) == 0) continue;
         if (type.rfind("sampler", 0) == 0) {
             auto in = make<openfl::ShaderInput>();

@@ -1,0 +1,323 @@
+// The end of a song, death, story progression and the achievements of a song.
+//
+// Guards added to the plain rules:
+//  - before the next song of a week starts, its chart is loaded here; when it
+//    is missing or unreadable a trace line names it, the week ends and the
+//    game returns to the story menu;
+//  - the camera target handed to the next song is a copy, never an object this
+//    state destroys;
+//  - every save flush checks its result and traces a failure.
+#include "AchievementObject.h"
+#include "Achievements.h"
+#include "Character.h"
+#include "ClientPrefs.h"
+#include "Conductor.h"
+#include "CoolUtil.h"
+#include "CustomFadeTransition.h"
+#include "Discord.h"
+#include "FreeplayState.h"
+#include "GameOverSubstate.h"
+#include "HealthIcon.h"
+#include "Highscore.h"
+#include "LoadingState.h"
+#include "MainMenuState.h"
+#include "Paths.h"
+#include "PlayState.h"
+#include "PlayStateRules.h"
+#include "Song.h"
+#include "StoryMenuState.h"
+#include "WeekData.h"
+
+#include "core/ClassInfo.h"
+#include "core/Trace.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxObject.h"
+#include "flixel/FlxSprite.h"
+#include "flixel/FlxSubState.h"
+#include "flixel/addons/transition/FlxTransitionableState.h"
+#include "flixel/math/FlxPoint.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "flixel/util/FlxSave.h"
+#include "flixel/util/FlxTimer.h"
+
+#include <cmath>
+
+namespace {
+
+Ref<FlxSound> gameMusic() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
+
+bool settingOn(const char* name) { return ClientPrefs::getGameplaySetting(name, false).asBool(); }
+
+void playMenuMusic() {
+    if (FlxG::sound) FlxG::sound->playMusic(Paths::music("freakyMenu"), 1, true);
+}
+
+void leaveWithoutWipeCamera() {
+    if (FlxTransitionableState::skipNextTransIn) CustomFadeTransition::nextCamera = nullptr;
+}
+
+}  // namespace
+
+void PlayState::finishSong(bool skipOffsetWait) {
+    if (destroyed_) return;
+    updateTime = false;
+    if (Ref<FlxSound> m = gameMusic()) m->set_volume(0);
+    if (vocals) {
+        vocals->set_volume(0);
+        vocals->pause();
+    }
+    if (ClientPrefs::noteOffset <= 0 || skipOffsetWait) {
+        endSong();
+        return;
+    }
+    PlayState* self = this;
+    finishTimer = make<FlxTimer>();
+    finishTimer->start(ClientPrefs::noteOffset / 1000.0, [self](Ref<FlxTimer>) {
+        if (!self->destroyed_) self->endSong();
+    });
+}
+
+void PlayState::endSong() {
+    if (destroyed_) return;
+    if (!startingSong) {
+        double edge = songLength - Conductor::safeZoneOffset;
+        auto charge = [this, edge](const Ref<Note>& n) {
+            if (n && n->strumTime < edge) health -= 0.05 * healthLoss;
+        };
+        if (notes)
+            for (const auto& b : notes->members->items)
+                if (b) charge(Ref<Note>(static_cast<Note*>(b.get())));
+        if (unspawnNotes)
+            for (const Ref<Note>& n : unspawnNotes->items) charge(n);
+        if (doDeathCheck(false)) return;
+    }
+
+    if (timeBarBG) timeBarBG->set_visible(false);
+    if (timeBar) timeBar->set_visible(false);
+    if (timeTxt) timeTxt->set_visible(false);
+    canPause = false;
+    endingSong = true;
+    camZooming = false;
+    inCutscene = false;
+    updateTime = false;
+    deathCounter = 0;
+    seenCutscene = false;
+
+    if (achievementObj) return;
+    std::string got = checkForAchievement(newArray<std::string>(
+        {"week1_nomiss", "week2_nomiss", "week3_nomiss", "week4_nomiss", "week5_nomiss", "week6_nomiss",
+         "week7_nomiss", "ur_bad", "ur_good", "hype", "two_keys", "toastie", "debugger"}));
+    if (!got.empty()) {
+        startAchievement(got);
+        return;
+    }
+
+    Dynamic ret = callOnLuas("onEndSong", newDynArray(), false);
+    if ((ret.isNumber() && ret.asInt() == 1) || transitioning) return;  // 1: Function_Stop
+
+    std::string songName = SONG.isNull() ? std::string() : SONG.get("song").asString();
+    bool validScore = !SONG.isNull() && SONG.get("validScore").asBool();
+    if (validScore) {
+        double percent = std::isnan(ratingPercent) ? 0 : ratingPercent;
+        Highscore::saveScore(songName, songScore, storyDifficulty, percent);
+    }
+
+    if (chartingMode) {
+        openChartEditor();
+        return;
+    }
+
+    if (isStoryMode) {
+        campaignScore += songScore;
+        campaignMisses += songMisses;
+        if (storyPlaylist && !storyPlaylist->empty()) storyPlaylist->shift();
+
+        Dynamic next;
+        if (storyPlaylist && !storyPlaylist->empty()) {
+            std::string suffix = CoolUtil::getDifficultyFilePath();
+            std::string first = (*storyPlaylist)[0];
+            TRACE("LOADING NEXT SONG");
+            TRACE(Paths::formatToSongPath(first) + suffix);
+            try {
+                next = Song::loadFromJson(first + suffix, first);
+            } catch (const RuntimeError& e) {
+                TRACE("Could not load the next song of the week, ", first + suffix, ": ", e.what());
+            }
+            if (next.isNull()) {
+                TRACE("The week ends early: no chart for ", first + suffix);
+                storyPlaylist->clear();
+                WeekData::loadTheFirstEnabledMod();
+                cancelMusicFadeTween();
+                leaveWithoutWipeCamera();
+                MusicBeatState::switchState(make<StoryMenuState>());
+                playMenuMusic();
+                changedDifficulty = false;
+                transitioning = true;
+                return;
+            }
+        }
+
+        if (!storyPlaylist || storyPlaylist->empty()) {
+            WeekData::loadTheFirstEnabledMod();
+            playMenuMusic();
+            cancelMusicFadeTween();
+            leaveWithoutWipeCamera();
+            MusicBeatState::switchState(make<MainMenuState>());
+            if (!settingOn("practice") && !settingOn("botplay")) {
+                std::string weekName = WeekData::weeksList && storyWeek >= 0 && storyWeek < WeekData::weeksList->length()
+                                           ? (*WeekData::weeksList)[storyWeek]
+                                           : std::string();
+                StoryMenuState::weekCompleted->set(weekName, true);
+                if (validScore)
+                    Highscore::saveWeekScore(WeekData::getWeekFileName().asString(), campaignScore, storyDifficulty);
+                if (FlxG::save) {
+                    FlxG::save->data.set("weekCompleted", Dynamic(StoryMenuState::weekCompleted));
+                    if (!FlxG::save->flush()) TRACE("Could not write the completed weeks to the save");
+                }
+            }
+            changedDifficulty = false;
+        } else {
+            bool blackout = Paths::formatToSongPath(songName) == "eggnog";
+            if (blackout) {
+                double zoom = FlxG::camera ? FlxG::camera->zoom : 1;
+                auto black = make<FlxSprite>(-FlxG::width * zoom, -FlxG::height * zoom);
+                black->makeGraphic(FlxG::width * 3, FlxG::height * 3, FlxColor(0xFF000000));
+                black->scrollFactor->set(0, 0);
+                add(black);
+                if (camHUD) camHUD->set_visible(false);
+                if (FlxG::sound) FlxG::sound->play(Paths::sound("Lights_Shut_off"));
+            }
+            FlxTransitionableState::skipNextTransIn = true;
+            FlxTransitionableState::skipNextTransOut = true;
+            prevCamFollow = camFollow ? newPoint(camFollow->x, camFollow->y) : Ref<FlxPoint>();
+            prevCamFollowPos = camFollowPos ? make<FlxObject>(camFollowPos->x, camFollowPos->y) : Ref<FlxObject>();
+            SONG = next;
+            if (Ref<FlxSound> m = gameMusic()) m->stop();
+            auto go = [] {
+                cancelMusicFadeTween();
+                Dynamic target = LoadingState::getNextState(Dynamic(Ref<FlxState>(make<PlayState>())), false);
+                MusicBeatState::switchState(target.asRef<FlxState>());
+            };
+            if (blackout) {
+                Ref<PlayState> self(this);  // kept alive until the timer fires
+                make<FlxTimer>()->start(1.5, [self, go](Ref<FlxTimer>) {
+                    if (!self->destroyed_) go();
+                });
+            } else {
+                go();
+            }
+        }
+    } else {
+        TRACE("WENT BACK TO FREEPLAY??");
+        WeekData::loadTheFirstEnabledMod();
+        cancelMusicFadeTween();
+        leaveWithoutWipeCamera();
+        MusicBeatState::switchState(make<FreeplayState>());
+        playMenuMusic();
+        changedDifficulty = false;
+    }
+    transitioning = true;
+}
+
+bool PlayState::doDeathCheck(bool afterMiss) {
+    if (destroyed_ || !playrules::playerDies(afterMiss, instakillOnMiss, health, practiceMode, isDead)) return false;
+    Dynamic ret = callOnLuas("onGameOver", newDynArray(), false);
+    if (ret.isNumber() && ret.asInt() == 1) return false;  // 1: Function_Stop
+
+    Ref<Character> bf = refCast<Character>(boyfriend);
+    if (bf) bf->stunned = true;
+    deathCounter += 1;
+    paused = true;
+    if (vocals) vocals->stop();
+    if (Ref<FlxSound> m = gameMusic()) m->stop();
+    persistentUpdate = false;
+    persistentDraw = false;
+
+    double x = 0, y = 0;
+    if (boyfriend) {
+        Ref<FlxPoint> p = boyfriend->getScreenPosition();
+        Array<double> pos = bf ? bf->positionArray : Array<double>();
+        x = p->x - (pos ? pos->at(0) : 0);
+        y = p->y - (pos ? pos->at(1) : 0);
+    }
+    double cx = camFollowPos ? camFollowPos->x : 0;
+    double cy = camFollowPos ? camFollowPos->y : 0;
+    openSubState(make<GameOverSubstate>(x, y, cx, cy));
+
+    std::string diffText = storyDifficultyText.isString() ? storyDifficultyText.asString() : std::string();
+    DiscordClient::changePresence("Game Over - " + detailsText,
+                                  (SONG.isNull() ? std::string() : SONG.get("song").asString()) + " (" + diffText + ")",
+                                  iconP2 ? iconP2->getCharacter() : std::string());
+    isDead = true;
+    return true;
+}
+
+void PlayState::openChartEditor() {
+    persistentUpdate = false;
+    paused = true;
+    cancelMusicFadeTween();
+    chartingMode = true;
+    const ClassInfo* editor = Classes::find("editors.ChartingState");
+    Dynamic made = editor ? editor->create({}) : Dynamic();
+    if (Ref<FlxState> s = made.asRef<FlxState>()) {
+        MusicBeatState::switchState(s);
+        DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
+    } else {
+        TRACE("The chart editor is not available in this build");
+    }
+}
+
+// ---- achievements --------------------------------------------------------------
+
+std::string PlayState::checkForAchievement(const Array<std::string>& ids) {
+    if (chartingMode || !ids) return {};
+    playrules::AchievementFacts f;
+    f.practiceUsed = settingOn("practice") || settingOn("botplay");
+    f.practiceMode = practiceMode;
+    f.ratingPercent = ratingPercent;
+    Ref<Character> bf = refCast<Character>(boyfriend);
+    f.holdTimer = bf ? bf->holdTimer : 0;
+    f.boyfriendIdled = boyfriendIdled;
+    if (keysPressed)
+        for (bool k : keysPressed->items) f.lanesPressed += k ? 1 : 0;
+    f.lowQuality = ClientPrefs::lowQuality;
+    f.globalAntialiasing = ClientPrefs::globalAntialiasing;
+    f.henchmenDeath = Achievements::henchmenDeath;
+    f.isStoryMode = isStoryMode;
+    f.campaignMisses = campaignMisses;
+    f.songMisses = songMisses;
+    f.difficulty = CoolUtil::difficultyString();
+    f.playlistLength = storyPlaylist ? storyPlaylist->length() : 0;
+    f.changedDifficulty = changedDifficulty;
+    bool weekRule = false;
+    for (const std::string& id : ids->items) weekRule = weekRule || id.rfind("week", 0) == 0;
+    if (weekRule) f.weekFileName = WeekData::getWeekFileName().asString();
+    f.songPath = SONG.isNull() ? std::string() : Paths::formatToSongPath(SONG.get("song").asString());
+
+    for (const std::string& id : ids->items) {
+        if (Achievements::isAchievementUnlocked(id) || cpuControlled) continue;
+        if (playrules::achievementHolds(id, f)) {
+            Achievements::unlockAchievement(id);
+            return id;
+        }
+    }
+    return {};
+}
+
+void PlayState::startAchievement(const std::string& id) {
+    auto obj = make<AchievementObject>(id, camOther);
+    PlayState* self = this;
+    obj->onFinish = [self] {
+        if (!self->destroyed_) self->achievementEnd();
+    };
+    achievementObj = obj;
+    add(obj);
+    TRACE("Giving achievement " + id);
+}
+
+void PlayState::achievementEnd() {
+    achievementObj = nullptr;
+    if (endingSong && !inCutscene) endSong();
+}

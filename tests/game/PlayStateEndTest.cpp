@@ -1,0 +1,281 @@
+// The end of a song: scores through Highscore, the story playlist, the week's
+// end, death, the note-offset wait, the unplayed-note penalty and the
+// achievements granted one pop-up at a time.
+#include "PlayStateInputFixture.h"
+
+#include "Achievements.h"
+#include "FreeplayState.h"
+#include "GameOverSubstate.h"
+#include "Highscore.h"
+#include "MainMenuState.h"
+#include "StoryMenuState.h"
+#include "WeekData.h"
+#include "flixel/util/FlxSave.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+const char* const kEndIds[] = {"week1_nomiss", "week2_nomiss", "week3_nomiss", "week4_nomiss", "week5_nomiss",
+                               "week6_nomiss", "week7_nomiss", "ur_bad",       "ur_good",      "hype",
+                               "two_keys",     "toastie",      "debugger"};
+
+class PlaySongEndTest : public PlayLaneTest {
+protected:
+    void SetUp() override {
+        PlayLaneTest::SetUp();
+        root = (std::filesystem::temp_directory_path() / ("jivvin_end_" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(root);
+        if (const char* e = std::getenv("JIVVIN_SAVE_DIR")) hadEnv = true, oldEnv = e;
+        ::setenv("JIVVIN_SAVE_DIR", root.c_str(), 1);
+        oldSave = FlxG::save;
+        FlxG::save = make<FlxSave>();
+        ASSERT_TRUE(FlxG::save->bind("jivvin", "endtest"));
+        Highscore::songScores = newMap<std::string, Dynamic>();
+        Highscore::weekScores = newMap<std::string, Dynamic>();
+        Highscore::songRating = newMap<std::string, Dynamic>();
+        oldAchievements = Achievements::achievementsMap;
+        Achievements::achievementsMap = newMap<std::string, bool>();
+        for (const char* id : kEndIds) Achievements::achievementsMap->set(id, true);
+        oldWeeks = WeekData::weeksList;
+        oldCompleted = StoryMenuState::weekCompleted;
+        StoryMenuState::weekCompleted = newMap<std::string, bool>();
+        PlayState::storyPlaylist = newArray<std::string>();
+        PlayState::campaignScore = PlayState::campaignMisses = PlayState::deathCounter = 0;
+        PlayState::chartingMode = PlayState::changedDifficulty = false;
+    }
+    void TearDown() override {
+        PlayLaneTest::TearDown();
+        FlxG::save = oldSave;
+        Achievements::achievementsMap = oldAchievements;
+        WeekData::weeksList = oldWeeks;
+        StoryMenuState::weekCompleted = oldCompleted;
+        PlayState::storyPlaylist = newArray<std::string>();
+        PlayState::campaignScore = PlayState::campaignMisses = PlayState::deathCounter = 0;
+        if (hadEnv)
+            ::setenv("JIVVIN_SAVE_DIR", oldEnv.c_str(), 1);
+        else
+            ::unsetenv("JIVVIN_SAVE_DIR");
+        std::filesystem::remove_all(root);
+    }
+    template <class S>
+    static bool now() {
+        return FlxG::game && refCast<S>(FlxG::game->_state);
+    }
+    bool traced(const std::string& part) const {
+        for (const auto& t : traces)
+            if (t.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::string root, oldEnv;
+    bool hadEnv = false;
+    Ref<FlxSave> oldSave;
+    Map<std::string, bool> oldAchievements, oldCompleted;
+    Array<std::string> oldWeeks;
+};
+
+TEST_F(PlaySongEndTest, FreeplayStoresTheScoreAndReturnsToTheList) {
+    begin();
+    play->songScore = 1234;
+    play->ratingPercent = 0.75;
+    play->endSong();
+    EXPECT_TRUE(play->endingSong);
+    EXPECT_TRUE(play->transitioning);
+    EXPECT_EQ(Highscore::getScore("tutorial", PlayState::storyDifficulty), 1234);
+    EXPECT_DOUBLE_EQ(Highscore::getRating("tutorial", PlayState::storyDifficulty), 0.75);
+    step(3);
+    EXPECT_TRUE(now<FreeplayState>());
+
+    // A chart without validScore is never scored.
+    PlayState::SONG.set("validScore", false);
+    Highscore::songScores = newMap<std::string, Dynamic>();
+    begin();
+    PlayState::SONG.set("validScore", false);
+    play->songScore = 99;
+    play->endSong();
+    EXPECT_EQ(Highscore::getScore("tutorial", PlayState::storyDifficulty), 0);
+}
+
+TEST_F(PlaySongEndTest, StoryPlaylistAdvancesWithTheCampaignTotals) {
+    PlayState::isStoryMode = true;
+    PlayState::seenCutscene = true;
+    PlayState::storyPlaylist = newArray<std::string>({"tutorial", "tutorial"});
+    PlayState::campaignScore = 100;
+    PlayState::campaignMisses = 2;
+    begin();
+    play->songScore = 50;
+    play->songMisses = 1;
+    play->camFollow->set(321, 654);
+    play->endSong();
+    EXPECT_EQ(PlayState::campaignScore, 150);
+    EXPECT_EQ(PlayState::campaignMisses, 3);
+    ASSERT_EQ(PlayState::storyPlaylist->length(), 1);
+    ASSERT_TRUE(PlayState::prevCamFollow);
+    EXPECT_NE(PlayState::prevCamFollow.get(), play->camFollow.get());  // a copy
+    EXPECT_DOUBLE_EQ(PlayState::prevCamFollow->x, 321);
+    EXPECT_DOUBLE_EQ(PlayState::prevCamFollow->y, 654);
+    EXPECT_TRUE(traced("LOADING NEXT SONG"));
+    step(3);
+    auto next = refCast<PlayState>(FlxG::game->_state);
+    ASSERT_TRUE(next);
+    EXPECT_NE(next.get(), play.get());
+}
+
+TEST_F(PlaySongEndTest, EggnogBlacksOutBeforeTheNextStorySong) {
+    PlayState::isStoryMode = true;
+    PlayState::seenCutscene = true;
+    PlayState::storyPlaylist = newArray<std::string>({"eggnog", "tutorial"});
+    begin();
+    PlayState::SONG.set("song", "Eggnog");
+    play->endSong();
+    EXPECT_FALSE(play->camHUD->visible);
+    bool covered = false;  // a black sprite three screens wide
+    for (const auto& b : play->members->items)
+        if (auto s = refCast<FlxSprite>(b)) covered = covered || s->width == FlxG::width * 3;
+    EXPECT_TRUE(covered);
+    step(60);  // 1 s: still here
+    EXPECT_TRUE(now<PlayState>());
+    EXPECT_EQ(FlxG::game->_state.get(), play.get());
+    for (int i = 0; i < 120 && FlxG::game->_state.get() == play.get(); ++i) step();
+    EXPECT_NE(FlxG::game->_state.get(), play.get());
+    EXPECT_TRUE(now<PlayState>());
+}
+
+TEST_F(PlaySongEndTest, AMissingNextChartEndsTheWeekOnTheStoryMenu) {
+    PlayState::isStoryMode = true;
+    PlayState::seenCutscene = true;
+    PlayState::storyPlaylist = newArray<std::string>({"tutorial", "no-such-song"});
+    begin();
+    play->endSong();
+    EXPECT_TRUE(traced("no-such-song"));
+    EXPECT_TRUE(PlayState::storyPlaylist->empty());
+    EXPECT_TRUE(play->transitioning);
+    step(3);
+    EXPECT_TRUE(now<StoryMenuState>());
+}
+
+TEST_F(PlaySongEndTest, WeekEndStoresCompletionUnlessPracticeOrBotplay) {
+    struct Case {
+        const char* setting;  // gameplay setting switched on, or none
+        bool recorded;
+    } cases[] = {{nullptr, true}, {"practice", false}, {"botplay", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "none");
+        ClientPrefs::resetToDefaults();
+        if (c.setting) setting(c.setting, true);
+        StoryMenuState::weekCompleted = newMap<std::string, bool>();
+        Highscore::weekScores = newMap<std::string, Dynamic>();
+        FlxG::save->data.set("weekCompleted", Dynamic());
+        WeekData::weeksList = newArray<std::string>({"tutorial"});
+        PlayState::storyWeek = 0;
+        PlayState::isStoryMode = true;
+        PlayState::seenCutscene = true;
+        PlayState::storyPlaylist = newArray<std::string>({"tutorial"});
+        PlayState::campaignScore = 400;
+        PlayState::changedDifficulty = true;
+        begin();
+        play->songScore = 100;
+        play->cpuControlled = false;
+        play->endSong();
+        EXPECT_TRUE(PlayState::storyPlaylist->empty());
+        EXPECT_FALSE(PlayState::changedDifficulty);
+        EXPECT_EQ(StoryMenuState::weekCompleted->exists("tutorial"), c.recorded);
+        EXPECT_EQ(Highscore::getWeekScore("tutorial", PlayState::storyDifficulty), c.recorded ? 500 : 0);
+        EXPECT_EQ(!FlxG::save->data.get("weekCompleted").isNull(), c.recorded);
+        for (int i = 0; i < 120 && now<PlayState>(); ++i) step();  // a wipe may run first
+        EXPECT_TRUE(now<MainMenuState>());
+    }
+}
+
+TEST_F(PlaySongEndTest, DeathOpensTheGameOverOverlayOnce) {
+    begin();
+    play->practiceMode = true;
+    play->health = 0;
+    step();
+    EXPECT_FALSE(play->isDead);
+
+    play->practiceMode = false;
+    step();
+    EXPECT_TRUE(play->isDead);
+    EXPECT_TRUE(play->paused);
+    EXPECT_EQ(PlayState::deathCounter, 1);
+    EXPECT_TRUE(refCast<Character>(play->boyfriend)->stunned);
+    EXPECT_FALSE(play->persistentUpdate);
+    EXPECT_TRUE(refCast<GameOverSubstate>(play->subState));
+    EXPECT_FALSE(play->doDeathCheck(false));
+    EXPECT_EQ(PlayState::deathCounter, 1);
+}
+
+TEST_F(PlaySongEndTest, AMissWithInstakillKillsAtFullHealth) {
+    ClientPrefs::ghostTapping = false;
+    begin();
+    play->instakillOnMiss = true;
+    play->health = 2;
+    tap(1);
+    EXPECT_TRUE(play->isDead);
+}
+
+TEST_F(PlaySongEndTest, NoteOffsetDelaysTheEndWhileTheAudioIsSilent) {
+    begin();
+    ClientPrefs::noteOffset = 250;
+    play->finishSong();
+    EXPECT_FALSE(play->endingSong);
+    EXPECT_DOUBLE_EQ(FlxG::sound->music->volume, 0);
+    EXPECT_DOUBLE_EQ(play->vocals->volume, 0);
+    step(12);  // 0.2 s
+    EXPECT_FALSE(play->endingSong);
+    step(6);
+    EXPECT_TRUE(play->endingSong);
+
+    begin();
+    play->finishSong(true);  // the pause overlay skips the wait
+    EXPECT_TRUE(play->endingSong);
+}
+
+TEST_F(PlaySongEndTest, UnplayedNotesCanKillAtTheEnd) {
+    begin();
+    play->songLength = 100000;
+    play->unspawnNotes->push(make<Note>(1000, 0));
+    play->unspawnNotes->push(make<Note>(100000 - Conductor::safeZoneOffset, 1));  // at the edge: free
+    play->health = 0.06;
+    play->endSong();
+    EXPECT_NEAR(play->health, 0.01, 1e-9);
+    EXPECT_TRUE(play->endingSong);
+    begin();
+    play->songLength = 100000;
+    play->unspawnNotes->push(make<Note>(1000, 0));
+    play->health = 0.05;
+    play->endSong();
+    EXPECT_TRUE(play->isDead);
+    EXPECT_FALSE(play->endingSong);
+}
+
+TEST_F(PlaySongEndTest, AchievementsPopUpOneAfterAnother) {
+    Achievements::achievementsMap = newMap<std::string, bool>();
+    begin();
+    play->ratingPercent = 0.1;      // ur_bad
+    play->boyfriendIdled = false;   // hype
+    (*play->keysPressed)[0] = true; // one lane: two_keys
+    play->endSong();
+    ASSERT_TRUE(play->achievementObj);
+    EXPECT_FALSE(play->transitioning);
+    EXPECT_TRUE(Achievements::isAchievementUnlocked("ur_bad"));
+    EXPECT_FALSE(Achievements::isAchievementUnlocked("hype"));
+    for (int i = 0; i < 60 * 10 && !play->transitioning; ++i) step();
+    EXPECT_TRUE(play->transitioning);
+    std::vector<std::string> given;
+    for (const auto& t : traces)
+        if (size_t at = t.find("Giving achievement "); at != std::string::npos) given.push_back(t.substr(at + 19));
+    EXPECT_EQ(given, (std::vector<std::string>{"ur_bad", "hype", "two_keys"}));
+
+    // Bot play earns nothing.
+    Achievements::achievementsMap = newMap<std::string, bool>();
+    begin();
+    play->cpuControlled = true;
+    play->endSong();
+    EXPECT_FALSE(play->achievementObj);
+    EXPECT_TRUE(play->transitioning);
+}
+
+}  // namespace

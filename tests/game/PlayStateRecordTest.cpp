@@ -1,0 +1,169 @@
+// The play state's record: defaults, the rating steps, and by-name access.
+#include "PlayStateFixture.h"
+
+#include "core/Anon.h"
+#include "core/ClassInfo.h"
+#include "flixel/FlxSprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+Dynamic get(PlayState& p, const char* name) { return Dynamic(Ref<PlayState>(&p)).get(name); }
+
+}  // namespace
+
+TEST_F(PlayStateTest, AFreshPlayStateHasItsDefaults) {
+    auto p = make<PlayState>();
+    struct Case {
+        const char* name;
+        Dynamic value;
+    };
+    const Case cases[] = {
+        {"health", 1.0},          {"ratingName", "?"},          {"ratingFC", Dynamic()}, {"songSpeed", 1.0},
+        {"songSpeedType", "multiplicative"}, {"spawnTime", 2000.0}, {"noteKillOffset", 350.0}, {"camModulo", 16},
+        {"defaultCamZoom", 1.05}, {"ofs", 25},                  {"lastStepHit", -1},     {"lastBeatHit", -1},
+        {"curLight", -1},         {"curLightEvent", -1},        {"canPause", true},      {"canReset", true},
+        {"updateTime", true},     {"showComboNum", true},       {"showRating", true},    {"showCombo", false},
+        {"trainCars", 8},         {"lightningOffset", 8},       {"BF_X", 770.0},         {"GF_Y", 130.0},
+        {"storyDifficultyText", ""}, {"cameraSpeed", 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dynamic v = get(*p, c.name);
+        if (c.value.isNull())
+            EXPECT_TRUE(v.isNull());
+        else if (c.value.isNumber())
+            EXPECT_DOUBLE_EQ(v.asFloat(), c.value.asFloat());
+        else
+            EXPECT_EQ(v.toString(), c.value.toString());
+    }
+    EXPECT_EQ(p->dialogue->join(","), "blah blah blah,coolswag");
+    EXPECT_EQ(p->singAnimations->join(","), "singLEFT,singDOWN,singUP,singRIGHT");
+    EXPECT_EQ(p->tankAngle, std::floor(p->tankAngle));
+    EXPECT_GE(p->tankAngle, -90);
+    EXPECT_LE(p->tankAngle, 45);
+    EXPECT_GE(p->tankSpeed, 5);
+    EXPECT_LE(p->tankSpeed, 7);
+    EXPECT_TRUE(p->wiggleShit);
+    EXPECT_EQ(PlayState::storyDifficulty, 1);
+    EXPECT_EQ(PlayState::ratingStuff->length(), 10);
+}
+
+TEST_F(PlayStateTest, RatingNameFollowsTheStepThresholds) {
+    struct Case {
+        double hit;  // of 1000 judged
+        const char* name;
+    };
+    const Case cases[] = {{0, "You Suck!"}, {695, "Nice"}, {700, "Good"}, {899, "Great"},
+                          {900, "Sick!"},    {999, "Sick!"}, {1000, "Perfect!!"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hit);
+        auto p = make<PlayState>();
+        p->totalPlayed = 1000;
+        p->totalNotesHit = c.hit;
+        p->RecalculateRating();
+        EXPECT_EQ(p->ratingName, c.name);
+        EXPECT_DOUBLE_EQ(p->ratingPercent, c.hit / 1000);
+    }
+}
+
+TEST_F(PlayStateTest, MembersAreReadAndWrittenByName) {
+    auto p = make<PlayState>();
+    Dynamic d(p);
+
+    // songSpeed: only a property write runs the setter.
+    d.set("songSpeed", 2, Access::Property);
+    EXPECT_DOUBLE_EQ(p->songSpeed, 2);
+    EXPECT_DOUBLE_EQ(p->noteKillOffset, 175);
+    d.set("songSpeed", 4, Access::Field);
+    EXPECT_DOUBLE_EQ(p->songSpeed, 4);
+    EXPECT_DOUBLE_EQ(p->noteKillOffset, 175);
+
+    struct Case {
+        const char* name;
+        Dynamic value;
+        Dynamic stored;
+    };
+    const Case cases[] = {
+        {"combo", 2.9, 2},         {"combo", -2.9, -2},        {"combo", true, 1},          {"combo", "7", 0},
+        {"cpuControlled", 3, true}, {"cpuControlled", 0, false}, {"cpuControlled", "x", false},
+        {"health", 1.5, 1.5},      {"health", "2", 0.0},       {"curSong", 12, "12"},      {"curSong", Dynamic(), Dynamic()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " <- " + c.value.toString());
+        d.set(c.name, c.value, Access::Property);
+        Dynamic v = d.get(c.name);
+        if (c.stored.isNull())
+            EXPECT_TRUE(v.isNull() || v.toString().empty());
+        else if (c.stored.isNumber() || c.stored.isBool())
+            EXPECT_EQ(v.toString(), c.stored.toString());
+        else
+            EXPECT_EQ(v.toString(), c.stored.toString());
+    }
+
+    // Object members take only their own class.
+    d.set("camGame", Dynamic(make<FlxSprite>()), Access::Property);
+    EXPECT_FALSE(p->camGame);
+    auto cam = make<FlxCamera>();
+    d.set("camGame", Dynamic(cam), Access::Property);
+    EXPECT_EQ(p->camGame.get(), cam.get());
+
+    // Unknown names read as null; writes to them and to methods fail by name.
+    EXPECT_TRUE(d.get("noSuchMember").isNull());
+    for (const char* name : {"KillNotes", "noSuchMember"}) {
+        try {
+            d.set(name, 1, Access::Property);
+            ADD_FAILURE() << name << " was written";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Invalid field:") + name);
+        }
+    }
+    // Methods read as callables bound to this play state.
+    Dynamic recalc = d.get("RecalculateRating");
+    ASSERT_TRUE(recalc.isFunction());
+    p->totalPlayed = 2;
+    p->totalNotesHit = 2;
+    recalc.call(Args{});
+    EXPECT_EQ(p->ratingName, "Perfect!!");
+    Dynamic sorted = d.get("sortByShit");
+    ASSERT_TRUE(sorted.isFunction());
+}
+
+TEST_F(PlayStateTest, FieldListAndStaticsByName) {
+    auto p = make<PlayState>();
+    std::vector<std::string> names = PlayState::staticClass().instanceFieldNames();
+    ASSERT_GE(names.size(), 199u);
+    EXPECT_EQ(names[0], "isCameraOnForcedPos");
+    EXPECT_EQ(names[1], "boyfriendMap");
+    EXPECT_EQ(names[2], "dadMap");
+    EXPECT_EQ(names[197], "curLight");
+    EXPECT_EQ(names[198], "curLightEvent");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "curStep"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "KillNotes"), 0);
+
+    const ClassInfo& cls = PlayState::staticClass();
+    EXPECT_EQ(cls.name(), "PlayState");
+    Dynamic cancel = cls.getStatic("cancelMusicFadeTween");
+    EXPECT_TRUE(cancel.isFunction());
+    cls.setStatic("cancelMusicFadeTween", 3);  // ignored
+    EXPECT_TRUE(cls.getStatic("cancelMusicFadeTween").isFunction());
+    EXPECT_FALSE(cls.hasStatic("noSuchStatic"));
+    EXPECT_TRUE(cls.getStatic("noSuchStatic").isNull());
+
+    cls.setStatic("storyWeek", 3.7);
+    EXPECT_EQ(PlayState::storyWeek, 3);
+    cls.setStatic("instance", Dynamic(make<FlxSprite>()));
+    EXPECT_FALSE(PlayState::instance);
+    cls.setStatic("instance", Dynamic(p));
+    EXPECT_EQ(PlayState::instance.get(), p.get());
+    cls.setStatic("SONG", 5);
+    EXPECT_EQ(PlayState::SONG.asInt(), 5);
+    PlayState::storyWeek = 0;
+
+    // The class builds complete play states by name.
+    Dynamic made = cls.create(Args{});
+    ASSERT_TRUE(made.asRef<PlayState>());
+    EXPECT_DOUBLE_EQ(made.asRef<PlayState>()->health, 1);
+}

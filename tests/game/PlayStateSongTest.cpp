@@ -1,0 +1,153 @@
+// A whole chart played headless on bot play, from the countdown to the end.
+#include "PlayStateFixture.h"
+
+#include "HealthIcon.h"
+#include "flixel/math/FlxRect.h"
+#include "flixel/text/FlxText.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace {
+
+class HookCountingPlay : public PlayState {
+public:
+    int steps = 0, beats = 0, sections = 0;
+    void stepHit() override {
+        ++steps;
+        PlayState::stepHit();
+    }
+    void beatHit() override {
+        ++beats;
+        PlayState::beatHit();
+    }
+    void sectionHit() override {
+        ++sections;
+        PlayState::sectionHit();
+    }
+};
+
+struct NoteLog {
+    double spawnedAt = NAN;     // song position of the frame that spawned it
+    double beforeSpawn = NAN;   // song position of the frame before
+    double hitAt = NAN;         // song position of the frame that hit it
+    double beforeHit = NAN;
+    bool clipped = false;
+    bool placedWrong = false;
+};
+
+}  // namespace
+
+TEST_F(PlayStateTest, BotPlaysAWholeChartFromCountdownToEnd) {
+    struct Case {
+        const char* name;
+        bool downScroll, middleScroll;
+    };
+    const Case cases[] = {{"up scroll", false, false}, {"down scroll", true, false}, {"middle scroll", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientPrefs::resetToDefaults();
+        ClientPrefs::downScroll = c.downScroll;
+        ClientPrefs::middleScroll = c.middleScroll;
+        setting("botplay", true);
+        Ref<HookCountingPlay> play = start<HookCountingPlay>(chart("tutorial"));
+        ASSERT_TRUE(play);
+        ASSERT_EQ(PlayState::instance.get(), play.get());
+        ASSERT_TRUE(play->startedCountdown);
+        ASSERT_EQ(play->strumLineNotes->get_length(), 8);
+
+        std::vector<Ref<Note>> all(play->unspawnNotes->items.begin(), play->unspawnNotes->items.end());
+        ASSERT_GT(all.size(), 10u);
+        std::map<Note*, NoteLog> log;
+        double lead = play->spawnTime / std::min(1.0, play->songSpeed);
+        double prevPos = Conductor::songPosition;
+        double firstIconX = play->iconP1->x;
+        std::set<std::string> timeTexts;
+        double lastPercent = 0;
+        bool percentWentBack = false;
+
+        int frames = 0;
+        while (!play->endingSong && frames < 60 * 120) {
+            std::set<Note*> hitBefore;
+            for (auto& n : all)
+                if (n->wasGoodHit) hitBefore.insert(n.get());
+            step();
+            ++frames;
+            double pos = Conductor::songPosition;
+            for (auto& n : all) {
+                NoteLog& l = log[n.get()];
+                if (n->spawned && std::isnan(l.spawnedAt)) {
+                    l.spawnedAt = pos;
+                    l.beforeSpawn = prevPos;
+                }
+                if (n->mustPress && n->wasGoodHit && !hitBefore.count(n.get())) {
+                    l.hitAt = pos;
+                    l.beforeHit = prevPos;
+                }
+                if (n->clipRect) l.clipped = true;
+                // A live head note not yet reached sits distance pixels from its receptor.
+                if (n->spawned && !n->destroyed && play->notes->contains(n) && !n->isSustainNote) {
+                    auto& side = n->mustPress ? play->playerStrums : play->opponentStrums;
+                    Ref<StrumNote> s = side->memberAt(n->noteData);
+                    double dist = (pos - n->strumTime) * (c.downScroll ? 0.45 : -0.45) * play->songSpeed;
+                    if (std::abs(n->y - (s->y + dist)) > 0.01 || std::abs(n->x - (s->x + n->offsetX)) > 0.01)
+                        l.placedWrong = true;
+                }
+            }
+            if (!play->startingSong) {
+                timeTexts.insert(play->timeTxt->text);
+                if (play->songPercent + 1e-9 < lastPercent) percentWentBack = true;
+                lastPercent = play->songPercent;
+            }
+            prevPos = pos;
+        }
+        ASSERT_TRUE(play->endingSong) << "the song did not end on the music's completion";
+        EXPECT_FALSE(play->startingSong);
+        EXPECT_GT(play->songLength, 30000);
+
+        for (auto& n : all) {
+            const NoteLog& l = log[n.get()];
+            SCOPED_TRACE("note at " + std::to_string(n->strumTime) + (n->mustPress ? " player" : " opponent"));
+            ASSERT_FALSE(std::isnan(l.spawnedAt));
+            EXPECT_LT(n->strumTime - l.spawnedAt, lead);
+            EXPECT_GE(n->strumTime - l.beforeSpawn, lead);
+            EXPECT_FALSE(l.placedWrong);
+            if (n->mustPress) {
+                EXPECT_TRUE(n->wasGoodHit);
+                if (!n->isSustainNote) {
+                    EXPECT_GE(l.hitAt, n->strumTime);
+                    EXPECT_LT(l.beforeHit, n->strumTime);
+                } else {
+                    EXPECT_TRUE(l.clipped);
+                }
+            } else {
+                EXPECT_TRUE(n->hitByOpponent);
+                if (n->isSustainNote) {
+                    EXPECT_TRUE(l.clipped);
+                }
+            }
+        }
+        EXPECT_EQ(play->songMisses, 0);
+        EXPECT_TRUE(play->notes->members->empty());
+        EXPECT_TRUE(play->unspawnNotes->empty());
+
+        // The time bar ran forward to its end and the text counted down.
+        EXPECT_FALSE(percentWentBack);
+        EXPECT_GT(lastPercent, 0.95);
+        EXPECT_GT(timeTexts.size(), 30u);
+        EXPECT_TRUE(timeTexts.count("0:00"));
+        // Hits raised health, and the icons followed the bar.
+        EXPECT_GT(play->health, 1);
+        EXPECT_NE(play->iconP1->x, firstIconX);
+
+        // 100 BPM: a step every 150 ms from the first step to the song's end.
+        int expectedSteps = static_cast<int>(play->songLength / 150);
+        EXPECT_NEAR(play->steps, expectedSteps, 2);
+        EXPECT_NEAR(play->beats, expectedSteps / 4, 1);
+        EXPECT_NEAR(play->sections, expectedSteps / 16, 1);
+        FlxG::game->_state->destroy();
+        FlxG::game = nullptr;
+        FlxG::state = nullptr;
+    }
+}
