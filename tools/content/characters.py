@@ -303,6 +303,9 @@ def death_character(out_dir, name, image, look, size, prefix, draw_scale=1.0, sc
 
     fall = [{"tint": (90, 90, 200), "eyes": "x", "mouth": "o", "lean": (-3 * k, 3 * k),
              "bob": 4 * k, "arms": (-40 - 10 * k, 40 + 10 * k)} for k in range(8)]
+    # the game-over camera starts to follow at frame 12 of this animation: fall, then lie
+    # still (repeated frames share one picture) for one second in all
+    fall += [fall[-1]] * 16
     add("firstDeath", prefix + " dies", fall)
     add("deathLoop", prefix + " Dead Loop", [{"tint": (90, 90, 200), "eyes": "x", "mouth": "sad",
                                              "lean": (-21, 21), "bob": 28 + b, "arms": (-110, 110)}
