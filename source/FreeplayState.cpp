@@ -1,3 +1,9 @@
 #include "FreeplayState.h"
 
-REFLECT_CLASS(FreeplayState, MusicBeatState, "FreeplayState") {}
+#include "StoryMenuState.h"
+
+bool FreeplayState::weekIsLocked(const std::string& name) {
+    return StoryMenuState::isWeekLocked(name, StoryMenuState::weekCompleted);
+}
+
+REFLECT_CLASS(FreeplayState, MusicBeatState, "FreeplayState") { c.method("weekIsLocked", &FreeplayState::weekIsLocked); }

@@ -7,4 +7,7 @@ class FreeplayState : public MusicBeatState {
     REFLECT_CLASS_DECL(FreeplayState)
 public:
     FreeplayState() = default;
+
+    // The story menu's lock rule over StoryMenuState::weekCompleted.
+    bool weekIsLocked(const std::string& name);
 };

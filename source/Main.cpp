@@ -5,6 +5,7 @@
 
 #include "core/Function.h"
 #include "core/Reflect.h"
+#include "core/Trace.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "openfl/Lib.h"
@@ -84,7 +85,16 @@ REFLECT_CLASS(Main, openfl::Sprite, "Main") {
     c.field("framerate", &Main::framerate);
     c.field("skipSplash", &Main::skipSplash);
     c.field("startFullscreen", &Main::startFullscreen);
-    c.getter("initialState", [](Main& m) { return Dynamic(m.initialState); });
+    // Only a screen class can be the first state; anything else is refused.
+    c.computed(
+        "initialState", [](Main& m) { return Dynamic(m.initialState); },
+        [](Main& m, const Dynamic& v) {
+            const ClassInfo* cls = v.asClass();
+            if (cls && cls->isSubclassOf(FlxState::staticClass()))
+                m.initialState = cls;
+            else
+                TRACE("Main.initialState must be a screen class, not ", v);
+        });
     c.staticField("fpsVar", &Main::fpsVar);
     c.staticMethod("main", &Main::main);
     c.method("init", &Main::init, {Dynamic()});

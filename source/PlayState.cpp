@@ -761,7 +761,7 @@ void PlayState::startCountdown() {
     }
     auto counter = std::make_shared<int>(0);
     startTimer = make<FlxTimer>();
-    PlayState* self = this;
+    Ref<PlayState> self(this);
     startTimer->start(
         Conductor::crochet / 1000,
         [self, counter](Ref<FlxTimer> tmr) {
@@ -803,7 +803,7 @@ void PlayState::countdownTick(int loopsLeft, int tick) {
         (tick == 1 ? countdownReady : tick == 2 ? countdownSet : countdownGo) = pic;
         TweenOptions opts;
         opts.ease = EaseFunction(FlxEase::cubeInOut);
-        PlayState* self = this;
+        Ref<PlayState> self(this);
         opts.onComplete = [self, pic, tick](Ref<FlxTween>) {
             if (self->destroyed_) return;
             self->remove(pic);
@@ -880,9 +880,8 @@ void PlayState::startSong() {
 
     FlxG::sound->playMusic(Dynamic(Paths::inst(textOf(SONG.get("song")))), 1, false);
     Ref<FlxSound> m = music();
-    PlayState* self = this;
-    Ref<PlayState> keep(this);
-    m->onComplete = [self, keep]() {
+    Ref<PlayState> self(this);
+    m->onComplete = [self]() {
         if (!self->destroyed_) self->finishSong();
     };
     vocals->play();
@@ -1051,8 +1050,8 @@ void PlayState::update(double elapsed) {
     if (health > 2) health = 2;
     if (healthBar && iconP1 && iconP2 && iconP1->animation && iconP2->animation) {
         double percent = healthBar->get_percent();
-        if (iconP1->get_numFrames() > 1) iconP1->animation->set_frameIndex(percent < 20 ? 1 : 0);
-        if (iconP2->get_numFrames() > 1) iconP2->animation->set_frameIndex(percent > 80 ? 1 : 0);
+        if (iconP1->animation->curAnim) iconP1->animation->curAnim->set_curFrame(percent < 20 ? 1 : 0);
+        if (iconP2->animation->curAnim) iconP2->animation->curAnim->set_curFrame(percent > 80 ? 1 : 0);
     }
 
     if (startingSong) {
@@ -1280,8 +1279,11 @@ void PlayState::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
     removeKeyListeners();
+    // Callbacks hold the play state; dropping the timers breaks those cycles.
     if (startTimer) startTimer->cancel();
     if (finishTimer) finishTimer->cancel();
+    startTimer = nullptr;
+    finishTimer = nullptr;
     if (Ref<FlxSound> m = music()) m->onComplete = nullptr;
     MusicBeatState::destroy();
 }

@@ -201,7 +201,7 @@ void PlayState::endSong() {
                 MusicBeatState::switchState(target.asRef<FlxState>());
             };
             if (blackout) {
-                PlayState* self = this;
+                Ref<PlayState> self(this);  // kept alive until the timer fires
                 make<FlxTimer>()->start(1.5, [self, go](Ref<FlxTimer>) {
                     if (!self->destroyed_) go();
                 });

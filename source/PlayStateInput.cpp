@@ -52,12 +52,16 @@ bool hasOffset(const Ref<Character>& c, const std::string& name) {
 
 // Receptor light time: a hold body keeps it lit until the next piece.
 double lightTime(const Note& n) {
-    return n.isSustainNote && !endsWith(animName(Ref<FlxSprite>(const_cast<Note*>(&n))), "end") ? 0.3 : 0.15;
+    std::string anim = n.animation && n.animation->curAnim ? n.animation->curAnim->name : std::string();
+    return n.isSustainNote && !endsWith(anim, "end") ? 0.3 : 0.15;
 }
 
 Dynamic record(std::initializer_list<std::pair<std::string, Dynamic>> fields) {
     return Dynamic(Ref<Anon>::adopt(new Anon(fields)));
 }
+
+// A missing list or element reads as 0.
+double entry(const Array<double>& a, int i) { return a && i < a->length() ? (*a)[i] : 0.0; }
 
 int truncated(double v) { return static_cast<int>(v); }
 
@@ -272,8 +276,8 @@ void PlayState::goodNoteHit(const Ref<Note>& note) {
         if (ClientPrefs::cameraMovement && !sec.isNull() && sec.get("mustHitSection").asBool() &&
             !(cameraTwn && cameraTwn->active) && bf) {
             Ref<FlxPoint> mid = bf->getMidpoint();
-            double cx = mid->x - 100 - bf->cameraPosition->at(0);
-            double cy = mid->y - 100 + bf->cameraPosition->at(1);
+            double cx = mid->x - 100 - entry(bf->cameraPosition, 0);
+            double cy = mid->y - 100 + entry(bf->cameraPosition, 1);
             double px = cx, py = cy;
             if (lane == 0) px -= ofs;
             if (lane == 1) py += ofs;
@@ -321,9 +325,9 @@ void PlayState::popUpScore(const Ref<Note>& note) {
     double diff = std::abs(note->strumTime - Conductor::songPosition + ClientPrefs::ratingOffset);
     if (vocals) vocals->set_volume(1);
 
-    auto anchor = make<FlxText>(0, 0, 0, std::to_string(combo), 32);
-    anchor->screenCenter();
-    anchor->x = FlxG::width * 0.35;
+    // The pop-ups are placed from an anchor at 0.35 of the screen width; the
+    // anchor is never shown, so only its x is kept.
+    const double anchorX = FlxG::width * 0.35;
 
     Ref<Rating> grade = Conductor::judgeNote(Dynamic(note), diff);
     if (!grade) return;
@@ -354,7 +358,7 @@ void PlayState::popUpScore(const Ref<Note>& note) {
     rating->loadGraphic(Dynamic(Paths::image(pre + grade->image + suf)));
     rating->set_cameras(hud);
     rating->screenCenter();
-    rating->x = anchor->x - 40;
+    rating->x = anchorX - 40;
     rating->y -= 60;
     rating->acceleration->y = 550;
     rating->velocity->y -= rnd.int_(140, 175);
@@ -367,7 +371,7 @@ void PlayState::popUpScore(const Ref<Note>& note) {
     comboSpr->loadGraphic(Dynamic(Paths::image(pre + "combo" + suf)));
     comboSpr->set_cameras(hud);
     comboSpr->screenCenter();
-    comboSpr->x = anchor->x;
+    comboSpr->x = anchorX;
     comboSpr->acceleration->y = rnd.int_(200, 300);
     comboSpr->velocity->y -= rnd.int_(140, 160);
     comboSpr->set_visible(!ClientPrefs::hideHud && showCombo);
@@ -400,13 +404,12 @@ void PlayState::popUpScore(const Ref<Note>& note) {
     std::vector<int> digits = playrules::comboDigits(combo);
     if (showCombo) putBelow(comboSpr);
     double xThing = 0;
-    std::string digitText;
     for (size_t i = 0; i < digits.size(); ++i) {
         auto num = make<FlxSprite>();
         num->loadGraphic(Dynamic(Paths::image(pre + "num" + std::to_string(digits[i]) + suf)));
         num->set_cameras(hud);
         num->screenCenter();
-        num->x = anchor->x + 43.0 * static_cast<double>(i) - 90;
+        num->x = anchorX + 43.0 * static_cast<double>(i) - 90;
         num->y += 80;
         num->x += off(2);
         num->y -= off(3);
@@ -427,18 +430,15 @@ void PlayState::popUpScore(const Ref<Note>& note) {
         o.onComplete = [num](const Ref<FlxTween>&) { num->destroy(); };
         FlxTween::tween(Dynamic(num), record({{"alpha", 0}}), 0.2, o);
         xThing = std::max(xThing, num->x);
-        digitText += std::to_string(digits[i]);
     }
     comboSpr->x = xThing + 50;
-    anchor->set_text(digitText);
 
     TweenOptions ro;
     ro.startDelay = Conductor::crochet * 0.001;
     FlxTween::tween(Dynamic(rating), record({{"alpha", 0}}), 0.2, ro);
     TweenOptions co;
     co.startDelay = Conductor::crochet * 0.002;
-    co.onComplete = [anchor, comboSpr, rating](const Ref<FlxTween>&) {
-        anchor->destroy();
+    co.onComplete = [comboSpr, rating](const Ref<FlxTween>&) {
         comboSpr->destroy();
         rating->destroy();
     };
@@ -502,9 +502,9 @@ void PlayState::noteMissPress(int direction) {
         if (!endingSong) songMisses += 1;
         totalPlayed += 1;
         RecalculateRating(true);
-        if (FlxG::sound)
-            FlxG::sound->play(Paths::sound("missnote" + std::to_string(FlxG::random->int_(1, 3))),
-                              FlxG::random->float_(0.1, 0.2));
+        int which = FlxG::random->int_(1, 3);
+        double volume = FlxG::random->float_(0.1, 0.2);
+        if (FlxG::sound) FlxG::sound->play(Paths::sound("missnote" + std::to_string(which)), volume);
         if (bf && bf->hasMissAnimations) {
             int lane = truncated(std::abs(static_cast<double>(direction)));
             if (singAnimations && lane < singAnimations->length())
@@ -624,8 +624,8 @@ void PlayState::opponentNoteHit(const Ref<Note>& note) {
         Ref<Character> singer = note->gfNote ? refCast<Character>(gf) : opp;
         if (singer) {
             Ref<FlxPoint> mid = singer->getMidpoint();
-            double px = mid->x + (gfSection ? 0 : 150) + singer->cameraPosition->at(0);
-            double py = mid->y + (gfSection ? 0 : -100) + singer->cameraPosition->at(1);
+            double px = mid->x + (gfSection ? 0 : 150) + entry(singer->cameraPosition, 0);
+            double py = mid->y + (gfSection ? 0 : -100) + entry(singer->cameraPosition, 1);
             if (opp && opp->curCharacter == "guy") {
                 px = 850;
                 py = 450;

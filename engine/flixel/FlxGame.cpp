@@ -146,7 +146,7 @@ void FlxGame::draw() {
 void FlxGame::drawCounters(openfl::DisplayObject& node) {
     if (!node.visible) return;
     if (auto* fps = dynamic_cast<openfl::FPS*>(&node)) {
-        fps->frameDrawn(openfl::Lib::getTimer());
+        fps->frameDrawn(ticks);  // the game clock: fixed steps count their own time
         fps->drawOn(*overlay_);
     }
     if (auto* c = dynamic_cast<openfl::DisplayObjectContainer*>(&node))

@@ -169,6 +169,7 @@ void Window::run(FlxGame& game) {
         }
         if (drawAcc >= drawStep) {
             drawAcc = std::min(drawAcc - drawStep, drawStep);
+            game.ticks = static_cast<int>(SDL_GetTicks());
             game.draw();
             present();
             drew = true;

@@ -376,12 +376,13 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
         AtlasFrames a = loadAtlas(doc["image"].GetString());
         ASSERT_TRUE(a.ok) << a.error;
         std::set<std::string> anims;
-        int idleFrames = 0;
+        int idleFrames = 0, firstDeathFrames = 0;
         for (const auto& an : doc["animations"].GetArray()) {
             std::string game = an["anim"].GetString(), prefix = an["name"].GetString();
             anims.insert(game);
             int n = framesWithPrefix(a, prefix);
             if (game == "idle") idleFrames = n;
+            if (game == "firstDeath") firstDeathFrames = n;
             EXPECT_GT(n, 0) << game << " has no frames for '" << prefix << "'";
             if (an.HasMember("indices")) {
                 for (const auto& i : an["indices"].GetArray()) EXPECT_LT(i.GetInt(), n) << game;
@@ -399,6 +400,10 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
         else
             need = {"idle", "singLEFT", "singDOWN", "singUP", "singRIGHT"};
         for (const std::string& n : need) EXPECT_TRUE(anims.count(n)) << "missing " << n;
+        // the game-over camera starts to follow at frame 12 of the fall
+        if (anims.count("firstDeath")) {
+            EXPECT_GT(firstDeathFrames, 12);
+        }
         // a finished miss pose returns to "idle" at its frame 10
         if (anims.count("singLEFTmiss")) {
             EXPECT_GT(idleFrames, 10);
@@ -410,6 +415,10 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
         }
         if (e.rest.rfind("gf", 0) == 0) {
             for (const char* s : {"sad", "cheer", "scared"})
+                EXPECT_TRUE(anims.count(s)) << "missing " << s;
+        }
+        if (e.rest == "gf" || e.rest == "gf-car") {  // the train and the car blow their hair
+            for (const char* s : {"hairBlow", "hairFall"})
                 EXPECT_TRUE(anims.count(s)) << "missing " << s;
         }
     }

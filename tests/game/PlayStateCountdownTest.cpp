@@ -291,3 +291,89 @@ TEST_F(PlayStateTest, SpeakerGirlfriendOffTheTankStage) {
     step(10);
     EXPECT_TRUE(p->startedCountdown);
 }
+
+TEST_F(PlayStateTest, FrameUpdateSpawnLeadIconsAndTimeText) {
+    Ref<PlayState> p = start(chart("tutorial"));
+    while (p->startingSong) step();
+    step(5);
+    p->KillNotes();
+    FlxG::elapsed = 0;  // updates below keep the clock where it is
+
+    // A note enters play once it is less than the lead away (strictly).
+    struct Lead {
+        double speed, multSpeed, lead;
+    };
+    const Lead leads[] = {{1, 1, 2000}, {0.5, 1, 4000}, {2, 1, 2000}, {1, 0.5, 4000}, {0.5, 0.5, 8000}};
+    for (const Lead& c : leads) {
+        SCOPED_TRACE(std::to_string(c.speed) + " x " + std::to_string(c.multSpeed));
+        p->songSpeed = c.speed;
+        for (double ahead : {c.lead, c.lead - 1}) {
+            auto n = make<Note>(Conductor::songPosition + ahead, 0);
+            n->multSpeed = c.multSpeed;
+            p->unspawnNotes->push(n);
+            p->update(0);
+            EXPECT_EQ(n->spawned, ahead < c.lead) << ahead;
+            p->KillNotes();
+        }
+    }
+    p->songSpeed = 1;
+
+    // Icon frames switch strictly past 20 and 80 per cent; health is capped at 2.
+    struct Icons {
+        double health;
+        int p1, p2;
+    };
+    const Icons icons[] = {{0.4, 0, 0}, {0.38, 1, 0}, {1.6, 0, 0}, {1.62, 0, 1}};
+    for (const Icons& c : icons) {
+        SCOPED_TRACE(c.health);
+        p->health = c.health;
+        p->update(0);
+        p->update(0);
+        EXPECT_EQ(p->iconP1->animation->curAnim->curFrame, c.p1);
+        EXPECT_EQ(p->iconP2->animation->curAnim->curFrame, c.p2);
+    }
+    p->health = 2.3;
+    p->update(0);
+    EXPECT_EQ(p->health, 2);
+
+    // The time text counts down by default, up in "Time Elapsed", never below 0:00.
+    struct Time {
+        const char* type;
+        double position;
+        std::string text;
+    };
+    double len = p->songLength;
+    p->endingSong = true;  // no resync onto the music while the clock is set by hand
+    const Time times[] = {{"Time Left", len - 21500, "0:21"}, {"Time Elapsed", 21500, "0:21"},
+                          {"Time Left", len + 5000, "0:00"}, {"Time Elapsed", -300, "0:00"}};
+    for (const Time& c : times) {
+        SCOPED_TRACE(c.type);
+        ClientPrefs::timeBarType = c.type;
+        Conductor::songPosition = c.position;
+        p->update(0);
+        EXPECT_EQ(p->timeTxt->text, c.text);
+    }
+    ClientPrefs::timeBarType = "Song Name";
+    p->timeTxt->set_text("Tutorial");
+    p->update(0);
+    EXPECT_EQ(p->timeTxt->text, "Tutorial");
+}
+
+TEST_F(PlayStateTest, NotesOutsideTheLanesPassWithoutReceptors) {
+    setting("botplay", true);
+    Dynamic song = chart("tutorial");
+    Dynamic rows = song.get("notes").at(1).get("sectionNotes");
+    rows.asRef<ArrayOf<Dynamic>>()->push(Dynamic(newDynArray({2600.0, -1, 300.0})));
+    rows.asRef<ArrayOf<Dynamic>>()->push(Dynamic(newDynArray({2700.0, -6, 0})));
+    Ref<PlayState> p = start(song);
+    std::vector<Ref<Note>> odd;
+    for (auto& n : p->unspawnNotes->items)
+        if (n->noteData < 0) odd.push_back(n);
+    ASSERT_GE(odd.size(), 3u);  // two heads and the hold pieces of one
+    while (Conductor::songPosition < 4000) step();
+    for (auto& n : odd) {
+        EXPECT_TRUE(n->spawned);
+        EXPECT_TRUE(n->destroyed);
+    }
+    EXPECT_EQ(p->songMisses, 0);
+}

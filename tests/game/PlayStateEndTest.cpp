@@ -122,6 +122,26 @@ TEST_F(PlaySongEndTest, StoryPlaylistAdvancesWithTheCampaignTotals) {
     EXPECT_NE(next.get(), play.get());
 }
 
+TEST_F(PlaySongEndTest, EggnogBlacksOutBeforeTheNextStorySong) {
+    PlayState::isStoryMode = true;
+    PlayState::seenCutscene = true;
+    PlayState::storyPlaylist = newArray<std::string>({"eggnog", "tutorial"});
+    begin();
+    PlayState::SONG.set("song", "Eggnog");
+    play->endSong();
+    EXPECT_FALSE(play->camHUD->visible);
+    bool covered = false;  // a black sprite three screens wide
+    for (const auto& b : play->members->items)
+        if (auto s = refCast<FlxSprite>(b)) covered = covered || s->width == FlxG::width * 3;
+    EXPECT_TRUE(covered);
+    step(60);  // 1 s: still here
+    EXPECT_TRUE(now<PlayState>());
+    EXPECT_EQ(FlxG::game->_state.get(), play.get());
+    for (int i = 0; i < 120 && FlxG::game->_state.get() == play.get(); ++i) step();
+    EXPECT_NE(FlxG::game->_state.get(), play.get());
+    EXPECT_TRUE(now<PlayState>());
+}
+
 TEST_F(PlaySongEndTest, AMissingNextChartEndsTheWeekOnTheStoryMenu) {
     PlayState::isStoryMode = true;
     PlayState::seenCutscene = true;
@@ -166,6 +186,20 @@ TEST_F(PlaySongEndTest, WeekEndStoresCompletionUnlessPracticeOrBotplay) {
         for (int i = 0; i < 120 && now<PlayState>(); ++i) step();  // a wipe may run first
         EXPECT_TRUE(now<MainMenuState>());
     }
+}
+
+TEST_F(PlaySongEndTest, AFailedSaveAtTheWeekEndIsTraced) {
+    WeekData::weeksList = newArray<std::string>({"tutorial"});
+    PlayState::storyWeek = 0;
+    PlayState::isStoryMode = true;
+    PlayState::seenCutscene = true;
+    PlayState::storyPlaylist = newArray<std::string>({"tutorial"});
+    begin();
+    FlxG::save = make<FlxSave>();  // never bound: every flush fails
+    play->endSong();
+    EXPECT_TRUE(traced("Could not write the completed weeks"));
+    EXPECT_TRUE(traced("Could not write the scores"));
+    EXPECT_TRUE(StoryMenuState::weekCompleted->exists("tutorial"));  // kept in memory
 }
 
 TEST_F(PlaySongEndTest, DeathOpensTheGameOverOverlayOnce) {

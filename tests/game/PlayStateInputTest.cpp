@@ -181,15 +181,20 @@ TEST_F(PlayLaneTest, ReceptorAnimationsAndGates) {
     release(1);
     step();
 
-    // Paused: nothing, not even the receptor.
-    play->paused = true;
-    put(0, 2);
-    press(2);
-    EXPECT_EQ(strumAnim(2), "static");
+    // Paused, or before the countdown: nothing, not even the receptor.
+    for (bool PlayState::*gate : {&PlayState::paused, &PlayState::startedCountdown}) {
+        bool was = (*play).*gate;
+        (*play).*gate = !was;
+        Ref<Note> n = put(0, 2);
+        press(2);
+        EXPECT_EQ(strumAnim(2), "static");
+        EXPECT_FALSE(n->wasGoodHit);
+        release(2);
+        (*play).*gate = was;
+        n->kill();
+        step();
+    }
     EXPECT_EQ(play->combo, 1);
-    release(2);
-    play->paused = false;
-    step();
 
     // A stunned player: the receptor moves but nothing is judged.
     ClientPrefs::ghostTapping = false;
@@ -270,6 +275,45 @@ TEST_F(PlayLaneTest, OpponentNotes) {
     play->opponentNoteHit(plain);
     EXPECT_EQ(dad->animation->curAnim->name, "singRIGHT");
     EXPECT_DOUBLE_EQ(dad->holdTimer, 0);
+}
+
+TEST_F(PlayLaneTest, OpponentAnimationBySectionAndNoteType) {
+    begin();
+    Ref<Character> dad = refCast<Character>(play->dad);
+    ASSERT_TRUE(dad);
+    for (const char* name : {"singUP-alt", "singUP-x", "hey"}) dad->animation->add(name, newArray<int>({0}));
+    struct Case {
+        bool altAnim, gfSection;
+        const char* noteType;
+        const char* suffix;
+        bool heyOffset;  // the opponent has an offset entry "hey"
+        const char* anim;
+    } cases[] = {
+        {false, false, "", "", false, "singUP"},
+        {true, false, "", "", false, "singUP-alt"},
+        {true, false, "", "-x", false, "singUP-alt"},  // the section's suffix replaces the note's
+        {true, true, "", "-x", false, "singUP-x"},     // not in a girlfriend section
+        {false, false, "Hey!", "", true, "hey"},
+        {false, false, "Hey!", "", false, "singUP"},  // no "hey" entry: the lane's animation
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.anim + std::string(" ") + c.suffix);
+        Dynamic sec = PlayState::SONG.get("notes").at(play->curSection);
+        sec.set("altAnim", c.altAnim);
+        sec.set("gfSection", c.gfSection);
+        if (c.heyOffset)
+            dad->addOffset("hey");
+        else
+            dad->animOffsets->remove("hey");
+        dad->playAnim("idle", true);
+        auto n = make<Note>(musicTime(), 2);
+        n->set_noteType(c.noteType);
+        n->animSuffix = c.suffix;
+        play->notes->add(n);
+        play->opponentNoteHit(n);
+        EXPECT_EQ(dad->animation->curAnim->name, c.anim);
+        EXPECT_EQ(dad->specialAnim, std::string(c.anim) == "hey");
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "flixel/FlxGame.h"
 #include "flixel/input/keyboard/FlxKey.h"
 #include "core/Anon.h"
+#include "core/Trace.h"
 #include "flixel/util/FlxSave.h"
 #include "lime/app/Application.h"
 #include "openfl/Lib.h"
@@ -124,6 +125,21 @@ TEST(MainTest, ZoomFitsTheStage) {
         EXPECT_EQ(m->gameWidth, c.gameW);
         EXPECT_EQ(m->gameHeight, c.gameH);
     }
+}
+
+TEST(MainTest, InitialStateIsWritableByNameWithScreenClassesOnly) {
+    auto m = make<Main>();
+    Dynamic main(m);
+    EXPECT_EQ(main.get("initialState").asClass(), &OpenState::staticClass());
+    main.set("initialState", Dynamic(&MainMenuState::staticClass()));
+    EXPECT_EQ(m->initialState, &MainMenuState::staticClass());
+    std::vector<std::string> lines;
+    TraceSink old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    main.set("initialState", Dynamic(&Main::staticClass()));
+    main.set("initialState", Dynamic("OpenState"));
+    setTraceSink(old);
+    EXPECT_EQ(m->initialState, &MainMenuState::staticClass());
+    EXPECT_EQ(lines.size(), 2u);
 }
 
 TEST_F(StartupTest, FirstRunWarnsThenSplashThenMainMenu) {

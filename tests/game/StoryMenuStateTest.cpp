@@ -1,3 +1,4 @@
+#include "FreeplayState.h"
 #include "StoryMenuState.h"
 #include "WeekData.h"
 
@@ -54,6 +55,9 @@ TEST_F(WeekLockTest, LockRule) {
         addWeek("week2", c.startUnlocked, c.weekBefore);
         StoryMenuState menu;
         EXPECT_EQ(menu.weekIsLocked("week2"), c.locked);
+        auto freeplay = make<FreeplayState>();
+        EXPECT_EQ(freeplay->weekIsLocked("week2"), c.locked);
+        EXPECT_EQ(Dynamic(freeplay).get("weekIsLocked")({Dynamic("week2")}).asBool(), c.locked);
         EXPECT_EQ(StoryMenuState::isWeekLocked("week2", StoryMenuState::weekCompleted), c.locked);
     }
     StoryMenuState menu;

@@ -238,9 +238,13 @@ def build_character(out_dir, name, image, look, size, anims_extra=(), scale=1.0,
         add("scared", prefix + " scared", [{"arms": (-60, 60), "mouth": "o", "eyes": "wide",
                                             "shake": k, "fx": "sweat"} for k in (-4, 4, -2, 2)],
             loop=True)
-        for game, lbl in anims_extra:
+        # (name, label[, loop]): a pose that ends (say, hair settling) must not loop, or the
+        # special animation it plays as never finishes and the dancing never comes back
+        for extra in anims_extra:
+            game, lbl = extra[0], extra[1]
+            loop = extra[2] if len(extra) > 2 else True
             add(game, prefix + " " + lbl, [{"arms": (-120, 30), "bob": b, "lean": (8, 0)}
-                                           for b in (0, 3, 6)], loop=True)
+                                           for b in (0, 3, 6)], loop=loop)
     else:
         add("idle", idle_prefix or (prefix + " idle dance"), idle_poses())
         for dname in DIR:
@@ -299,6 +303,9 @@ def death_character(out_dir, name, image, look, size, prefix, draw_scale=1.0, sc
 
     fall = [{"tint": (90, 90, 200), "eyes": "x", "mouth": "o", "lean": (-3 * k, 3 * k),
              "bob": 4 * k, "arms": (-40 - 10 * k, 40 + 10 * k)} for k in range(8)]
+    # the game-over camera starts to follow at frame 12 of this animation: fall, then lie
+    # still (repeated frames share one picture) for one second in all
+    fall += [fall[-1]] * 16
     add("firstDeath", prefix + " dies", fall)
     add("deathLoop", prefix + " Dead Loop", [{"tint": (90, 90, 200), "eyes": "x", "mouth": "sad",
                                              "lean": (-21, 21), "bob": 28 + b, "arms": (-110, 110)}

@@ -57,11 +57,15 @@ def make_icons():
     hud.icon(d + "/icon-face.png", "#A0AEC0", label="?")
 
 
+# the passing train blows the girlfriend's hair, then lets it fall back
+HAIR = [("hairBlow", "hair blowing"), ("hairFall", "hair falling", False)]
+
+
 def make_more_characters():
     gf_car = dict(GF)
     gf_car.update({"label": "GF", "body": "#D53F8C"})
     ch.build_character(A, "gf-car", "characters/gfCar", gf_car, (330, 420), gf=True, prefix="GF car",
-                       anims_extra=[("hairBlow", "hair blowing"), ("hairFall", "hair falling")],
+                       anims_extra=HAIR,
                        icon="gf", colors=(165, 0, 77), scale=1.2)
     gf_x = dict(GF)
     gf_x.update({"body": "#E53E3E", "hair": "#FFFFFF", "hair_back": "#B3123E", "label": "GF"})
@@ -101,6 +105,7 @@ def make_characters():
                        camera=(0, 0), icon="bf", colors=(49, 176, 209), scale=1.1)
     ch.death_character(A, "bf-dead", "characters/BOYFRIEND_DEAD", BF, (300, 330), "BF")
     ch.build_character(A, "gf", "characters/GF_assets", GF, (330, 420), gf=True, prefix="GF",
+                       anims_extra=HAIR,
                        position=(0, 0), camera=(0, 0), icon="gf", colors=(165, 0, 77), scale=1.2)
     # the character editor's template names this atlas and its prefixes
     ch.build_character(A, "dad", "characters/DADDY_DEAREST", DAD, (340, 560), prefix="Dad",

@@ -14,7 +14,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 using namespace soundtest;
@@ -54,7 +57,7 @@ TEST(OggDecoderTest, DecodesToMixerRateWithReadablePcm) {
 TEST(OggDecoderTest, MissingOrBadFilesGiveAnEmptySoundAndATrace) {
     std::vector<std::string> lines;
     auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
-    std::string bad = testing::TempDir() + "bad.ogg";
+    std::string bad = testing::TempDir() + "bad-" + std::to_string(::getpid()) + ".ogg";
     std::ofstream(bad) << "this is not an ogg file";
     for (const std::string& path : {std::string("assets/nothing/here.ogg"), bad}) {
         lines.clear();
@@ -65,6 +68,7 @@ TEST(OggDecoderTest, MissingOrBadFilesGiveAnEmptySoundAndATrace) {
         EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
     }
     setTraceSink(old);
+    std::remove(bad.c_str());
 }
 
 class ManualMixerTest : public ::testing::Test {
@@ -128,19 +132,37 @@ TEST_F(ManualMixerTest, OutputIsTheGainedSumOfItsVoices) {
 }
 
 // The real driver paths (dummy and disk) run in real time: short sounds only.
+// The audio thread runs late on a loaded machine, so the tests wait for what
+// they expect (with a generous limit) instead of for a fixed time.
 class DeviceMixerTest : public ::testing::Test {
 protected:
     void TearDown() override {
         FlxG::sound->destroy(true);
         Mixer::get().restart("dummy");
     }
+    static void pumpFrame() {
+        FrameHooks::runPreUpdate(1.0 / 60);
+        FrameHooks::runPostUpdate(1.0 / 60);
+    }
     static void wait(double seconds) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
-            FrameHooks::runPreUpdate(1.0 / 60);
-            FrameHooks::runPostUpdate(1.0 / 60);
+            pumpFrame();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+    }
+    // Pumps frames until done() holds; false when it still fails after `limit` seconds.
+    static bool waitFor(const std::function<bool()>& done, double limit = 20) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+        for (;;) {
+            pumpFrame();
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() >= end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    static double msSince(std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
     }
 };
 
@@ -153,7 +175,8 @@ TEST_F(DeviceMixerTest, DummyDriverClockSeeksExactlyAndNeverGoesBack) {
     a->play();
     b->play();
     double last = -1;
-    for (int i = 0; i < 40; ++i) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; i < 40 || (last <= 50 && std::chrono::steady_clock::now() < end); ++i) {
         double t = a->get_time();
         EXPECT_GE(t, last);
         last = t;
@@ -208,7 +231,8 @@ TEST_F(DeviceMixerTest, CompletionRunsOnceOnTheGameThread) {
         where = std::this_thread::get_id();
     });
     s->play();
-    wait(0.4);
+    EXPECT_TRUE(waitFor([&] { return calls > 0; }));
+    wait(0.1);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(where, std::this_thread::get_id());
     EXPECT_FALSE(s->get_playing());
@@ -222,14 +246,14 @@ TEST_F(DeviceMixerTest, CompletionRunsOnceOnTheGameThread) {
         s->pause();
     };
     s->play();
-    wait(0.2);
-    EXPECT_GE(loops, 2);
+    EXPECT_TRUE(waitFor([&] { return loops >= 2; }));
     EXPECT_TRUE(s->get_playing());
 }
 
 TEST_F(DeviceMixerTest, WithoutAnyDriverASilentClockStillAdvances) {
     std::vector<std::string> lines;
     auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    auto opened = std::chrono::steady_clock::now();
     EXPECT_FALSE(Mixer::get().restart("no-such-driver"));
     setTraceSink(old);
     EXPECT_EQ(Mixer::get().mode(), Mixer::Mode::Silent);
@@ -237,18 +261,26 @@ TEST_F(DeviceMixerTest, WithoutAnyDriverASilentClockStillAdvances) {
     EXPECT_NE(lines[0].find("silent clock"), std::string::npos);
     auto s = make<FlxSound>();
     bool done = false;
-    s->loadEmbedded(tone(440, 0.25), false, false, [&] { done = true; });
+    // One pump advances at most a second: the sound cannot end before the clock passes 80 ms.
+    s->loadEmbedded(tone(440, 1.2), false, false, [&] { done = true; });
     s->play();
-    wait(0.12);
-    EXPECT_GT(s->get_time(), 80);
-    EXPECT_LT(s->get_time(), 200);
+    auto played = std::chrono::steady_clock::now();
+    double clock = 0, sincePlay = 0;
+    ASSERT_TRUE(waitFor([&] {
+        clock = s->get_time();
+        sincePlay = msSince(played);
+        return clock > 80;
+    }));
+    // The clock keeps wall time: no faster than since the device opened, not far behind since play.
+    EXPECT_LE(clock, msSince(opened) + 1);
+    EXPECT_GE(clock, sincePlay * 0.75 - 20);
     EXPECT_TRUE(s->get_playing());
-    wait(0.25);
-    EXPECT_TRUE(done);
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(waitFor([&] { return done; }));
 }
 
 TEST_F(DeviceMixerTest, DiskDriverWritesTheMixOfTwoTones) {
-    std::string file = testing::TempDir() + "mix.raw";
+    std::string file = testing::TempDir() + "mix-" + std::to_string(::getpid()) + ".raw";
     std::remove(file.c_str());
     SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     ASSERT_TRUE(Mixer::get().restart("disk"));
@@ -259,22 +291,32 @@ TEST_F(DeviceMixerTest, DiskDriverWritesTheMixOfTwoTones) {
     auto sb = make<FlxSound>();
     sa->loadEmbedded(Sound::fromPcm(a));
     sb->loadEmbedded(Sound::fromPcm(b));
-    sa->play();
-    sb->play();
-    wait(0.45);
-    Mixer::get().useManualClock();  // closes the file
-    std::vector<int16_t> pcm;
-    {
+    auto readPcm = [&] {
+        std::vector<int16_t> pcm;
         std::ifstream raw(file, std::ios::binary);
         raw.seekg(0, std::ios::end);
-        auto size = static_cast<size_t>(raw.tellg());
+        auto size = raw ? static_cast<size_t>(raw.tellg()) : 0;
         raw.seekg(0);
         pcm.resize(size / 2);
         raw.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
-    }
-    size_t start = 0;
-    while (start < pcm.size() && pcm[start] == 0) ++start;
-    ASSERT_LT(start + 8820 * 2, pcm.size()) << "too little audio written";
+        return pcm;
+    };
+    auto firstSound = [](const std::vector<int16_t>& pcm) {
+        size_t start = 0;
+        while (start < pcm.size() && pcm[start] == 0) ++start;
+        return start;
+    };
+    sa->play();
+    sb->play();
+    // Both tones and some silence after them, plus what the file buffer may still hold.
+    waitFor([&] {
+        auto pcm = readPcm();
+        return firstSound(pcm) + 8820 * 2 + 8192 < pcm.size();
+    });
+    Mixer::get().useManualClock();  // closes the file
+    std::vector<int16_t> pcm = readPcm();
+    size_t start = firstSound(pcm);
+    ASSERT_LT(start + 8820 * 2 + 2, pcm.size()) << "too little audio written";
     ASSERT_EQ(start % 2, 0u);
     size_t first = start / 2;
     for (size_t f = 0; f < 8820; ++f) {
