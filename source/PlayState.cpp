@@ -1,5 +1,6 @@
 #include "PlayState.h"
 
+#include "AchievementObject.h"
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Controls.h"
@@ -124,7 +125,7 @@ PlayState::PlayState() {
     tankAngle = FlxG::random ? FlxG::random->int_(-90, 45) : 0;
 }
 
-PlayState::~PlayState() = default;
+PlayState::~PlayState() { removeKeyListeners(); }
 
 void PlayState::cancelMusicFadeTween() {
     Ref<FlxSound> m = music();
@@ -994,6 +995,8 @@ void PlayState::KillNotes() {
         }
         removeNote(n);
     }
+    for (const Ref<Note>& n : unspawnNotes->items)
+        if (n) n->destroy();
     unspawnNotes = newArray<Ref<Note>>();
     eventNotes = newDynArray();
 }
@@ -1285,6 +1288,15 @@ void PlayState::destroy() {
     startTimer = nullptr;
     finishTimer = nullptr;
     if (Ref<FlxSound> m = music()) m->onComplete = nullptr;
+    if (scoreTxtTween) scoreTxtTween->cancel();
+    scoreTxtTween = nullptr;
+    if (Ref<AchievementObject> a = refCast<AchievementObject>(achievementObj)) a->onFinish = nullptr;
+    achievementObj = nullptr;
+    // A held note and its pieces hold each other until destroyed; the notes
+    // group destroys the spawned ones, the chart's remaining ones go here.
+    for (const Ref<Note>& n : unspawnNotes->items)
+        if (n) n->destroy();
+    unspawnNotes->clear();
     MusicBeatState::destroy();
 }
 

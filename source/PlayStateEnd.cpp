@@ -72,7 +72,7 @@ void PlayState::finishSong(bool skipOffsetWait) {
         endSong();
         return;
     }
-    PlayState* self = this;
+    Ref<PlayState> self(this);  // destroy() drops finishTimer, and this with it
     finishTimer = make<FlxTimer>();
     finishTimer->start(ClientPrefs::noteOffset / 1000.0, [self](Ref<FlxTimer>) {
         if (!self->destroyed_) self->endSong();
@@ -308,7 +308,7 @@ std::string PlayState::checkForAchievement(const Array<std::string>& ids) {
 
 void PlayState::startAchievement(const std::string& id) {
     auto obj = make<AchievementObject>(id, camOther);
-    PlayState* self = this;
+    Ref<PlayState> self(this);  // destroy() clears onFinish
     obj->onFinish = [self] {
         if (!self->destroyed_) self->achievementEnd();
     };

@@ -548,9 +548,11 @@ void PlayState::updateScore(bool miss) {
     if (ClientPrefs::scoreZoom && !miss && !cpuControlled && scoreTxt) {
         if (scoreTxtTween) scoreTxtTween->cancel();
         scoreTxt->scale->set(1.075, 1.075);
-        PlayState* self = this;
+        Ref<PlayState> self(this);  // destroy() cancels and drops scoreTxtTween
         TweenOptions o;
-        o.onComplete = [self](const Ref<FlxTween>&) { self->scoreTxtTween = nullptr; };
+        o.onComplete = [self](const Ref<FlxTween>&) {
+            if (!self->destroyed_) self->scoreTxtTween = nullptr;
+        };
         scoreTxtTween = FlxTween::tween(Dynamic(scoreTxt->scale), record({{"x", 1}, {"y", 1}}), 0.2, o);
     }
     callOnLuas("onUpdateScore", newDynArray({Dynamic(miss)}));
