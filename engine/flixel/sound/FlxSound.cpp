@@ -58,6 +58,7 @@ Ref<FlxSound> FlxSound::play(bool forceRestart, double startTime) {
     start = std::clamp<int64_t>(start, 0, len);
     paused_ = timeSet_ = false;
     if (!looped && start >= len) {
+        Mixer::get().pause(voice_);
         Mixer::get().seek(voice_, 0);
         return self;
     }

@@ -160,3 +160,32 @@ TEST_F(GameFixture, CamerasOutsideTheListDoNotPileUpQuads) {
 }
 
 }  // namespace
+
+namespace {
+struct DrawCounter : FlxBasic {
+    int draws = 0;
+    void draw() override { ++draws; }
+};
+}  // namespace
+
+TEST_F(GameFixture, PersistentDrawDecidesWhetherTheParentDrawsUnderASubstate) {
+    FlxG::game->drawAlways = true;
+    step();
+    auto state = FlxG::state;
+    auto below = make<DrawCounter>(), above = make<DrawCounter>();
+    state->add(below);
+    auto sub = make<LogSub>("S");
+    sub->add(above);
+    state->openSubState(sub);
+    step();
+    EXPECT_EQ(below->draws, 1);  // persistentDraw is on by default
+    EXPECT_EQ(above->draws, 1);
+    state->persistentDraw = false;
+    step();
+    EXPECT_EQ(below->draws, 1);
+    EXPECT_EQ(above->draws, 2);
+    sub->close();
+    step();  // closed at this update: the parent draws again, alone
+    EXPECT_EQ(below->draws, 2);
+    EXPECT_EQ(above->draws, 2);
+}

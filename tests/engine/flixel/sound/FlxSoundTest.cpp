@@ -62,6 +62,10 @@ TEST_F(SoundTest, PlayPauseStopAndSeekRules) {
         {"stop rewinds", [&] { s->stop(); }, 0, false},
         {"play after stop starts at 0", [&] { s->play(); run(0.2); }, 200, true},
         {"start past the end stays stopped", [&] { s->stop(); s->play(false, 2500); run(0.1); }, 0, false},
+        {"forced start past the end while playing stops",
+         [&] { s->play(); run(0.1); s->play(true, 2500); run(0.1); }, 0, false},
+        {"forced start past the end while paused stays stopped",
+         [&] { s->play(); run(0.1); s->pause(); s->play(true, 2000); run(0.1); }, 0, false},
         {"the end rewinds", [&] { s->play(false, 1900); run(0.3); }, 0, false},
     };
     for (const auto& st : steps) {
