@@ -1290,6 +1290,8 @@ void PlayState::destroy() {
     if (Ref<FlxSound> m = music()) m->onComplete = nullptr;
     if (scoreTxtTween) scoreTxtTween->cancel();
     scoreTxtTween = nullptr;
+    for (const Ref<FlxBasic>& b : members->items)
+        if (Ref<AchievementObject> a = refCast<AchievementObject>(b)) a->onFinish = nullptr;
     if (Ref<AchievementObject> a = refCast<AchievementObject>(achievementObj)) a->onFinish = nullptr;
     achievementObj = nullptr;
     // A held note and its pieces hold each other until destroyed; the notes

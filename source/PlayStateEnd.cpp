@@ -308,8 +308,12 @@ std::string PlayState::checkForAchievement(const Array<std::string>& ids) {
 
 void PlayState::startAchievement(const std::string& id) {
     auto obj = make<AchievementObject>(id, camOther);
-    Ref<PlayState> self(this);  // destroy() clears onFinish
-    obj->onFinish = [self] {
+    // The banner stays in the group once done, so it lets go of the state
+    // when it fires; destroy() clears the ones still showing.
+    Ref<PlayState> self(this);
+    AchievementObject* banner = obj.get();
+    obj->onFinish = [self, banner] {
+        banner->onFinish = nullptr;  // the banner runs a copy of this closure
         if (!self->destroyed_) self->achievementEnd();
     };
     achievementObj = obj;

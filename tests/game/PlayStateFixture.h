@@ -70,6 +70,8 @@ protected:
     // Starts a game whose first screen is the given play state; one step builds it.
     template <class S = PlayState>
     Ref<S> start(const Dynamic& song, std::function<void(S&)> before = {}) {
+        // A game started over an earlier one leaves that one's screen as a switch would.
+        if (FlxG::game && FlxG::game->_state) FlxG::game->_state->destroy();
         PlayState::SONG = song;
         Ref<S> made;
         FlxG::game = make<FlxGame>(1280, 720, [&made, before] {
