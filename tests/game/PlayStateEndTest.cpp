@@ -120,6 +120,8 @@ TEST_F(PlaySongEndTest, StoryPlaylistAdvancesWithTheCampaignTotals) {
     auto next = refCast<PlayState>(FlxG::game->_state);
     ASSERT_TRUE(next);
     EXPECT_NE(next.get(), play.get());
+    EXPECT_EQ(PlayState::instance.get(), next.get());
+    EXPECT_EQ(play->refCount(), 1) << "the finished song's screen is still held";
 }
 
 TEST_F(PlaySongEndTest, EggnogBlacksOutBeforeTheNextStorySong) {
@@ -140,6 +142,8 @@ TEST_F(PlaySongEndTest, EggnogBlacksOutBeforeTheNextStorySong) {
     for (int i = 0; i < 120 && FlxG::game->_state.get() == play.get(); ++i) step();
     EXPECT_NE(FlxG::game->_state.get(), play.get());
     EXPECT_TRUE(now<PlayState>());
+    step();
+    EXPECT_EQ(play->refCount(), 1) << "the finished song's screen is still held";
 }
 
 TEST_F(PlaySongEndTest, AMissingNextChartEndsTheWeekOnTheStoryMenu) {

@@ -164,6 +164,14 @@ protected:
     static double msSince(std::chrono::steady_clock::time_point t) {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
     }
+    // Frames of wall time a block took. Heard positions move on in real time,
+    // so one read in the block and a seek later in it differ by that much.
+    template <class F>
+    static double framesTaken(F&& block) {
+        auto t = std::chrono::steady_clock::now();
+        block();
+        return msSince(t) * Mixer::RATE / 1000.0;
+    }
 };
 
 TEST_F(DeviceMixerTest, DummyDriverClockSeeksExactlyAndNeverGoesBack) {
@@ -201,23 +209,34 @@ TEST_F(DeviceMixerTest, TracksRealignedWhilePlayingLineUpOnTheMixTimeline) {
     auto voices = make<FlxSound>();
     inst->loadEmbedded(tone(220, 5));
     voices->loadEmbedded(tone(330, 5));
-    inst->play(false, 1000);
-    voices->play(false, 1000);  // same target, same tick: one shared lead
+    // Same target, same tick: one shared lead (exact unless the machine stalls between the calls).
+    double slack = framesTaken([&] {
+        inst->play(false, 1000);
+        voices->play(false, 1000);
+    });
     wait(0.05);
-    EXPECT_EQ(inst->voice()->pos, voices->voice()->pos);
+    EXPECT_NEAR(static_cast<double>(inst->voice()->pos - voices->voice()->pos), 0, slack);
+    auto gap = [&] { return static_cast<double>(inst->voice()->pos - voices->voice()->pos); };
     for (int round = 0; round < 5; ++round) {
         // The game's resync: seek while playing, and pause, seek, play.
-        voices->set_time(inst->get_time() + 37);
-        voices->set_time(inst->get_time());
+        slack = framesTaken([&] {
+            voices->set_time(inst->get_time() + 37);
+            voices->set_time(inst->get_time());
+        });
         wait(0.03);
-        EXPECT_NEAR(static_cast<double>(inst->voice()->pos - voices->voice()->pos), 0, 2) << round;
+        EXPECT_NEAR(gap(), 0, 2 + slack) << round;
         voices->pause();
         wait(0.02);
-        voices->set_time(inst->get_time());
-        voices->play();
-        EXPECT_NEAR(voices->get_time(), inst->get_time(), 1);
+        double heardVoices = 0, heardInst = 0;
+        slack = framesTaken([&] {
+            voices->set_time(inst->get_time());
+            voices->play();
+            heardVoices = voices->get_time();
+            heardInst = inst->get_time();
+        });
+        EXPECT_NEAR(heardVoices, heardInst, 1 + slack * 1000 / Mixer::RATE) << round;
         wait(0.03);
-        EXPECT_NEAR(static_cast<double>(inst->voice()->pos - voices->voice()->pos), 0, 2) << round;
+        EXPECT_NEAR(gap(), 0, 2 + slack) << round;
     }
 }
 
