@@ -22,6 +22,7 @@ REFLECT_CLASS(FlxText, FlxSprite, "flixel.text.FlxText") {
     c.prop("borderSize", &FlxText::borderSize, &FlxText::set_borderSize);
     c.prop("borderQuality", &FlxText::borderQuality, &FlxText::set_borderQuality);
     c.computed("autoSize", &FlxText::get_autoSize, &FlxText::set_autoSize);
+    c.computed("pixels", &FlxText::get_pixels, &FlxSprite::set_pixels);
     c.rawMethod("setFormat", [](FlxText& t, const Args& a) {
         t.setFormat(a[0].isNull() ? std::string() : a[0].asString(), a.has(1) ? a[1].asInt() : 8,
                     a.has(2) ? Conv<FlxColor>::from(a[2]) : FlxColor(FlxColor::WHITE),
@@ -43,62 +44,62 @@ FlxText::FlxText(double nx, double ny, double fw, const std::string& t, int sz, 
     : FlxSprite(nx, ny), text(t), size(sz), fieldWidth(std::max(0.0, fw)), embedded(embeddedFont) {
     color = FlxColor::WHITE;
     building_ = false;
-    regenerate();
+    relayout();
 }
 
 void FlxText::set_text(const std::string& v) {
     if (v == text) return;
     text = v;
-    regenerate();
+    relayout();
 }
 void FlxText::set_size(int v) {
     size = std::max(1, v);
-    regenerate();
+    relayout();
 }
 void FlxText::set_fieldWidth(double v) {
     fieldWidth = std::max(0.0, v);
-    regenerate();
+    relayout();
 }
 void FlxText::set_font(const std::string& v) {
     font = v;
-    regenerate();
+    relayout();
 }
 void FlxText::set_bold(bool v) {
     bold = v;
-    regenerate();
+    relayout();
 }
 void FlxText::set_italic(bool v) {
     italic = v;
-    regenerate();
+    relayout();
 }
 void FlxText::set_wordWrap(bool v) {
     wordWrap = v;
-    regenerate();
+    relayout();
 }
 void FlxText::set_alignment(const std::string& v) {
     alignment.clear();
     for (char ch : v) alignment += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    regenerate();
+    relayout();
 }
 void FlxText::set_borderStyle(FlxTextBorderStyle v) {
     borderStyle = v;
-    regenerate();
+    relayout();
 }
 void FlxText::set_borderColor(FlxColor v) {
     borderColor = v;
-    regenerate();
+    relayout();
 }
 void FlxText::set_borderSize(double v) {
     borderSize = v;
-    regenerate();
+    relayout();
 }
 void FlxText::set_borderQuality(double v) {
     borderQuality = v;
-    regenerate();
+    relayout();
 }
 void FlxText::set_color(FlxColor c) {
     color = c;
-    regenerate();
+    relayout();
 }
 void FlxText::set_autoSize(bool v) {
     if (v) set_fieldWidth(0);
@@ -115,7 +116,7 @@ FlxText& FlxText::setFormat(const std::string& f, int sz, FlxColor col, const st
     borderColor = bColor;
     embedded = embeddedFont;
     building_ = false;
-    regenerate();
+    relayout();
     return *this;
 }
 
@@ -124,11 +125,12 @@ FlxText& FlxText::setBorderStyle(FlxTextBorderStyle style, FlxColor col, double 
     borderColor = col;
     borderSize = sz;
     borderQuality = quality;
-    regenerate();
+    relayout();
     return *this;
 }
 
 void FlxText::draw() {
+    renderPending();
     // The text colour is in the pixels; the sprite itself is drawn untinted.
     FlxColor keep = color;
     color = FlxColor::WHITE;
@@ -141,16 +143,53 @@ namespace {
 inline uint8_t quantize(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
 }  // namespace
 
+Ref<openfl::BitmapData> FlxText::get_pixels() const {
+    // Pixels are a cache of the text: filling them in keeps the text as it was.
+    const_cast<FlxText*>(this)->renderPending();
+    return FlxSprite::get_pixels();
+}
+
 void FlxText::regenerate() {
+    relayout();
+    renderPending();
+}
+
+bool FlxText::ownsGraphic() const {
+    return graphic && graphic->bitmap && frames && graphic->key == "text:" + std::to_string(reinterpret_cast<uintptr_t>(this));
+}
+
+void FlxText::relayout() {
     if (building_) return;
-    fonts::Style style{fonts::resolve(font), std::max(1, size), bold, italic};
+    style_ = fonts::Style{fonts::resolve(font), std::max(1, size), bold, italic};
     std::u32string chars = fonts::decodeUtf8(text);
     double inner = fieldWidth > 0 ? std::max(1.0, fieldWidth - 4) : 0;
-    fonts::Layout lay = fonts::layout(style, chars, wordWrap ? inner : 0);
-    textWidth_ = lay.textWidth;
-    textHeight_ = lay.textHeight();
-    int w = std::max(1, fieldWidth > 0 ? static_cast<int>(std::ceil(fieldWidth)) : static_cast<int>(std::ceil(lay.textWidth)) + 4);
-    int h = std::max(1, lay.textHeight() + 4);
+    layout_ = fonts::layout(style_, chars, wordWrap ? inner : 0);
+    textWidth_ = layout_.textWidth;
+    textHeight_ = layout_.textHeight();
+    int w = std::max(1, fieldWidth > 0 ? static_cast<int>(std::ceil(fieldWidth)) : static_cast<int>(std::ceil(layout_.textWidth)) + 4);
+    int h = std::max(1, layout_.textHeight() + 4);
+    pending_ = true;
+    if (ownsGraphic() && graphic->bitmap->width == w && graphic->bitmap->height == h) return;
+    // A new box size: a new graphic now, so the geometry reads right at once.
+    auto bmp = make<openfl::BitmapData>(w, h, true, 0);
+    auto g = make<FlxGraphic>("text:" + std::to_string(reinterpret_cast<uintptr_t>(this)), bmp);
+    g->unique = true;
+    auto c = make<FlxFramesCollection>(g, FlxFrameCollectionType::IMAGE);
+    c->addAtlasFrame(0, 0, w, h, w, h, 0, 0, "");
+    graphic = g;
+    set_frames(c);
+}
+
+void FlxText::renderPending() {
+    if (!pending_) return;
+    pending_ = false;
+    // Another graphic loaded since the last layout: nothing of ours to draw into.
+    if (!ownsGraphic()) return;
+    ++renders_;
+    const fonts::Style& style = style_;
+    const fonts::Layout& lay = layout_;
+    Ref<openfl::BitmapData> bmp = graphic->bitmap;
+    int w = bmp->width, h = bmp->height;
 
     std::vector<float> textMask(static_cast<size_t>(w) * h, 0.0f);
     double box = fieldWidth > 0 ? w - 4 : lay.textWidth;
@@ -218,9 +257,6 @@ void FlxText::regenerate() {
         }
     }
 
-    Ref<openfl::BitmapData> bmp = graphic ? graphic->bitmap : nullptr;
-    bool reuse = bmp && frames && graphic->key.starts_with("text:") && bmp->width == w && bmp->height == h;
-    if (!reuse) bmp = make<openfl::BitmapData>(w, h, true, 0);
     std::vector<uint8_t>& px = bmp->mutableData();
     float tr = color.red() / 255.0f, tg = color.green() / 255.0f, tb = color.blue() / 255.0f;
     float br = borderColor.red() / 255.0f, bgc = borderColor.green() / 255.0f, bb = borderColor.blue() / 255.0f;
@@ -239,11 +275,4 @@ void FlxText::regenerate() {
             px[i * 4 + 3] = quantize(a);
         }
     }
-    if (reuse) return;
-    auto g = make<FlxGraphic>("text:" + std::to_string(reinterpret_cast<uintptr_t>(this)), bmp);
-    g->unique = true;
-    auto c = make<FlxFramesCollection>(g, FlxFrameCollectionType::IMAGE);
-    c->addAtlasFrame(0, 0, w, h, w, h, 0, 0, "");
-    graphic = g;
-    set_frames(c);
 }

@@ -5,9 +5,11 @@
 // fixes the width, wraps words inside it (when wordWrap) and aligns lines in
 // it. A 2 px gutter surrounds the text on every side, so width = fieldWidth
 // (or the widest line + 4) and height = lines x line height + 4 (layout rules
-// in FontCache.h). Every setter that changes the look renders again at once;
-// a new box size re-makes the graphic, which resets width, height and origin
-// to the box, as loading any graphic does.
+// in FontCache.h). Every setter that changes the look lays the text out again
+// at once (width, height and the graphic's size are current right after it);
+// the pixels are rendered once, on the next draw or pixel read, however many
+// setters ran before. A new box size re-makes the graphic, which resets
+// width, height and origin to the box, as loading any graphic does.
 //
 // `color` is the text colour (its alpha is ignored) and is not a tint: the
 // sprite draws untinted. Borders (FlxTextBorderStyle) use borderColor, alpha
@@ -16,6 +18,7 @@
 // font that cannot be opened draws with the default font (one trace line).
 #include "flixel/FlxSprite.h"
 #include "flixel/text/FlxTextBorderStyle.h"
+#include "flixel/text/FontCache.h"
 
 #include <string>
 
@@ -67,10 +70,24 @@ public:
     double textHeight() const { return textHeight_; }
 
     void draw() override;
-    // Renders the text again now.
+    // Up to date: renders a pending change first.
+    Ref<openfl::BitmapData> get_pixels() const;
+    // Lays out and renders the text again now.
     void regenerate();
+    // How many times the pixels were rendered.
+    int renderCount() const { return renders_; }
 
 private:
+    // Lays the text out and sizes the box now; the pixels follow on the next
+    // draw or pixel read.
+    void relayout();
+    void renderPending();
+    bool ownsGraphic() const;
+
+    fonts::Style style_;
+    fonts::Layout layout_;
+    bool pending_ = false;
+    int renders_ = 0;
     double textWidth_ = 0;
     double textHeight_ = 0;
     bool building_ = true;

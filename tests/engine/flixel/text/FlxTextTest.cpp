@@ -176,3 +176,40 @@ TEST(FlxText, DrawsUntintedWhileColorReadsTheTextColour) {
     EXPECT_EQ(t->color.value, 0xFF00FF00u);
     cam->drawList.clear();
 }
+
+TEST(FlxText, SeveralSetsRenderOnceAndGeometryIsCurrentAfterEach) {
+    auto t = makeText("1", 20);
+    t->get_pixels();
+    int before = t->renderCount();
+    auto ref = makeText("Score: 123456 | Misses: 0", 20);
+    for (const char* s : {"Score: 1", "Score: 12", "Score: 123456 | Misses: 0"}) {
+        t->set_text(s);
+        auto probe = makeText(s, 20);
+        EXPECT_EQ(t->width, probe->width) << s;
+        EXPECT_EQ(t->height, probe->height) << s;
+        EXPECT_EQ(t->frameWidth, probe->frameWidth) << s;
+        EXPECT_EQ(t->graphic->bitmap->width, probe->frameWidth) << s;
+    }
+    t->set_borderStyle(FlxTextBorderStyle::OUTLINE);
+    t->set_borderColor(FlxColor::BLACK);
+    t->set_borderStyle(FlxTextBorderStyle::NONE);
+    t->set_text("Score: 123456 | Misses: 0");  // unchanged
+    EXPECT_EQ(t->renderCount(), before);
+    // The pixel read renders the pending change once, as a fresh text would.
+    auto px = t->get_pixels();
+    EXPECT_EQ(t->renderCount(), before + 1);
+    const auto& want = *ref->get_pixels();
+    ASSERT_EQ(px->width, want.width);
+    ASSERT_EQ(px->height, want.height);
+    int diff = 0;
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x) diff += px->getPixel32(x, y) != want.getPixel32(x, y);
+    EXPECT_EQ(diff, 0);
+    t->get_pixels();
+    t->draw();
+    EXPECT_EQ(t->renderCount(), before + 1);
+    // Scripts reading the pixels by name see the current text too.
+    t->set_text("Score: 7");
+    Dynamic(t).get("pixels");
+    EXPECT_EQ(t->renderCount(), before + 2);
+}
