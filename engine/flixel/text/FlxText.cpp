@@ -143,6 +143,11 @@ namespace {
 inline uint8_t quantize(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
 }  // namespace
 
+void FlxText::drawOn(FlxCamera& camera) {
+    renderPending();
+    FlxSprite::drawOn(camera);
+}
+
 Ref<openfl::BitmapData> FlxText::get_pixels() const {
     // Pixels are a cache of the text: filling them in keeps the text as it was.
     const_cast<FlxText*>(this)->renderPending();

@@ -70,6 +70,8 @@ public:
     double textHeight() const { return textHeight_; }
 
     void draw() override;
+    // Drawing straight onto one camera renders a pending change first too.
+    void drawOn(FlxCamera& camera);
     // Up to date: renders a pending change first.
     Ref<openfl::BitmapData> get_pixels() const;
     // Lays out and renders the text again now.
