@@ -69,7 +69,7 @@ public:
     FlxSprite& loadGraphicFromSprite(const Ref<FlxSprite>& other);
     virtual void set_frames(const Ref<FlxFramesCollection>& c);
     virtual void set_frame(const Ref<FlxFrame>& f);
-    Ref<openfl::BitmapData> get_pixels() const;
+    virtual Ref<openfl::BitmapData> get_pixels() const;
     void set_pixels(const Ref<openfl::BitmapData>& b);
     int get_numFrames() const { return frames ? frames->numFrames() : 0; }
 
@@ -95,7 +95,7 @@ public:
     void draw() override;
     void destroy() override;
     // Pushes this sprite's quad onto one camera.
-    void drawOn(FlxCamera& camera);
+    virtual void drawOn(FlxCamera& camera);
     // Called after a graphic was loaded.
     virtual void graphicLoaded() {}
 

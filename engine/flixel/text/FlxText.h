@@ -71,9 +71,9 @@ public:
 
     void draw() override;
     // Drawing straight onto one camera renders a pending change first too.
-    void drawOn(FlxCamera& camera);
+    void drawOn(FlxCamera& camera) override;
     // Up to date: renders a pending change first.
-    Ref<openfl::BitmapData> get_pixels() const;
+    Ref<openfl::BitmapData> get_pixels() const override;
     // Lays out and renders the text again now.
     void regenerate();
     // How many times the pixels were rendered.

@@ -15,7 +15,7 @@ public:
     int bandHeight = 1;
     int fullHeight = 1;
 
-    void drawOn(FlxCamera& cam) {
+    void drawOn(FlxCamera& cam) override {
         auto* bmp = graphic && graphic->bitmap ? graphic->bitmap.get() : nullptr;
         if (!bmp || bmp->width <= 0) return;
         double sx = x - offset->x - cam.scroll->x * scrollFactor->x;
