@@ -11,9 +11,10 @@ packages=(
   rapidjson-dev libpugixml-dev libluajit-5.1-dev libpcre2-dev
   libvlc-dev vlc-plugin-base libvlc-bin
   libgl1-mesa-dri libegl-mesa0 libegl1
+  fonts-dejavu-core
 )
 if [[ "${1:-}" == "--tools" ]]; then
-  packages+=(python3-pil python3-numpy sox vorbis-tools imagemagick fonts-dejavu-core ffmpeg)
+  packages+=(python3-pil python3-numpy sox vorbis-tools imagemagick ffmpeg)
 fi
 
 missing=()
