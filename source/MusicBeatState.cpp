@@ -48,14 +48,18 @@ void MusicBeatState::update(double elapsed) {
     FlxUIState::update(elapsed);
 }
 
-void MusicBeatState::updateCurStep() {
-    Ref<BpmChangeMark> mark = Conductor::getBPMFromSeconds(Conductor::songPosition);
+MusicStep musicStepAt(double songPosition) {
+    Ref<BpmChangeMark> mark = Conductor::getBPMFromSeconds(songPosition);
     double x = 0;
-    if (mark->stepCrochet > 0)
-        x = (Conductor::songPosition - ClientPrefs::noteOffset - mark->songTime) / mark->stepCrochet;
+    if (mark->stepCrochet > 0) x = (songPosition - ClientPrefs::noteOffset - mark->songTime) / mark->stepCrochet;
     if (!std::isfinite(x)) x = 0;
-    curDecStep = mark->stepTime + x;
-    curStep = mark->stepTime + toInt(std::floor(x));
+    return {mark->stepTime + x, mark->stepTime + toInt(std::floor(x))};
+}
+
+void MusicBeatState::updateCurStep() {
+    MusicStep s = musicStepAt(Conductor::songPosition);
+    curDecStep = s.decStep;
+    curStep = s.step;
 }
 
 void MusicBeatState::updateBeat() {

@@ -20,6 +20,14 @@
 class Controls;
 class FlxCamera;
 
+// The song's step at a music position (the note offset applied): the
+// fractional step and its floor. Shared by the screen and overlay bases.
+struct MusicStep {
+    double decStep = 0;
+    int step = 0;
+};
+MusicStep musicStepAt(double songPosition);
+
 class MusicBeatState : public FlxUIState {
     REFLECT_CLASS_DECL(MusicBeatState)
 public:

@@ -1,5 +1,7 @@
 #include "MusicBeatSubstate.h"
 
+#include "MusicBeatState.h"
+
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Controls.h"
@@ -30,13 +32,9 @@ void MusicBeatSubstate::stepHit() {
 void MusicBeatSubstate::beatHit() {}
 
 void MusicBeatSubstate::updateCurStep() {
-    Ref<BpmChangeMark> mark = Conductor::getBPMFromSeconds(Conductor::songPosition);
-    double x = 0;
-    if (mark->stepCrochet > 0)
-        x = (Conductor::songPosition - ClientPrefs::noteOffset - mark->songTime) / mark->stepCrochet;
-    if (!std::isfinite(x)) x = 0;
-    curDecStep = mark->stepTime + x;
-    curStep = mark->stepTime + toInt(std::floor(x));
+    MusicStep s = musicStepAt(Conductor::songPosition);
+    curDecStep = s.decStep;
+    curStep = s.step;
 }
 
 void MusicBeatSubstate::updateBeat() {

@@ -77,6 +77,18 @@ std::shared_ptr<PcmData> decode(OggVorbis_File& vf, std::string& error) {
     }
     return OggDecoder::resample(std::move(pcm), Mixer::RATE);
 }
+
+// Decodes an opened stream and closes it, whatever happens.
+std::shared_ptr<PcmData> decodeAndClose(OggVorbis_File& vf, std::string& error) {
+    std::shared_ptr<PcmData> pcm;
+    try {
+        pcm = decode(vf, error);
+    } catch (const std::bad_alloc&) {
+        error = "too large to decode";
+    }
+    ov_clear(&vf);
+    return pcm;
+}
 }  // namespace
 
 std::shared_ptr<PcmData> OggDecoder::resample(std::shared_ptr<PcmData> pcm, int rate) {
@@ -115,14 +127,7 @@ std::shared_ptr<PcmData> OggDecoder::decodeFile(const std::string& path, std::st
         error = "not an OGG Vorbis file";
         return nullptr;
     }
-    std::shared_ptr<PcmData> pcm;
-    try {
-        pcm = decode(vf, error);
-    } catch (const std::bad_alloc&) {
-        error = "too large to decode";
-    }
-    ov_clear(&vf);
-    return pcm;
+    return decodeAndClose(vf, error);
 }
 
 std::shared_ptr<PcmData> OggDecoder::decodeMemory(const void* data, size_t size, std::string& error) {
@@ -133,12 +138,5 @@ std::shared_ptr<PcmData> OggDecoder::decodeMemory(const void* data, size_t size,
         error = "not an OGG Vorbis file";
         return nullptr;
     }
-    std::shared_ptr<PcmData> pcm;
-    try {
-        pcm = decode(vf, error);
-    } catch (const std::bad_alloc&) {
-        error = "too large to decode";
-    }
-    ov_clear(&vf);
-    return pcm;
+    return decodeAndClose(vf, error);
 }
