@@ -34,8 +34,10 @@ protected:
         if (!modDir.empty()) std::filesystem::remove_all(modDir);
     }
     // Starts the song, runs out of health and returns the open screen.
-    Ref<GameOverSubstate> die(std::function<void(PlayState&)> before = {}) {
+    // `atDeath` runs once the song plays (after create reset the death names).
+    Ref<GameOverSubstate> die(std::function<void(PlayState&)> before = {}, std::function<void()> atDeath = {}) {
         begin(false, before);
+        if (atDeath) atDeath();
         play->health = 0;
         step();
         return refCast<GameOverSubstate>(play->subState);
@@ -194,8 +196,7 @@ TEST_F(GameOverTest, DestroyingTheScreenStopsItsRetryFade) {
 }
 
 TEST_F(GameOverTest, ACharacterWithoutADeathAnimationStillAnswersTheKeys) {
-    GameOverSubstate::characterName = "bf";  // no "firstDeath"
-    Ref<GameOverSubstate> go = die();
+    Ref<GameOverSubstate> go = die({}, [] { GameOverSubstate::characterName = "bf"; });  // no "firstDeath"
     ASSERT_TRUE(go);
     step(200);
     EXPECT_FALSE(go->isFollowingAlready);
@@ -250,9 +251,12 @@ TEST_F(GameOverTest, TankStageLoopsQuietlyUnderTheVoiceLine) {
 
 TEST_F(GameOverTest, NamesByClassAndTheirReset) {
     const ClassInfo& cls = GameOverSubstate::staticClass();
-    cls.setStatic("characterName", "bf-pixel-dead");
-    cls.setStatic("loopSoundName", "gameOver-pixel");
-    Ref<GameOverSubstate> go = die();
+    cls.setStatic("characterName", "left-over-from-a-script");
+    Ref<GameOverSubstate> go = die({}, [&cls] {
+        EXPECT_EQ(GameOverSubstate::characterName, "bf-dead");  // reset by the play state
+        cls.setStatic("characterName", "bf-pixel-dead");
+        cls.setStatic("loopSoundName", "gameOver-pixel");
+    });
     ASSERT_TRUE(go);
     EXPECT_EQ(go->boyfriend->curCharacter, "bf-pixel-dead");
     EXPECT_EQ(cls.getStatic("instance").asRef<GameOverSubstate>(), go);
