@@ -18,6 +18,7 @@ import sfx  # noqa: E402
 import ui  # noqa: E402
 import stages  # noqa: E402
 import cutscenes  # noqa: E402
+import uikit  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 A = os.path.join(ROOT, "assets")
@@ -249,6 +250,8 @@ def main():
         stages.pixel_dialogue(IMG, looks)
     if only("fonts"):
         make_fonts()
+    if only("uikit"):
+        uikit.make(A)
 
 
 if __name__ == "__main__":
