@@ -4,7 +4,7 @@
 #include "Conductor.h"
 #include "Controls.h"
 #include "CustomFadeTransition.h"
-#include "PlayState.h"
+#include "PlaySession.h"
 #include "PlayerSettings.h"
 
 #include "core/Reflect.h"
@@ -37,7 +37,7 @@ void MusicBeatState::update(double elapsed) {
     updateBeat();
     if (oldStep != curStep) {
         if (curStep > 0) stepHit();
-        if (!PlayState::SONG.isNull()) {
+        if (!PlaySession::SONG.isNull()) {
             if (oldStep < curStep)
                 updateSection();
             else
@@ -68,8 +68,8 @@ void MusicBeatState::updateBeat() {
 }
 
 double MusicBeatState::getBeatsOnSection() {
-    if (PlayState::SONG.isNull()) return 4;
-    Dynamic section = PlayState::SONG.get("notes").at(curSection);
+    if (PlaySession::SONG.isNull()) return 4;
+    Dynamic section = PlaySession::SONG.get("notes").at(curSection);
     if (section.isNull()) return 4;
     Dynamic beats = section.get("sectionBeats");
     if (!beats.isNumber() || !std::isfinite(beats.asFloat())) return 4;
@@ -92,7 +92,7 @@ void MusicBeatState::rollbackSection() {
     int lastSection = curSection;
     curSection = 0;
     stepsToDo = 0;
-    Dynamic notes = PlayState::SONG.get("notes");
+    Dynamic notes = PlaySession::SONG.get("notes");
     int count = notes.length();
     for (int i = 0; i < count; ++i) {
         if (notes.at(i).isNull()) continue;
