@@ -1,6 +1,6 @@
 #include "Conductor.h"
 
-#include "PlayState.h"
+#include "PlaySession.h"
 #include "Rating.h"
 #include "core/Trace.h"
 
@@ -41,8 +41,9 @@ double Conductor::computeSafeZoneOffset() {
 }
 
 Ref<Rating> Conductor::judgeNote(const Dynamic&, double diff) {
-    if (!PlayState::instance || !PlayState::instance->ratingsData) return nullptr;
-    const auto& grades = PlayState::instance->ratingsData->items;
+    Array<Ref<Rating>> ratings = PlaySession::currentRatings();
+    if (!ratings) return nullptr;
+    const auto& grades = ratings->items;
     if (grades.empty()) return nullptr;
     for (size_t i = 0; i + 1 < grades.size(); ++i) {
         const auto& g = grades[i];

@@ -4,7 +4,7 @@
 #include "Conductor.h"
 #include "Controls.h"
 #include "CustomFadeTransition.h"
-#include "PlayState.h"
+#include "PlaySession.h"
 #include "PlayerSettings.h"
 
 #include "core/Reflect.h"
@@ -38,7 +38,7 @@ void MusicBeatState::update(double elapsed) {
     updateBeat();
     if (oldStep != curStep) {
         if (curStep > 0) stepHit();
-        if (!PlayState::SONG.isNull()) {
+        if (!PlaySession::SONG.isNull()) {
             if (oldStep < curStep)
                 updateSection();
             else
@@ -69,8 +69,8 @@ void MusicBeatState::updateBeat() {
 }
 
 double MusicBeatState::getBeatsOnSection() {
-    if (PlayState::SONG.isNull()) return 4;
-    return Conductor::getSectionBeats(PlayState::SONG, curSection);
+    if (PlaySession::SONG.isNull()) return 4;
+    return Conductor::getSectionBeats(PlaySession::SONG, curSection);
 }
 
 void MusicBeatState::updateSection() {
@@ -90,7 +90,7 @@ void MusicBeatState::rollbackSection() {
     int lastSection = curSection;
     curSection = 0;
     stepsToDo = 0;
-    Dynamic notes = PlayState::SONG.get("notes");
+    Dynamic notes = PlaySession::SONG.get("notes");
     int count = notes.length();
     for (int i = 0; i < count; ++i) {
         if (notes.at(i).isNull()) continue;

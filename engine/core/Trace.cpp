@@ -25,8 +25,8 @@ void emit(const std::string& line) {
 }  // namespace
 
 std::string_view traceFileName(std::string_view path) noexcept {
-    // A compiler cache may have built the file from a path relative to the
-    // build folder.
+    // A compiler cache with a base folder compiles "../source/x.cpp" from the
+    // build folder; the name is the same file's.
     while (path.starts_with("../")) path.remove_prefix(3);
     auto slash = path.find_last_of('/');
     auto dot = path.rfind('.');
