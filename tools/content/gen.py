@@ -20,6 +20,7 @@ import stages  # noqa: E402
 import cutscenes  # noqa: E402
 import weeks  # noqa: E402
 import video  # noqa: E402
+import uikit  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 A = os.path.join(ROOT, "assets")
@@ -245,6 +246,8 @@ def main():
         make_fonts()
     if only("videos"):
         video.make_all(A)
+    if only("uikit"):
+        uikit.make(A)
 
 
 if __name__ == "__main__":
