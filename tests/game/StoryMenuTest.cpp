@@ -13,6 +13,12 @@ namespace {
 
 std::vector<std::string> names(const Array<std::string>& a) { return a ? a->items : std::vector<std::string>(); }
 
+// The shipped weeks, in registry order.
+std::vector<std::string> shippedWeeks() {
+    WeekData::reloadWeekFiles(true);
+    return WeekData::weeksList->items;
+}
+
 class StoryMenuTest : public MenuTest {
 protected:
     Ref<StoryMenuState> open() {
@@ -44,10 +50,12 @@ TEST(StoryDifficultyRule, WeekTextsGiveTheirLists) {
 }
 
 TEST_F(StoryMenuTest, ListsTheWeeksAndShowsTheChosenOne) {
+    int shipped = static_cast<int>(shippedWeeks().size());
+    ASSERT_GE(shipped, 2);
     auto menu = open();
     ASSERT_TRUE(menu);
-    ASSERT_EQ(menu->loadedWeeks->length(), 2);
-    EXPECT_EQ(menu->grpWeekText->get_length(), 2);
+    ASSERT_EQ(menu->loadedWeeks->length(), shipped);
+    EXPECT_EQ(menu->grpWeekText->get_length(), shipped);
     EXPECT_EQ(menu->grpLocks->get_length(), 0);
     EXPECT_EQ(menu->txtWeekTitle->text, "LEARN THE ROPES");
     EXPECT_EQ(menu->txtTracklist->text, "TUTORIAL\n");
@@ -78,15 +86,16 @@ TEST_F(StoryMenuTest, ListsTheWeeksAndShowsTheChosenOne) {
     EXPECT_EQ(StoryMenuState::lastDifficultyName, "Easy");
     press(FlxKey::LEFT);
     EXPECT_EQ(menu->curDifficulty, 2);
-    press(FlxKey::DOWN);  // wraps to the first week
-    EXPECT_EQ(StoryMenuState::curWeek, 0);
     press(FlxKey::UP);
-    EXPECT_EQ(StoryMenuState::curWeek, 1);
+    press(FlxKey::UP);  // wraps to the last week
+    EXPECT_EQ(StoryMenuState::curWeek, shipped - 1);
+    press(FlxKey::DOWN);
+    EXPECT_EQ(StoryMenuState::curWeek, 0);
 
-    // The titles glide: the chosen one settles at y 480.
+    // The titles glide: the chosen one settles at y 480, the next 120 below.
     step(120);
-    EXPECT_NEAR(menu->grpWeekText->memberAt(1)->y, 480, 0.5);
-    EXPECT_NEAR(menu->grpWeekText->memberAt(0)->y, 360, 0.5);
+    EXPECT_NEAR(menu->grpWeekText->memberAt(0)->y, 480, 0.5);
+    EXPECT_NEAR(menu->grpWeekText->memberAt(1)->y, 600, 0.5);
 }
 
 TEST_F(StoryMenuTest, TheScoreCountsUpToTheWeekBest) {
@@ -143,6 +152,8 @@ TEST_F(StoryMenuTest, BackReturnsToTheMainMenu) {
 
 TEST_F(StoryMenuTest, LockedAndHiddenWeeks) {
     enterScratch();
+    std::vector<std::string> registry = shippedWeeks();
+    const int base = static_cast<int>(registry.size());
     writeWeek("wk-locked", {{"Bopeebo", "dad"}}, "\"startUnlocked\": false, \"weekBefore\": \"week1\"");
     writeWeek("wk-hidden", {{"Bopeebo", "dad"}},
               "\"startUnlocked\": false, \"weekBefore\": \"week1\", \"hiddenUntilUnlocked\": true");
@@ -150,20 +161,21 @@ TEST_F(StoryMenuTest, LockedAndHiddenWeeks) {
           "{\"songs\": [[\"Bopeebo\", \"dad\", [1, 2, 3]]], \"weekCharacters\": [\"dad\", \"bf\", \"gf\"],"
           " \"weekBackground\": \"\", \"difficulties\": \"\", \"storyName\": \"Open\"}");
     auto menu = open();
-    // Registry: tutorial, week1, then the mods root in name order.
-    ASSERT_EQ(names(WeekData::weeksList), (std::vector<std::string>{"tutorial", "week1", "wk-hidden", "wk-locked", "wk-open"}));
-    ASSERT_EQ(menu->loadedWeeks->length(), 4);  // the hidden one is not listed
+    // Registry: the shipped weeks, then the mods root in name order.
+    for (const char* w : {"wk-hidden", "wk-locked", "wk-open"}) registry.push_back(w);
+    ASSERT_EQ(names(WeekData::weeksList), registry);
+    ASSERT_EQ(menu->loadedWeeks->length(), base + 2);  // the hidden one is not listed
     ASSERT_EQ(menu->grpLocks->get_length(), 1);
-    EXPECT_EQ(menu->grpLocks->memberAt(0)->ID, 2);
+    EXPECT_EQ(menu->grpLocks->memberAt(0)->ID, base);
 
     StoryMenuState::curWeek = 0;
-    menu->changeWeek(2);  // wk-locked
-    EXPECT_EQ(PlayState::storyWeek, 3);  // its registry index, not its list place
-    EXPECT_DOUBLE_EQ(menu->grpWeekText->memberAt(2)->alpha, 0.6);
+    menu->changeWeek(base);  // wk-locked
+    EXPECT_EQ(PlayState::storyWeek, base + 1);  // its registry index, not its list place
+    EXPECT_DOUBLE_EQ(menu->grpWeekText->memberAt(base)->alpha, 0.6);
     EXPECT_FALSE(menu->difficultySelectors->visible);
     // The lock follows its title (shown only below the middle of the screen).
     step(120);
-    EXPECT_DOUBLE_EQ(menu->grpLocks->memberAt(0)->y, menu->grpWeekText->memberAt(2)->y);
+    EXPECT_DOUBLE_EQ(menu->grpLocks->memberAt(0)->y, menu->grpWeekText->memberAt(base)->y);
     EXPECT_TRUE(menu->grpLocks->memberAt(0)->visible);
     press(FlxKey::ENTER);
     EXPECT_FALSE(menu->selectedWeek);
@@ -177,17 +189,18 @@ TEST_F(StoryMenuTest, LockedAndHiddenWeeks) {
     // Once week1 is finished, both weeks are listed and open.
     StoryMenuState::weekCompleted->set("week1", true);
     menu = open();
-    EXPECT_EQ(menu->loadedWeeks->length(), 5);
+    EXPECT_EQ(menu->loadedWeeks->length(), base + 3);
     EXPECT_EQ(menu->grpLocks->get_length(), 0);
 }
 
 TEST_F(StoryMenuTest, MissingChartsAndEmptyWeeksAreRefusedAndTheMenuStaysUsable) {
     enterScratch();
+    const int base = static_cast<int>(shippedWeeks().size());
     writeWeek("wk-missing", {{"No Such Song", "dad"}});
     write("mods/weeks/wk-empty.json", "{\"songs\": [], \"weekCharacters\": [\"bf\"], \"storyName\": \"Empty\"}");
     auto menu = open();
     StoryMenuState::curWeek = 0;
-    menu->changeWeek(3);  // wk-missing
+    menu->changeWeek(base + 1);  // wk-missing
     ASSERT_EQ(menu->loadedWeeks->at(StoryMenuState::curWeek)->fileName, "wk-missing");
     press(FlxKey::ENTER);
     EXPECT_FALSE(menu->selectedWeek);
@@ -207,7 +220,8 @@ TEST_F(StoryMenuTest, MissingChartsAndEmptyWeeksAreRefusedAndTheMenuStaysUsable)
     press(FlxKey::ENTER);
     EXPECT_FALSE(menu->selectedWeek);
     EXPECT_TRUE(traced("has no songs"));
-    press(FlxKey::UP);  // week1
+    menu->changeWeek(1 - StoryMenuState::curWeek);  // week1
+    ASSERT_EQ(menu->loadedWeeks->at(StoryMenuState::curWeek)->fileName, "week1");
     skipWipes();
     press(FlxKey::ENTER);
     EXPECT_TRUE(menu->selectedWeek);
@@ -217,8 +231,8 @@ TEST_F(StoryMenuTest, MissingChartsAndEmptyWeeksAreRefusedAndTheMenuStaysUsable)
 TEST_F(StoryMenuTest, WithNoListedWeekOnlyBackWorks) {
     enterScratch();
     // Mod copies of the shipped weeks, locked and hidden until unlocked.
-    for (const char* name : {"tutorial", "week1"})
-        write(std::string("mods/weeks/") + name + ".json",
+    for (const std::string& name : shippedWeeks())
+        write("mods/weeks/" + name + ".json",
               "{\"songs\": [[\"Tutorial\", \"gf\", [1, 2, 3]]], \"startUnlocked\": false,"
               " \"weekBefore\": \"nothing\", \"hiddenUntilUnlocked\": true}");
     auto menu = open();
@@ -243,7 +257,7 @@ TEST_F(QuickStartTest, StartsTheWeekAtOnceOnItsDefaultDifficulty) {
     const Case cases[] = {
         {0, {}, 0, "Tutorial"},
         {1, {"Easy", "Hard"}, 1, "Bopeebo"},
-        {7, {"Easy", "Normal", "Hard"}, 0, "Tutorial"},  // past the end: week 0
+        {100, {"Easy", "Normal", "Hard"}, 0, "Tutorial"},  // past the end: week 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.song);
@@ -269,12 +283,13 @@ TEST_F(QuickStartTest, StartsTheWeekAtOnceOnItsDefaultDifficulty) {
 
 TEST_F(QuickStartTest, LocksAreNotCheckedAndNothingToStartGoesBack) {
     enterScratch();
+    const int base = static_cast<int>(shippedWeeks().size());
     writeWeek("aaa", {{"No Such Song", "dad"}}, "\"startUnlocked\": false, \"weekBefore\": \"tutorial\"");
-    // Base weeks first, then the mods root: "aaa" is at index 2.
-    PlayGameState::curWeek = 2;
+    // The shipped weeks first, then the mods root.
+    PlayGameState::curWeek = base;
     skipWipes();
     auto quick = start<PlayGameState>();
-    EXPECT_TRUE(quick->weekIsLocked(2));
+    EXPECT_TRUE(quick->weekIsLocked(base));
     EXPECT_TRUE(traced("Could not load the chart data/no-such-song/no-such-song.json"));
     skipWipes();
     ASSERT_TRUE(stepUntil<MainMenuState>(5));
