@@ -3,7 +3,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Paths.h"
-#include "PlayState.h"
+#include "PlaySession.h"
 #include "Song.h"
 #include "TankmenBG.h"
 #include "animateatlas/AtlasFrameMaker.h"
@@ -277,7 +277,7 @@ void Character::playAnim(const std::string& animName, bool force, bool reversed,
 }
 
 void Character::loadMappedAnims() {
-    std::string song = PlayState::SONG.isNull() ? std::string() : PlayState::SONG.get("song").asString();
+    std::string song = PlaySession::SONG.isNull() ? std::string() : PlaySession::SONG.get("song").asString();
     Dynamic chart;
     try {
         chart = Song::loadFromJson("picospeaker", Paths::formatToSongPath(song));
