@@ -56,7 +56,7 @@ Ref<BitmapData> BitmapData::fromPngBytes(const uint8_t* data, size_t size, const
         return nullptr;
     }
     img.format = PNG_FORMAT_RGBA;
-    if (img.width == 0 || img.height == 0 || img.width > 16384 || img.height > 16384) {
+    if (img.width == 0 || img.height == 0 || img.width > MAX_SIZE || img.height > MAX_SIZE) {
         TRACE("Could not read image ", name, ": unsupported size");
         png_image_free(&img);
         return nullptr;

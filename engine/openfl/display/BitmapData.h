@@ -22,6 +22,10 @@ public:
     // A width or height below 1 makes an empty bitmap (0 x 0).
     BitmapData(int width, int height, bool transparent = true, uint32_t fillARGB = 0xFFFFFFFFu);
 
+    // The longest side a decoded picture may have (larger images are refused);
+    // atlas readers keep frame positions and sizes within it.
+    static constexpr int MAX_SIZE = 16384;
+
     // Decodes a PNG file or memory block; null (with a trace line) when it
     // cannot be read.
     static Ref<BitmapData> fromFile(const std::string& path);
