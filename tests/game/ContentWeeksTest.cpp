@@ -11,6 +11,7 @@
 #include "StageData.h"
 #include "WeekData.h"
 #include "flixel/animation/FlxAnimationController.h"
+#include "flixel/text/FontCache.h"
 #include "haxe/Json.h"
 #include "openfl/media/Sound.h"
 #include "sys/FileSystem.h"
@@ -287,3 +288,15 @@ TEST_P(ContentWeekFirstSong, PlaysOnBotPlayFromTheCountdownToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(EveryWeek, ContentWeekFirstSong, ::testing::ValuesIn(kWeeks),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The pixel dialogue's font lays text out through the engine's font code.
+TEST(ContentFonts, PixelFontLaysOutPrintableText) {
+    fonts::Style style;
+    style.fontFile = fonts::resolve("assets/fonts/pixel.ttf");
+    ASSERT_EQ(style.fontFile, "assets/fonts/pixel.ttf");
+    style.size = 32;
+    fonts::Layout l = fonts::layout(style, fonts::decodeUtf8("Then sing. Sing with me!"), 768);
+    ASSERT_EQ(l.lines.size(), 1u);
+    EXPECT_GT(l.textWidth, 200);
+    EXPECT_GT(l.lineHeight, 20);
+}

@@ -80,7 +80,7 @@ def make_characters(A):
       icon="senpai-pixel", colors=(255, 170, 111), position=(150, 360), scale=6, pixel=True,
       draw_scale=1 / 6.0)
     c(A, "spirit", "characters/spirit", SPIRIT, (70, 80), prefix="spirit", icon="spirit-pixel",
-      colors=(255, 60, 110), position=(-150, 100), scale=6, pixel=True, draw_scale=1 / 6.0)
+      colors=(255, 60, 110), position=(250, 250), scale=6, pixel=True, draw_scale=1 / 6.0)
     c(A, "tankman", "characters/tankmanCaptain", TANKMAN, (360, 540), prefix="Tankman",
       icon="tankman", colors=(225, 225, 225), position=(0, 140), anims_extra=("hey", UGH))
     c(A, "bf-holding-gf", "characters/bfAndGF", BF_GF, (300, 330), prefix="BF with GF",
