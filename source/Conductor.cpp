@@ -4,6 +4,7 @@
 #include "Rating.h"
 #include "core/Trace.h"
 
+#include <algorithm>
 #include <cmath>
 
 double Conductor::bpm = 100;
@@ -95,7 +96,7 @@ void Conductor::mapBPMChanges(const Dynamic& song) {
         tempo = songBpm.asFloat();
     else
         TRACE("Skipping unusable song tempo ", songBpm, ", keeping ", bpm);
-    int steps = 0;
+    double steps = 0;  // saturates at the Int limit when it becomes a mark
     double position = 0;
     Dynamic notes = song.get("notes");
     int count = notes.length();
@@ -107,7 +108,7 @@ void Conductor::mapBPMChanges(const Dynamic& song) {
             if (differs) {
                 if (validTempo(newBpm)) {
                     tempo = newBpm.asFloat();
-                    bpmChangeMap->push(make<BpmChangeMark>(steps, position, tempo, ((60 / tempo) * 1000) / 4));
+                    bpmChangeMap->push(make<BpmChangeMark>(toInt(steps), position, tempo, ((60 / tempo) * 1000) / 4));
                 } else {
                     TRACE("Skipping tempo change to ", newBpm, " in section ", i);
                 }
@@ -123,7 +124,7 @@ void Conductor::mapBPMChanges(const Dynamic& song) {
 double Conductor::getSectionBeats(const Dynamic& song, int section) {
     Dynamic beats = song.get("notes").at(section).get("sectionBeats");
     if (!beats.isNumber() || !std::isfinite(beats.asFloat())) return 4;
-    return beats.asFloat();
+    return std::clamp(beats.asFloat(), 0.0, MAX_SECTION_BEATS);
 }
 
 double Conductor::calculateCrochet(double bpm) { return (60 / bpm) * 1000; }

@@ -14,6 +14,7 @@
 #include "flixel/util/FlxSave.h"
 
 #include <cmath>
+#include <limits>
 
 Ref<FlxCamera> MusicBeatState::camBeat;
 
@@ -53,7 +54,7 @@ MusicStep musicStepAt(double songPosition) {
     double x = 0;
     if (mark->stepCrochet > 0) x = (songPosition - ClientPrefs::noteOffset - mark->songTime) / mark->stepCrochet;
     if (!std::isfinite(x)) x = 0;
-    return {mark->stepTime + x, mark->stepTime + toInt(std::floor(x))};
+    return {mark->stepTime + x, toInt(mark->stepTime + std::floor(x))};
 }
 
 void MusicBeatState::updateCurStep() {
@@ -69,20 +70,17 @@ void MusicBeatState::updateBeat() {
 
 double MusicBeatState::getBeatsOnSection() {
     if (PlaySession::SONG.isNull()) return 4;
-    Dynamic section = PlaySession::SONG.get("notes").at(curSection);
-    if (section.isNull()) return 4;
-    Dynamic beats = section.get("sectionBeats");
-    if (!beats.isNumber() || !std::isfinite(beats.asFloat())) return 4;
-    return beats.asFloat();
+    return Conductor::getSectionBeats(PlaySession::SONG, curSection);
 }
 
 void MusicBeatState::updateSection() {
     if (stepsToDo < 1) stepsToDo = roundToInt(getBeatsOnSection() * 4);
-    while (curStep >= stepsToDo) {
+    // Step counts saturate at the Int limit; the walk stops there.
+    while (curStep >= stepsToDo && stepsToDo < std::numeric_limits<int>::max()) {
         curSection += 1;
         int steps = roundToInt(getBeatsOnSection() * 4);
         // A section of no steps would never end the loop; count it as one.
-        stepsToDo += steps > 0 ? steps : 1;
+        stepsToDo = toInt(double(stepsToDo) + (steps > 0 ? steps : 1));
         sectionHit();
     }
 }
@@ -96,7 +94,7 @@ void MusicBeatState::rollbackSection() {
     int count = notes.length();
     for (int i = 0; i < count; ++i) {
         if (notes.at(i).isNull()) continue;
-        stepsToDo += roundToInt(getBeatsOnSection() * 4);
+        stepsToDo = toInt(double(stepsToDo) + roundToInt(getBeatsOnSection() * 4));
         if (stepsToDo > curStep) break;
         curSection += 1;
     }

@@ -129,8 +129,8 @@ void FlxSprite::set_frames(const Ref<FlxFramesCollection>& c) {
 void FlxSprite::set_frame(const Ref<FlxFrame>& f) {
     frame = f;
     if (f) {
-        frameWidth = static_cast<int>(f->sourceSize->x);
-        frameHeight = static_cast<int>(f->sourceSize->y);
+        frameWidth = toInt(f->sourceSize->x);
+        frameHeight = toInt(f->sourceSize->y);
     }
 }
 
