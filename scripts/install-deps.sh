@@ -15,7 +15,7 @@ packages=(
   zenity
 )
 if [[ "${1:-}" == "--tools" ]]; then
-  packages+=(python3-pil python3-numpy sox vorbis-tools imagemagick ffmpeg)
+  packages+=(python3-pil python3-numpy python3-fonttools fonts-dotgothic16 sox vorbis-tools imagemagick ffmpeg)
 fi
 
 missing=()

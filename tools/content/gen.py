@@ -196,6 +196,17 @@ def make_fonts():
     os.makedirs(A + "/fonts", exist_ok=True)
     shutil.copyfile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", A + "/fonts/grumb.ttf")
     shutil.copyfile("/usr/share/doc/fonts-dejavu-core/copyright", A + "/fonts/grumb.LICENSE.txt")
+    # the pixel dialogue's font: DotGothic16 (OFL, no reserved name) cut down to printable ASCII
+    from fontTools import subset
+    opts = subset.Options()
+    opts.recalc_timestamp = False
+    opts.name_IDs = ["*"]
+    font = subset.load_font("/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf", opts)
+    sub = subset.Subsetter(opts)
+    sub.populate(unicodes=range(0x20, 0x7F))
+    sub.subset(font)
+    subset.save_font(font, A + "/fonts/pixel.ttf", opts)
+    shutil.copyfile("/usr/share/doc/fonts-dotgothic16/copyright", A + "/fonts/pixel.LICENSE.txt")
 
 
 def main():
