@@ -40,6 +40,12 @@ void PlayState::update(double elapsed) {
         botplayTxt->set_alpha(1 - std::sin(M_PI * botplaySine / 180));
     }
 
+    Ref<Controls> controls = get_controls();
+    if (controls && controls->get_PAUSE() && startedCountdown && canPause) {
+        Dynamic ret = callOnLuas("onPause", newDynArray(), false);
+        if (!(ret.isNumber() && ret.asInt() == 1)) openPauseMenu();  // 1: Function_Stop
+    }
+
     if (FlxG::keys && debugKeysChart && FlxG::keys->anyJustPressed(debugKeysChart) && !endingSong && !inCutscene) {
         openChartEditor();
         if (destroyed_) return;
@@ -54,7 +60,6 @@ void PlayState::update(double elapsed) {
         camHUD->set_zoom(1 + z * (camHUD->zoom - 1));
     }
 
-    Ref<Controls> controls = get_controls();
     if (!ClientPrefs::noReset && controls && controls->get_RESET() && canReset && startedCountdown && !inCutscene &&
         !endingSong) {
         health = 0;
