@@ -1,6 +1,6 @@
 // The freeplay list with injected keys: the rows, difficulties, scores, the
 // cursor with Shift and held keys, the preview, the start of a song, leaving,
-// keys whose screens this build lacks, and missing charts.
+// the overlays, the chart editor key while this build lacks it, and missing charts.
 #include "Alphabet.h"
 #include "HealthIcon.h"
 #include "MenuFixture.h"
@@ -317,18 +317,32 @@ TEST_F(FreeplayTest, MissingChartsAndAbsentScreensLeaveTheListUsable) {
     EXPECT_FALSE(FreeplayState::vocals);
     EXPECT_EQ(list->instPlaying, -1);
 
-    traces.clear();
+    // Control and RESET open their overlays over the list, which stops updating
+    // until they close.
     press(FlxKey::CONTROL);
-    EXPECT_TRUE(traced("GameplayChangersSubstate is not in this build yet"));
+    ASSERT_TRUE(list->subState);
+    EXPECT_EQ(list->subState->getClass()->path(), "GameplayChangersSubstate");
+    EXPECT_FALSE(list->persistentUpdate);
+    press(FlxKey::ESCAPE);
+    step(2);
+    EXPECT_FALSE(list->subState);
+    EXPECT_TRUE(list->persistentUpdate);
+    EXPECT_TRUE(now<FreeplayState>());
     press(FlxKey::R);
-    EXPECT_TRUE(traced("ResetScoreSubState is not in this build yet"));
+    ASSERT_TRUE(list->subState);
+    EXPECT_EQ(list->subState->getClass()->path(), "ResetScoreSubState");
+    press(FlxKey::ESCAPE);
+    step(2);
+    EXPECT_FALSE(list->subState);
+
+    traces.clear();
     InputInjector::keyDown(FlxKey::SHIFT);
     step();
     press(FlxKey::ENTER);
     InputInjector::keyUp(FlxKey::SHIFT);
     step();
     EXPECT_TRUE(traced("editors.ChartingState is not in this build yet"));
-    EXPECT_FALSE(list->subState);
+    EXPECT_TRUE(now<FreeplayState>());
     // Still live.
     press(FlxKey::UP);
     EXPECT_EQ(FreeplayState::curSelected, missing - 1);
