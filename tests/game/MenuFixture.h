@@ -121,7 +121,8 @@ protected:
         char tmpl[] = "/tmp/jivvin-menus-XXXXXX";
         scratch = mkdtemp(tmpl);
         std::filesystem::create_directory_symlink(projectRoot / "assets", std::filesystem::path(scratch) / "assets");
-        std::filesystem::create_directory_symlink(projectRoot / "manifest", std::filesystem::path(scratch) / "manifest");
+        // The manifests are build output, in this build's folder.
+        std::filesystem::create_directory_symlink(JIVVIN_BINARY_DIR "/manifest", std::filesystem::path(scratch) / "manifest");
         std::filesystem::current_path(scratch);
     }
     void write(const std::string& path, const std::string& text) {
