@@ -4,6 +4,7 @@
 #include "MenuCharacter.h"
 #include "MenuFixture.h"
 #include "MenuItem.h"
+#include "ResetScoreSubState.h"
 
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/group/FlxTypedGroup.h"
@@ -180,6 +181,23 @@ TEST_F(StoryMenuTest, LockedAndHiddenWeeks) {
     press(FlxKey::ENTER);
     EXPECT_FALSE(menu->selectedWeek);
     EXPECT_TRUE(PlayState::storyPlaylist->empty());
+    // The score reset names the shown week by its registry index.
+    press(FlxKey::R);
+    auto reset = Ref<ResetScoreSubState>(dynamic_cast<ResetScoreSubState*>(menu->subState.get()));
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->week, base + 1);
+    EXPECT_FALSE(menu->persistentUpdate);
+    press(FlxKey::ESCAPE);
+    step(2);
+    EXPECT_FALSE(menu->subState);
+    EXPECT_TRUE(menu->persistentUpdate);
+    press(FlxKey::CONTROL);
+    ASSERT_TRUE(menu->subState);
+    EXPECT_EQ(menu->subState->getClass()->path(), "GameplayChangersSubstate");
+    press(FlxKey::ESCAPE);
+    step(2);
+    EXPECT_FALSE(menu->subState);
+    EXPECT_FALSE(menu->movedBack);
 
     press(FlxKey::DOWN);  // wk-open: no background, the default difficulty list
     EXPECT_FALSE(menu->bgSprite->visible);
