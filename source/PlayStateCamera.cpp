@@ -32,7 +32,7 @@ void PlayState::moveCamera(bool isDad) {
         camFollow->set(mid->x + 150 + at(who->cameraPosition, 0) + at(opponentCameraOffset, 0),
                        mid->y - 100 + at(who->cameraPosition, 1) + at(opponentCameraOffset, 1));
     else
-        camFollow->set(mid->x - 100 - at(who->cameraPosition, 0) - at(boyfriendCameraOffset, 0),
+        camFollow->set(mid->x - 100 - (at(who->cameraPosition, 0) - at(boyfriendCameraOffset, 0)),
                        mid->y - 100 + at(who->cameraPosition, 1) + at(boyfriendCameraOffset, 1));
 }
 
@@ -58,8 +58,18 @@ void PlayState::beatHit() {
 }
 
 void PlayState::sectionHit() {
-    if (!SONG.isNull()) {
+    Dynamic section = SONG.isNull() ? Dynamic() : SONG.get("notes").at(curSection);
+    if (!section.isNull()) {
         if (generatedMusic && !endingSong && !isCameraOnForcedPos) moveCameraSection();
+        if (section.get("changeBPM").asBool()) {
+            Conductor::changeBPM(section.get("bpm").asFloat());
+            setOnLuas("curBpm", Conductor::bpm);
+            setOnLuas("crochet", Conductor::crochet);
+            setOnLuas("stepCrochet", Conductor::stepCrochet);
+        }
+        setOnLuas("mustHitSection", section.get("mustHitSection"));
+        setOnLuas("altAnim", section.get("altAnim"));
+        setOnLuas("gfSection", section.get("gfSection"));
     }
     setOnLuas("curSection", curSection);
     callOnLuas("onSectionHit", newDynArray());
