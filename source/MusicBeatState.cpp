@@ -124,7 +124,11 @@ void MusicBeatState::switchState(const Ref<FlxState>& nextState) {
         return;
     }
     FlxTransitionableState::skipNextTransIn = false;
-    FlxG::switchState(nextState);
+    // Switching to the running screen rebuilds it (never destroys and re-creates one object).
+    if (current && nextState.get() == current.get())
+        FlxG::resetState();
+    else
+        FlxG::switchState(nextState);
 }
 
 void MusicBeatState::resetState() { switchState(FlxG::state); }

@@ -414,6 +414,16 @@ public:
     void addBehindBF(const Ref<FlxBasic>& obj);
     void addBehindDad(const Ref<FlxBasic>& obj);
 
+    // ---- overlays, pause and focus (PlayStateOverlays.cpp)
+    // While paused, opening an overlay freezes the music, the countdown and
+    // finish timers, the speed tween, the car timer, the singers' colour
+    // tweens and the script tweens and timers; closing it resumes them.
+    void openSubState(const Ref<FlxSubState>& sub) override;
+    void closeSubState() override;
+    void onFocus() override;
+    void onFocusLost() override;
+    void openPauseMenu();
+
     // ---- teardown (PlayState.cpp)
     void destroy() override;
 
@@ -489,6 +499,11 @@ private:
     void addBelowReceptors(const Ref<FlxSprite>& s, int& below);
     double comboDigitPopUps(int& below);
     void fadePopUps(const Ref<FlxSprite>& rating, const Ref<FlxSprite>& comboSpr);
+
+    // PlayStateOverlays.cpp
+    void freezeRunningParts(bool frozen);
+    std::string presenceState() const;  // "<song> (<difficulty>)"
+    void sendPresence(const std::string& details, bool withTimeLeft);
 
     // PlayStateEnd.cpp
     void chargeUnplayedNotes();

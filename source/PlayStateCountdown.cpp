@@ -19,7 +19,6 @@
 #include <cmath>
 #include <memory>
 
-using playstate::animName;
 using playstate::music;
 
 namespace {
@@ -93,7 +92,7 @@ void PlayState::startCountdownTimer() {
 void PlayState::singerDance(const Ref<Character>& who, int loopsLeft, int divisor) {
     if (!who || divisor <= 0 || loopsLeft % divisor != 0) return;
     if (!who->animation || !who->animation->curAnim) return;
-    if (animName(who.get()).rfind("sing", 0) == 0 || who->stunned) return;
+    if (who->curAnimName().rfind("sing", 0) == 0 || who->stunned) return;
     who->dance();
 }
 

@@ -7,6 +7,8 @@
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
 #include "Discord.h"
+#include "GameOverSubstate.h"
+#include "PauseSubState.h"
 #include "Paths.h"
 #include "PlayStateHelpers.h"
 #include "Song.h"
@@ -53,7 +55,10 @@ void PlayState::create() {
     captureSettings();
     createCameras();
     loadSongValues();
+    GameOverSubstate::resetVariables();
     bool hideGirlfriend = readStageValues();
+    if (Paths::formatToSongPath(SONG.get("song").asString()) == "stress")
+        GameOverSubstate::characterName = "bf-holding-gf-dead";
     Ref<FlxPoint> camPos = createSingers(hideGirlfriend);
 
     Conductor::songPosition = -5000;
@@ -104,6 +109,7 @@ void PlayState::captureSettings() {
     };
     debugKeysChart = keyOf("debug_1");
     debugKeysCharacter = keyOf("debug_2");
+    PauseSubState::songName = nullptr;
     keysArray = newArray<Array<int>>({keyOf("note_left"), keyOf("note_down"), keyOf("note_up"), keyOf("note_right")});
     controlArray = newArray<std::string>({"NOTE_LEFT", "NOTE_DOWN", "NOTE_UP", "NOTE_RIGHT"});
 
@@ -437,14 +443,18 @@ void PlayState::precacheListed() {
 
 void PlayState::reloadHealthBarColors() {
     if (!healthBar) return;
+    // Opaque, each channel clamped to 0..255, a missing channel 0.
     auto colour = [](const Ref<Character>& c, FlxColor fallback) {
-        if (!c || !c->healthColorArray || c->healthColorArray->length() < 3) return fallback;
-        return FlxColor::fromRGB(c->healthColorArray->at(0), c->healthColorArray->at(1), c->healthColorArray->at(2));
+        if (!c || !c->healthColorArray) return fallback;
+        const auto& rgb = c->healthColorArray;
+        auto channel = [&](int i) { return i < rgb->length() ? std::clamp(rgb->at(i), 0, 255) : 0; };
+        return FlxColor::fromRGB(channel(0), channel(1), channel(2));
     };
-    healthBar->createFilledBar(colour(dad, FlxColor::fromRGB(255, 0, 0)), colour(boyfriend, FlxColor::fromRGB(102, 255, 51)));
+    FlxColor opponent = colour(dad, FlxColor::fromRGB(255, 0, 0));
+    healthBar->createFilledBar(opponent, colour(boyfriend, FlxColor::fromRGB(102, 255, 51)));
     healthBar->updateBar();
     if (timeBar) {
-        timeBar->createFilledBar(FlxColor(0xFF000000), FlxColor::WHITE);
+        timeBar->createFilledBar(FlxColor(0xFF000000), opponent);
         timeBar->updateBar();
     }
 }

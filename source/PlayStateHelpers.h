@@ -20,11 +20,6 @@ inline bool laneOk(int lane) { return lane >= 0 && lane < kLanes; }
 // The music track, or null before the sound front end exists.
 inline Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
 
-// The name of a sprite's current animation; "" without one.
-inline std::string animName(const FlxSprite* s) {
-    return s && s->animation ? s->animation->get_name() : std::string();
-}
-
 // A record for tween targets and event rows.
 inline Dynamic record(std::initializer_list<std::pair<std::string, Dynamic>> fields) {
     return Dynamic(Ref<Anon>::adopt(new Anon(fields)));

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <vector>
 
-using playstate::animName;
 
 namespace {
 
@@ -27,7 +26,7 @@ bool isType(const Note& n, const char* type) { return n.noteType.isString() && n
 
 // Receptor light time: a hold body keeps it lit until the next piece.
 double lightTime(const Note& n) {
-    return n.isSustainNote && !StringTools::endsWith(animName(&n), "end") ? 0.3 : 0.15;
+    return n.isSustainNote && !StringTools::endsWith(n.curAnimName(), "end") ? 0.3 : 0.15;
 }
 
 // A missing list or element reads as 0.

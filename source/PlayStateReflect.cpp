@@ -2,6 +2,8 @@
 // a property, the methods scripts call, and the statics of the class.
 #include "PlayState.h"
 
+#include "flixel/FlxSubState.h"
+
 #include "core/ClassInfo.h"
 #include "flixel/FlxObject.h"
 #include "flixel/math/FlxPoint.h"
@@ -229,7 +231,13 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.rawMethod("sortByTime", [](PlayState&, const Args& a) { return Dynamic(PlayState::sortByTime(a[0], a[1])); });
     c.method("generateStaticArrows", &PlayState::generateStaticArrows);
     c.method("resyncVocals", &PlayState::resyncVocals);
+    c.method("openSubState", &PlayState::openSubState);
+    c.method("closeSubState", &PlayState::closeSubState);
+    c.method("onFocus", &PlayState::onFocus);
+    c.method("onFocusLost", &PlayState::onFocusLost);
     c.method("update", &PlayState::update);
+    c.method("openPauseMenu", &PlayState::openPauseMenu);
+    c.method("openChartEditor", &PlayState::openChartEditor);
     c.method("doDeathCheck", &PlayState::doDeathCheck, {false});
     c.method("checkEventNote", &PlayState::checkEventNote);
     c.method("triggerEventNote", &PlayState::triggerEventNote);

@@ -189,6 +189,24 @@ TEST_F(ContentWeeks, EverySongOfEveryWeekLoadsWithWhatItNames) {
             Ref<Character> gf = build(gfName, false);
             PlayState::SONG = nullptr;
 
+            // what the story intros of the song play on its singers and load
+            struct IntroNeed {
+                const char* song;
+                const char* who;
+                const char* anim;
+            };
+            const IntroNeed needs[] = {{"monster", "bf", "scared"}, {"monster", "gf", "scared"},
+                                       {"ugh", "bf", "singUP"},     {"guns", "gf", "sad"},
+                                       {"stress", "bf", "bfCatch"}, {"stress", "bf", "singUPmiss"}};
+            for (const IntroNeed& n : needs) {
+                if (folder != n.song) continue;
+                Ref<Character> c = std::string(n.who) == "bf" ? boyfriend : gf;
+                EXPECT_TRUE(c->animation->exists(n.anim)) << "intro needs " << n.anim << " on " << c->curCharacter;
+            }
+            if (folder == "ugh" || folder == "guns" || folder == "stress") {
+                EXPECT_TRUE(Paths::fileExists("images/cutscenes/" + folder + ".xml", Paths::AssetType::TEXT));
+            }
+
             // the chart's events and the song's events file
             std::vector<Dynamic> events;
             auto collect = [&](const Dynamic& list) {
@@ -209,6 +227,17 @@ TEST_F(ContentWeeks, EverySongOfEveryWeekLoadsWithWhatItNames) {
                                             : t == "gf" || t == "girlfriend" ? gf
                                                                              : dad;
                     EXPECT_TRUE(target->animation->exists(v1)) << ev << " " << v1 << " on " << target->curCharacter;
+                }
+                if (ev == "Hey!") {
+                    std::string who = lower(trimmed(v1));
+                    bool onlyBf = who == "bf" || who == "boyfriend" || who == "0";
+                    bool onlyGf = who == "gf" || who == "girlfriend" || who == "1";
+                    if (!onlyGf) {
+                        EXPECT_TRUE(boyfriend->animation->exists("hey")) << ev << " on " << boyfriend->curCharacter;
+                    }
+                    if (!onlyBf) {
+                        EXPECT_TRUE(gf->animation->exists("cheer")) << ev << " on " << gf->curCharacter;
+                    }
                 }
                 if (ev == "Change Character") {
                     EXPECT_TRUE(FileSystem::exists("assets/characters/" + v2 + ".json")) << ev << " " << v2;

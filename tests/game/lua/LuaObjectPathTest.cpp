@@ -196,11 +196,11 @@ TEST_F(LuaTest, TheRootIsTheDeathScreenWhileThePlayerIsDead) {
     Ref<PlayState> p = game();
     auto h = script("mods/dead.lua", kRunner);
     auto screen = make<GameOverSubstate>();
+    Dynamic(screen).set("stageSuffix", "-only-here");
     over->setStatic("instance", Dynamic(screen));
     p->isDead = true;
     EXPECT_TRUE(JivvinLua::getInstance() == Dynamic(screen));
-    EXPECT_TRUE(h->call("run", newDynArray({"return getProperty('boyfriend')"})) ==
-                Dynamic(screen).get("boyfriend"));
+    EXPECT_TRUE(h->call("run", newDynArray({"return getProperty('stageSuffix')"})) == Dynamic("-only-here"));
     p->isDead = false;
     over->setStatic("instance", Dynamic());
     EXPECT_TRUE(JivvinLua::getInstance() == Dynamic(p));
