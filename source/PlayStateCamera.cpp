@@ -19,7 +19,19 @@ void PlayState::moveCameraSection() {
     if (SONG.isNull()) return;
     Dynamic section = SONG.get("notes").at(curSection);
     if (section.isNull()) return;
-    moveCamera(!section.get("mustHitSection").asBool());
+    if (gf && section.get("gfSection").asBool()) {
+        if (camFollow) {
+            Ref<FlxPoint> mid = gf->getMidpoint();
+            auto at = [](const Array<double>& a, int i) { return a && a->length() > i ? a->at(i) : 0.0; };
+            camFollow->set(mid->x + at(gf->cameraPosition, 0) + at(girlfriendCameraOffset, 0),
+                           mid->y + at(gf->cameraPosition, 1) + at(girlfriendCameraOffset, 1));
+        }
+        callOnLuas("onMoveCamera", newDynArray({"gf"}));
+        return;
+    }
+    bool isDad = !section.get("mustHitSection").asBool();
+    moveCamera(isDad);
+    callOnLuas("onMoveCamera", newDynArray({isDad ? "dad" : "boyfriend"}));
 }
 
 void PlayState::moveCamera(bool isDad) {
