@@ -19,7 +19,19 @@ void PlayState::moveCameraSection() {
     if (SONG.isNull()) return;
     Dynamic section = SONG.get("notes").at(curSection);
     if (section.isNull()) return;
-    moveCamera(!section.get("mustHitSection").asBool());
+    if (gf && section.get("gfSection").asBool()) {
+        if (camFollow) {
+            Ref<FlxPoint> mid = gf->getMidpoint();
+            auto at = [](const Array<double>& a, int i) { return a && a->length() > i ? a->at(i) : 0.0; };
+            camFollow->set(mid->x + at(gf->cameraPosition, 0) + at(girlfriendCameraOffset, 0),
+                           mid->y + at(gf->cameraPosition, 1) + at(girlfriendCameraOffset, 1));
+        }
+        callOnLuas("onMoveCamera", newDynArray({"gf"}));
+        return;
+    }
+    bool isDad = !section.get("mustHitSection").asBool();
+    moveCamera(isDad);
+    callOnLuas("onMoveCamera", newDynArray({isDad ? "dad" : "boyfriend"}));
 }
 
 void PlayState::moveCamera(bool isDad) {
@@ -32,7 +44,7 @@ void PlayState::moveCamera(bool isDad) {
         camFollow->set(mid->x + 150 + at(who->cameraPosition, 0) + at(opponentCameraOffset, 0),
                        mid->y - 100 + at(who->cameraPosition, 1) + at(opponentCameraOffset, 1));
     else
-        camFollow->set(mid->x - 100 - at(who->cameraPosition, 0) - at(boyfriendCameraOffset, 0),
+        camFollow->set(mid->x - 100 - (at(who->cameraPosition, 0) - at(boyfriendCameraOffset, 0)),
                        mid->y - 100 + at(who->cameraPosition, 1) + at(boyfriendCameraOffset, 1));
 }
 
@@ -58,8 +70,18 @@ void PlayState::beatHit() {
 }
 
 void PlayState::sectionHit() {
-    if (!SONG.isNull()) {
+    Dynamic section = SONG.isNull() ? Dynamic() : SONG.get("notes").at(curSection);
+    if (!section.isNull()) {
         if (generatedMusic && !endingSong && !isCameraOnForcedPos) moveCameraSection();
+        if (section.get("changeBPM").asBool()) {
+            Conductor::changeBPM(section.get("bpm").asFloat());
+            setOnLuas("curBpm", Conductor::bpm);
+            setOnLuas("crochet", Conductor::crochet);
+            setOnLuas("stepCrochet", Conductor::stepCrochet);
+        }
+        setOnLuas("mustHitSection", section.get("mustHitSection"));
+        setOnLuas("altAnim", section.get("altAnim"));
+        setOnLuas("gfSection", section.get("gfSection"));
     }
     setOnLuas("curSection", curSection);
     callOnLuas("onSectionHit", newDynArray());

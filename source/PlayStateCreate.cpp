@@ -65,6 +65,7 @@ void PlayState::create() {
     createStrumLineAndTimeBar();
 
     generateSong(SONG.get("song").asString());
+    startNoteTypeAndEventLuas();
     noteTypeMap->clear();
     noteTypeMap = nullptr;
     eventPushedMap->clear();
@@ -74,6 +75,7 @@ void PlayState::create() {
     createHealthBarAndTexts();
 
     startingSong = true;
+    startLuasInFolders("data/" + Paths::formatToSongPath(SONG.get("song").asString()) + "/");
     startCountdown();
     if (isStoryMode) seenCutscene = true;
     RecalculateRating();
@@ -235,9 +237,12 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
     add(gfGroup);
     add(dadGroup);
     add(boyfriendGroup);
-    luaDebugGroup = make<FlxTypedGroup<FlxText>>();
+    luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
     luaDebugGroup->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
     add(luaDebugGroup);
+
+    startLuasInFolders("scripts/");
+    startLuaFor("stages/" + curStage + ".lua");
 
     std::string gfVersion = girlfriendVersion();
     if (!hideGirlfriend) {
