@@ -25,6 +25,9 @@ inline std::string animName(const FlxSprite* s) {
     return s && s->animation ? s->animation->get_name() : std::string();
 }
 
+// An element of a number list; a missing list or element reads as 0.
+inline double entry(const Array<double>& a, int i) { return a && i >= 0 && i < a->length() ? (*a)[i] : 0.0; }
+
 // A record for tween targets and event rows.
 inline Dynamic record(std::initializer_list<std::pair<std::string, Dynamic>> fields) {
     return Dynamic(Ref<Anon>::adopt(new Anon(fields)));

@@ -16,6 +16,7 @@
 #include <vector>
 
 using playstate::animName;
+using playstate::entry;
 
 namespace {
 
@@ -29,9 +30,6 @@ bool isType(const Note& n, const char* type) { return n.noteType.isString() && n
 double lightTime(const Note& n) {
     return n.isSustainNote && !StringTools::endsWith(animName(&n), "end") ? 0.3 : 0.15;
 }
-
-// A missing list or element reads as 0.
-double entry(const Array<double>& a, int i) { return a && i < a->length() ? (*a)[i] : 0.0; }
 
 int truncated(double v) { return static_cast<int>(v); }
 
