@@ -67,7 +67,8 @@ DynArray runningHosts() {
 }
 
 Ref<JivvinLua> firstRunning(const std::string& path) {
-    for (const Dynamic& d : runningHosts()->items)
+    DynArray hosts = runningHosts();
+    for (const Dynamic& d : hosts->items)
         if (Ref<JivvinLua> h = d.asRef<JivvinLua>(); h && h->scriptName == path) return h;
     return nullptr;
 }
@@ -109,7 +110,8 @@ const LuaCallbackTable scriptCallbacks(111, {
     {"getRunningScripts",
      [](JivvinLua&, const LuaArgs&) -> Dynamic {
          auto names = newDynArray();
-         for (const Dynamic& d : runningHosts()->items)
+         DynArray hosts = runningHosts();
+         for (const Dynamic& d : hosts->items)
              if (Ref<JivvinLua> h = d.asRef<JivvinLua>()) names->push(Dynamic(h->scriptName));
          return names;
      }},

@@ -15,7 +15,6 @@
 
 #include <cmath>
 
-using playstate::animName;
 using playstate::entry;
 using playstate::music;
 using playstate::record;
@@ -151,7 +150,7 @@ void PlayState::beatHit() {
 bool PlayState::beatDance(const Ref<Character>& who, int divisor) {
     if (divisor <= 0 || curBeat % divisor != 0) return false;
     if (!who->animation || !who->animation->curAnim) return false;
-    if (animName(who.get()).rfind("sing", 0) == 0 || who->stunned) return false;
+    if (who->curAnimName().rfind("sing", 0) == 0 || who->stunned) return false;
     who->dance();
     return true;
 }

@@ -63,6 +63,7 @@ void PlayState::create() {
     createStrumLineAndTimeBar();
 
     generateSong(SONG.get("song").asString());
+    startNoteTypeAndEventLuas();
     noteTypeMap->clear();
     noteTypeMap = nullptr;
     eventPushedMap->clear();
@@ -72,6 +73,7 @@ void PlayState::create() {
     createHealthBarAndTexts();
 
     startingSong = true;
+    startLuasInFolders("data/" + Paths::formatToSongPath(SONG.get("song").asString()) + "/");
     startIntro();
     RecalculateRating();
 
@@ -240,9 +242,12 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
         add(halloweenWhite);
     else if (curStage == "tank" && foregroundSprites)
         add(foregroundSprites);
-    luaDebugGroup = make<FlxTypedGroup<FlxText>>();
+    luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
     luaDebugGroup->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
     add(luaDebugGroup);
+
+    startLuasInFolders("scripts/");
+    startLuaFor("stages/" + curStage + ".lua");
 
     std::string gfVersion = girlfriendVersion();
     if (!hideGirlfriend) {

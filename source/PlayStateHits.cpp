@@ -15,7 +15,6 @@
 #include <cmath>
 #include <vector>
 
-using playstate::animName;
 using playstate::entry;
 
 namespace {
@@ -28,7 +27,7 @@ bool isType(const Note& n, const char* type) { return n.noteType.isString() && n
 
 // Receptor light time: a hold body keeps it lit until the next piece.
 double lightTime(const Note& n) {
-    return n.isSustainNote && !StringTools::endsWith(animName(&n), "end") ? 0.3 : 0.15;
+    return n.isSustainNote && !StringTools::endsWith(n.curAnimName(), "end") ? 0.3 : 0.15;
 }
 
 int truncated(double v) { return static_cast<int>(v); }

@@ -270,6 +270,14 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.method("StrumPlayAnim", &PlayState::StrumPlayAnim);
     c.method("RecalculateRating", &PlayState::RecalculateRating, {false});
     c.method("addTextToDebug", &PlayState::addTextToDebug);
+    c.method("getLuaObject", &PlayState::getLuaObject, {true});
+    c.method("getControl", &PlayState::getControl);
+    c.method("initLuaShader", &PlayState::initLuaShader, {120});
+    c.method("createRuntimeShader", &PlayState::createRuntimeShader);
+    c.method("addCharacterToList", &PlayState::addCharacterToList);
+    c.method("addBehindGF", &PlayState::addBehindGF);
+    c.method("addBehindBF", &PlayState::addBehindBF);
+    c.method("addBehindDad", &PlayState::addBehindDad);
     c.staticField("STRUM_X", &PlayState::STRUM_X);
     c.staticField("STRUM_X_MIDDLESCROLL", &PlayState::STRUM_X_MIDDLESCROLL);
     c.staticField("ratingStuff", &PlayState::ratingStuff);

@@ -22,7 +22,6 @@
 #include <cmath>
 #include <vector>
 
-using playstate::animName;
 
 void PlayState::update(double elapsed) {
     if (destroyed_) return;
@@ -92,7 +91,7 @@ void PlayState::followCamera(double elapsed) {
     camFollowPos->setPosition(camFollowPos->x + lerp * (camFollow->x - camFollowPos->x),
                               camFollowPos->y + lerp * (camFollow->y - camFollowPos->y));
     bool idle = boyfriend && boyfriend->animation && boyfriend->animation->curAnim &&
-                animName(boyfriend.get()).rfind("idle", 0) == 0;
+                boyfriend->curAnimName().rfind("idle", 0) == 0;
     if (!startingSong && !endingSong && idle) {
         boyfriendIdleTime += elapsed;
         if (boyfriendIdleTime >= 0.15) boyfriendIdled = true;
@@ -178,7 +177,7 @@ void PlayState::playerInput() {
         keyShit();
     } else if (boyfriend && boyfriend->animation && boyfriend->animation->curAnim &&
                boyfriend->holdTimer > Conductor::stepCrochet * 0.0011 * boyfriend->singDuration) {
-        std::string name = animName(boyfriend.get());
+        std::string name = boyfriend->curAnimName();
         if (name.rfind("sing", 0) == 0 && !StringTools::endsWith(name, "miss")) boyfriend->dance();
     }
 }
@@ -246,7 +245,7 @@ void PlayState::placeOnStrum(Note& n, const StrumNote& strum, double beatMs) {
     if (!n.copyY) return;
     double y = sy + std::sin(a) * n.distance;
     if (down && n.isSustainNote) {
-        if (StringTools::endsWith(animName(&n), "end")) {
+        if (StringTools::endsWith(n.curAnimName(), "end")) {
             y += 10.5 * (beatMs / 400) * 1.5 * songSpeed + 46 * (songSpeed - 1);
             y -= 46 * (1 - beatMs / 600) * songSpeed;
             if (isPixelStage)

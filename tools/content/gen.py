@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Makes the game's base content under assets/ (and manifest/).
+"""Makes the game's base content under assets/ (the build writes the manifests).
 
 Run from the project root:  /usr/bin/python3 tools/content/gen.py
 Re-running gives byte-identical files: fixed seeds, no timestamps, no PNG metadata,

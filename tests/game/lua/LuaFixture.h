@@ -1,7 +1,7 @@
 #pragma once
 // Scripts from a test mod folder: each test runs in its own game root (a
 // folder under the build tree holding a fresh "mods/" beside links to the
-// project's "assets/" and "manifest/"), so the scripts a test writes are seen
+// project's "assets/" and the build's "manifest/"), so the scripts a test writes are seen
 // by no other test process. The play state fixture runs on top.
 #include "../PlayStateFixture.h"
 
@@ -24,7 +24,7 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root + "/mods");
         fs::create_directory_symlink(std::string(JIVVIN_SOURCE_DIR) + "/assets", root + "/assets");
-        fs::create_directory_symlink(std::string(JIVVIN_SOURCE_DIR) + "/manifest", root + "/manifest");
+        fs::create_directory_symlink(std::string(JIVVIN_BINARY_DIR) + "/manifest", root + "/manifest");
         previousDir = fs::current_path();
         fs::current_path(root);
         PlayStateTest::SetUp();
@@ -77,8 +77,9 @@ protected:
     // Lines of the on-screen script log, newest first.
     std::vector<std::string> debugLines() const {
         std::vector<std::string> out;
-        if (PlayState::instance && PlayState::instance->debugLines)
-            for (const auto& l : PlayState::instance->debugLines->items) out.insert(out.begin(), l);
+        if (PlayState::instance && PlayState::instance->luaDebugGroup)
+            for (const auto& l : PlayState::instance->luaDebugGroup->members->items)
+                if (auto* line = dynamic_cast<DebugLuaText*>(l.get())) out.push_back(line->text);
         return out;
     }
 

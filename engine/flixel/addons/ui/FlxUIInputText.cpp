@@ -37,28 +37,6 @@ REFLECT_CLASS(FlxUIInputText, FlxText, "flixel.addons.ui.FlxUIInputText") {
 }
 
 namespace {
-std::string encodeUtf8(const std::u32string& s) {
-    std::string out;
-    for (char32_t c : s) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 // What a one-line field keeps of typed or pasted text.
 std::u32string oneLine(const std::u32string& s) {
     std::u32string out;
@@ -184,7 +162,7 @@ double FlxUIInputText::caretX(int index) const {
 
 void FlxUIInputText::commitEdit() {
     Ref<FlxUIInputText> keep(this);
-    std::string utf8 = encodeUtf8(chars_);
+    std::string utf8 = fonts::encodeUtf8(chars_);
     FlxText::set_text(utf8);
     synced_ = text;
     blink_ = 0;
@@ -244,7 +222,7 @@ void FlxUIInputText::handleKeys() {
                 anchor_ = 0;
                 caretIndex = n;
             } else if ((e.key == FlxKey::C || e.key == FlxKey::X) && a != b) {
-                Clipboard::set_text(Dynamic(encodeUtf8(chars_.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)))));
+                Clipboard::set_text(Dynamic(fonts::encodeUtf8(chars_.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)))));
                 if (e.key == FlxKey::X && deleteSelection()) commitEdit();
             } else if (e.key == FlxKey::V) {
                 Dynamic clip = Clipboard::get_text();
