@@ -44,7 +44,7 @@ void PlayState::moveCamera(bool isDad) {
         camFollow->set(mid->x + 150 + at(who->cameraPosition, 0) + at(opponentCameraOffset, 0),
                        mid->y - 100 + at(who->cameraPosition, 1) + at(opponentCameraOffset, 1));
     else
-        camFollow->set(mid->x - 100 - at(who->cameraPosition, 0) - at(boyfriendCameraOffset, 0),
+        camFollow->set(mid->x - 100 - (at(who->cameraPosition, 0) - at(boyfriendCameraOffset, 0)),
                        mid->y - 100 + at(who->cameraPosition, 1) + at(boyfriendCameraOffset, 1));
 }
 

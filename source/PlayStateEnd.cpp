@@ -55,6 +55,12 @@ void playMenuMusic() {
     if (FlxG::sound) FlxG::sound->playMusic(Paths::music("freakyMenu"), 1, true);
 }
 
+// The chart editor's class when it is a screen of this build.
+const ClassInfo* chartEditorClass() {
+    const ClassInfo* editor = Classes::find("editors.ChartingState");
+    return editor && editor->canCreate() && editor->isSubclassOf(FlxState::staticClass()) ? editor : nullptr;
+}
+
 void leaveWithoutWipeCamera() {
     if (FlxTransitionableState::skipNextTransIn) CustomFadeTransition::nextCamera = nullptr;
 }
@@ -101,7 +107,7 @@ void PlayState::endSong() {
         Highscore::saveScore(songName, songScore, storyDifficulty, percent);
     }
 
-    if (chartingMode) {
+    if (chartingMode && chartEditorClass()) {
         openChartEditor();
         return;
     }
@@ -291,19 +297,21 @@ bool PlayState::doDeathCheck(bool afterMiss) {
     return true;
 }
 
+// Until the chart editor is a screen of this build its key only says so:
+// play goes on and the song's end does not wait for it.
 void PlayState::openChartEditor() {
+    const ClassInfo* editor = chartEditorClass();
+    Ref<FlxState> screen = editor ? editor->create({}).asRef<FlxState>() : Ref<FlxState>();
+    if (!screen) {
+        TRACE("The chart editor is not available in this build");
+        return;
+    }
     persistentUpdate = false;
     paused = true;
     cancelMusicFadeTween();
+    MusicBeatState::switchState(screen);
     chartingMode = true;
-    const ClassInfo* editor = Classes::find("editors.ChartingState");
-    Dynamic made = editor ? editor->create({}) : Dynamic();
-    if (Ref<FlxState> s = made.asRef<FlxState>()) {
-        MusicBeatState::switchState(s);
-        DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
-    } else {
-        TRACE("The chart editor is not available in this build");
-    }
+    DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
 }
 
 // ---- achievements --------------------------------------------------------------

@@ -328,6 +328,15 @@ TEST_F(QuickStartTest, StartsTheWeekAtOnceOnItsDefaultDifficulty) {
     }
 }
 
+TEST_F(QuickStartTest, TheHandOverRunsItsLeavingWipe) {
+    FlxTransitionableState::skipNextTransIn = false;
+    FlxTransitionableState::skipNextTransOut = false;
+    start<PlayGameState>();
+    ASSERT_TRUE(FlxG::state->subState || now<PlayGameState>());
+    EXPECT_TRUE(now<PlayGameState>());  // the 0.6 s wipe first
+    EXPECT_TRUE(stepUntil<PlayState>(60));
+}
+
 TEST_F(QuickStartTest, LocksAreNotCheckedAndNothingToStartGoesBack) {
     enterScratch();
     const int base = static_cast<int>(shippedWeeks().size());
