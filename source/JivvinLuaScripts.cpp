@@ -125,7 +125,7 @@ const LuaCallbackTable scriptCallbacks(111, {
          Dynamic self = scriptGlobal(lua, "scriptName");
          if (self.isNumber()) self = Dynamic(self.toString());
          if (ignoreSelf && self.isString() && exclusions->indexOfDyn(self) < 0) exclusions->push(self);
-         if (PlayState* g = PlayState::instance.get()) JivvinLua::callOnHosts(g->luaArray, funcName, args, ignoreStops, exclusions);
+         if (Ref<PlayState> g = PlayState::instance) g->callOnLuas(funcName, args, ignoreStops, exclusions);
          return Dynamic();
      }},
     {"callScript",

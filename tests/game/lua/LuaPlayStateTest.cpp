@@ -4,6 +4,7 @@
 // and a stack that stays balanced over a whole song.
 #include "LuaFixture.h"
 
+#include "GameOverSubstate.h"
 #include "PlayerSettings.h"
 
 #include "flixel/FlxSprite.h"
@@ -623,4 +624,55 @@ TEST_F(LuaTest, BridgeHelpers) {
     auto behindDad = make<FlxSprite>();
     p->addBehindDad(behindDad);
     EXPECT_EQ(p->members->indexOf(behindDad) + 1, p->members->indexOf(p->dadGroup));
+}
+
+TEST_F(LuaTest, PauseAndDeathEvents) {
+    PlayerSettings::reset();
+    PlayerSettings::init();
+    write("mods/scripts/a.lua", logger({{"onPause", "pauseAnswer"}}, "pauseAnswer = 1  -- Function_Stop (globals come after the main chunk)\n"));
+    write("mods/scripts/b.lua", logger());
+    Ref<PlayState> p = game();
+    Ref<JivvinLua> a = hostAt(p, 0), b = hostAt(p, 1);
+    for (int i = 0; i < 600 && p->startingSong; ++i) step();
+    auto pressPause = [&] {
+        InputInjector::keyDown(FlxKey::ENTER);
+        step();
+        InputInjector::keyUp(FlxKey::ENTER);
+        step();
+    };
+    // The first script's Function_Stop is not replaced by the second's nothing.
+    pressPause();
+    EXPECT_EQ(countOf(logOf(b), "onPause()"), 1);
+    EXPECT_FALSE(p->paused);
+    EXPECT_FALSE(p->subState);
+    a->set("pauseAnswer", Dynamic());
+    pressPause();
+    EXPECT_TRUE(p->paused);
+    ASSERT_TRUE(p->subState);
+    // Leaving the pause menu resumes, then tells the scripts.
+    p->subState->close();
+    step();
+    EXPECT_FALSE(p->paused);
+    EXPECT_EQ(countOf(logOf(b), "onResume()"), 1);
+
+    // Death: the death screen is the root of paths and runs the frame events.
+    b->call("clearLog", newDynArray());
+    p->health = 0;
+    step(3);
+    ASSERT_TRUE(p->isDead);
+    ASSERT_TRUE(GameOverSubstate::instance);
+    std::vector<std::string> log = logOf(b);
+    EXPECT_EQ(countOf(log, "onGameOver()"), 1);
+    EXPECT_EQ(countOf(log, "onGameOverStart()"), 1);
+    EXPECT_TRUE(global(b, "inGameOver") == true);
+    int after = indexOf(log, "onGameOverStart()");
+    EXPECT_GT(countOf(std::vector<std::string>(log.begin() + after, log.end()), "onUpdate("), 0);
+    EXPECT_TRUE(JivvinLua::getInstance() == Dynamic(GameOverSubstate::instance));
+    b->call("clearLog", newDynArray());
+    InputInjector::keyDown(FlxKey::ENTER);
+    step();
+    InputInjector::keyUp(FlxKey::ENTER);
+    step();
+    EXPECT_EQ(countOf(logOf(b), "onGameOverConfirm(true)"), 1);
+    PlayerSettings::reset();
 }
