@@ -28,6 +28,7 @@
 #include "Song.h"
 #include "StoryMenuState.h"
 #include "WeekData.h"
+#include "editors/ChartingState.h"
 
 #include "core/ClassInfo.h"
 #include "core/Trace.h"
@@ -295,14 +296,8 @@ void PlayState::openChartEditor() {
     paused = true;
     cancelMusicFadeTween();
     chartingMode = true;
-    const ClassInfo* editor = Classes::find("editors.ChartingState");
-    Dynamic made = editor ? editor->create({}) : Dynamic();
-    if (Ref<FlxState> s = made.asRef<FlxState>()) {
-        MusicBeatState::switchState(s);
-        DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
-    } else {
-        TRACE("The chart editor is not available in this build");
-    }
+    MusicBeatState::switchState(make<ChartingState>());
+    DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
 }
 
 // ---- achievements --------------------------------------------------------------
