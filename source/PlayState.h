@@ -382,9 +382,21 @@ public:
     void snapCamFollowToPos(double x, double y);
     void moveCameraSection();
     void moveCamera(bool isDad);
+    void tweenCamIn();
     void stepHit() override;
     void beatHit() override;
     void sectionHit() override;
+
+    // ---- built-in stages (PlayStateStage.cpp)
+    void fastCarDrive();
+    void resetFastCar();
+    void trainStart();
+    void updateTrainPos();
+    void trainReset();
+    void killHenchmen();
+    void resetLimoKill();
+    void lightningStrikeShit();
+    void moveTank(double elapsed = 0);
 
     // ---- song end, death, story progression, achievements (PlayStateEnd.cpp)
     void finishSong(bool ignoreNoteOffset = false);
@@ -442,6 +454,7 @@ private:
     void createStrumLineAndTimeBar();
     void createCameraFollow(const Ref<FlxPoint>& camPos);
     void createHealthBarAndTexts();
+    void startIntro();
     void listPrecaches();
     void precacheListed();
 
@@ -504,6 +517,34 @@ private:
     void freezeRunningParts(bool frozen);
     std::string presenceState() const;  // "<song> (<difficulty>)"
     void sendPresence(const std::string& details, bool withTimeLeft);
+
+    // PlayStateCamera.cpp
+    void tutorialZoom(double zoom);
+    void slideSongCard();
+    bool beatDance(const Ref<Character>& who, int divisor);
+    void releaseCameraFor(bool player);
+
+    // PlayStateStage.cpp
+    void buildStage();
+    void buildStageStage();
+    void buildSpookyStage();
+    void buildPhillyStage();
+    void buildLimoStage();
+    void buildMallStage();
+    void buildMallEvilStage();
+    void pixelDeathScreen();
+    void buildSchoolStage();
+    void buildSchoolEvilStage();
+    void buildTankStage();
+    void buildGrumbStage();
+    void stageUpdate(double elapsed);
+    void limoKillStep(double elapsed);
+    Ref<BGSprite> spawnGore(const char* image, double x, double y, const std::string& anim);
+    void stageBeatHit();
+    void phillyBeat();
+    void thunderIntro();
+    void lightsIntro();
+    void stopStageAndCamera();
 
     // PlayStateEnd.cpp
     void chargeUnplayedNotes();
