@@ -19,6 +19,7 @@
 #include "GameOverSubstate.h"
 #include "HealthIcon.h"
 #include "Highscore.h"
+#include "JivvinLua.h"
 #include "LoadingState.h"
 #include "MainMenuState.h"
 #include "Paths.h"
@@ -92,7 +93,7 @@ void PlayState::endSong() {
     if (grantEndAchievement()) return;
 
     Dynamic ret = callOnLuas("onEndSong", newDynArray(), false);
-    if ((ret.isNumber() && ret.asInt() == 1) || transitioning) return;  // 1: Function_Stop
+    if (ret == JivvinLua::Function_Stop || transitioning) return;
 
     std::string songName = SONG.isNull() ? std::string() : SONG.get("song").asString();
     bool validScore = !SONG.isNull() && SONG.get("validScore").asBool();
@@ -261,7 +262,7 @@ void PlayState::startNextStorySong(const std::string& songName, const Dynamic& n
 bool PlayState::doDeathCheck(bool afterMiss) {
     if (destroyed_ || !playrules::playerDies(afterMiss, instakillOnMiss, health, practiceMode, isDead)) return false;
     Dynamic ret = callOnLuas("onGameOver", newDynArray(), false);
-    if (ret.isNumber() && ret.asInt() == 1) return false;  // 1: Function_Stop
+    if (ret == JivvinLua::Function_Stop) return false;
 
     Ref<Character> bf = refCast<Character>(boyfriend);
     if (bf) bf->stunned = true;
@@ -295,8 +296,8 @@ void PlayState::openChartEditor() {
     persistentUpdate = false;
     paused = true;
     cancelMusicFadeTween();
-    chartingMode = true;
     MusicBeatState::switchState(make<ChartingState>());
+    chartingMode = true;
     DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
 }
 

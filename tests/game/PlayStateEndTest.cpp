@@ -10,6 +10,9 @@
 #include "MainMenuState.h"
 #include "StoryMenuState.h"
 #include "WeekData.h"
+#include "editors/ChartingState.h"
+#include "flixel/addons/transition/FlxTransitionableState.h"
+#include "flixel/input/keyboard/FlxKey.h"
 #include "flixel/util/FlxSave.h"
 
 #include <filesystem>
@@ -95,6 +98,21 @@ TEST_F(PlaySongEndTest, FreeplayStoresTheScoreAndReturnsToTheList) {
     play->songScore = 99;
     play->endSong();
     EXPECT_EQ(Highscore::getScore("tutorial", PlayState::storyDifficulty), 0);
+}
+
+// The chart editor key pauses play, sets charting mode and opens the editor.
+TEST_F(PlaySongEndTest, ChartEditorKeyOpensTheEditorInChartingMode) {
+    begin();
+    FlxTransitionableState::skipNextTransIn = true;
+    FlxTransitionableState::skipNextTransOut = true;
+    InputInjector::keyDown(FlxKey::SEVEN);
+    step();
+    InputInjector::keyUp(FlxKey::SEVEN);
+    EXPECT_TRUE(play->paused);
+    EXPECT_TRUE(PlayState::chartingMode);
+    EXPECT_FALSE(play->persistentUpdate);
+    step(3);
+    EXPECT_TRUE(now<ChartingState>());
 }
 
 TEST_F(PlaySongEndTest, StoryPlaylistAdvancesWithTheCampaignTotals) {

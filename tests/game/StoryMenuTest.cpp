@@ -246,6 +246,35 @@ TEST_F(StoryMenuTest, MissingChartsAndEmptyWeeksAreRefusedAndTheMenuStaysUsable)
     EXPECT_TRUE(stepUntil<PlayState>(80));
 }
 
+TEST_F(StoryMenuTest, RefusedNamesFromWeekFilesReadAsMissing) {
+    enterScratch();
+    const int base = static_cast<int>(shippedWeeks().size());
+    write("mods/weeks/wk-bad.json",
+          "{\"songs\": [[\"../../escape\", \"../../icon\", [1, 2, 3]]], \"weekCharacters\": [\"../../who\", \"bf\", \"gf\"],"
+          " \"weekBackground\": \"../../../etc/passwd\", \"storyName\": \"Bad\"}");
+    auto menu = open();
+    menu->changeWeek(base - StoryMenuState::curWeek);
+    ASSERT_EQ(menu->loadedWeeks->at(StoryMenuState::curWeek)->fileName, "wk-bad");
+    EXPECT_TRUE(traced("Refusing asset key"));
+    EXPECT_FALSE(menu->bgSprite->graphic && menu->bgSprite->graphic->key.find("passwd") != std::string::npos);
+    // The refused character reads as an unknown one: the default character's file.
+    EXPECT_EQ(menu->grpWeekCharacters->memberAt(0)->character, "../../who");
+    EXPECT_TRUE(menu->grpWeekCharacters->memberAt(0)->visible);
+    press(FlxKey::ENTER);
+    EXPECT_FALSE(menu->selectedWeek);
+    EXPECT_TRUE(now<StoryMenuState>());
+    // In freeplay the row's icon falls back to the face.
+    skipWipes();
+    auto list = start<FreeplayState>();
+    bool found = false;
+    for (int i = 0; i < list->songs->length(); ++i)
+        if (list->songs->at(i)->songName == "../../escape") {
+            found = true;
+            EXPECT_NE(list->iconArray->at(i)->graphic->key.find("icon-face"), std::string::npos);
+        }
+    EXPECT_TRUE(found);
+}
+
 TEST_F(StoryMenuTest, WithNoListedWeekOnlyBackWorks) {
     enterScratch();
     // Mod copies of the shipped weeks, locked and hidden until unlocked.
@@ -297,6 +326,15 @@ TEST_F(QuickStartTest, StartsTheWeekAtOnceOnItsDefaultDifficulty) {
         EXPECT_TRUE(PlayState::isStoryMode);
         EXPECT_TRUE(stepUntil<PlayState>(3));
     }
+}
+
+TEST_F(QuickStartTest, TheHandOverRunsItsLeavingWipe) {
+    FlxTransitionableState::skipNextTransIn = false;
+    FlxTransitionableState::skipNextTransOut = false;
+    start<PlayGameState>();
+    ASSERT_TRUE(FlxG::state->subState || now<PlayGameState>());
+    EXPECT_TRUE(now<PlayGameState>());  // the 0.6 s wipe first
+    EXPECT_TRUE(stepUntil<PlayState>(60));
 }
 
 TEST_F(QuickStartTest, LocksAreNotCheckedAndNothingToStartGoesBack) {
