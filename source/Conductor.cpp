@@ -1,9 +1,10 @@
 #include "Conductor.h"
 
-#include "PlayState.h"
+#include "PlaySession.h"
 #include "Rating.h"
 #include "core/Trace.h"
 
+#include <algorithm>
 #include <cmath>
 
 double Conductor::bpm = 100;
@@ -40,8 +41,9 @@ double Conductor::computeSafeZoneOffset() {
 }
 
 Ref<Rating> Conductor::judgeNote(const Dynamic&, double diff) {
-    if (!PlayState::instance || !PlayState::instance->ratingsData) return nullptr;
-    const auto& grades = PlayState::instance->ratingsData->items;
+    Array<Ref<Rating>> ratings = PlaySession::currentRatings();
+    if (!ratings) return nullptr;
+    const auto& grades = ratings->items;
     if (grades.empty()) return nullptr;
     for (size_t i = 0; i + 1 < grades.size(); ++i) {
         const auto& g = grades[i];
@@ -94,7 +96,7 @@ void Conductor::mapBPMChanges(const Dynamic& song) {
         tempo = songBpm.asFloat();
     else
         TRACE("Skipping unusable song tempo ", songBpm, ", keeping ", bpm);
-    int steps = 0;
+    double steps = 0;  // saturates at the Int limit when it becomes a mark
     double position = 0;
     Dynamic notes = song.get("notes");
     int count = notes.length();
@@ -106,7 +108,7 @@ void Conductor::mapBPMChanges(const Dynamic& song) {
             if (differs) {
                 if (validTempo(newBpm)) {
                     tempo = newBpm.asFloat();
-                    bpmChangeMap->push(make<BpmChangeMark>(steps, position, tempo, ((60 / tempo) * 1000) / 4));
+                    bpmChangeMap->push(make<BpmChangeMark>(toInt(steps), position, tempo, ((60 / tempo) * 1000) / 4));
                 } else {
                     TRACE("Skipping tempo change to ", newBpm, " in section ", i);
                 }
@@ -122,7 +124,7 @@ void Conductor::mapBPMChanges(const Dynamic& song) {
 double Conductor::getSectionBeats(const Dynamic& song, int section) {
     Dynamic beats = song.get("notes").at(section).get("sectionBeats");
     if (!beats.isNumber() || !std::isfinite(beats.asFloat())) return 4;
-    return beats.asFloat();
+    return std::clamp(beats.asFloat(), 0.0, MAX_SECTION_BEATS);
 }
 
 double Conductor::calculateCrochet(double bpm) { return (60 / bpm) * 1000; }

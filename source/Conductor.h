@@ -6,6 +6,10 @@
 // clock: changeBPM ignores it and mapBPMChanges skips such a change mark with a
 // trace line (a bad starting tempo falls back to the tempo in force). Every
 // division by a step length checks it, so no conversion yields NaN or infinity.
+//
+// Section lengths are bounded: `sectionBeats` counts within 0..MAX_SECTION_BEATS
+// (a finite value past either end counts as that end), and step counts saturate at
+// the Int limits instead of overflowing.
 #include "core/Array.h"
 #include "core/Reflect.h"
 
@@ -48,6 +52,7 @@ public:
     static int getBeatRounded(double time);
     static void mapBPMChanges(const Dynamic& song);
     static double getSectionBeats(const Dynamic& song, int section);
+    static constexpr double MAX_SECTION_BEATS = 1024;
     static double calculateCrochet(double bpm);
     static void changeBPM(double newBpm);
 

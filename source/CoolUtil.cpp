@@ -1,7 +1,7 @@
 #include "CoolUtil.h"
 
 #include "Paths.h"
-#include "PlayState.h"
+#include "PlaySession.h"
 #include "StringTools.h"
 #include "core/Map.h"
 #include "core/Trace.h"
@@ -25,7 +25,7 @@ double CoolUtil::quantize(double f, double snap) {
 }
 
 std::string CoolUtil::getDifficultyFilePath(const Dynamic& num) {
-    int index = num.isNull() ? PlayState::storyDifficulty : num.asInt();
+    int index = num.isNull() ? PlaySession::storyDifficulty : num.asInt();
     if (!difficulties || index < 0 || index >= difficulties->length()) return "";
     const std::string& name = difficulties->items[static_cast<size_t>(index)];
     if (name == defaultDifficulty) return "";
@@ -33,7 +33,7 @@ std::string CoolUtil::getDifficultyFilePath(const Dynamic& num) {
 }
 
 std::string CoolUtil::difficultyString() {
-    int index = PlayState::storyDifficulty;
+    int index = PlaySession::storyDifficulty;
     if (!difficulties || index < 0 || index >= difficulties->length()) return "";
     return StringTools::toUpperCase(difficulties->items[static_cast<size_t>(index)]);
 }

@@ -4,7 +4,7 @@
 #include "Conductor.h"
 #include "Controls.h"
 #include "CustomFadeTransition.h"
-#include "PlayState.h"
+#include "PlaySession.h"
 #include "PlayerSettings.h"
 
 #include "core/Reflect.h"
@@ -14,6 +14,7 @@
 #include "flixel/util/FlxSave.h"
 
 #include <cmath>
+#include <limits>
 
 Ref<FlxCamera> MusicBeatState::camBeat;
 
@@ -37,7 +38,7 @@ void MusicBeatState::update(double elapsed) {
     updateBeat();
     if (oldStep != curStep) {
         if (curStep > 0) stepHit();
-        if (!PlayState::SONG.isNull()) {
+        if (!PlaySession::SONG.isNull()) {
             if (oldStep < curStep)
                 updateSection();
             else
@@ -53,7 +54,7 @@ MusicStep musicStepAt(double songPosition) {
     double x = 0;
     if (mark->stepCrochet > 0) x = (songPosition - ClientPrefs::noteOffset - mark->songTime) / mark->stepCrochet;
     if (!std::isfinite(x)) x = 0;
-    return {mark->stepTime + x, mark->stepTime + toInt(std::floor(x))};
+    return {mark->stepTime + x, toInt(mark->stepTime + std::floor(x))};
 }
 
 void MusicBeatState::updateCurStep() {
@@ -68,21 +69,18 @@ void MusicBeatState::updateBeat() {
 }
 
 double MusicBeatState::getBeatsOnSection() {
-    if (PlayState::SONG.isNull()) return 4;
-    Dynamic section = PlayState::SONG.get("notes").at(curSection);
-    if (section.isNull()) return 4;
-    Dynamic beats = section.get("sectionBeats");
-    if (!beats.isNumber() || !std::isfinite(beats.asFloat())) return 4;
-    return beats.asFloat();
+    if (PlaySession::SONG.isNull()) return 4;
+    return Conductor::getSectionBeats(PlaySession::SONG, curSection);
 }
 
 void MusicBeatState::updateSection() {
     if (stepsToDo < 1) stepsToDo = roundToInt(getBeatsOnSection() * 4);
-    while (curStep >= stepsToDo) {
+    // Step counts saturate at the Int limit; the walk stops there.
+    while (curStep >= stepsToDo && stepsToDo < std::numeric_limits<int>::max()) {
         curSection += 1;
         int steps = roundToInt(getBeatsOnSection() * 4);
         // A section of no steps would never end the loop; count it as one.
-        stepsToDo += steps > 0 ? steps : 1;
+        stepsToDo = toInt(double(stepsToDo) + (steps > 0 ? steps : 1));
         sectionHit();
     }
 }
@@ -92,11 +90,11 @@ void MusicBeatState::rollbackSection() {
     int lastSection = curSection;
     curSection = 0;
     stepsToDo = 0;
-    Dynamic notes = PlayState::SONG.get("notes");
+    Dynamic notes = PlaySession::SONG.get("notes");
     int count = notes.length();
     for (int i = 0; i < count; ++i) {
         if (notes.at(i).isNull()) continue;
-        stepsToDo += roundToInt(getBeatsOnSection() * 4);
+        stepsToDo = toInt(double(stepsToDo) + roundToInt(getBeatsOnSection() * 4));
         if (stepsToDo > curStep) break;
         curSection += 1;
     }
@@ -126,7 +124,11 @@ void MusicBeatState::switchState(const Ref<FlxState>& nextState) {
         return;
     }
     FlxTransitionableState::skipNextTransIn = false;
-    FlxG::switchState(nextState);
+    // Switching to the running screen rebuilds it (never destroys and re-creates one object).
+    if (current && nextState.get() == current.get())
+        FlxG::resetState();
+    else
+        FlxG::switchState(nextState);
 }
 
 void MusicBeatState::resetState() { switchState(FlxG::state); }

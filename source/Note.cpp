@@ -4,7 +4,8 @@
 #include "Conductor.h"
 #include "NoteSkins.h"
 #include "Paths.h"
-#include "PlayState.h"
+#include "StringTools.h"
+#include "PlaySession.h"
 #include "editors/ChartingState.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
@@ -90,19 +91,15 @@ REFLECT_CLASS(Note, FlxSprite, "Note") {
 }
 
 namespace {
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-std::string textOf(const Dynamic& d) { return d.isNull() ? std::string() : d.asString(); }
 // The chart's arrow skin, or "" when there is none.
-std::string chartArrowSkin() { return textOf(PlayState::SONG.get("arrowSkin")); }
+std::string chartArrowSkin() { return PlaySession::SONG.get("arrowSkin").asString(); }
 }  // namespace
 
 Note::Note(double time, int lane, Note* prev, bool sustainNote, bool editor) {
     set_prevNote(prev ? prev : this);
     isSustainNote = sustainNote;
     inEditor = editor;
-    x += (ClientPrefs::middleScroll ? PlayState::STRUM_X_MIDDLESCROLL : PlayState::STRUM_X) + 50;
+    x += (ClientPrefs::middleScroll ? PlaySession::STRUM_X_MIDDLESCROLL : PlaySession::STRUM_X) + 50;
     y -= 2000;
     strumTime = time;
     if (!inEditor) strumTime += ClientPrefs::noteOffset;
@@ -128,20 +125,20 @@ Note::Note(double time, int lane, Note* prev, bool sustainNote, bool editor) {
         playAnim(laneColour(noteData % 4) + "holdend");
         updateHitbox();
         offsetX -= width / 2;
-        if (PlayState::isPixelStage) offsetX += 30;
+        if (PlaySession::isPixelStage) offsetX += 30;
 
         if (prevNote->isSustainNote) {
             prevNote->playAnim(laneColour(prevNote->noteData % 4) + "hold");
             prevNote->scale->y *= Conductor::stepCrochet / 100 * 1.05;
-            if (PlayState::instance) prevNote->scale->y *= PlayState::instance->songSpeed;
-            if (PlayState::isPixelStage) {
+            prevNote->scale->y *= PlaySession::currentSongSpeed();
+            if (PlaySession::isPixelStage) {
                 prevNote->scale->y *= 1.19;
                 if (height > 0) prevNote->scale->y *= 6 / height;
             }
             prevNote->updateHitbox();
         }
-        if (PlayState::isPixelStage) {
-            scale->y *= PlayState::daPixelZoom;
+        if (PlaySession::isPixelStage) {
+            scale->y *= PlaySession::daPixelZoom;
             updateHitbox();
         }
     } else {
@@ -177,12 +174,12 @@ void Note::playAnim(const std::string& name, bool force) {
 }
 
 void Note::reloadNote(const Dynamic& prefixArg, const Dynamic& textureArg, const Dynamic& suffixArg) {
-    std::string prefix = textOf(prefixArg), tex = textOf(textureArg), suffix = textOf(suffixArg);
+    std::string prefix = prefixArg.asString(), tex = textureArg.asString(), suffix = suffixArg.asString();
     std::string skin = tex;
     if (skin.empty()) skin = chartArrowSkin();
     if (skin.empty()) skin = "NOTE_assets";
 
-    std::string animName = animation && animation->curAnim ? animation->curAnim->name : "";
+    std::string animName = curAnimName();
     bool hadAnim = animation && animation->curAnim;
 
     size_t slash = skin.rfind('/');
@@ -191,19 +188,19 @@ void Note::reloadNote(const Dynamic& prefixArg, const Dynamic& textureArg, const
                            : skin.substr(0, slash + 1) + prefix + skin.substr(slash + 1) + suffix;
 
     double lastScaleY = scale->y;
-    if (PlayState::isPixelStage) {
+    if (PlaySession::isPixelStage) {
         Ref<FlxGraphic> graphic = Paths::image("pixelUI/" + path + (isSustainNote ? "ENDS" : ""));
         loadGraphic(Dynamic(graphic));
         width = width / 4;
         height = height / (isSustainNote ? 2 : 5);
         if (isSustainNote) originalHeightForCalcs = height;
         loadGraphic(Dynamic(graphic), true, static_cast<int>(std::floor(width)), static_cast<int>(std::floor(height)));
-        setGraphicSize(toInt(width * PlayState::daPixelZoom));
+        setGraphicSize(toInt(width * PlaySession::daPixelZoom));
         loadPixelNoteAnims();
         set_antialiasing(false);
         if (isSustainNote) {
             offsetX += lastNoteOffsetXForPixelAutoAdjusting;
-            lastNoteOffsetXForPixelAutoAdjusting = (width - 7) * (PlayState::daPixelZoom / 2);
+            lastNoteOffsetXForPixelAutoAdjusting = (width - 7) * (PlaySession::daPixelZoom / 2);
             offsetX -= lastNoteOffsetXForPixelAutoAdjusting;
         }
     } else {
@@ -247,7 +244,7 @@ void Note::loadPixelNoteAnims() {
 }
 
 void Note::resizeByRatio(double ratio) {
-    if (!isSustainNote || !animation || !animation->curAnim || endsWith(animation->curAnim->name, "end")) return;
+    if (!isSustainNote || !animation || !animation->curAnim || StringTools::endsWith(animation->curAnim->name, "end")) return;
     if (!std::isfinite(ratio)) return;
     scale->y *= ratio;
     updateHitbox();
@@ -260,7 +257,7 @@ double Note::set_multSpeed(double value) {
 }
 
 Dynamic Note::set_noteType(const Dynamic& value) {
-    noteSplashTexture = PlayState::SONG.get("splashSkin");
+    noteSplashTexture = PlaySession::SONG.get("splashSkin");
     if (noteData >= 0 && ClientPrefs::arrowHSV && noteData < ClientPrefs::arrowHSV->length() && colorSwap) {
         Array<int> hsv = ClientPrefs::arrowHSV->at(noteData);
         auto part = [&](int i) { return hsv ? static_cast<double>(hsv->at(i)) : 0.0; };

@@ -3,7 +3,7 @@
 #include "ClientPrefs.h"
 #include "Note.h"
 #include "NoteSkins.h"
-#include "PlayState.h"
+#include "PlaySession.h"
 #include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
@@ -21,7 +21,7 @@ REFLECT_CLASS(NoteSplash, FlxSprite, "NoteSplash") {
 namespace {
 // The chart's splash skin when it has one, else the default.
 std::string chartSplashSkin() {
-    Dynamic skin = PlayState::SONG.get("splashSkin");
+    Dynamic skin = PlaySession::SONG.get("splashSkin");
     return skin.isString() && !skin.str().empty() ? skin.str() : "noteSplashes";
 }
 }  // namespace

@@ -8,6 +8,10 @@
 // sprites and texts, script hosts, dialogue boxes, achievement banners) are
 // held as their nearest engine class.
 //
+// The class is spread over one file per area (PlayStateCreate.cpp,
+// PlayStateUpdate.cpp, ...; see the method blocks below); the by-name table
+// is PlayStateReflect.cpp, the shared song values are PlaySession's.
+//
 // Guards this class adds to the plain rules:
 //  - names from the chart or from files (stage, singers, note types, events)
 //    that are not plain relative names ("..", empty parts, absolute paths,
@@ -23,6 +27,7 @@
 //    notes leave the group meanwhile, and a note is destroyed once.
 #include "MusicBeatState.h"
 #include "Note.h"
+#include "PlaySession.h"
 #include "Rating.h"
 #include "StrumNote.h"
 #include "core/Reflect.h"
@@ -63,32 +68,14 @@ public:
 
 class KeyboardEvent;
 
-class PlayState : public MusicBeatState {
+class PlayState : public MusicBeatState, public PlaySession {
     REFLECT_CLASS_DECL(PlayState)
 public:
     using SpriteMap = Map<std::string, Ref<FlxSprite>>;
 
-    static int STRUM_X;
-    static int STRUM_X_MIDDLESCROLL;
+    // The shared song values (SONG, the story fields, the stage, instance, ...)
+    // are PlaySession's; ratingStuff and the music helper are the screen's own.
     static Array<Ref<RatingStep>> ratingStuff;
-    static std::string curStage;
-    static bool isPixelStage;
-    static Dynamic SONG;  // the chart record (untyped), null while none is loaded
-    static bool isStoryMode;
-    static int storyWeek;
-    static Array<std::string> storyPlaylist;
-    static int storyDifficulty;
-    static Ref<FlxPoint> prevCamFollow;
-    static Ref<FlxObject> prevCamFollowPos;
-    static bool changedDifficulty;
-    static bool chartingMode;
-    static int campaignScore;
-    static int campaignMisses;
-    static bool seenCutscene;
-    static int deathCounter;
-    static double daPixelZoom;
-    static Ref<PlayState> instance;
-    static double startOnTime;
     static void cancelMusicFadeTween();
 
     PlayState();
@@ -318,16 +305,27 @@ public:
     int curLight = -1;
     int curLightEvent = -1;
 
-    // Building.
+    // Tests: the number of note-step passes of the last frame (one per living
+    // note), and whether the last frame's walk touched a note twice.
+    int lastNoteStepCount = 0;
+    // Tests: what the last judged press read as the song position.
+    double lastPressSongPosition = 0;
+    // The on-screen script message lines.
+    Array<std::string> debugLines = newArray<std::string>();
+
+    // A name from a chart or a file that may become part of a path.
+    static bool safeName(const std::string& name, const char* what);
+
+    // Methods, one block per file; each file adds its own members (and the
+    // private steps it needs) to its block. Registered names are listed in
+    // PlayStateReflect.cpp.
+
+    // ---- building (PlayStateCreate.cpp)
     void create() override;
     void reloadHealthBarColors();
     void startCharacterPos(const Ref<Character>& character, bool gfCheck = false);
-    void startCharacterLua(const std::string& name);
-    void snapCamFollowToPos(double x, double y);
-    void moveCameraSection();
-    void moveCamera(bool isDad);
 
-    // Chart to notes.
+    // ---- chart to notes (PlayStateChart.cpp)
     void generateSong(const std::string& songTitle);
     void eventPushed(const Dynamic& event);
     double eventNoteEarlyTrigger(const Dynamic& event);
@@ -335,88 +333,175 @@ public:
     static int sortByTime(const Dynamic& a, const Dynamic& b);
     static int sortHitNotes(const Ref<Note>& a, const Ref<Note>& b);
 
-    // Countdown and start.
+    // ---- countdown and song start (PlayStateCountdown.cpp)
     void startCountdown();
     void generateStaticArrows(int player);
     void cacheCountdown();
     void startSong();
 
-    // Song position and note lists.
+    // ---- song position and note lists (PlayStatePosition.cpp)
     void setSongTime(double time);
     void resyncVocals();
     void clearNotesBefore(double time);
     double set_songSpeed(double value);
     void KillNotes();
 
-    // Frame update and what it calls.
+    // ---- frame update (PlayStateUpdate.cpp)
     void update(double elapsed) override;
-    void checkEventNote();
-    void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
-    bool doDeathCheck(bool skipHealthCheck = false);
-    void opponentNoteHit(const Ref<Note>& note);
-    void goodNoteHit(const Ref<Note>& note);
-    void noteMiss(const Ref<Note>& note);
-    void finishSong(bool ignoreNoteOffset = false);
-    void endSong();
-    void RecalculateRating(bool badHit = false);
-    void StrumPlayAnim(bool isDad, int id, double time);
-    void stepHit() override;
-    void beatHit() override;
-    void sectionHit() override;
-    void destroy() override;
 
-    // A line of the on-screen script message text; the lines are kept in debugLines.
-    void addTextToDebug(const std::string& text, FlxColor color);
-    Array<std::string> debugLines = newArray<std::string>();
-
-    // Script hooks: no script host runs in this build, so every hook answers
-    // Function_Continue (0).
-    Dynamic callOnLuas(const std::string& event, const DynArray& args, bool ignoreStops = true,
-                       const DynArray& exclusions = nullptr);
-    void setOnLuas(const std::string& variable, const Dynamic& arg);
-
-    // Tests: the number of note-step passes of the last frame (one per living
-    // note), and whether the last frame's walk touched a note twice.
-    int lastNoteStepCount = 0;
-
-    // A name from a chart or a file that may become part of a path.
-    static bool safeName(const std::string& name, const char* what);
-
-    // ---- Lane input, judgement, score, opponent notes, song end, achievements
-    // (PlayStateInput.cpp, PlayStateEnd.cpp).
+    // ---- lane input (PlayStateInput.cpp)
     int getKeyFromEvent(int key);
     void onKeyPress(const Ref<KeyboardEvent>& event);
     void onKeyRelease(const Ref<KeyboardEvent>& event);
     Array<bool> parseKeys(const std::string& suffix = "");
     void keyShit();
+    // The window's raw key listeners (not in controller mode).
+    void addKeyListeners();
+    void removeKeyListeners();
+
+    // ---- hits, misses and the opponent's notes (PlayStateHits.cpp)
+    void goodNoteHit(const Ref<Note>& note);
+    void noteMiss(const Ref<Note>& note);
     void noteMissPress(int direction = 1);
+    void opponentNoteHit(const Ref<Note>& note);
+    void StrumPlayAnim(bool isDad, int id, double time);
+
+    // ---- judgement, score line and splashes (PlayStateScore.cpp)
     void popUpScore(const Ref<Note>& note);
+    void RecalculateRating(bool badHit = false);
     void updateScore(bool miss = false);
     void spawnNoteSplashOnNote(const Ref<Note>& note);
     void spawnNoteSplash(double x, double y, int data, const Ref<Note>& note = nullptr);
     void cachePopUpScore();
+
+    // ---- chart events (PlayStateEvents.cpp)
+    void checkEventNote();
+    void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
+
+    // ---- camera and beat hooks (PlayStateCamera.cpp)
+    void snapCamFollowToPos(double x, double y);
+    void moveCameraSection();
+    void moveCamera(bool isDad);
+    void stepHit() override;
+    void beatHit() override;
+    void sectionHit() override;
+
+    // ---- song end, death, story progression, achievements (PlayStateEnd.cpp)
+    void finishSong(bool ignoreNoteOffset = false);
+    void endSong();
+    bool doDeathCheck(bool skipHealthCheck = false);
+    void openChartEditor();
     std::string checkForAchievement(const Array<std::string>& ids);
     void startAchievement(const std::string& id);
     void achievementEnd();
-    void openChartEditor();
-    // The window's raw key listeners (not in controller mode).
-    void addKeyListeners();
-    void removeKeyListeners();
-    // Tests: what the last judged press read as the song position.
-    double lastPressSongPosition = 0;
+
+    // ---- script bridge (PlayStateScripts.cpp)
+    // No script host runs in this build, so every hook answers
+    // Function_Continue (0).
+    Dynamic callOnLuas(const std::string& event, const DynArray& args, bool ignoreStops = true,
+                       const DynArray& exclusions = nullptr);
+    void setOnLuas(const std::string& variable, const Dynamic& arg);
+    void startCharacterLua(const std::string& name);
+    // A line of the on-screen script message text; the lines are kept in debugLines.
+    void addTextToDebug(const std::string& text, FlxColor color);
+
+    // ---- overlays, pause and focus (PlayStateOverlays.cpp)
+    // While paused, opening an overlay freezes the music, the countdown and
+    // finish timers, the speed tween, the car timer, the singers' colour
+    // tweens and the script tweens and timers; closing it resumes them.
+    void openSubState(const Ref<FlxSubState>& sub) override;
+    void closeSubState() override;
+    void onFocus() override;
+    void onFocusLost() override;
+    void openPauseMenu();
+
+    // ---- teardown (PlayState.cpp)
+    void destroy() override;
 
 private:
+    // PlayState.cpp
+    bool destroyed_ = false;
+
+    // PlayStateCreate.cpp
+    void captureSettings();
+    void createCameras();
+    void loadSongValues();
+    bool readStageValues();
+    std::string girlfriendVersion();
+    Ref<FlxPoint> createSingers(bool hideGirlfriend);
+    void addSpeakerSoldiers();
+    void createStrumLineAndTimeBar();
+    void createCameraFollow(const Ref<FlxPoint>& camPos);
+    void createHealthBarAndTexts();
+    void listPrecaches();
+    void precacheListed();
+
+    // PlayStateChart.cpp
+    void applyScrollSpeed();
+    void loadSongSounds();
+    void pushEventsFile();
+    void pushChartEvents(const Dynamic& list);
+    void addSectionNotes(const Dynamic& section);
+    void placeOnSide(Note& n, int lane);
+
+    // PlayStateCountdown.cpp
+    void placeReceptors();
+    void startCountdownTimer();
+    void countdownTick(int loopsLeft, int tick);
+    void showCountdownPicture(int tick);
+    void singerDance(const Ref<Character>& who, int loopsLeft, int divisor);
+
+    // PlayStatePosition.cpp
+    void removeNote(const Ref<Note>& note);
+
+    // PlayStateUpdate.cpp
+    void followCamera(double elapsed);
+    void updateHealthIcons(double elapsed);
+    void advanceSongClock();
+    void spawnNotes();
+    void playerInput();
+    void stepLivingNotes();
+    void noteStep(Note& n, double beatMs);
+    void placeOnStrum(Note& n, const StrumNote& strum, double beatMs);
+    void clipAtStrum(Note& n, const StrumNote& strum);
+
+    // PlayStateInput.cpp
     bool laneBlocked(int lane) const;
     Ref<StrumNote> playerStrum(int lane) const;
+    int laneKey(int lane) const;
+    void judgePress(int lane);
+    void holdSustains(const Array<bool>& held);
     Dynamic keyDownListener_;
     Dynamic keyUpListener_;
-    // ---- end of the lane input and song end block
 
-private:
-    void countdownTick(int loopsLeft, int tick);
-    void removeNote(const Ref<Note>& note);
-    void noteStep(Note& n, double beatMs);
-    void singerDance(const Ref<Character>& who, int loopsLeft, int divisor);
-    bool destroyed_ = false;
-    double songPositionBeforeMusic_ = 0;
+    // PlayStateHits.cpp
+    std::string singAnimation(int lane) const;               // "" for a lane without one
+    void nudgeByLane(int lane, double& x, double& y) const;  // the camera leans ofs toward the lane
+    Dynamic sectionAtStep() const;                           // the chart section at floor(curStep / 16)
+    void hitMissNote(const Ref<Note>& note);
+    void playerSings(const Note& note);
+    void opponentSings(const Note& note);
+
+    // PlayStateScore.cpp
+    void scoreHit(const Ref<Note>& note, const Ref<Rating>& grade);
+    Ref<FlxSprite> popUpPicture(const std::string& name);
+    Ref<FlxSprite> ratingPopUp(const Ref<Rating>& grade);
+    Ref<FlxSprite> comboPopUp();
+    void addBelowReceptors(const Ref<FlxSprite>& s, int& below);
+    double comboDigitPopUps(int& below);
+    void fadePopUps(const Ref<FlxSprite>& rating, const Ref<FlxSprite>& comboSpr);
+
+    // PlayStateOverlays.cpp
+    void freezeRunningParts(bool frozen);
+    std::string presenceState() const;  // "<song> (<difficulty>)"
+    void sendPresence(const std::string& details, bool withTimeLeft);
+
+    // PlayStateEnd.cpp
+    void chargeUnplayedNotes();
+    void markSongEnded();
+    bool grantEndAchievement();
+    bool endStorySong(const std::string& songName, bool validScore);
+    Dynamic loadNextStoryChart();
+    void finishWeek(bool validScore);
+    void startNextStorySong(const std::string& songName, const Dynamic& next);
 };

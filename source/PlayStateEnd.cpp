@@ -23,6 +23,7 @@
 #include "MainMenuState.h"
 #include "Paths.h"
 #include "PlayState.h"
+#include "PlayStateHelpers.h"
 #include "PlayStateRules.h"
 #include "Song.h"
 #include "StoryMenuState.h"
@@ -46,7 +47,6 @@
 
 namespace {
 
-Ref<FlxSound> gameMusic() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
 
 bool settingOn(const char* name) { return ClientPrefs::getGameplaySetting(name, false).asBool(); }
 
@@ -63,7 +63,7 @@ void leaveWithoutWipeCamera() {
 void PlayState::finishSong(bool skipOffsetWait) {
     if (destroyed_) return;
     updateTime = false;
-    if (Ref<FlxSound> m = gameMusic()) m->set_volume(0);
+    if (Ref<FlxSound> m = playstate::music()) m->set_volume(0);
     if (vocals) {
         vocals->set_volume(0);
         vocals->pause();
@@ -82,37 +82,13 @@ void PlayState::finishSong(bool skipOffsetWait) {
 void PlayState::endSong() {
     if (destroyed_) return;
     if (!startingSong) {
-        double edge = songLength - Conductor::safeZoneOffset;
-        auto charge = [this, edge](const Ref<Note>& n) {
-            if (n && n->strumTime < edge) health -= 0.05 * healthLoss;
-        };
-        if (notes)
-            for (const auto& b : notes->members->items)
-                if (b) charge(Ref<Note>(static_cast<Note*>(b.get())));
-        if (unspawnNotes)
-            for (const Ref<Note>& n : unspawnNotes->items) charge(n);
+        chargeUnplayedNotes();
         if (doDeathCheck(false)) return;
     }
-
-    if (timeBarBG) timeBarBG->set_visible(false);
-    if (timeBar) timeBar->set_visible(false);
-    if (timeTxt) timeTxt->set_visible(false);
-    canPause = false;
-    endingSong = true;
-    camZooming = false;
-    inCutscene = false;
-    updateTime = false;
-    deathCounter = 0;
-    seenCutscene = false;
+    markSongEnded();
 
     if (achievementObj) return;
-    std::string got = checkForAchievement(newArray<std::string>(
-        {"week1_nomiss", "week2_nomiss", "week3_nomiss", "week4_nomiss", "week5_nomiss", "week6_nomiss",
-         "week7_nomiss", "ur_bad", "ur_good", "hype", "two_keys", "toastie", "debugger"}));
-    if (!got.empty()) {
-        startAchievement(got);
-        return;
-    }
+    if (grantEndAchievement()) return;
 
     Dynamic ret = callOnLuas("onEndSong", newDynArray(), false);
     if ((ret.isNumber() && ret.asInt() == 1) || transitioning) return;  // 1: Function_Stop
@@ -130,85 +106,7 @@ void PlayState::endSong() {
     }
 
     if (isStoryMode) {
-        campaignScore += songScore;
-        campaignMisses += songMisses;
-        if (storyPlaylist && !storyPlaylist->empty()) storyPlaylist->shift();
-
-        Dynamic next;
-        if (storyPlaylist && !storyPlaylist->empty()) {
-            std::string suffix = CoolUtil::getDifficultyFilePath();
-            std::string first = (*storyPlaylist)[0];
-            TRACE("LOADING NEXT SONG");
-            TRACE(Paths::formatToSongPath(first) + suffix);
-            try {
-                next = Song::loadFromJson(first + suffix, first);
-            } catch (const RuntimeError& e) {
-                TRACE("Could not load the next song of the week, ", first + suffix, ": ", e.what());
-            }
-            if (next.isNull()) {
-                TRACE("The week ends early: no chart for ", first + suffix);
-                storyPlaylist->clear();
-                WeekData::loadTheFirstEnabledMod();
-                cancelMusicFadeTween();
-                leaveWithoutWipeCamera();
-                MusicBeatState::switchState(make<StoryMenuState>());
-                playMenuMusic();
-                changedDifficulty = false;
-                transitioning = true;
-                return;
-            }
-        }
-
-        if (!storyPlaylist || storyPlaylist->empty()) {
-            WeekData::loadTheFirstEnabledMod();
-            playMenuMusic();
-            cancelMusicFadeTween();
-            leaveWithoutWipeCamera();
-            MusicBeatState::switchState(make<MainMenuState>());
-            if (!settingOn("practice") && !settingOn("botplay")) {
-                std::string weekName = WeekData::weeksList && storyWeek >= 0 && storyWeek < WeekData::weeksList->length()
-                                           ? (*WeekData::weeksList)[storyWeek]
-                                           : std::string();
-                StoryMenuState::weekCompleted->set(weekName, true);
-                if (validScore)
-                    Highscore::saveWeekScore(WeekData::getWeekFileName().asString(), campaignScore, storyDifficulty);
-                if (FlxG::save) {
-                    FlxG::save->data.set("weekCompleted", Dynamic(StoryMenuState::weekCompleted));
-                    if (!FlxG::save->flush()) TRACE("Could not write the completed weeks to the save");
-                }
-            }
-            changedDifficulty = false;
-        } else {
-            bool blackout = Paths::formatToSongPath(songName) == "eggnog";
-            if (blackout) {
-                double zoom = FlxG::camera ? FlxG::camera->zoom : 1;
-                auto black = make<FlxSprite>(-FlxG::width * zoom, -FlxG::height * zoom);
-                black->makeGraphic(FlxG::width * 3, FlxG::height * 3, FlxColor(0xFF000000));
-                black->scrollFactor->set(0, 0);
-                add(black);
-                if (camHUD) camHUD->set_visible(false);
-                if (FlxG::sound) FlxG::sound->play(Paths::sound("Lights_Shut_off"));
-            }
-            FlxTransitionableState::skipNextTransIn = true;
-            FlxTransitionableState::skipNextTransOut = true;
-            prevCamFollow = camFollow ? newPoint(camFollow->x, camFollow->y) : Ref<FlxPoint>();
-            prevCamFollowPos = camFollowPos ? make<FlxObject>(camFollowPos->x, camFollowPos->y) : Ref<FlxObject>();
-            SONG = next;
-            if (Ref<FlxSound> m = gameMusic()) m->stop();
-            auto go = [] {
-                cancelMusicFadeTween();
-                Dynamic target = LoadingState::getNextState(Dynamic(Ref<FlxState>(make<PlayState>())), false);
-                MusicBeatState::switchState(target.asRef<FlxState>());
-            };
-            if (blackout) {
-                Ref<PlayState> self(this);  // kept alive until the timer fires
-                make<FlxTimer>()->start(1.5, [self, go](Ref<FlxTimer>) {
-                    if (!self->destroyed_) go();
-                });
-            } else {
-                go();
-            }
-        }
+        if (!endStorySong(songName, validScore)) return;
     } else {
         TRACE("WENT BACK TO FREEPLAY??");
         WeekData::loadTheFirstEnabledMod();
@@ -221,6 +119,144 @@ void PlayState::endSong() {
     transitioning = true;
 }
 
+// Notes never played before the end of the hit window cost health.
+void PlayState::chargeUnplayedNotes() {
+    double edge = songLength - Conductor::safeZoneOffset;
+    auto charge = [this, edge](const Ref<Note>& n) {
+        if (n && n->strumTime < edge) health -= 0.05 * healthLoss;
+    };
+    if (notes)
+        for (const auto& b : notes->members->items)
+            if (b) charge(Ref<Note>(static_cast<Note*>(b.get())));
+    if (unspawnNotes)
+        for (const Ref<Note>& n : unspawnNotes->items) charge(n);
+}
+
+// The time bar goes; pausing, zooming and the clock stop.
+void PlayState::markSongEnded() {
+    if (timeBarBG) timeBarBG->set_visible(false);
+    if (timeBar) timeBar->set_visible(false);
+    if (timeTxt) timeTxt->set_visible(false);
+    canPause = false;
+    endingSong = true;
+    camZooming = false;
+    inCutscene = false;
+    updateTime = false;
+    deathCounter = 0;
+    seenCutscene = false;
+}
+
+// The first end-of-song achievement earned shows its banner; the song ends
+// when the banner is done.
+bool PlayState::grantEndAchievement() {
+    std::string got = checkForAchievement(newArray<std::string>(
+        {"week1_nomiss", "week2_nomiss", "week3_nomiss", "week4_nomiss", "week5_nomiss", "week6_nomiss",
+         "week7_nomiss", "ur_bad", "ur_good", "hype", "two_keys", "toastie", "debugger"}));
+    if (got.empty()) return false;
+    startAchievement(got);
+    return true;
+}
+
+// The campaign totals grow and the week moves on: the next song, or the main
+// menu after the last. Answers false when the week ended early (its next
+// chart could not be read), after leaving for the story menu.
+bool PlayState::endStorySong(const std::string& songName, bool validScore) {
+    campaignScore += songScore;
+    campaignMisses += songMisses;
+    if (storyPlaylist && !storyPlaylist->empty()) storyPlaylist->shift();
+
+    if (!storyPlaylist || storyPlaylist->empty()) {
+        finishWeek(validScore);
+        return true;
+    }
+    Dynamic next = loadNextStoryChart();
+    if (next.isNull()) {
+        std::string first = (*storyPlaylist)[0];
+        TRACE("The week ends early: no chart for ", first + CoolUtil::getDifficultyFilePath());
+        storyPlaylist->clear();
+        WeekData::loadTheFirstEnabledMod();
+        cancelMusicFadeTween();
+        leaveWithoutWipeCamera();
+        MusicBeatState::switchState(make<StoryMenuState>());
+        playMenuMusic();
+        changedDifficulty = false;
+        transitioning = true;
+        return false;
+    }
+    startNextStorySong(songName, next);
+    return true;
+}
+
+// The chart of the week's next song; null when it is missing or unreadable.
+Dynamic PlayState::loadNextStoryChart() {
+    std::string suffix = CoolUtil::getDifficultyFilePath();
+    std::string first = (*storyPlaylist)[0];
+    TRACE("LOADING NEXT SONG");
+    TRACE(Paths::formatToSongPath(first) + suffix);
+    try {
+        return Song::loadFromJson(first + suffix, first);
+    } catch (const RuntimeError& e) {
+        TRACE("Could not load the next song of the week, ", first + suffix, ": ", e.what());
+    }
+    return Dynamic();
+}
+
+// After the week's last song: the main menu, and (without practice or
+// botplay) the week marked completed and its score saved.
+void PlayState::finishWeek(bool validScore) {
+    WeekData::loadTheFirstEnabledMod();
+    playMenuMusic();
+    cancelMusicFadeTween();
+    leaveWithoutWipeCamera();
+    MusicBeatState::switchState(make<MainMenuState>());
+    if (!settingOn("practice") && !settingOn("botplay")) {
+        std::string weekName = WeekData::weeksList && storyWeek >= 0 && storyWeek < WeekData::weeksList->length()
+                                   ? (*WeekData::weeksList)[storyWeek]
+                                   : std::string();
+        StoryMenuState::weekCompleted->set(weekName, true);
+        if (validScore) Highscore::saveWeekScore(WeekData::getWeekFileName().asString(), campaignScore, storyDifficulty);
+        if (FlxG::save) {
+            FlxG::save->data.set("weekCompleted", Dynamic(StoryMenuState::weekCompleted));
+            if (!FlxG::save->flush()) TRACE("Could not write the completed weeks to the save");
+        }
+    }
+    changedDifficulty = false;
+}
+
+// The next song of the week starts without a wipe, the camera where it was
+// ("Eggnog" first goes dark for 1.5 s).
+void PlayState::startNextStorySong(const std::string& songName, const Dynamic& next) {
+    bool blackout = Paths::formatToSongPath(songName) == "eggnog";
+    if (blackout) {
+        double zoom = FlxG::camera ? FlxG::camera->zoom : 1;
+        auto black = make<FlxSprite>(-FlxG::width * zoom, -FlxG::height * zoom);
+        black->makeGraphic(FlxG::width * 3, FlxG::height * 3, FlxColor(0xFF000000));
+        black->scrollFactor->set(0, 0);
+        add(black);
+        if (camHUD) camHUD->set_visible(false);
+        if (FlxG::sound) FlxG::sound->play(Paths::sound("Lights_Shut_off"));
+    }
+    FlxTransitionableState::skipNextTransIn = true;
+    FlxTransitionableState::skipNextTransOut = true;
+    prevCamFollow = camFollow ? newPoint(camFollow->x, camFollow->y) : Ref<FlxPoint>();
+    prevCamFollowPos = camFollowPos ? make<FlxObject>(camFollowPos->x, camFollowPos->y) : Ref<FlxObject>();
+    SONG = next;
+    if (Ref<FlxSound> m = playstate::music()) m->stop();
+    auto go = [] {
+        cancelMusicFadeTween();
+        Dynamic target = LoadingState::getNextState(Dynamic(Ref<FlxState>(make<PlayState>())), false);
+        MusicBeatState::switchState(target.asRef<FlxState>());
+    };
+    if (blackout) {
+        Ref<PlayState> self(this);  // kept alive until the timer fires
+        make<FlxTimer>()->start(1.5, [self, go](Ref<FlxTimer>) {
+            if (!self->destroyed_) go();
+        });
+    } else {
+        go();
+    }
+}
+
 bool PlayState::doDeathCheck(bool afterMiss) {
     if (destroyed_ || !playrules::playerDies(afterMiss, instakillOnMiss, health, practiceMode, isDead)) return false;
     Dynamic ret = callOnLuas("onGameOver", newDynArray(), false);
@@ -231,7 +267,7 @@ bool PlayState::doDeathCheck(bool afterMiss) {
     deathCounter += 1;
     paused = true;
     if (vocals) vocals->stop();
-    if (Ref<FlxSound> m = gameMusic()) m->stop();
+    if (Ref<FlxSound> m = playstate::music()) m->stop();
     persistentUpdate = false;
     persistentDraw = false;
 

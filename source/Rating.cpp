@@ -1,6 +1,6 @@
 #include "Rating.h"
 
-#include "PlayState.h"
+#include "PlaySession.h"
 
 Rating::Rating(const std::string& name) : name(name), image(name), counter(name + "s") {
     Dynamic window;
@@ -9,8 +9,9 @@ Rating::Rating(const std::string& name) : name(name), image(name), counter(name 
 }
 
 void Rating::increase(int amount) {
-    if (!PlayState::instance) return;
-    Object& play = *PlayState::instance;
+    Object* current = PlaySession::current();
+    if (!current) return;
+    Object& play = *current;
     play.setField(counter, Dynamic(play.getField(counter).asInt() + amount));
 }
 

@@ -4,7 +4,7 @@
 #include "Note.h"
 #include "NoteSkins.h"
 #include "Paths.h"
-#include "PlayState.h"
+#include "PlaySession.h"
 #include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
@@ -33,7 +33,7 @@ StrumNote::StrumNote(double nx, double ny, int leData, int side) : FlxSprite(nx,
     player = side;
     noteData = leData;
     std::string skin = "NOTE_assets";
-    Dynamic chartSkin = PlayState::SONG.get("arrowSkin");
+    Dynamic chartSkin = PlaySession::SONG.get("arrowSkin");
     if (chartSkin.isString() && chartSkin.str().size() > 1) skin = chartSkin.str();
     set_texture(skin);
     scrollFactor->set(0, 0);
@@ -53,14 +53,14 @@ void StrumNote::reloadNote() {
     std::string tex = texture.isNull() ? std::string() : texture.asString();
     int lane = std::abs(noteData) % 4;
 
-    if (PlayState::isPixelStage) {
+    if (PlaySession::isPixelStage) {
         Ref<FlxGraphic> graphic = Paths::image("pixelUI/" + tex);
         loadGraphic(Dynamic(graphic));
         width = width / 4;
         height = height / 5;
         loadGraphic(Dynamic(graphic), true, static_cast<int>(std::floor(width)), static_cast<int>(std::floor(height)));
         set_antialiasing(false);
-        setGraphicSize(toInt(width * PlayState::daPixelZoom));
+        setGraphicSize(toInt(width * PlaySession::daPixelZoom));
         animation->add("green", newArray<int>({6}));
         animation->add("red", newArray<int>({7}));
         animation->add("blue", newArray<int>({5}));
@@ -119,6 +119,6 @@ void StrumNote::update(double elapsed) {
             resetAnim = 0;
         }
     }
-    if (animation->curAnim && animation->curAnim->name == "confirm" && !PlayState::isPixelStage) centerOrigin();
+    if (animation->curAnim && animation->curAnim->name == "confirm" && !PlaySession::isPixelStage) centerOrigin();
     FlxSprite::update(elapsed);
 }

@@ -2,7 +2,7 @@
 
 #include "CoolUtil.h"
 #include "Paths.h"
-#include "PlayState.h"
+#include "PlaySession.h"
 #include "StringTools.h"
 #include "core/Trace.h"
 #include "haxe/Json.h"
@@ -148,17 +148,17 @@ void WeekData::addWeek(const std::string& weekToCheck, const std::string& path, 
     if (file.isNull()) return;
     auto week = make<WeekData>(file, weekToCheck);
     if (i >= originalLength) week->folder = modFolderName(directory);
-    if (!hiddenIn(*week, PlayState::isStoryMode)) registerWeek(weekToCheck, week);
+    if (!hiddenIn(*week, PlaySession::isStoryMode)) registerWeek(weekToCheck, week);
 }
 
 Dynamic WeekData::getWeekFileName() {
-    int i = PlayState::storyWeek;
+    int i = PlaySession::storyWeek;
     if (i < 0 || i >= weeksList->length()) return Dynamic();
     return Dynamic(weeksList->items[static_cast<size_t>(i)]);
 }
 
 Ref<WeekData> WeekData::getCurrentWeek() {
-    int i = PlayState::storyWeek;
+    int i = PlaySession::storyWeek;
     if (i < 0 || i >= weeksList->length()) return nullptr;
     return weeksLoaded->get(weeksList->items[static_cast<size_t>(i)]);
 }

@@ -25,6 +25,9 @@ void emit(const std::string& line) {
 }  // namespace
 
 std::string_view traceFileName(std::string_view path) noexcept {
+    // A compiler cache with a base folder compiles "../source/x.cpp" from the
+    // build folder; the name is the same file's.
+    while (path.starts_with("../")) path.remove_prefix(3);
     auto slash = path.find_last_of('/');
     auto dot = path.rfind('.');
     if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) path = path.substr(0, dot);

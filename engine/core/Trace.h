@@ -17,7 +17,7 @@ void traceNoPos(std::string_view message);
 using TraceSink = std::function<void(const std::string& line)>;
 TraceSink setTraceSink(TraceSink sink);
 
-// "source/PlayState.cpp" -> "source/PlayState".
+// "source/PlayState.cpp" -> "source/PlayState" (leading "../" dropped).
 std::string_view traceFileName(std::string_view path) noexcept;
 
 namespace detail {

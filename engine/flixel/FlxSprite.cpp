@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+std::string FlxSprite::curAnimName() const { return animation ? animation->get_name() : std::string(); }
+
 REFLECT_CLASS(FlxSprite, FlxObject, "flixel.FlxSprite") {
     c.readOnly("graphic", &FlxSprite::graphic);
     c.prop("frames", &FlxSprite::frames, &FlxSprite::set_frames);
@@ -129,8 +131,8 @@ void FlxSprite::set_frames(const Ref<FlxFramesCollection>& c) {
 void FlxSprite::set_frame(const Ref<FlxFrame>& f) {
     frame = f;
     if (f) {
-        frameWidth = static_cast<int>(f->sourceSize->x);
-        frameHeight = static_cast<int>(f->sourceSize->y);
+        frameWidth = toInt(f->sourceSize->x);
+        frameHeight = toInt(f->sourceSize->y);
     }
 }
 

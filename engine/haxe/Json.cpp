@@ -105,6 +105,52 @@ std::string position(std::string_view text, size_t offset) {
     return std::to_string(line) + ":" + std::to_string(column);
 }
 
+// The exact number reader mishandles a zero written with a fraction or an
+// exponent far from the decimal point ("0e85", "0.000...0"): such numbers are
+// rewritten as "0.0" (padded with blanks, so error positions stay) before
+// parsing. Returns false when the text needs no change.
+bool rewriteZeroNumbers(std::string_view text, std::string& out) {
+    bool changed = false;
+    for (size_t i = 0; i < text.size();) {
+        char ch = text[i];
+        if (ch == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            ++i;
+            continue;
+        }
+        if (ch != '-' && (ch < '0' || ch > '9')) {
+            ++i;
+            continue;
+        }
+        size_t start = i;
+        bool negative = ch == '-', nonZero = false, fractionOrExponent = false;
+        if (negative) ++i;
+        auto digits = [&] {
+            for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) nonZero = nonZero || text[i] != '0';
+        };
+        digits();
+        if (i < text.size() && text[i] == '.') {
+            fractionOrExponent = true;
+            ++i;
+            digits();
+        }
+        if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+            fractionOrExponent = true;
+            ++i;
+            if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        }
+        std::string_view zero = negative ? "-0.0" : "0.0";
+        if (nonZero || !fractionOrExponent || i - start < zero.size() || text.substr(start, i - start) == zero)
+            continue;
+        if (!changed) out.assign(text);
+        changed = true;
+        out.replace(start, i - start, std::string(zero) + std::string(i - start - zero.size(), ' '));
+    }
+    return changed;
+}
+
 class Printer {
 public:
     explicit Printer(std::string_view indent) : indent_(indent) {}
@@ -218,6 +264,8 @@ Dynamic Json::parse(std::string_view text, std::string_view sourceName, Numbers 
     size_t skip = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     std::string_view body = text.substr(skip);
     Builder builder(body.size());
+    std::string rewritten;
+    if (numbers == Numbers::Exact && rewriteZeroNumbers(body, rewritten)) body = rewritten;
     rapidjson::Reader reader;
     rapidjson::MemoryStream ms(body.data(), body.size());
     rapidjson::ParseResult ok = numbers == Numbers::Exact ? reader.Parse<kExactFlags>(ms, builder)

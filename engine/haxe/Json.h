@@ -9,7 +9,8 @@
 //  - numbers: Numbers::Fast (the default, for charts and data files) reads
 //    up to 15 significant digits exactly and longer ones to within a few
 //    units in the last place; Numbers::Exact (saves) always gives the nearest
-//    double, so printed Floats read back bit for bit.
+//    double, so printed Floats read back bit for bit. In Exact mode a zero
+//    with a fraction or exponent ("0e85", "-0.000") reads as 0.0 (or -0.0).
 //  - a repeated key keeps its first position and its last value.
 //  - a leading byte-order mark is skipped.
 //  - malformed text raises RuntimeError naming the source, the line and the

@@ -1,7 +1,7 @@
 #include "animateatlas/AtlasFrameMaker.h"
 
 #include "Paths.h"
-#include "PlayState.h"
+#include "PlaySession.h"
 #include "animateatlas/displayobject/SpriteAnimationLibrary.h"
 #include "animateatlas/displayobject/SpriteMovieClip.h"
 #include "core/Reflect.h"
@@ -72,7 +72,7 @@ Ref<FlxFramesCollection> AtlasFrameMaker::construct(const std::string& key, cons
     if (!Paths::isSafeKey(folder)) return nullptr;
     if (Paths::fileExists(folder + "/spritemap1.json", openfl::AssetType::TEXT)) {
         const std::string message = "Only Spritemaps made with Adobe Animate 2018 are supported";
-        if (PlayState::instance) PlayState::instance->addTextToDebug(message, FlxColor(0xFFFF0000u));
+        PlaySession::debugText(message, FlxColor(0xFFFF0000u));
         TRACE(message);
         return nullptr;
     }

@@ -133,6 +133,25 @@ TEST_F(ConductorTest, SectionBeats) {
     EXPECT_DOUBLE_EQ(Conductor::getSectionBeats(Dynamic(), 0), 4);
 }
 
+TEST_F(ConductorTest, HugeSectionsAreBoundedAndStepsSaturate) {
+    // Each section counts at most MAX_SECTION_BEATS beats; a negative count none.
+    auto song = chart(100, {section(1e300), section(-1e9), section(4, true, 120)});
+    EXPECT_DOUBLE_EQ(Conductor::getSectionBeats(song, 0), Conductor::MAX_SECTION_BEATS);
+    EXPECT_DOUBLE_EQ(Conductor::getSectionBeats(song, 1), 0);
+    Conductor::mapBPMChanges(song);
+    ASSERT_EQ(Conductor::bpmChangeMap->length(), 1);
+    EXPECT_EQ(Conductor::bpmChangeMap->at(0)->stepTime, 4 * Conductor::MAX_SECTION_BEATS);
+
+    // So many huge sections that their steps pass the Int limit.
+    auto many = chart(100, {});
+    for (int i = 0; i < 600000; ++i) many.get("notes").asArray()->pushDyn(section(Conductor::MAX_SECTION_BEATS));
+    many.get("notes").asArray()->pushDyn(section(4, true, 200));
+    Conductor::mapBPMChanges(many);
+    ASSERT_EQ(Conductor::bpmChangeMap->length(), 1);
+    EXPECT_EQ(Conductor::bpmChangeMap->at(0)->stepTime, std::numeric_limits<int>::max());
+    EXPECT_TRUE(std::isfinite(Conductor::getStep(1e12)));
+}
+
 TEST_F(ConductorTest, JudgeNoteWalksTheGradesInOrder) {
     EXPECT_FALSE(Conductor::judgeNote(Dynamic(), 10));  // no play state
     PlayState::instance = make<PlayState>();

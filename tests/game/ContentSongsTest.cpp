@@ -96,7 +96,7 @@ TEST_F(ContentSongs, EventsFilesLoadWithBuiltInEvents) {
                 EXPECT_TRUE(name == "Hey!" || name == "Set GF Speed" || name == "Add Camera Zoom" ||
                             name == "Play Animation" || name == "Camera Follow Pos" ||
                             name == "Alt Idle Animation" || name == "Screen Shake" ||
-                            name == "Change Scroll Speed")
+                            name == "Change Scroll Speed" || name == "Dadbattle Spotlight")
                     << name;
             }
         }

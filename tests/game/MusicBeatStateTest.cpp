@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,30 @@ TEST_F(MusicBeatStateTest, SectionsForwardBackAndFractional) {
         EXPECT_EQ(s.curSection, c.curSection);
         EXPECT_EQ(s.stepsToDo, c.stepsToDo);
     }
+}
+
+TEST_F(MusicBeatStateTest, HugeSectionsAndStepsNeverOverflowTheCounters) {
+    PlayState::SONG = chart({1e300, 4});
+    ProbeState s;
+    at(s, 10);
+    EXPECT_EQ(s.stepsToDo, 4 * Conductor::MAX_SECTION_BEATS);
+    // A position or a tempo mark past the Int limit of steps saturates.
+    PlayState::SONG = Dynamic();
+    ProbeState far;
+    Conductor::songPosition = 1e300;
+    far.update(1.0 / 60);
+    EXPECT_EQ(far.curStep, std::numeric_limits<int>::max());
+    Conductor::bpmChangeMap->push(make<BpmChangeMark>(std::numeric_limits<int>::max(), 0, 100, 150));
+    ProbeState marked;
+    at(marked, 1e6);
+    EXPECT_EQ(marked.curStep, std::numeric_limits<int>::max());
+    // The section walk stops at the saturated count.
+    PlayState::SONG = chart({4});
+    ProbeState walked;
+    walked.stepsToDo = std::numeric_limits<int>::max() - 50;
+    at(walked, 1e6);
+    EXPECT_EQ(walked.stepsToDo, std::numeric_limits<int>::max());
+    EXPECT_EQ(walked.curSection, 4);
 }
 
 TEST_F(MusicBeatStateTest, RecountPastTheRecordedSectionCallsOnce) {

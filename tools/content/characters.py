@@ -19,7 +19,16 @@ def _tint(c, t):
 
 
 def figure(W, H, look, pose, scale=1.0):
-    """Draws one frame. look: colours and options; pose: lean/bob/arms/face."""
+    """Draws one frame. look: colours and options; pose: lean/bob/arms/face.
+    A look with "pair" draws that second figure on the left half, sharing the pose."""
+    if look.get("pair"):
+        lw = int(W * 0.58)
+        mine = dict(look)
+        other = mine.pop("pair")
+        img = canvas(W, H)
+        img.alpha_composite(figure(lw, H, other, dict(pose, arrow=None), scale), (0, 0))
+        img.alpha_composite(figure(lw, H, mine, pose, scale), (W - lw, 0))
+        return img
     img = canvas(W, H)
     d = ImageDraw.Draw(img)
     s = scale
@@ -254,7 +263,12 @@ def build_character(out_dir, name, image, look, size, anims_extra=(), scale=1.0,
                 add("sing" + dname + "miss", prefix + " NOTE " + dname + " MISS",
                     sing_poses(dname, tint=MISS_TINT, frames=2))
         for game in anims_extra:
-            if game == "hey":
+            if isinstance(game, tuple):
+                # (name, prefix label, pose, loop): a pose of its own
+                gname, lbl, pose = game[0], game[1], game[2]
+                add(gname, prefix + " " + lbl, [dict(pose, bob=b) for b in (0, 3, 6, 3)],
+                    loop=game[3] if len(game) > 3 else False)
+            elif game == "hey":
                 add("hey", prefix + " HEY", [{"arms": (-150, 150), "mouth": "grin", "fx": "sparkle",
                                               "bob": b} for b in (-2, -6, -4)])
             elif game == "scared":
@@ -362,6 +376,6 @@ def speaker_character(out_dir, name, image, look, size):
         add("shoot%d" % k, "Pico shoot %d" % k, poses)
     atlas.write("%s/images/%s.png" % (out_dir, image))
     write_json("%s/characters/%s.json" % (out_dir, name), {
-        "animations": anims, "no_antialiasing": False, "image": image, "position": [0, -50],
+        "animations": anims, "no_antialiasing": False, "image": image, "position": [80, 200],
         "healthicon": "pico", "flip_x": False, "healthbar_colors": [183, 216, 85],
         "camera_position": [0, 0], "sing_duration": 4, "scale": 1.2})

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Renders the content pictures into one PNG for review.
 
-  /usr/bin/python3 tools/content/contact_sheet.py [--frames] [out.png] [path filter]
+  /usr/bin/python3 tools/content/contact_sheet.py [--frames] [out.png] [path regex]
 
 Every Sparrow atlas under assets/ gets a titled block: one tile per animation
 prefix (its first frame, the prefix and the frame count), or with --frames one
@@ -78,7 +78,7 @@ def main():
                 continue
             p = os.path.join(dirpath, f)
             rel = os.path.relpath(p, ROOT)
-            if filt not in rel:
+            if filt and not re.search(filt, rel):
                 continue
             xml = p[:-4] + ".xml"
             if os.path.exists(xml):

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Makes the game's base content under assets/ (and manifest/).
+"""Makes the game's base content under assets/ (the build writes the manifests).
 
 Run from the project root:  /usr/bin/python3 tools/content/gen.py
 Re-running gives byte-identical files: fixed seeds, no timestamps, no PNG metadata,
@@ -18,6 +18,9 @@ import sfx  # noqa: E402
 import ui  # noqa: E402
 import stages  # noqa: E402
 import cutscenes  # noqa: E402
+import weeks  # noqa: E402
+import video  # noqa: E402
+import uikit  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 A = os.path.join(ROOT, "assets")
@@ -55,6 +58,7 @@ def make_icons():
     hud.icon(d + "/icon-bf-grumb.png", GRUMB["body"], kind="square", hair=GRUMB["hair"],
              label="GRUMB")
     hud.icon(d + "/icon-face.png", "#A0AEC0", label="?")
+    weeks.make_icons(IMG)
 
 
 # the passing train blows the girlfriend's hair, then lets it fall back
@@ -157,30 +161,7 @@ def make_songs():
         [at("fresh", 52), [["Change Scroll Speed", "1.1", "1"]]],
         [at("fresh", 68), [["Set GF Speed", "2", ""], ["Change Scroll Speed", "1", "1"]]],
     ])
-    songs.events_file(A + "/data/dad-battle/events.json", [
-        [at("dad-battle", 4), [["Camera Follow Pos", "", ""]]],
-        [at("dad-battle", 36), [["Add Camera Zoom", "0.04", "0.06"]]],
-        [at("dad-battle", 68), [["Alt Idle Animation", "gf", ""]]],
-        [at("dad-battle", 95), [["Hey!", "bf", "0.8"]]],
-    ])
-
-
-def make_weeks():
-    songs.write_json(A + "/weeks/tutorial.json", {
-        "songs": [["Tutorial", "gf", [165, 0, 77]]],
-        "weekCharacters": ["", "bf", "gf"], "weekBackground": "stage", "weekBefore": "",
-        "storyName": "Learn the Ropes", "weekName": "Tutorial", "freeplayColor": [165, 0, 77],
-        "startUnlocked": True, "hiddenUntilUnlocked": False, "hideStoryMode": False,
-        "hideFreeplay": False, "difficulties": "Easy, Normal, Hard"})
-    songs.write_json(A + "/weeks/week1.json", {
-        "songs": [["Bopeebo", "dad", [146, 113, 253]], ["Fresh", "dad", [146, 113, 253]],
-                  ["Dad Battle", "dad", [146, 113, 253]]],
-        "weekCharacters": ["dad", "bf", "gf"], "weekBackground": "stage",
-        "weekBefore": "tutorial", "storyName": "Purple Horns", "weekName": "Week 1",
-        "freeplayColor": [146, 113, 253], "startUnlocked": True, "hiddenUntilUnlocked": False,
-        "hideStoryMode": False, "hideFreeplay": False, "difficulties": "Easy, Normal, Hard"})
-    with open(A + "/weeks/weekList.txt", "w", newline="\n") as f:
-        f.write("tutorial\nweek1\n")
+    weeks.make_songs(A, SONGS)
 
 
 def make_front_end():
@@ -200,6 +181,8 @@ def make_front_end():
     ui.menu_desat(IMG + "/menuDesat.png")
     ui.speech_bubble(IMG)
     ui.portraits(IMG, {"BF": BF, "GF": GF, "DAD": DAD})
+    weeks.menu_art(IMG)
+    weeks.make_dialogue(A)
     songs.write_json(IMG + "/gfDanceTitle.json", {
         "titlex": -150, "titley": -100, "startx": 100, "starty": 576, "gfx": 512, "gfy": 40,
         "backgroundSprite": "", "bpm": 102})
@@ -213,6 +196,17 @@ def make_fonts():
     os.makedirs(A + "/fonts", exist_ok=True)
     shutil.copyfile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", A + "/fonts/grumb.ttf")
     shutil.copyfile("/usr/share/doc/fonts-dejavu-core/copyright", A + "/fonts/grumb.LICENSE.txt")
+    # the pixel dialogue's font: DotGothic16 (OFL, no reserved name) cut down to printable ASCII
+    from fontTools import subset
+    opts = subset.Options()
+    opts.recalc_timestamp = False
+    opts.name_IDs = ["*"]
+    font = subset.load_font("/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf", opts)
+    sub = subset.Subsetter(opts)
+    sub.populate(unicodes=range(0x20, 0x7F))
+    sub.subset(font)
+    subset.save_font(font, A + "/fonts/pixel.ttf", opts)
+    shutil.copyfile("/usr/share/doc/fonts-dotgothic16/copyright", A + "/fonts/pixel.LICENSE.txt")
 
 
 def main():
@@ -225,12 +219,13 @@ def main():
         make_characters()
         make_more_characters()
         make_grumb()
+        weeks.make_characters(A)
     if only("songs"):
         make_songs()
     if only("sounds"):
         sfx.make_all(A, 5000)
     if only("data"):
-        make_weeks()
+        weeks.make_weeks(A)
     if only("front"):
         make_front_end()
     if only("stages"):
@@ -249,6 +244,10 @@ def main():
         stages.pixel_dialogue(IMG, looks)
     if only("fonts"):
         make_fonts()
+    if only("videos"):
+        video.make_all(A)
+    if only("uikit"):
+        uikit.make(A)
 
 
 if __name__ == "__main__":

@@ -90,6 +90,10 @@ def make_all(A, serial_base):
     put("sounds/Lights_Shut_off.ogg", au.tone(90, 0.4, "square", 0.3, slide=-0.5))
     put("sounds/Lights_Turn_On.ogg", au.tone(90, 0.4, "square", 0.3, slide=1.0))
     put("sounds/dancerdeath.ogg", au.noise(0.5, 0.5, seed=24, decay=8))
+    # the limo stage's passing car
+    for i in (0, 1):
+        put("sounds/carPass%d.ogg" % i, au.noise(1.2, 0.35, seed=26 + i, decay=2.5) +
+            au.tone(110 + 30 * i, 1.2, "saw", 0.12, slide=-0.5))
     put("sounds/ANGRY.ogg", seq([(50, 0.2), (49, 0.4)], "saw", 0.35))
     put("sounds/Metronome_Tick.ogg", au.tone(1500, 0.04, "sine", 0.4,
                                              env=np.exp(-np.arange(int(0.04 * au.RATE)) / 300.0)))
@@ -100,6 +104,12 @@ def make_all(A, serial_base):
     put("sounds/tankSong2.ogg", loop_music(140, 5, 2, True, 37, lead="saw", vol=0.8))
     put("sounds/stressCutscene.ogg", loop_music(120, 18, 4, True, 38, lead="pulse", vol=0.7))
     put("music/DISTORTO.ogg", loop_music(90, 4, 3, True, 39, lead="saw", drums=False, vol=0.7))
+    # the tank stage's game-over lines: short gruff phrases
+    rng = np.random.RandomState(43)
+    for i in range(1, 26):
+        phrase = [(int(rng.randint(36, 48)), float(rng.choice([0.12, 0.18, 0.25])))
+                  for _ in range(int(rng.randint(3, 7)))]
+        put("sounds/tankDeath/tankDeath-%d.ogg" % i, seq(phrase, "saw", 0.3, gap=0.03))
     # pixel week
     put("sounds/Senpai_Dies.ogg", np.concatenate([au.noise(1.2, 0.5, seed=40, decay=1.5),
                                                   seq([(60, 0.3), (55, 0.3), (48, 1.0)], "pulse",
@@ -119,8 +129,13 @@ def make_all(A, serial_base):
     # music
     put("music/offsetSong.ogg", loop_music(128, 8, 0, False, 36, lead="sine"))
     put("music/freakyMenu.ogg", loop_music(102, 8, 5, False, 31))
-    put("shared/music/breakfast.ogg", loop_music(90, 8, 0, False, 32, lead="tri", drums=False))
-    put("shared/music/tea-time.ogg", loop_music(96, 8, 7, False, 33, lead="sine", drums=False))
+    # the pause tracks: the shared copies for songs, the base ones for lookups without a level
+    # (the options screen's preview, a song started without the loading screen)
+    breakfast = loop_music(90, 8, 0, False, 32, lead="tri", drums=False)
+    tea_time = loop_music(96, 8, 7, False, 33, lead="sine", drums=False)
+    for folder in ("shared/music", "music"):
+        put(folder + "/breakfast.ogg", breakfast)
+        put(folder + "/tea-time.ogg", tea_time)
     put("shared/music/gameOver.ogg", loop_music(80, 4, 9, True, 34, lead="tri", drums=False,
                                                 vol=0.9))
     put("shared/music/gameOverEnd.ogg", seq([(69, 0.15), (73, 0.15), (76, 0.15), (81, 1.2)],

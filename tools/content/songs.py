@@ -11,8 +11,9 @@ SCALE_MINOR = [0, 2, 3, 5, 7, 8, 10]
 
 class SongPlan:
     def __init__(self, name, folder, bpm, sections, key, minor, seed, player2, gf, stage,
-                 speed, lead_wave, opp_wave, pattern, intro=1, bpm_changes=None):
+                 speed, lead_wave, opp_wave, pattern, intro=1, bpm_changes=None, player1="bf"):
         self.name, self.folder, self.bpm = name, folder, bpm
+        self.player1 = player1
         self.sections, self.key, self.minor, self.seed = sections, key, minor, seed
         self.player2, self.gf, self.stage, self.speed = player2, gf, stage, speed
         self.lead_wave, self.opp_wave, self.pattern = lead_wave, opp_wave, pattern
@@ -146,7 +147,7 @@ def build(plan, out_assets):
                                "changeBPM": s in plan.bpm_changes, "bpm": plan.sec_bpm[s]})
         song = {"song": plan.name, "notes": notes_json, "events": [], "bpm": plan.bpm,
                 "needsVoices": True, "speed": plan.speed * (0.85 if suffix == "-easy" else 1.0),
-                "player1": "bf", "player2": plan.player2, "gfVersion": plan.gf,
+                "player1": plan.player1, "player2": plan.player2, "gfVersion": plan.gf,
                 "stage": plan.stage, "arrowSkin": "", "splashSkin": "noteSplashes",
                 "validScore": True}
         sections_json[suffix] = song

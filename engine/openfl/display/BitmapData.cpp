@@ -2,7 +2,6 @@
 
 #include "core/Reflect.h"
 #include "core/Trace.h"
-#include "flixel/math/FlxRect.h"
 
 #include <png.h>
 
@@ -18,13 +17,13 @@ REFLECT_CLASS(BitmapData, Object, "openfl.display.BitmapData") {
     c.readOnly("height", &BitmapData::height);
     c.readOnly("transparent", &BitmapData::transparent);
     // Colours cross as ARGB Ints (0xFFFFFFFF reads as -1), as scripts write them.
-    c.method("getPixel32", [](BitmapData& b, int x, int y) { return FlxColor(b.getPixel32(x, y)); });
-    c.method("getPixel", [](BitmapData& b, int x, int y) { return FlxColor(b.getPixel(x, y)); });
-    c.method("setPixel32", [](BitmapData& b, int x, int y, FlxColor c) { b.setPixel32(x, y, c); });
-    c.method("setPixel", [](BitmapData& b, int x, int y, FlxColor c) { b.setPixel(x, y, c); });
+    c.method("getPixel32", [](BitmapData& b, int x, int y) { return ArgbValue{b.getPixel32(x, y)}; });
+    c.method("getPixel", [](BitmapData& b, int x, int y) { return ArgbValue{b.getPixel(x, y)}; });
+    c.method("setPixel32", [](BitmapData& b, int x, int y, ArgbValue c) { b.setPixel32(x, y, c.value); });
+    c.method("setPixel", [](BitmapData& b, int x, int y, ArgbValue c) { b.setPixel(x, y, c.value); });
     c.method("dispose", &BitmapData::dispose);
     c.method("clone", &BitmapData::clone);
-    c.ctor<int, int, bool, FlxColor>({true, -1});
+    c.ctor<int, int, bool, ArgbValue>({true, -1});
 }
 
 namespace {
@@ -57,7 +56,7 @@ Ref<BitmapData> BitmapData::fromPngBytes(const uint8_t* data, size_t size, const
         return nullptr;
     }
     img.format = PNG_FORMAT_RGBA;
-    if (img.width == 0 || img.height == 0 || img.width > 16384 || img.height > 16384) {
+    if (img.width == 0 || img.height == 0 || img.width > MAX_SIZE || img.height > MAX_SIZE) {
         TRACE("Could not read image ", name, ": unsupported size");
         png_image_free(&img);
         return nullptr;
@@ -123,9 +122,6 @@ void BitmapData::fillRect(int x, int y, int w, int h, uint32_t argb) {
     ++version;
 }
 
-void BitmapData::fillRect(const FlxRect& r, uint32_t argb) {
-    fillRect(toInt(r.x), toInt(r.y), toInt(r.width), toInt(r.height), argb);
-}
 
 void BitmapData::copyPixels(const BitmapData& src, int sx, int sy, int sw, int sh, int dx, int dy, bool mergeAlpha) {
     // Clip the source rectangle to the source, then the destination.

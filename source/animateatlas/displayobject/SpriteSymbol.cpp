@@ -282,8 +282,10 @@ void SpriteSymbol::updateLayer(int layerIndex) {
         child->setLoop(inst.get("loop"));
         child->setType(inst.get("symbolType"));
         if (child->_type == SymbolType::GRAPHIC) {
-            int first = inst.get("firstFrame").asInt();
-            int age = frame - key.get("index").asInt();
+            // Both stay within the timeline bound, so the sums below cannot overflow.
+            int first = std::clamp(inst.get("firstFrame").asInt(), 0, SpriteAnimationLibrary::MAX_FRAMES);
+            int age = std::clamp(frame - key.get("index").asInt(), -SpriteAnimationLibrary::MAX_FRAMES,
+                                 SpriteAnimationLibrary::MAX_FRAMES);
             int target;
             if (child->_loopMode == LoopMode::SINGLE_FRAME)
                 target = first;

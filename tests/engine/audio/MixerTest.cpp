@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include <unistd.h>
@@ -69,6 +70,65 @@ TEST(OggDecoderTest, MissingOrBadFilesGiveAnEmptySoundAndATrace) {
     }
     setTraceSink(old);
     std::remove(bad.c_str());
+}
+
+// The bytes of an OGG file with its identification header changed to claim
+// this channel count and sample rate (the page checksum is made right again).
+std::vector<unsigned char> withHeader(const char* file, int channels, uint32_t rate) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t segments = b.at(26), packet = 27 + segments, pageEnd = packet;
+    for (size_t i = 0; i < segments; ++i) pageEnd += b.at(27 + i);
+    b.at(packet + 11) = static_cast<unsigned char>(channels);
+    for (int i = 0; i < 4; ++i) b.at(packet + 12 + i) = static_cast<unsigned char>(rate >> (8 * i));
+    for (int i = 22; i < 26; ++i) b[i] = 0;
+    uint32_t crc = 0;
+    for (size_t i = 0; i < pageEnd; ++i) {
+        crc ^= static_cast<uint32_t>(b[i]) << 24;
+        for (int k = 0; k < 8; ++k) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) b[22 + i] = static_cast<unsigned char>(crc >> (8 * i));
+    return b;
+}
+
+TEST(OggDecoderTest, RatesChannelsAndLengthsPastTheLimitsAreRefused) {
+    struct Case { int channels; uint32_t rate; const char* error; };
+    for (auto c : {Case{2, 1, "unsupported sample rate 1 Hz"}, Case{2, 7999, "unsupported sample rate 7999 Hz"},
+                   Case{2, 192001, "unsupported sample rate 192001 Hz"}, Case{9, 44100, ""}}) {
+        auto bytes = withHeader("tests/data/audio/tone440_stereo.ogg", c.channels, c.rate);
+        std::string error;
+        EXPECT_FALSE(OggDecoder::decodeMemory(bytes.data(), bytes.size(), error)) << c.rate;
+        if (*c.error) EXPECT_EQ(error, c.error);
+        else EXPECT_FALSE(error.empty());
+    }
+    // The unchanged header still decodes; the rates at the limits are taken.
+    for (uint32_t rate : {8000u, 192000u}) {
+        auto bytes = withHeader("tests/data/audio/tone440_stereo.ogg", 2, rate);
+        std::string error;
+        auto pcm = OggDecoder::decodeMemory(bytes.data(), bytes.size(), error);
+        ASSERT_TRUE(pcm) << rate << " " << error;
+        EXPECT_EQ(pcm->sampleRate, 44100);
+    }
+    // One second of tone decodes under a 2 s bound and is refused under 0.5 s.
+    std::string error;
+    EXPECT_TRUE(OggDecoder::decodeFile("tests/data/audio/tone440_stereo.ogg", error, {2}));
+    EXPECT_FALSE(OggDecoder::decodeFile("tests/data/audio/tone440_stereo.ogg", error, {0.5}));
+    EXPECT_EQ(error, "longer than 0.5 seconds");
+}
+
+TEST(OggDecoderTest, ResamplingAsTheStreamDecodesMatchesWholeBufferResampling) {
+    // 22050 Hz mono decoded in chunks gives the same frames as one pass over
+    // the decoded source.
+    std::string error;
+    auto bytes = withHeader("tests/data/audio/tone300_mono22k.ogg", 1, 22050);
+    auto streamed = OggDecoder::decodeMemory(bytes.data(), bytes.size(), error);
+    auto source = withHeader("tests/data/audio/tone300_mono22k.ogg", 1, 44100);
+    auto raw = OggDecoder::decodeMemory(source.data(), source.size(), error);
+    ASSERT_TRUE(streamed && raw);
+    raw->sampleRate = 22050;
+    auto whole = OggDecoder::resample(raw, 44100);
+    EXPECT_EQ(streamed->samples, whole->samples);
+    EXPECT_EQ(streamed->frames(), raw->frames() * 2);
 }
 
 class ManualMixerTest : public ::testing::Test {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(Json, ParsesKindsKeepingIntAndFloatApart) {
@@ -60,6 +62,28 @@ TEST(Json, ExactNumbersReadBackBitForBit) {
         Dynamic back = Json::parse(text, "n", Json::Numbers::Exact);
         EXPECT_EQ(back.asFloat(), d) << text;
         EXPECT_NEAR(Json::parse(text).asFloat(), d, std::fabs(d) * 1e-15) << text;
+    }
+}
+
+TEST(Json, ExactZerosWithFarExponentsReadAsZero) {
+    struct Case { const char* text; double value; };
+    for (auto c : {Case{"0e85", 0.0}, Case{"-0e85", -0.0}, Case{"0.000000000000000000000000000", 0.0},
+                   Case{"0E+400", 0.0}, Case{"0.0e-999", 0.0}, Case{"0.0", 0.0}}) {
+        Dynamic v = Json::parse(c.text, "n", Json::Numbers::Exact);
+        EXPECT_TRUE(v.isFloat()) << c.text;
+        EXPECT_EQ(v.asFloat(), c.value) << c.text;
+        EXPECT_EQ(std::signbit(v.asFloat()), std::signbit(c.value)) << c.text;
+    }
+    EXPECT_EQ(Json::parse("0e85").asFloat(), 0.0);
+    // Inside lists and records, beside strings that look like numbers; other
+    // numbers and error positions are unchanged.
+    Dynamic doc = Json::parse(R"({"0e85": [0e85, 1e85, "0e85", -0.0e99, 10e-2]})", "n", Json::Numbers::Exact);
+    EXPECT_EQ(doc.get("0e85").toString(), "[0,1e+85,0e85,0,0.1]");
+    try {
+        Json::parse("[0e85,\n x]", "s", Json::Numbers::Exact);
+        FAIL();
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(std::string(e.what()).substr(0, 6), "s:2:2:");
     }
 }
 

@@ -212,6 +212,22 @@ TEST(AnimateSymbol, GraphicChildrenFollowTheParentByLoopMode) {
     EXPECT_EQ(child->get_type(), "sprite");
 }
 
+TEST(AnimateSymbol, FirstFrameNearTheIntLimitIsBounded) {
+    // firstFrame is clamped to the timeline bound before the loop arithmetic.
+    for (const char* loop : {"loop", "playonce", "singleframe"}) {
+        auto lib = library(animationText(
+            "[" + layer("x", key(0, 4, inst("Child", std::string(R"(, "firstFrame": 2147483647, "loop": ")") + loop + "\""))) + "]",
+            symbol("Child", "[" + layer("c", key(0, 4)) + "]")));
+        auto owner = lib->createAnimation();
+        for (int f = 0; f < 4; ++f) {
+            owner->symbol->set_currentFrame(f);
+            int child = dynamic_cast<SpriteSymbol*>(owner->symbol->getChildAt(0).get())->get_currentFrame();
+            EXPECT_GE(child, 0) << loop;
+            EXPECT_LT(child, 4) << loop;
+        }
+    }
+}
+
 TEST(AnimateSymbol, PiecesAreCutOnceAndRotatedBack) {
     auto lib = library(animationText("[" + layer("x", key(0, 1, piece("long", 5, 6)) + "," + key(1, 1, piece("long", 5, 6))) + "]"));
     auto owner = lib->createAnimation();

@@ -4,11 +4,14 @@
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
 #include "flixel/system/frontEnds/BitmapFrontEnd.h"
+#include "openfl/display/BitmapData.h"
 #include "openfl/utils/Assets.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -42,6 +45,18 @@ std::optional<std::string> descriptionText(const std::string& description, bool 
     if (isText) return description;
     if (description.empty()) return std::nullopt;
     return FlxAtlasFrames::textLoader ? FlxAtlasFrames::textLoader(description) : std::nullopt;
+}
+
+// Atlas numbers kept within the texture limits before anything converts them.
+double position(double v) { return std::clamp(v, 0.0, double(openfl::BitmapData::MAX_SIZE)); }
+double size(double v) { return std::clamp(v, 0.0, double(openfl::BitmapData::MAX_SIZE)); }
+double offset(double v) {
+    return std::clamp(v, -double(openfl::BitmapData::MAX_SIZE), double(openfl::BitmapData::MAX_SIZE));
+}
+// A number attribute; `fallback` when missing or not a finite number.
+double attr(const pugi::xml_node& node, const char* name, double fallback = 0) {
+    double v = node.attribute(name).as_double(fallback);
+    return std::isfinite(v) ? v : fallback;
 }
 
 // Strict number: the whole field must read as one.
@@ -98,21 +113,22 @@ Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const Dynamic& source, const std
     }
     auto atlas = make<FlxAtlasFrames>(graphic);
     for (pugi::xml_node tex : root.children("SubTexture")) {
-        double x = tex.attribute("x").as_double(), y = tex.attribute("y").as_double();
         double w = tex.attribute("width").as_double(), h = tex.attribute("height").as_double();
         if (!(w >= 0) || !(h >= 0)) {
             TRACE("Skipping atlas frame with a negative size: ", tex.attribute("name").value());
             continue;
         }
+        double x = position(attr(tex, "x")), y = position(attr(tex, "y"));
+        w = size(w), h = size(h);
         bool rotated = std::string_view(tex.attribute("rotated").value()) == "true";
         bool trimmed = static_cast<bool>(tex.attribute("frameX"));
         double sourceW = rotated ? h : w, sourceH = rotated ? w : h;
         double offX = 0, offY = 0;
         if (trimmed) {
-            offX = -tex.attribute("frameX").as_double();
-            offY = -tex.attribute("frameY").as_double();
-            sourceW = tex.attribute("frameWidth").as_double(sourceW);
-            sourceH = tex.attribute("frameHeight").as_double(sourceH);
+            offX = offset(-attr(tex, "frameX"));
+            offY = offset(-attr(tex, "frameY"));
+            sourceW = size(attr(tex, "frameWidth", sourceW));
+            sourceH = size(attr(tex, "frameHeight", sourceH));
         }
         atlas->addAtlasFrame(x, y, w, h, sourceW, sourceH, offX, offY, tex.attribute("name").value(),
                              rotated ? FlxFrameAngle::ANGLE_NEG_90 : FlxFrameAngle::ANGLE_0,
@@ -152,11 +168,12 @@ Ref<FlxAtlasFrames> FlxAtlasFrames::fromSpriteSheetPacker(const Dynamic& source,
             if (readNumber(part, n)) v.push_back(n);
             else bad = true;
         }
-        if (bad || v.size() != 4) {
+        if (bad || v.size() != 4 || v[2] < 0 || v[3] < 0) {
             TRACE("Skipping packer atlas line ", lineNo, ": ", line);
             continue;
         }
-        atlas->addAtlasFrame(v[0], v[1], v[2], v[3], v[2], v[3], 0, 0, name);
+        double w = size(v[2]), h = size(v[3]);
+        atlas->addAtlasFrame(position(v[0]), position(v[1]), w, h, w, h, 0, 0, name);
     }
     return atlas;
 }

@@ -14,6 +14,9 @@
 // clockwise: x, y, width and height give the stored (turned) area, so an
 // untrimmed rotated frame's source size is height x width.
 // Packer text: one "name = x y w h" per line; blank lines are skipped.
+// Positions and sizes are clamped to 0..BitmapData::MAX_SIZE and trim offsets
+// to +-MAX_SIZE (a missing or non-finite number reads as 0), so no frame
+// carries a number that cannot become an Int.
 //
 // Failures never throw: a missing graphic or description, or unreadable XML,
 // gives null with a trace line; malformed entries are skipped with one.

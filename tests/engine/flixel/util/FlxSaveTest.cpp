@@ -133,7 +133,7 @@ TEST_F(FlxSaveTest, FlushWritesLiveContainersAndKeepsOldFileOnFailure) {
 }
 
 TEST_F(FlxSaveTest, CorruptFileIsMovedAsideAndSaveStartsEmpty) {
-    for (const char* junk : {"{\"format\":\"jivvin-save\",\"version\":1,\"data\":{\"a\":", "not json",
+    for (const char* junk : {"{\"format\":\"jivvin-save\",\"version\":1,\"data\":{\"a\":", "not json", "0e85",
                              "{\"format\":\"other\"}", "{\"format\":\"jivvin-save\",\"version\":1,\"data\":[1]}",
                              "{\"format\":\"jivvin-save\",\"version\":1,\"data\":{\"x\":{\"$array\":\"zz\",\"items\":[]}}}"}) {
         std::filesystem::remove_all(root);

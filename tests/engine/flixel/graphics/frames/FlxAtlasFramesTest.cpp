@@ -1,6 +1,8 @@
 #include "core/Reflect.h"
 #include "core/Trace.h"
+#include "flixel/FlxSprite.h"
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
+#include "openfl/display/BitmapData.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,39 @@ TEST(FlxAtlasFrames, PackerTextSkipsMalformedLines) {
     EXPECT_EQ(f->sourceSize->x, 3);
     EXPECT_EQ(f->offset->x, 0);
     EXPECT_EQ(atlas->getByIndex(1)->name, "b");
+}
+
+TEST(FlxAtlasFrames, HugeNumbersAreKeptWithinTheTextureLimits) {
+    constexpr double kMax = openfl::BitmapData::MAX_SIZE;
+    auto sparrow = FlxAtlasFrames::fromSparrow(
+        sheet(), "<TextureAtlas>"
+                 "<SubTexture name=\"big\" x=\"1e30\" y=\"-5\" width=\"2e18\" height=\"inf\"/>"
+                 "<SubTexture name=\"trim\" x=\"0\" y=\"0\" width=\"4\" height=\"4\" frameX=\"-1e300\" "
+                 "frameY=\"1e300\" frameWidth=\"1e30\" frameHeight=\"nan\"/>"
+                 "</TextureAtlas>");
+    auto packer = FlxAtlasFrames::fromSpriteSheetPacker(sheet(), "big = 1e30 2e18 2e18 1e30\nneg = 1 1 -1e30 4");
+    ASSERT_TRUE(sparrow);
+    ASSERT_TRUE(packer);
+    ASSERT_EQ(sparrow->numFrames(), 2);
+    ASSERT_EQ(packer->numFrames(), 1);  // a negative size is still refused
+    auto big = sparrow->getByName("big");
+    EXPECT_EQ(big->frame->x, kMax);
+    EXPECT_EQ(big->frame->y, 0);
+    EXPECT_EQ(big->frame->width, kMax);
+    EXPECT_EQ(big->frame->height, kMax);
+    auto trim = sparrow->getByName("trim");
+    EXPECT_EQ(trim->offset->x, kMax);
+    EXPECT_EQ(trim->offset->y, -kMax);
+    EXPECT_EQ(trim->sourceSize->x, kMax);
+    EXPECT_EQ(trim->sourceSize->y, 4);  // not a number: the area's own size
+    auto p = packer->getByName("big");
+    EXPECT_EQ(p->frame->x, kMax);
+    EXPECT_EQ(p->sourceSize->y, kMax);
+    // A sprite showing such a frame reads sizes that fit an Int.
+    auto sprite = make<FlxSprite>();
+    sprite->set_frames(sparrow);
+    sprite->set_frame(big);
+    EXPECT_EQ(sprite->frameWidth, openfl::BitmapData::MAX_SIZE);
 }
 
 TEST(FlxAtlasFrames, ReachableByName) {

@@ -1,0 +1,46 @@
+#pragma once
+// The values of the song being played that menus, sprites and data classes
+// share with the play screen: the chart, the stage, the story run and the
+// running play state. PlayState derives from this, so they are PlayState's
+// statics in C++ (PlayState::SONG) and by name ("PlayState.SONG"); classes
+// below the play state include this header instead of PlayState.h.
+#include "core/Array.h"
+#include "core/Dynamic.h"
+#include "flixel/util/FlxColor.h"
+
+#include <string>
+
+class FlxObject;
+class FlxPoint;
+class PlayState;
+class Rating;
+
+struct PlaySession {
+    static int STRUM_X;
+    static int STRUM_X_MIDDLESCROLL;
+    static std::string curStage;
+    static bool isPixelStage;
+    static Dynamic SONG;  // the chart record (untyped), null while none is loaded
+    static bool isStoryMode;
+    static int storyWeek;
+    static Array<std::string> storyPlaylist;
+    static int storyDifficulty;
+    static Ref<FlxPoint> prevCamFollow;
+    static Ref<FlxObject> prevCamFollowPos;
+    static bool changedDifficulty;
+    static bool chartingMode;
+    static int campaignScore;
+    static int campaignMisses;
+    static bool seenCutscene;
+    static int deathCounter;
+    static double daPixelZoom;
+    static Ref<PlayState> instance;
+    static double startOnTime;
+
+    // What lower classes read of the running play state, for code that must
+    // not see the screen. Each answers as if no song is playing when none is.
+    static Object* current();                    // the running play state, or null
+    static double currentSongSpeed();            // its scroll speed; 1 without one
+    static Array<Ref<Rating>> currentRatings();  // its grades; null without one
+    static void debugText(const std::string& text, FlxColor color);  // a script message line
+};

@@ -1,0 +1,218 @@
+// The countdown, the receptors it brings in, and the song's start.
+#include "PlayState.h"
+
+#include "ClientPrefs.h"
+#include "Conductor.h"
+#include "Discord.h"
+#include "Paths.h"
+#include "PlayStateHelpers.h"
+
+#include "core/Anon.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxGame.h"
+#include "flixel/tweens/FlxEase.h"
+#include "flixel/tweens/FlxTween.h"
+#include "flixel/tweens/misc/VarTween.h"
+#include "flixel/util/FlxTimer.h"
+
+#include <cmath>
+#include <memory>
+
+using playstate::music;
+
+namespace {
+
+const char* const kCountdownPictures[] = {"ready", "set", "go"};
+const char* const kPixelCountdownPictures[] = {"pixelUI/ready-pixel", "pixelUI/set-pixel", "pixelUI/date-pixel"};
+const char* const kCountdownSounds[] = {"intro3", "intro2", "intro1", "introGo"};
+
+}  // namespace
+
+void PlayState::startCountdown() {
+    if (destroyed_) return;
+    if (startedCountdown) {
+        callOnLuas("onStartCountdown", newDynArray());
+        return;
+    }
+    inCutscene = false;
+    Dynamic ret = callOnLuas("onStartCountdown", newDynArray(), false);
+    if (ret.isNumber() && ret.asInt() == 1) return;
+
+    if (skipCountdown || startOnTime > 0) skipArrowStartTween = true;
+    placeReceptors();
+
+    startedCountdown = true;
+    Conductor::songPosition = -Conductor::crochet * 5;
+    setOnLuas("startedCountdown", true);
+    callOnLuas("onCountdownStarted", newDynArray());
+
+    if (startOnTime < 0) startOnTime = 0;
+    if (startOnTime > 0) {
+        clearNotesBefore(startOnTime);
+        setSongTime(startOnTime - 350);
+        return;
+    }
+    if (skipCountdown) {
+        setSongTime(0);
+        return;
+    }
+    startCountdownTimer();
+}
+
+// Both sides' receptors, their places told to the scripts.
+void PlayState::placeReceptors() {
+    generateStaticArrows(0);
+    generateStaticArrows(1);
+    for (int i = 0; i < playerStrums->get_length(); ++i) {
+        setOnLuas("defaultPlayerStrumX" + std::to_string(i), playerStrums->memberAt(i)->x);
+        setOnLuas("defaultPlayerStrumY" + std::to_string(i), playerStrums->memberAt(i)->y);
+    }
+    for (int i = 0; i < opponentStrums->get_length(); ++i) {
+        setOnLuas("defaultOpponentStrumX" + std::to_string(i), opponentStrums->memberAt(i)->x);
+        setOnLuas("defaultOpponentStrumY" + std::to_string(i), opponentStrums->memberAt(i)->y);
+    }
+}
+
+// Five ticks one beat apart.
+void PlayState::startCountdownTimer() {
+    auto counter = std::make_shared<int>(0);
+    startTimer = make<FlxTimer>();
+    Ref<PlayState> self(this);
+    startTimer->start(
+        Conductor::crochet / 1000,
+        [self, counter](Ref<FlxTimer> tmr) {
+            if (self->destroyed_) return;
+            self->countdownTick(tmr->loopsLeft(), (*counter)++);
+        },
+        5);
+}
+
+// A divisor of 0 (a script may set danceEveryNumBeats to 0) means no dance.
+void PlayState::singerDance(const Ref<Character>& who, int loopsLeft, int divisor) {
+    if (!who || divisor <= 0 || loopsLeft % divisor != 0) return;
+    if (!who->animation || !who->animation->curAnim) return;
+    if (who->curAnimName().rfind("sing", 0) == 0 || who->stunned) return;
+    who->dance();
+}
+
+void PlayState::countdownTick(int loopsLeft, int tick) {
+    if (gf) singerDance(gf, loopsLeft, static_cast<int>(std::floor(gfSpeed * gf->danceEveryNumBeats + 0.5)));
+    if (boyfriend) singerDance(boyfriend, loopsLeft, boyfriend->danceEveryNumBeats);
+    if (dad) singerDance(dad, loopsLeft, dad->danceEveryNumBeats);
+
+    if (tick >= 1 && tick <= 3) showCountdownPicture(tick);
+    if (tick >= 0 && tick <= 3)
+        FlxG::sound->play(Dynamic(Paths::sound(kCountdownSounds[tick] + introSoundsSuffix)), 0.6);
+
+    if (notes) {
+        notes->forEachAliveT([](const Ref<Note>& n) {
+            if (ClientPrefs::opponentStrums || n->mustPress) {
+                n->copyAlpha = false;
+                n->set_alpha(n->multAlpha);
+                if (ClientPrefs::middleScroll && !n->mustPress) n->set_alpha(n->alpha * 0.35);
+            }
+        });
+    }
+    callOnLuas("onCountdownTick", newDynArray({Dynamic(tick)}));
+}
+
+// "ready", "set" or "go" (ticks 1 to 3), fading out over one beat.
+void PlayState::showCountdownPicture(int tick) {
+    bool antialias = ClientPrefs::globalAntialiasing && !isPixelStage;
+    auto pic = make<FlxSprite>();
+    pic->loadGraphic(Dynamic(Paths::image((isPixelStage ? kPixelCountdownPictures : kCountdownPictures)[tick - 1])));
+    pic->set_cameras(newArray<Ref<FlxCamera>>({camHUD}));
+    pic->scrollFactor->set(0, 0);
+    if (tick == 1) pic->updateHitbox();
+    if (isPixelStage) pic->setGraphicSize(static_cast<int>(pic->width * daPixelZoom));
+    if (tick == 3) pic->updateHitbox();
+    pic->screenCenter();
+    pic->set_antialiasing(antialias);
+    insert(members->indexOf(notes), pic);
+    (tick == 1 ? countdownReady : tick == 2 ? countdownSet : countdownGo) = pic;
+    TweenOptions opts;
+    opts.ease = EaseFunction(FlxEase::cubeInOut);
+    Ref<PlayState> self(this);
+    opts.onComplete = [self, pic, tick](Ref<FlxTween>) {
+        if (self->destroyed_) return;
+        self->remove(pic);
+        pic->destroy();
+        Ref<FlxSprite>& slot = tick == 1 ? self->countdownReady : tick == 2 ? self->countdownSet : self->countdownGo;
+        if (slot == pic) slot = nullptr;
+    };
+    FlxTween::tween(Dynamic(pic), playstate::record({{"alpha", 0}}), Conductor::crochet / 1000, opts);
+}
+
+void PlayState::generateStaticArrows(int player) {
+    for (int i = 0; i < playstate::kLanes; ++i) {
+        double targetAlpha = 1;
+        if (player < 1) {
+            if (!ClientPrefs::opponentStrums)
+                targetAlpha = 0;
+            else if (ClientPrefs::middleScroll)
+                targetAlpha = 0.35;
+        }
+        auto strum = make<StrumNote>(ClientPrefs::middleScroll ? STRUM_X_MIDDLESCROLL : STRUM_X, strumLine->y, i, player);
+        strum->downScroll = ClientPrefs::downScroll;
+        if (!isStoryMode && !skipArrowStartTween) {
+            strum->set_alpha(0);
+            TweenOptions opts;
+            opts.ease = EaseFunction(FlxEase::circOut);
+            opts.startDelay = 0.5 + 0.2 * i;
+            auto to = newAnon();
+            to->set("alpha", targetAlpha);
+            FlxTween::tween(Dynamic(strum), Dynamic(to), 1, opts);
+        } else {
+            strum->set_alpha(targetAlpha);
+        }
+        if (player == 1) {
+            playerStrums->add(strum);
+        } else {
+            if (ClientPrefs::middleScroll) {
+                strum->x += 310;
+                if (i > 1) strum->x += FlxG::width / 2.0 + 25;
+            }
+            opponentStrums->add(strum);
+        }
+        strumLineNotes->add(strum);
+        strum->postAddedToGroup();
+    }
+}
+
+void PlayState::cacheCountdown() {
+    for (const char* key : isPixelStage ? kPixelCountdownPictures : kCountdownPictures) Paths::image(key);
+    for (const char* key : kCountdownSounds) Paths::sound(key + introSoundsSuffix);
+}
+
+void PlayState::startSong() {
+    if (destroyed_) return;
+    startingSong = false;
+    previousFrameTime = FlxG::game ? FlxG::game->ticks : 0;
+    lastReportedPlayheadPosition = 0;
+
+    FlxG::sound->playMusic(Dynamic(Paths::inst(SONG.get("song").asString())), 1, false);
+    Ref<FlxSound> m = music();
+    Ref<PlayState> self(this);
+    m->onComplete = [self]() {
+        if (!self->destroyed_) self->finishSong();
+    };
+    vocals->play();
+    if (startOnTime > 0) setSongTime(startOnTime - 500);
+    startOnTime = 0;
+    if (paused) {
+        m->pause();
+        vocals->pause();
+    }
+    songLength = m->get_length();
+    TweenOptions opts;
+    opts.ease = EaseFunction(FlxEase::circOut);
+    auto to = newAnon();
+    to->set("alpha", 1);
+    FlxTween::tween(Dynamic(timeBar), Dynamic(to), 0.5, opts);
+    FlxTween::tween(Dynamic(timeTxt), Dynamic(to), 0.5, opts);
+
+    DiscordClient::changePresence(detailsText, SONG.get("song").asString() + " (" + storyDifficultyText.asString() + ")",
+                                  iconP2 ? iconP2->getCharacter() : std::string(), true, songLength);
+    setOnLuas("songLength", songLength);
+    callOnLuas("onSongStart", newDynArray());
+}

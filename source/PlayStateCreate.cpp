@@ -1,0 +1,468 @@
+// Building the play screen: settings, cameras, song and stage values, the
+// singers, the time and health bars, the texts and the caches.
+#include "PlayState.h"
+
+#include "ClientPrefs.h"
+#include "Conductor.h"
+#include "CoolUtil.h"
+#include "CustomFadeTransition.h"
+#include "Discord.h"
+#include "GameOverSubstate.h"
+#include "PauseSubState.h"
+#include "Paths.h"
+#include "PlayStateHelpers.h"
+#include "Song.h"
+#include "StageData.h"
+#include "WeekData.h"
+
+#include "flixel/FlxG.h"
+#include "flixel/math/FlxRandom.h"
+#include "flixel/system/frontEnds/CameraFrontEnd.h"
+#include "sys/FileSystem.h"
+
+#include <algorithm>
+
+using playstate::music;
+
+namespace {
+
+std::string grumbFont() {
+    std::string mod = Paths::modFolders("fonts/grumb.ttf");
+    if (FileSystem::exists(mod)) return mod;
+    return "assets/fonts/grumb.ttf";
+}
+
+// An [x, y] pair of a stage file; the fallback when it is missing or short.
+Array<double> pairOf(const Dynamic& v, double a, double b) {
+    if (v.isNull() || v.length() < 2) return newArray<double>({a, b});
+    return newArray<double>({v.at(0).asFloat(), v.at(1).asFloat()});
+}
+
+Ref<FlxText> hudText(double x, double y, double width, const std::string& text, int size, double borderSize) {
+    auto t = make<FlxText>(x, y, width, text, size);
+    t->setFormat(grumbFont(), size, FlxColor::WHITE, "center", FlxTextBorderStyle::OUTLINE, FlxColor(0xFF000000));
+    t->scrollFactor->set(0, 0);
+    t->set_borderSize(borderSize);
+    return t;
+}
+
+}  // namespace
+
+void PlayState::create() {
+    Paths::clearStoredMemory();
+    instance = Ref<PlayState>(this);
+
+    captureSettings();
+    createCameras();
+    loadSongValues();
+    GameOverSubstate::resetVariables();
+    bool hideGirlfriend = readStageValues();
+    if (Paths::formatToSongPath(SONG.get("song").asString()) == "stress")
+        GameOverSubstate::characterName = "bf-holding-gf-dead";
+    Ref<FlxPoint> camPos = createSingers(hideGirlfriend);
+
+    Conductor::songPosition = -5000;
+    createStrumLineAndTimeBar();
+
+    generateSong(SONG.get("song").asString());
+    noteTypeMap->clear();
+    noteTypeMap = nullptr;
+    eventPushedMap->clear();
+    eventPushedMap = nullptr;
+
+    createCameraFollow(camPos);
+    createHealthBarAndTexts();
+
+    startingSong = true;
+    startCountdown();
+    if (isStoryMode) seenCutscene = true;
+    RecalculateRating();
+
+    listPrecaches();
+    DiscordClient::changePresence(detailsText, SONG.get("song").asString() + " (" + storyDifficultyText.asString() + ")",
+                                  iconP2->getCharacter());
+    if (!ClientPrefs::controllerMode) addKeyListeners();
+
+    Conductor::safeZoneOffset = (ClientPrefs::safeFrames / 60) * 1000;
+    callOnLuas("onCreatePost", newDynArray());
+
+    MusicBeatState::create();
+    cacheCountdown();
+    cachePopUpScore();
+    precacheListed();
+    Paths::clearUnusedMemory();
+
+    if (curSong == "Videogames" || curSong == "Who's the Best") {
+        camZooming = true;
+        camModulo = 99;
+    }
+    CustomFadeTransition::nextCamera = camOther;
+}
+
+// Key lists, the four grades, the gameplay modifiers; the menu music stops.
+void PlayState::captureSettings() {
+    auto keyOf = [](const char* action) {
+        ClientPrefs::KeyList keys = ClientPrefs::keyBinds ? ClientPrefs::keyBinds->get(action) : ClientPrefs::KeyList();
+        return ClientPrefs::copyKey(keys ? keys : newArray<int>());
+    };
+    debugKeysChart = keyOf("debug_1");
+    debugKeysCharacter = keyOf("debug_2");
+    PauseSubState::songName = nullptr;
+    keysArray = newArray<Array<int>>({keyOf("note_left"), keyOf("note_down"), keyOf("note_up"), keyOf("note_right")});
+    controlArray = newArray<std::string>({"NOTE_LEFT", "NOTE_DOWN", "NOTE_UP", "NOTE_RIGHT"});
+
+    auto grade = [](const char* name, double mod, int score, bool splash) {
+        auto r = make<Rating>(name);
+        r->ratingMod = mod;
+        r->score = score;
+        r->noteSplash = splash;
+        return r;
+    };
+    ratingsData->push(make<Rating>("sick"));
+    ratingsData->push(grade("good", 0.7, 200, false));
+    ratingsData->push(grade("bad", 0.4, 100, false));
+    ratingsData->push(grade("shit", 0, 50, false));
+    for (int i = 0; i < keysArray->length(); ++i) {
+        keysPressed->push(false);
+        strumsBlocked->push(false);
+    }
+
+    if (Ref<FlxSound> m = music()) m->stop();
+
+    healthGain = ClientPrefs::getGameplaySetting("healthgain", 1).asFloat();
+    healthLoss = ClientPrefs::getGameplaySetting("healthloss", 1).asFloat();
+    instakillOnMiss = ClientPrefs::getGameplaySetting("instakill", false).asBool();
+    practiceMode = ClientPrefs::getGameplaySetting("practice", false).asBool();
+    cpuControlled = ClientPrefs::getGameplaySetting("botplay", false).asBool();
+}
+
+// The world, HUD and overlay cameras; the world camera is the default target.
+void PlayState::createCameras() {
+    camGame = make<FlxCamera>();
+    camHUD = make<FlxCamera>();
+    camOther = make<FlxCamera>();
+    camHUD->bgColor = FlxColor(camHUD->bgColor.value & 0x00FFFFFF);
+    camOther->bgColor = FlxColor(camOther->bgColor.value & 0x00FFFFFF);
+    FlxG::cameras->reset(camGame);
+    FlxG::cameras->add(camHUD, false);
+    FlxG::cameras->add(camOther, false);
+    grpNoteSplashes = make<FlxTypedGroup<NoteSplash>>();
+    FlxG::cameras->setDefaultDrawTarget(camGame, true);
+    CustomFadeTransition::nextCamera = camOther;
+    persistentUpdate = true;
+    persistentDraw = true;
+}
+
+// The chart (Tutorial when none is set), its tempo and the presence texts.
+void PlayState::loadSongValues() {
+    if (SONG.isNull()) SONG = Song::loadFromJson("tutorial", "tutorial");
+    Conductor::mapBPMChanges(SONG);
+    Conductor::changeBPM(SONG.get("bpm").asFloat());
+
+    Array<std::string> diffs = CoolUtil::difficulties;
+    storyDifficultyText = diffs && storyDifficulty >= 0 && storyDifficulty < diffs->length()
+                              ? Dynamic(diffs->at(storyDifficulty))
+                              : Dynamic();
+    if (isStoryMode) {
+        Ref<WeekData> week = WeekData::getCurrentWeek();
+        detailsText = "Story Mode: " + (week ? week->weekName : std::string());
+    } else {
+        detailsText = "Freeplay";
+    }
+    detailsPausedText = "Paused - " + detailsText;
+}
+
+// The stage name and the stage file's zoom, positions and camera offsets;
+// answers whether the file hides the girlfriend.
+bool PlayState::readStageValues() {
+    std::string songName = Paths::formatToSongPath(SONG.get("song").asString());
+    curStage = SONG.get("stage").asString();
+    if (!curStage.empty() && !safeName(curStage, "stage")) curStage.clear();
+    if (curStage.empty()) curStage = StageData::stageForSong(songName);
+    SONG.set("stage", curStage);
+
+    Dynamic stageData = StageData::getStageFile(curStage);
+    if (stageData.isNull()) {
+        defaultCamZoom = 0.9;
+        isPixelStage = false;
+        BF_X = 770, BF_Y = 100, GF_X = 400, GF_Y = 130, DAD_X = 100, DAD_Y = 100;
+        boyfriendCameraOffset = newArray<double>({0, 0});
+        opponentCameraOffset = newArray<double>({0, 0});
+        girlfriendCameraOffset = newArray<double>({0, 0});
+        return false;
+    }
+    defaultCamZoom = stageData.get("defaultZoom").asFloat();
+    isPixelStage = stageData.get("isPixelStage").asBool();
+    Array<double> bf = pairOf(stageData.get("boyfriend"), 770, 100);
+    Array<double> gfp = pairOf(stageData.get("girlfriend"), 400, 130);
+    Array<double> op = pairOf(stageData.get("opponent"), 100, 100);
+    BF_X = bf->at(0), BF_Y = bf->at(1), GF_X = gfp->at(0), GF_Y = gfp->at(1), DAD_X = op->at(0), DAD_Y = op->at(1);
+    if (stageData.get("camera_speed").isNumber()) cameraSpeed = stageData.get("camera_speed").asFloat();
+    boyfriendCameraOffset = pairOf(stageData.get("camera_boyfriend"), 0, 0);
+    opponentCameraOffset = pairOf(stageData.get("camera_opponent"), 0, 0);
+    girlfriendCameraOffset = pairOf(stageData.get("camera_girlfriend"), 0, 0);
+    return stageData.get("hide_girlfriend").asBool();
+}
+
+// The chart's girlfriend, or the one of the stage (and song) when it names none.
+std::string PlayState::girlfriendVersion() {
+    std::string gfVersion = SONG.get("gfVersion").asString();
+    if (!gfVersion.empty()) return gfVersion;
+    if (curStage == "limo")
+        gfVersion = "gf-car";
+    else if (curStage == "mall" || curStage == "mallEvil")
+        gfVersion = "gf-christmas";
+    else if (curStage == "school" || curStage == "schoolEvil")
+        gfVersion = "gf-pixel";
+    else if (curStage == "tank")
+        gfVersion = "gf-tankmen";
+    else
+        gfVersion = "gf";
+    if (Paths::formatToSongPath(SONG.get("song").asString()) == "stress") gfVersion = "pico-speaker";
+    SONG.set("gfVersion", gfVersion);
+    return gfVersion;
+}
+
+// The three singer groups, the girlfriend (unless hidden), the opponent and
+// the player; answers the camera's first target.
+Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
+    boyfriendGroup = make<FlxSpriteGroup>(BF_X, BF_Y);
+    dadGroup = make<FlxSpriteGroup>(DAD_X, DAD_Y);
+    gfGroup = make<FlxSpriteGroup>(GF_X, GF_Y);
+
+    if (isPixelStage) introSoundsSuffix = "-pixel";
+
+    add(gfGroup);
+    add(dadGroup);
+    add(boyfriendGroup);
+    luaDebugGroup = make<FlxTypedGroup<FlxText>>();
+    luaDebugGroup->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
+    add(luaDebugGroup);
+
+    std::string gfVersion = girlfriendVersion();
+    if (!hideGirlfriend) {
+        gf = make<Character>(0, 0, gfVersion);
+        startCharacterPos(gf);
+        gf->scrollFactor->set(0.95, 0.95);
+        gfGroup->add(gf);
+        startCharacterLua(gf->curCharacter);
+        if (gfVersion == "pico-speaker" && !ClientPrefs::lowQuality && tankmanRun) addSpeakerSoldiers();
+    }
+    dad = make<Character>(0, 0, SONG.get("player2").asString());
+    startCharacterPos(dad, true);
+    dadGroup->add(dad);
+    startCharacterLua(dad->curCharacter);
+    boyfriend = make<Boyfriend>(0, 0, SONG.get("player1").asString());
+    startCharacterPos(boyfriend);
+    boyfriendGroup->add(boyfriend);
+    startCharacterLua(boyfriend->curCharacter);
+
+    auto camPos = newPoint(girlfriendCameraOffset->at(0), girlfriendCameraOffset->at(1));
+    if (gf) {
+        Ref<FlxPoint> mid = gf->getGraphicMidpoint();
+        camPos->x += mid->x + (gf->cameraPosition && gf->cameraPosition->length() > 0 ? gf->cameraPosition->at(0) : 0);
+        camPos->y += mid->y + (gf->cameraPosition && gf->cameraPosition->length() > 1 ? gf->cameraPosition->at(1) : 0);
+    }
+    if (dad->curCharacter.rfind("gf", 0) == 0) {
+        dad->setPosition(GF_X, GF_Y);
+        if (gf) gf->set_visible(false);
+    }
+    return camPos;
+}
+
+// Soldiers go into the tank stage's crowd; without that group there are none.
+void PlayState::addSpeakerSoldiers() {
+    auto first = make<TankmenBG>(20, 500, true);
+    first->strumTime = 10;
+    first->resetShit(20, 600, true);
+    tankmanRun->add(first);
+    DynArray rows = TankmenBG::animationNotes;
+    for (int i = 0; rows && i < rows->length(); ++i) {
+        if (!FlxG::random->bool_(16)) continue;
+        Dynamic row = rows->at(i);
+        Ref<TankmenBG> man = tankmanRun->recycleT([] { return make<TankmenBG>(); });
+        man->strumTime = row.at(0).asFloat();
+        man->resetShit(500, 200 + FlxG::random->int_(50, 100), row.at(1).asFloat() < 2);
+        tankmanRun->add(man);
+    }
+}
+
+// The strum line, the time text and bar, the receptor and splash groups.
+void PlayState::createStrumLineAndTimeBar() {
+    int W = FlxG::width, H = FlxG::height;
+    strumLine = make<FlxSprite>(ClientPrefs::middleScroll ? STRUM_X_MIDDLESCROLL : STRUM_X, 50);
+    strumLine->makeGraphic(W, 10);
+    if (ClientPrefs::downScroll) strumLine->y = H - 150;
+    strumLine->scrollFactor->set(0, 0);
+
+    bool showTime = ClientPrefs::timeBarType != "Disabled";
+    timeTxt = hudText(STRUM_X + W / 2.0 - 248, 19, 400, "", 32, 2);
+    timeTxt->set_alpha(0);
+    timeTxt->set_visible(showTime);
+    if (ClientPrefs::downScroll) timeTxt->y = H - 44;
+    if (ClientPrefs::timeBarType == "Song Name") timeTxt->set_text(SONG.get("song").asString());
+    updateTime = showTime;
+
+    timeBarBG = make<FlxSprite>(timeTxt->x, timeTxt->y + timeTxt->height / 4);
+    timeBarBG->loadGraphic(Dynamic(Paths::image("timeBar")));
+    timeBarBG->scrollFactor->set(0, 0);
+    timeBarBG->set_alpha(0);
+    timeBarBG->set_visible(showTime);
+    timeBarBG->set_color(FlxColor(0xFF000000));
+    add(timeBarBG);
+
+    timeBar = make<FlxBar>(timeBarBG->x + 4, timeBarBG->y + 4, FlxBarFillDirection::LEFT_TO_RIGHT,
+                           std::max(1, static_cast<int>(timeBarBG->width - 8)),
+                           std::max(1, static_cast<int>(timeBarBG->height - 8)), Ref<Object>(this), "songPercent", 0, 1);
+    timeBar->scrollFactor->set(0, 0);
+    timeBar->set_numDivisions(800);
+    timeBar->set_alpha(0);
+    timeBar->set_visible(showTime);
+    add(timeBar);
+    add(timeTxt);
+
+    strumLineNotes = make<FlxTypedGroup<StrumNote>>();
+    add(strumLineNotes);
+    add(grpNoteSplashes);
+
+    if (ClientPrefs::timeBarType == "Song Name") {
+        timeTxt->set_size(24);
+        timeTxt->y += 3;
+    }
+
+    auto splash = make<NoteSplash>(100, 100, 0);
+    grpNoteSplashes->add(splash);
+    splash->set_alpha(0);
+
+    opponentStrums = make<FlxTypedGroup<StrumNote>>();
+    playerStrums = make<FlxTypedGroup<StrumNote>>();
+}
+
+// The camera target (or the one the previous song of the week handed on),
+// the world camera's follow, zoom and bounds.
+void PlayState::createCameraFollow(const Ref<FlxPoint>& camPos) {
+    camFollow = newPoint();
+    camFollowPos = make<FlxObject>(0, 0, 1, 1);
+    snapCamFollowToPos(camPos->x, camPos->y);
+    if (prevCamFollow) {
+        camFollow = newPoint(prevCamFollow->x, prevCamFollow->y);
+        prevCamFollow = nullptr;
+    }
+    if (prevCamFollowPos) {
+        camFollowPos->setPosition(prevCamFollowPos->x, prevCamFollowPos->y);
+        prevCamFollowPos = nullptr;
+    }
+    add(camFollowPos);
+    FlxG::camera->follow(camFollowPos, FlxCameraFollowStyle::LOCKON, 1);
+    FlxG::camera->set_zoom(defaultCamZoom);
+    FlxG::camera->focusOn(camFollow);
+    FlxG::worldBounds->set(0, 0, FlxG::width, FlxG::height);
+    FlxG::fixedTimestep = false;
+    moveCameraSection();
+}
+
+// The health bar, the song card, the icons, the score and botplay texts;
+// every HUD piece draws on camHUD.
+void PlayState::createHealthBarAndTexts() {
+    int W = FlxG::width, H = FlxG::height;
+    healthBarBG = make<FlxSprite>(0, H * 0.89);
+    healthBarBG->loadGraphic(Dynamic(Paths::image("healthBar")));
+    healthBarBG->screenCenter(FlxAxes::X);
+    healthBarBG->scrollFactor->set(0, 0);
+    healthBarBG->set_visible(!ClientPrefs::hideHud);
+    add(healthBarBG);
+    if (ClientPrefs::downScroll) healthBarBG->y = 0.11 * H;
+
+    healthBar = make<FlxBar>(healthBarBG->x + 4, healthBarBG->y + 4, FlxBarFillDirection::RIGHT_TO_LEFT,
+                             std::max(1, static_cast<int>(healthBarBG->width - 8)),
+                             std::max(1, static_cast<int>(healthBarBG->height - 8)), Ref<Object>(this), "health", 0, 2);
+    healthBar->scrollFactor->set(0, 0);
+    healthBar->set_visible(!ClientPrefs::hideHud);
+    healthBar->set_alpha(ClientPrefs::healthBarAlpha);
+    add(healthBar);
+
+    songInfo = make<FlxSprite>(-900, 0);
+    if (safeName(curSong, "song card")) songInfo->loadGraphic(Dynamic(Paths::image("cardSong/song-" + curSong)));
+    songInfo->scale->set(0.55, 0.55);
+    songInfo->scrollFactor->set(0, 0);
+    songInfo->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
+    songInfo->set_visible(!ClientPrefs::hideHud);
+    add(songInfo);
+
+    iconP1 = make<HealthIcon>(boyfriend->healthIcon, true);
+    iconP2 = make<HealthIcon>(dad->healthIcon, false);
+    for (HealthIcon* icon : {iconP1.get(), iconP2.get()}) {
+        icon->y = healthBar->y - 75;
+        icon->set_visible(!ClientPrefs::hideHud);
+        icon->set_alpha(ClientPrefs::healthBarAlpha);
+        add(Ref<FlxBasic>(icon));
+    }
+    reloadHealthBarColors();
+
+    scoreTxt = hudText(0, healthBarBG->y + 36, W, "", 20, 1.25);
+    scoreTxt->set_visible(!ClientPrefs::hideHud);
+    add(scoreTxt);
+
+    botplayTxt = hudText(400, timeBarBG->y + 55, W - 800, "BOTPLAY", 32, 1.25);
+    botplayTxt->set_visible(cpuControlled);
+    add(botplayTxt);
+    if (ClientPrefs::downScroll) botplayTxt->y = timeBarBG->y - 78;
+
+    auto hud = newArray<Ref<FlxCamera>>({camHUD});
+    for (FlxBasic* b : std::initializer_list<FlxBasic*>{strumLineNotes.get(), grpNoteSplashes.get(), notes.get(),
+                                                        healthBar.get(), healthBarBG.get(), iconP1.get(), iconP2.get(),
+                                                        scoreTxt.get(), botplayTxt.get(), timeBar.get(),
+                                                        timeBarBG.get(), timeTxt.get()})
+        b->set_cameras(hud);
+}
+
+void PlayState::listPrecaches() {
+    if (ClientPrefs::hitsoundVolume > 0) precacheList->set("hitsound", "sound");
+    precacheList->set("missnote1", "sound");
+    precacheList->set("missnote2", "sound");
+    precacheList->set("missnote3", "sound");
+    if (ClientPrefs::pauseMusic != "None") precacheList->set(Paths::formatToSongPath(ClientPrefs::pauseMusic), "music");
+    precacheList->set("alphabet", "image");
+}
+
+void PlayState::precacheListed() {
+    for (const auto& [key, kind] : precacheList->entries()) {
+        if (kind == "image")
+            Paths::image(key);
+        else if (kind == "sound")
+            Paths::sound(key);
+        else if (kind == "music")
+            Paths::music(key);
+    }
+}
+
+void PlayState::reloadHealthBarColors() {
+    if (!healthBar) return;
+    // Opaque, each channel clamped to 0..255, a missing channel 0.
+    auto colour = [](const Ref<Character>& c, FlxColor fallback) {
+        if (!c || !c->healthColorArray) return fallback;
+        const auto& rgb = c->healthColorArray;
+        auto channel = [&](int i) { return i < rgb->length() ? std::clamp(rgb->at(i), 0, 255) : 0; };
+        return FlxColor::fromRGB(channel(0), channel(1), channel(2));
+    };
+    FlxColor opponent = colour(dad, FlxColor::fromRGB(255, 0, 0));
+    healthBar->createFilledBar(opponent, colour(boyfriend, FlxColor::fromRGB(102, 255, 51)));
+    healthBar->updateBar();
+    if (timeBar) {
+        timeBar->createFilledBar(FlxColor(0xFF000000), opponent);
+        timeBar->updateBar();
+    }
+}
+
+void PlayState::startCharacterPos(const Ref<Character>& character, bool gfCheck) {
+    if (!character) return;
+    if (gfCheck && character->curCharacter.rfind("gf", 0) == 0) {
+        character->setPosition(GF_X, GF_Y);
+        character->scrollFactor->set(0.95, 0.95);
+        character->danceEveryNumBeats = 2;
+    }
+    if (character->positionArray && character->positionArray->length() >= 2) {
+        character->x += character->positionArray->at(0);
+        character->y += character->positionArray->at(1);
+    }
+}

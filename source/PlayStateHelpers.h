@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers the play state's files share (not part of its interface).
+#include "core/Anon.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxSprite.h"
+#include "flixel/animation/FlxAnimationController.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace playstate {
+
+constexpr int kLanes = 4;
+
+inline bool laneOk(int lane) { return lane >= 0 && lane < kLanes; }
+
+// The music track, or null before the sound front end exists.
+inline Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
+
+// A record for tween targets and event rows.
+inline Dynamic record(std::initializer_list<std::pair<std::string, Dynamic>> fields) {
+    return Dynamic(Ref<Anon>::adopt(new Anon(fields)));
+}
+
+}  // namespace playstate

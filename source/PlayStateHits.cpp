@@ -1,0 +1,261 @@
+// Hits and misses of the player's notes, and the opponent's notes.
+#include "PlayState.h"
+
+#include "Character.h"
+#include "ClientPrefs.h"
+#include "Conductor.h"
+#include "Paths.h"
+#include "PlayStateHelpers.h"
+
+#include "StringTools.h"
+#include "flixel/FlxG.h"
+#include "flixel/math/FlxPoint.h"
+#include "flixel/math/FlxRandom.h"
+
+#include <cmath>
+#include <vector>
+
+
+namespace {
+
+bool hasOffset(const Ref<Character>& c, const std::string& name) {
+    return c && c->animOffsets && c->animOffsets->exists(name);
+}
+
+bool isType(const Note& n, const char* type) { return n.noteType.isString() && n.noteType.asString() == type; }
+
+// Receptor light time: a hold body keeps it lit until the next piece.
+double lightTime(const Note& n) {
+    return n.isSustainNote && !StringTools::endsWith(n.curAnimName(), "end") ? 0.3 : 0.15;
+}
+
+// A missing list or element reads as 0.
+double entry(const Array<double>& a, int i) { return a && i < a->length() ? (*a)[i] : 0.0; }
+
+int truncated(double v) { return static_cast<int>(v); }
+
+// The lane of a note for its animation and receptor.
+int laneOf(const Note& n) { return truncated(std::abs(static_cast<double>(n.noteData))); }
+
+}  // namespace
+
+std::string PlayState::singAnimation(int lane) const {
+    return singAnimations && lane < singAnimations->length() ? (*singAnimations)[lane] : "";
+}
+
+void PlayState::nudgeByLane(int lane, double& x, double& y) const {
+    if (lane == 0) x -= ofs;
+    if (lane == 1) y += ofs;
+    if (lane == 2) y -= ofs;
+    if (lane == 3) x += ofs;
+}
+
+Dynamic PlayState::sectionAtStep() const { return SONG.isNull() ? Dynamic() : SONG.get("notes").at(curStep / 16); }
+
+void PlayState::goodNoteHit(const Ref<Note>& note) {
+    if (destroyed_ || !note || note->wasGoodHit) return;
+    if (cpuControlled && (note->ignoreNote || note->hitCausesMiss)) return;
+
+    if (ClientPrefs::hitsoundVolume > 0 && !note->hitsoundDisabled && FlxG::sound)
+        FlxG::sound->play(Paths::sound("hitsound"), ClientPrefs::hitsoundVolume);
+
+    if (note->hitCausesMiss) {
+        hitMissNote(note);
+        return;
+    }
+
+    if (!note->isSustainNote) {
+        combo = std::min(combo + 1, 9999);
+        popUpScore(note);
+    }
+    health += note->hitHealth * healthGain;
+    if (!note->noAnimation) playerSings(*note);
+
+    int lane = laneOf(*note);
+    if (cpuControlled) {
+        StrumPlayAnim(false, lane, lightTime(*note));
+    } else if (Ref<StrumNote> spr = playerStrum(lane)) {
+        spr->playAnim("confirm", true);
+    }
+    note->wasGoodHit = true;
+    if (vocals) vocals->set_volume(1);
+    callOnLuas("goodNoteHit", newDynArray({Dynamic(notes ? notes->indexOf(note) : -1), Dynamic(lane), note->noteType,
+                                           Dynamic(note->isSustainNote)}));
+    if (!note->isSustainNote) removeNote(note);
+}
+
+// A note that must not be hit (a hurt note): a miss, a splash and the hurt pose.
+void PlayState::hitMissNote(const Ref<Note>& note) {
+    Ref<Character> bf = refCast<Character>(boyfriend);
+    noteMiss(note);
+    if (!note->noteSplashDisabled && !note->isSustainNote) spawnNoteSplashOnNote(note);
+    if (!note->noMissAnimation && isType(*note, "Hurt Note") && bf && bf->animation && bf->animation->exists("hurt")) {
+        bf->playAnim("hurt", true);
+        bf->specialAnim = true;
+    }
+    note->wasGoodHit = true;
+    if (!note->isSustainNote) removeNote(note);
+}
+
+// The player (or the girlfriend for her notes) sings the lane; the camera
+// leans that way in the player's sections; "Hey!" notes cheer.
+void PlayState::playerSings(const Note& note) {
+    Ref<Character> bf = refCast<Character>(boyfriend);
+    Ref<Character> girl = refCast<Character>(gf);
+    int lane = laneOf(note);
+    std::string anim = singAnimation(lane);
+    Dynamic sec = sectionAtStep();
+    if (ClientPrefs::cameraMovement && !sec.isNull() && sec.get("mustHitSection").asBool() &&
+        !(cameraTwn && cameraTwn->active) && bf) {
+        Ref<FlxPoint> mid = bf->getMidpoint();
+        double px = mid->x - 100 - entry(bf->cameraPosition, 0);
+        double py = mid->y - 100 + entry(bf->cameraPosition, 1);
+        nudgeByLane(lane, px, py);
+        triggerEventNote("Camera Follow Pos", std::to_string(truncated(px)), std::to_string(truncated(py)));
+    }
+    if (note.gfNote) {
+        if (girl) {
+            girl->playAnim(anim + note.animSuffix, true);
+            girl->holdTimer = 0;
+        }
+    } else if (bf) {
+        bf->playAnim(anim + note.animSuffix, true);
+        bf->holdTimer = 0;
+    }
+    if (isType(note, "Hey!")) {
+        if (hasOffset(bf, "hey")) {
+            bf->playAnim("hey", true);
+            bf->specialAnim = true;
+            bf->heyTimer = 0.6;
+        }
+        if (hasOffset(girl, "cheer")) {
+            girl->playAnim("cheer", true);
+            girl->specialAnim = true;
+            girl->heyTimer = 0.6;
+        }
+    }
+}
+
+void PlayState::noteMiss(const Ref<Note>& note) {
+    if (destroyed_ || !note) return;
+    if (notes) {
+        std::vector<Ref<Note>> dupes;
+        for (const auto& b : notes->members->items) {
+            if (!b || !b->alive || b.get() == note.get()) continue;
+            auto* n = static_cast<Note*>(b.get());
+            if (note->mustPress && n->noteData == note->noteData && n->isSustainNote == note->isSustainNote &&
+                std::abs(note->strumTime - n->strumTime) < 1)
+                dupes.emplace_back(n);
+        }
+        for (const Ref<Note>& d : dupes) removeNote(d);
+    }
+    combo = 0;
+    health -= note->missHealth * healthLoss;
+    if (instakillOnMiss) {
+        if (vocals) vocals->set_volume(0);
+        doDeathCheck(true);
+    }
+    songMisses += 1;
+    if (vocals) vocals->set_volume(0);
+    if (!practiceMode) songScore -= 10;
+    totalPlayed += 1;
+    RecalculateRating(true);
+
+    Ref<Character> singer = refCast<Character>(note->gfNote ? gf : boyfriend);
+    if (singer && !note->noMissAnimation && singer->hasMissAnimations) {
+        std::string anim = singAnimation(laneOf(*note)) + "miss" + note->animSuffix;
+        if (ClientPrefs::cameraMovement && isCameraOnForcedPos) {
+            Dynamic sec = sectionAtStep();
+            if (!sec.isNull() && sec.get("mustHitSection").asBool()) isCameraOnForcedPos = false;
+        }
+        singer->playAnim(anim, true);
+    }
+    callOnLuas("noteMiss", newDynArray({Dynamic(notes ? notes->indexOf(note) : -1), Dynamic(note->noteData),
+                                        note->noteType, Dynamic(note->isSustainNote)}));
+}
+
+void PlayState::noteMissPress(int direction) {
+    if (ClientPrefs::ghostTapping || destroyed_) return;
+    Ref<Character> bf = refCast<Character>(boyfriend);
+    if (!(bf && bf->stunned)) {
+        health -= 0.05 * healthLoss;
+        if (instakillOnMiss) {
+            if (vocals) vocals->set_volume(0);
+            doDeathCheck(true);
+        }
+        Ref<Character> girl = refCast<Character>(gf);
+        if (combo > 5 && hasOffset(girl, "sad")) girl->playAnim("sad");
+        combo = 0;
+        if (!practiceMode) songScore -= 10;
+        if (!endingSong) songMisses += 1;
+        totalPlayed += 1;
+        RecalculateRating(true);
+        int which = FlxG::random->int_(1, 3);
+        double volume = FlxG::random->float_(0.1, 0.2);
+        if (FlxG::sound) FlxG::sound->play(Paths::sound("missnote" + std::to_string(which)), volume);
+        if (bf && bf->hasMissAnimations) {
+            int lane = truncated(std::abs(static_cast<double>(direction)));
+            if (singAnimations && lane < singAnimations->length()) bf->playAnim(singAnimation(lane) + "miss", true);
+        }
+        if (vocals) vocals->set_volume(0);
+    }
+    callOnLuas("noteMissPress", newDynArray({Dynamic(direction)}));
+}
+
+void PlayState::StrumPlayAnim(bool opponentSide, int id, double time) {
+    const Ref<FlxTypedGroup<StrumNote>>& side = opponentSide ? strumLineNotes : playerStrums;
+    if (!side || id < 0 || id >= side->get_length()) return;
+    Ref<StrumNote> spr = side->memberAt(id);
+    if (!spr) return;
+    spr->playAnim("confirm", true);
+    spr->resetAnim = time;
+}
+
+void PlayState::opponentNoteHit(const Ref<Note>& note) {
+    if (destroyed_ || !note) return;
+    if (Paths::formatToSongPath(SONG.get("song").asString()) != "tutorial") camZooming = true;
+
+    Ref<Character> opp = refCast<Character>(dad);
+    if (isType(*note, "Hey!") && hasOffset(opp, "hey")) {
+        opp->playAnim("hey", true);
+        opp->specialAnim = true;
+        opp->heyTimer = 0.6;
+    } else if (!note->noAnimation) {
+        opponentSings(*note);
+    }
+    if (SONG.get("needsVoices").asBool() && vocals) vocals->set_volume(1);
+    int lane = laneOf(*note);
+    StrumPlayAnim(true, lane, lightTime(*note));
+    note->hitByOpponent = true;
+    callOnLuas("opponentNoteHit", newDynArray({Dynamic(notes ? notes->indexOf(note) : -1), Dynamic(double(lane)),
+                                               note->noteType, Dynamic(note->isSustainNote)}));
+    if (!note->isSustainNote) removeNote(note);
+}
+
+// The opponent (or the girlfriend for her notes) sings the lane, with the
+// section's alternate animation; the camera leans that way in the opponent's sections.
+void PlayState::opponentSings(const Note& note) {
+    Ref<Character> opp = refCast<Character>(dad);
+    Dynamic cur = SONG.isNull() ? Dynamic() : SONG.get("notes").at(curSection);
+    std::string suffix = note.animSuffix;
+    bool gfSection = !cur.isNull() && cur.get("gfSection").asBool();
+    if (!cur.isNull() && cur.get("altAnim").asBool() && !gfSection) suffix = "-alt";
+    int lane = laneOf(note);
+    std::string anim = singAnimation(lane) + suffix;
+    Ref<Character> singer = note.gfNote ? refCast<Character>(gf) : opp;
+    if (!singer) return;
+    Ref<FlxPoint> mid = singer->getMidpoint();
+    double px = mid->x + (gfSection ? 0 : 150) + entry(singer->cameraPosition, 0);
+    double py = mid->y + (gfSection ? 0 : -100) + entry(singer->cameraPosition, 1);
+    if (opp && opp->curCharacter == "guy") {
+        px = 850;
+        py = 450;
+    }
+    nudgeByLane(lane, px, py);
+    singer->playAnim(anim, true);
+    Dynamic sec = sectionAtStep();
+    if (ClientPrefs::cameraMovement && !sec.isNull() && !sec.get("mustHitSection").asBool() &&
+        !(cameraTwn && cameraTwn->active))
+        triggerEventNote("Camera Follow Pos", std::to_string(truncated(px)), std::to_string(truncated(py)));
+    singer->holdTimer = 0;
+}

@@ -1,0 +1,103 @@
+// Song position and note list control: seeking, vocal resync, clearing and
+// rescaling notes, and the one way a note leaves play.
+#include "PlayState.h"
+
+#include "Conductor.h"
+#include "PlayStateHelpers.h"
+
+#include <cmath>
+
+using playstate::music;
+
+void PlayState::setSongTime(double time) {
+    if (destroyed_) return;
+    if (time < 0) time = 0;
+    Ref<FlxSound> m = music();
+    if (m) m->pause();
+    if (vocals) vocals->pause();
+    if (m) {
+        m->set_time(time);
+        m->play();
+    }
+    if (vocals) {
+        if (Conductor::songPosition <= vocals->get_length()) vocals->set_time(time);
+        vocals->play();
+    }
+    Conductor::songPosition = time;
+    songTime = time;
+}
+
+void PlayState::resyncVocals() {
+    if (destroyed_ || finishTimer) return;
+    Ref<FlxSound> m = music();
+    if (!m) return;
+    if (vocals) vocals->pause();
+    m->play();
+    Conductor::songPosition = m->get_time();
+    if (vocals) {
+        if (Conductor::songPosition <= vocals->get_length()) vocals->set_time(Conductor::songPosition);
+        vocals->play();
+    }
+}
+
+void PlayState::removeNote(const Ref<Note>& note) {
+    if (!note || note->destroyed) return;
+    note->set_active(false);
+    note->set_visible(false);
+    note->kill();
+    if (notes) notes->remove(note, true);
+    note->destroy();
+}
+
+void PlayState::clearNotesBefore(double time) {
+    if (destroyed_) return;
+    for (int i = unspawnNotes->length() - 1; i >= 0; --i) {
+        Ref<Note> n = unspawnNotes->at(i);
+        if (n->strumTime - 350 < time) {
+            n->set_active(false);
+            n->set_visible(false);
+            n->ignoreNote = true;
+            n->kill();
+            unspawnNotes->remove(n);
+            n->destroy();
+        }
+    }
+    if (!notes) return;
+    for (int i = notes->get_length() - 1; i >= 0; --i) {
+        Ref<Note> n = notes->memberAt(i);
+        if (n && n->strumTime - 350 < time) {
+            n->ignoreNote = true;
+            removeNote(n);
+        }
+    }
+}
+
+double PlayState::set_songSpeed(double value) {
+    bool usable = std::isfinite(value) && value != 0;
+    if (generatedMusic && usable && songSpeed != 0) {
+        double ratio = value / songSpeed;
+        if (notes)
+            for (const auto& b : notes->members->items)
+                if (b) static_cast<Note*>(b.get())->resizeByRatio(ratio);
+        for (const auto& n : unspawnNotes->items) n->resizeByRatio(ratio);
+    }
+    songSpeed = value;
+    if (usable) noteKillOffset = 350 / value;
+    return value;
+}
+
+void PlayState::KillNotes() {
+    if (destroyed_) return;
+    while (notes && notes->get_length() > 0) {
+        Ref<Note> n = notes->memberAt(0);
+        if (!n) {
+            notes->members->shift();
+            continue;
+        }
+        removeNote(n);
+    }
+    for (const Ref<Note>& n : unspawnNotes->items)
+        if (n) n->destroy();
+    unspawnNotes = newArray<Ref<Note>>();
+    eventNotes = newDynArray();
+}

@@ -1,0 +1,250 @@
+// Judging a hit: its grade, score and rating, the pop-ups, the splashes and
+// the score line.
+#include "PlayState.h"
+
+#include "ClientPrefs.h"
+#include "Conductor.h"
+#include "Paths.h"
+#include "PlayStateHelpers.h"
+#include "PlayStateRules.h"
+
+#include "flixel/FlxG.h"
+#include "flixel/math/FlxPoint.h"
+#include "flixel/math/FlxRandom.h"
+#include "flixel/tweens/FlxTween.h"
+#include "flixel/tweens/misc/VarTween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using playstate::record;
+
+namespace {
+
+// The pop-ups are placed from an anchor at 0.35 of the screen width; the
+// anchor is never shown, so only its x is kept.
+double popUpAnchorX() { return FlxG::width * 0.35; }
+
+double comboOffset(int i) {
+    const auto& offs = ClientPrefs::comboOffset;
+    return offs && i < offs->length() ? static_cast<double>((*offs)[i]) : 0.0;
+}
+
+}  // namespace
+
+void PlayState::popUpScore(const Ref<Note>& note) {
+    double diff = std::abs(note->strumTime - Conductor::songPosition + ClientPrefs::ratingOffset);
+    if (vocals) vocals->set_volume(1);
+
+    Ref<Rating> grade = Conductor::judgeNote(Dynamic(note), diff);
+    if (!grade) return;
+    scoreHit(note, grade);
+
+    Ref<FlxSprite> rating = ratingPopUp(grade);
+    Ref<FlxSprite> comboSpr = comboPopUp();
+    int below = strumLineNotes ? indexOf(strumLineNotes) : -1;
+    addBelowReceptors(rating, below);
+    for (FlxSprite* s : {rating.get(), comboSpr.get()}) {
+        if (!isPixelStage) {
+            s->setGraphicSize(static_cast<int>(s->width * 0.7));
+            s->set_antialiasing(ClientPrefs::globalAntialiasing);
+        } else {
+            s->setGraphicSize(static_cast<int>(s->width * daPixelZoom * 0.85));
+        }
+        s->updateHitbox();
+    }
+    if (showCombo) addBelowReceptors(comboSpr, below);
+    comboSpr->x = comboDigitPopUps(below) + 50;
+    fadePopUps(rating, comboSpr);
+}
+
+// The grade's counter, accuracy, splash and score (not in practice or botplay).
+void PlayState::scoreHit(const Ref<Note>& note, const Ref<Rating>& grade) {
+    totalNotesHit += grade->ratingMod;
+    note->ratingMod = grade->ratingMod;
+    if (!note->ratingDisabled) grade->increase();
+    note->rating = grade->name;
+    if (grade->noteSplash && !note->noteSplashDisabled) spawnNoteSplashOnNote(note);
+
+    if (!practiceMode && !cpuControlled) {
+        songScore += grade->score;
+        if (!note->ratingDisabled) {
+            songHits += 1;
+            totalPlayed += 1;
+            RecalculateRating(false);
+        }
+    }
+}
+
+// The picture of a pop-up on the HUD (pixel pictures on pixel stages), centred.
+Ref<FlxSprite> PlayState::popUpPicture(const std::string& name) {
+    std::string pre = isPixelStage ? "pixelUI/" : "";
+    std::string suf = isPixelStage ? "-pixel" : "";
+    auto s = make<FlxSprite>();
+    s->loadGraphic(Dynamic(Paths::image(pre + name + suf)));
+    s->set_cameras(camHUD ? newArray<Ref<FlxCamera>>({camHUD}) : Array<Ref<FlxCamera>>());
+    s->screenCenter();
+    return s;
+}
+
+Ref<FlxSprite> PlayState::ratingPopUp(const Ref<Rating>& grade) {
+    auto& rnd = *FlxG::random;
+    Ref<FlxSprite> rating = popUpPicture(grade->image);
+    rating->x = popUpAnchorX() - 40;
+    rating->y -= 60;
+    rating->acceleration->y = 550;
+    rating->velocity->y -= rnd.int_(140, 175);
+    rating->velocity->x -= rnd.int_(0, 10);
+    rating->set_visible(!ClientPrefs::hideHud && showRating);
+    rating->x += comboOffset(0);
+    rating->y -= comboOffset(1);
+    return rating;
+}
+
+Ref<FlxSprite> PlayState::comboPopUp() {
+    auto& rnd = *FlxG::random;
+    Ref<FlxSprite> comboSpr = popUpPicture("combo");
+    comboSpr->x = popUpAnchorX();
+    comboSpr->acceleration->y = rnd.int_(200, 300);
+    comboSpr->velocity->y -= rnd.int_(140, 160);
+    comboSpr->set_visible(!ClientPrefs::hideHud && showCombo);
+    comboSpr->x += comboOffset(0);
+    comboSpr->y -= comboOffset(1);
+    comboSpr->y += 60;
+    comboSpr->velocity->x += rnd.int_(1, 10);
+    return comboSpr;
+}
+
+// Pop-ups go below the receptors, each new one above the previous.
+void PlayState::addBelowReceptors(const Ref<FlxSprite>& s, int& below) {
+    if (below >= 0) {
+        insert(below, s);
+        ++below;
+    } else {
+        add(s);
+    }
+}
+
+// One picture per combo digit, each fading out on its own; answers the
+// right-most digit's x.
+double PlayState::comboDigitPopUps(int& below) {
+    auto& rnd = *FlxG::random;
+    std::vector<int> digits = playrules::comboDigits(combo);
+    double xThing = 0;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        Ref<FlxSprite> num = popUpPicture("num" + std::to_string(digits[i]));
+        num->x = popUpAnchorX() + 43.0 * static_cast<double>(i) - 90;
+        num->y += 80;
+        num->x += comboOffset(2);
+        num->y -= comboOffset(3);
+        if (!isPixelStage) {
+            num->set_antialiasing(ClientPrefs::globalAntialiasing);
+            num->setGraphicSize(static_cast<int>(num->width * 0.5));
+        } else {
+            num->setGraphicSize(static_cast<int>(num->width * daPixelZoom));
+        }
+        num->updateHitbox();
+        num->acceleration->y = rnd.int_(200, 300);
+        num->velocity->y -= rnd.int_(140, 160);
+        num->velocity->x = rnd.float_(-5, 5);
+        num->set_visible(!ClientPrefs::hideHud);
+        if (showComboNum) addBelowReceptors(num, below);
+        TweenOptions o;
+        o.startDelay = Conductor::crochet * 0.002;
+        o.onComplete = [num](const Ref<FlxTween>&) { num->destroy(); };
+        FlxTween::tween(Dynamic(num), record({{"alpha", 0}}), 0.2, o);
+        xThing = std::max(xThing, num->x);
+    }
+    return xThing;
+}
+
+// The rating fades after one beat, the combo after two; both go then.
+void PlayState::fadePopUps(const Ref<FlxSprite>& rating, const Ref<FlxSprite>& comboSpr) {
+    TweenOptions ro;
+    ro.startDelay = Conductor::crochet * 0.001;
+    FlxTween::tween(Dynamic(rating), record({{"alpha", 0}}), 0.2, ro);
+    TweenOptions co;
+    co.startDelay = Conductor::crochet * 0.002;
+    co.onComplete = [comboSpr, rating](const Ref<FlxTween>&) {
+        comboSpr->destroy();
+        rating->destroy();
+    };
+    FlxTween::tween(Dynamic(comboSpr), record({{"alpha", 0}}), 0.2, co);
+}
+
+void PlayState::RecalculateRating(bool missed) {
+    setOnLuas("score", songScore);
+    setOnLuas("misses", songMisses);
+    setOnLuas("hits", songHits);
+    Dynamic ret = callOnLuas("onRecalculateRating", newDynArray(), false);
+    if (!(ret.isNumber() && ret.asInt() == 1)) {  // 1: Function_Stop
+        if (totalPlayed < 1) {
+            ratingName = "?";
+        } else {
+            ratingPercent = playrules::accuracy(totalNotesHit, totalPlayed);
+            std::vector<playrules::RatingRow> rows;
+            if (ratingStuff)
+                for (const auto& r : ratingStuff->items)
+                    if (r) rows.push_back({r->name, r->threshold});
+            ratingName = playrules::ratingName(ratingPercent, rows);
+        }
+        ratingFC = playrules::fullComboLabel(sicks, goods, bads, shits, songMisses);
+    }
+    updateScore(missed);
+    setOnLuas("rating", ratingPercent);
+    setOnLuas("ratingName", ratingName);
+    setOnLuas("ratingFC", ratingFC);
+}
+
+void PlayState::updateScore(bool miss) {
+    if (scoreTxt)
+        scoreTxt->set_text(playrules::scoreLine(songScore, songMisses, ratingName, ratingPercent,
+                                                ratingFC.isString() ? ratingFC.asString() : std::string()));
+    if (ClientPrefs::scoreZoom && !miss && !cpuControlled && scoreTxt) {
+        if (scoreTxtTween) scoreTxtTween->cancel();
+        scoreTxt->scale->set(1.075, 1.075);
+        Ref<PlayState> self(this);  // destroy() cancels and drops scoreTxtTween
+        TweenOptions o;
+        o.onComplete = [self](const Ref<FlxTween>&) {
+            if (!self->destroyed_) self->scoreTxtTween = nullptr;
+        };
+        scoreTxtTween = FlxTween::tween(Dynamic(scoreTxt->scale), record({{"x", 1}, {"y", 1}}), 0.2, o);
+    }
+    callOnLuas("onUpdateScore", newDynArray({Dynamic(miss)}));
+}
+
+void PlayState::spawnNoteSplashOnNote(const Ref<Note>& note) {
+    if (!ClientPrefs::noteSplashes || !note) return;
+    if (Ref<StrumNote> strum = playerStrum(note->noteData)) spawnNoteSplash(strum->x, strum->y, note->noteData, note);
+}
+
+void PlayState::spawnNoteSplash(double x, double y, int data, const Ref<Note>& note) {
+    if (!grpNoteSplashes) return;
+    Dynamic skin = "noteSplashes";
+    Dynamic chartSkin = SONG.isNull() ? Dynamic() : SONG.get("splashSkin");
+    if (chartSkin.isString() && !chartSkin.asString().empty()) skin = chartSkin;
+    double hue = 0, sat = 0, brt = 0;
+    const auto& hsv = ClientPrefs::arrowHSV;
+    if (playstate::laneOk(data) && hsv && data < hsv->length() && (*hsv)[data] && (*hsv)[data]->length() >= 3) {
+        hue = (*(*hsv)[data])[0] / 360.0;
+        sat = (*(*hsv)[data])[1] / 100.0;
+        brt = (*(*hsv)[data])[2] / 100.0;
+        if (note) {
+            skin = note->noteSplashTexture;
+            hue = note->noteSplashHue;
+            sat = note->noteSplashSat;
+            brt = note->noteSplashBrt;
+        }
+    }
+    Ref<NoteSplash> splash = grpNoteSplashes->recycleT();
+    splash->setupNoteSplash(x, y, data, skin, hue, sat, brt);
+    grpNoteSplashes->add(splash);
+}
+
+void PlayState::cachePopUpScore() {
+    std::string pre = isPixelStage ? "pixelUI/" : "";
+    std::string suf = isPixelStage ? "-pixel" : "";
+    for (const char* n : {"sick", "good", "bad", "shit", "combo"}) Paths::image(pre + n + suf);
+    for (int i = 0; i < 10; ++i) Paths::image(pre + "num" + std::to_string(i) + suf);
+}
