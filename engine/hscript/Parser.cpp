@@ -1,6 +1,7 @@
 #include "hscript/Parser.h"
 
 #include "core/Reflect.h"
+#include "core/Utf8.h"
 #include "hscript/Error.h"
 
 #include <algorithm>
@@ -53,24 +54,6 @@ int hexDigit(char c) {
 bool identStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool identChar(char c) { return identStart(c) || (c >= '0' && c <= '9'); }
 bool digit(char c) { return c >= '0' && c <= '9'; }
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 class Lexer {
 public:
@@ -226,7 +209,7 @@ private:
                 int h2 = p_ + 1 < s_.size() ? hexDigit(s_[p_ + 1]) : -1;
                 if (h1 < 0 || h2 < 0) throw Error(line_, "Invalid escape sequence \\x");
                 p_ += 2;
-                appendUtf8(out, static_cast<uint32_t>(h1 * 16 + h2));
+                appendUtf8(out, static_cast<char32_t>(h1 * 16 + h2));
                 break;
             }
             case 'u': {
@@ -249,7 +232,7 @@ private:
                     }
                 }
                 if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) throw Error(line_, "Invalid escape sequence \\u");
-                appendUtf8(out, cp);
+                appendUtf8(out, static_cast<char32_t>(cp));
                 break;
             }
             default: throw Error(line_, std::string("Invalid escape sequence \\") + e);

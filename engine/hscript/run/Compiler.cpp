@@ -271,22 +271,33 @@ struct Operand : OperandBase {
     }
 };
 
-// Arithmetic with the Int and Float cases inline.
-template <char Op, Opd A, Opd B>
-struct ArithNode final : Node {
-    ArithNode(int line, OperandBase a, OperandBase b) : Node(line) {
-        static_cast<OperandBase&>(this->a) = std::move(a);
-        static_cast<OperandBase&>(this->b) = std::move(b);
+template <Opd A, Opd B>
+struct Binary : Node {
+    Binary(int line, OperandBase l, OperandBase r) : Node(line) {
+        static_cast<OperandBase&>(a) = std::move(l);
+        static_cast<OperandBase&>(b) = std::move(r);
     }
-    Dynamic eval(Frame& f) override {
-        // A local on the left is copied when the right side may change it.
+    // fn(left, right); a local on the left is copied when the right side may change it.
+    template <class F>
+    auto operands(Frame& f, F&& fn) {
         if constexpr (A == Opd::Local && B == Opd::Any) {
             Dynamic x = a.get(f);
-            return apply(x, b.get(f));
+            return fn(x, b.get(f));
         } else {
             decltype(auto) x = a.get(f);
-            return apply(x, b.get(f));
+            return fn(x, b.get(f));
         }
+    }
+    Operand<A> a;
+    Operand<B> b;
+};
+
+// Arithmetic with the Int and Float cases inline.
+template <char Op, Opd A, Opd B>
+struct ArithNode final : Binary<A, B> {
+    using Binary<A, B>::Binary;
+    Dynamic eval(Frame& f) override {
+        return this->operands(f, [this](const Dynamic& x, const Dynamic& y) { return apply(x, y); });
     }
     Dynamic apply(const Dynamic& x, const Dynamic& y) const {
         if (x.isInt() && y.isInt()) {
@@ -305,28 +316,17 @@ struct ArithNode final : Node {
             if constexpr (Op == '*') return Dynamic(i * j);
             if constexpr (Op == '/') return Dynamic(i / j);
         }
-        return arith(Op, x, y, line);
+        return arith(Op, x, y, this->line);
     }
-    Operand<A> a;
-    Operand<B> b;
 };
 
 enum class Cmp : uint8_t { Eq, Ne, Lt, Le, Gt, Ge };
 
 template <Cmp C, Opd A, Opd B>
-struct CompareNode final : Node {
-    CompareNode(int line, OperandBase a, OperandBase b) : Node(line) {
-        static_cast<OperandBase&>(this->a) = std::move(a);
-        static_cast<OperandBase&>(this->b) = std::move(b);
-    }
+struct CompareNode final : Binary<A, B> {
+    using Binary<A, B>::Binary;
     bool test(Frame& f) override {
-        if constexpr (A == Opd::Local && B == Opd::Any) {
-            Dynamic x = a.get(f);
-            return apply(x, b.get(f));
-        } else {
-            decltype(auto) x = a.get(f);
-            return apply(x, b.get(f));
-        }
+        return this->operands(f, [this](const Dynamic& x, const Dynamic& y) { return apply(x, y); });
     }
     bool apply(const Dynamic& x, const Dynamic& y) const {
         if (x.isInt() && y.isInt()) {
@@ -340,7 +340,7 @@ struct CompareNode final : Node {
         }
         if constexpr (C == Cmp::Eq) return x == y;
         if constexpr (C == Cmp::Ne) return !(x == y);
-        int c = compare(x, y, line);
+        int c = compare(x, y, this->line);
         if constexpr (C == Cmp::Lt) return c == -1;
         if constexpr (C == Cmp::Le) return c == -1 || c == 0;
         if constexpr (C == Cmp::Gt) return c == 1;
@@ -348,8 +348,6 @@ struct CompareNode final : Node {
         return false;
     }
     Dynamic eval(Frame& f) override { return Dynamic(test(f)); }
-    Operand<A> a;
-    Operand<B> b;
 };
 
 struct BitNode final : Node {

@@ -1,6 +1,7 @@
 #include "flixel/addons/text/FlxTypeText.h"
 
 #include "core/Reflect.h"
+#include "core/Utf8.h"
 #include "flixel/FlxG.h"
 #include "flixel/math/FlxRandom.h"
 #include "flixel/sound/FlxSound.h"
@@ -23,24 +24,7 @@ REFLECT_CLASS(FlxTypeText, FlxText, "flixel.addons.text.FlxTypeText") {
 namespace {
 std::string encodeUtf8(const std::u32string& s, size_t count) {
     std::string out;
-    for (size_t i = 0; i < count && i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (size_t i = 0; i < count && i < s.size(); ++i) appendUtf8(out, s[i]);
     return out;
 }
 }  // namespace
