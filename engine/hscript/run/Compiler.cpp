@@ -178,38 +178,45 @@ struct FieldGet final : Node {
     std::string name;
 };
 
-// obj.name op= value, obj.name++ and obj.name = value, with obj read once.
-struct FieldWrite final : Node {
+// `= value`, `op= value` or `++`/`--` through a read and a write of one place.
+struct Write {
     enum class Kind : uint8_t { Assign, Compound, Step };
-    FieldWrite(int line, Kind kind, NodePtr obj, std::string name, NodePtr rhs, char op = 0, int delta = 0,
-               bool prefix = false)
-        : Node(line), kind(kind), obj(std::move(obj)), name(std::move(name)), rhs(std::move(rhs)), op(op),
-          delta(delta), prefix(prefix) {}
-    Dynamic eval(Frame& f) override {
-        Dynamic o = obj->eval(f);
+    Kind kind;
+    NodePtr rhs;
+    char op = 0;
+    int delta = 0;
+    bool prefix = false;
+    template <class Get, class Set>
+    Dynamic apply(Frame& f, int line, Get&& get, Set&& set) const {
         if (kind == Kind::Assign) {
-            if (o.isNull()) fail(line, "Cannot write field " + name + " of null");
             Dynamic v = rhs->eval(f);
-            setField(o, name, v, line);
+            set(v);
             return v;
         }
-        Dynamic cur = getField(o, name, line);
+        Dynamic cur = get();
         if (kind == Kind::Compound) {
             Dynamic r = applyOp(op, cur, rhs->eval(f), line);
-            setField(o, name, r, line);
+            set(r);
             return r;
         }
         Dynamic next = stepValue(cur, delta, line);
-        setField(o, name, next, line);
+        set(next);
         return prefix ? next : cur;
     }
-    Kind kind;
+};
+
+// A write to obj.name, with obj read once.
+struct FieldWrite final : Node {
+    FieldWrite(int line, NodePtr obj, std::string name, Write w)
+        : Node(line), obj(std::move(obj)), name(std::move(name)), w(std::move(w)) {}
+    Dynamic eval(Frame& f) override {
+        Dynamic o = obj->eval(f);
+        return w.apply(f, line, [&] { return getField(o, name, line); },
+                       [&](const Dynamic& v) { setField(o, name, v, line); });
+    }
     NodePtr obj;
     std::string name;
-    NodePtr rhs;
-    char op;
-    int delta;
-    bool prefix;
+    Write w;
 };
 
 struct IndexGet final : Node {
@@ -221,35 +228,18 @@ struct IndexGet final : Node {
     NodePtr obj, key;
 };
 
+// A write to obj[key], with obj and key read once.
 struct IndexWrite final : Node {
-    using Kind = FieldWrite::Kind;
-    IndexWrite(int line, Kind kind, NodePtr obj, NodePtr key, NodePtr rhs, char op = 0, int delta = 0,
-               bool prefix = false)
-        : Node(line), kind(kind), obj(std::move(obj)), key(std::move(key)), rhs(std::move(rhs)), op(op),
-          delta(delta), prefix(prefix) {}
+    IndexWrite(int line, NodePtr obj, NodePtr key, Write w)
+        : Node(line), obj(std::move(obj)), key(std::move(key)), w(std::move(w)) {}
     Dynamic eval(Frame& f) override {
         Dynamic o = obj->eval(f);
         Dynamic k = key->eval(f);
-        if (kind == Kind::Assign) {
-            Dynamic v = rhs->eval(f);
-            setIndex(o, k, v, line);
-            return v;
-        }
-        Dynamic cur = getIndex(o, k, line);
-        if (kind == Kind::Compound) {
-            Dynamic r = applyOp(op, cur, rhs->eval(f), line);
-            setIndex(o, k, r, line);
-            return r;
-        }
-        Dynamic next = stepValue(cur, delta, line);
-        setIndex(o, k, next, line);
-        return prefix ? next : cur;
+        return w.apply(f, line, [&] { return getIndex(o, k, line); },
+                       [&](const Dynamic& v) { setIndex(o, k, v, line); });
     }
-    Kind kind;
-    NodePtr obj, key, rhs;
-    char op;
-    int delta;
-    bool prefix;
+    NodePtr obj, key;
+    Write w;
 };
 
 // Operands of the arithmetic and comparison nodes. Locals and constants are
@@ -1062,15 +1052,16 @@ private:
             if (plain) return onPlace<Assign>(fn, target.name, e.line, std::move(rhs));
             return onPlace<Compound>(fn, target.name, e.line, op, std::move(rhs));
         }
-        auto kind = plain ? FieldWrite::Kind::Assign : FieldWrite::Kind::Compound;
+        auto kind = plain ? Write::Kind::Assign : Write::Kind::Compound;
         if (target.kind == ExprKind::Field) {
             NodePtr obj = expr(fn, *target.e[0]);
-            return std::make_unique<FieldWrite>(e.line, kind, std::move(obj), target.name, expr(fn, *e.e[1]), op);
+            return std::make_unique<FieldWrite>(e.line, std::move(obj), target.name, Write{kind, expr(fn, *e.e[1]), op});
         }
         if (target.kind == ExprKind::Index) {
             NodePtr obj = expr(fn, *target.e[0]);
             NodePtr key = expr(fn, *target.e[1]);
-            return std::make_unique<IndexWrite>(e.line, kind, std::move(obj), std::move(key), expr(fn, *e.e[1]), op);
+            return std::make_unique<IndexWrite>(e.line, std::move(obj), std::move(key),
+                                                Write{kind, expr(fn, *e.e[1]), op});
         }
         fail(e.line, "Invalid assignment target");
     }
@@ -1106,14 +1097,13 @@ private:
         if (op == "++" || op == "--") {
             int delta = op == "++" ? 1 : -1;
             if (target.kind == ExprKind::Ident) return onPlace<Step>(fn, target.name, e.line, delta, e.flag);
+            Write step{Write::Kind::Step, nullptr, 0, delta, e.flag};
             if (target.kind == ExprKind::Field)
-                return std::make_unique<FieldWrite>(e.line, FieldWrite::Kind::Step, expr(fn, *target.e[0]), target.name,
-                                                    nullptr, 0, delta, e.flag);
+                return std::make_unique<FieldWrite>(e.line, expr(fn, *target.e[0]), target.name, std::move(step));
             if (target.kind == ExprKind::Index) {
                 NodePtr obj = expr(fn, *target.e[0]);
                 NodePtr key = expr(fn, *target.e[1]);
-                return std::make_unique<IndexWrite>(e.line, FieldWrite::Kind::Step, std::move(obj), std::move(key),
-                                                    nullptr, 0, delta, e.flag);
+                return std::make_unique<IndexWrite>(e.line, std::move(obj), std::move(key), std::move(step));
             }
             fail(e.line, "Invalid " + op + " target");
         }
