@@ -60,6 +60,7 @@ public:
     ExprKind kind;
     int line;
     bool flag = false;
+    bool parenthesized = false;
     Dynamic value;
     std::string name;
     std::vector<Ref<Expr>> e;

@@ -277,6 +277,7 @@ int precedence(const Token& t) {
 // Constructs that end a statement: no operator or suffix continues them
 // ("for (...) {...}" followed by "[a, b]" is two statements).
 bool statementLike(const Expr& e) {
+    if (e.parenthesized) return false;
     switch (e.kind) {
     case ExprKind::Block:
     case ExprKind::While:
@@ -548,6 +549,7 @@ private:
                 type();
             }
             expect(Tok::PClose);
+            inner->parenthesized = true;
             return inner;
         }
         case Tok::BkOpen: return arrayLiteral();

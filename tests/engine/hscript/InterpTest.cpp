@@ -130,6 +130,7 @@ TEST_F(HScriptCases, ParsesEveryConstructOfTheLanguage) {
         {"function add(a, b) return a + b; add(2, 3)", "5"},
         {"var f = function(x) { return x * 2; }; f(4)", "8"},
         {"(function(x) return x + 1)(1)", "2"},
+        {"(function(x) { return x * 3; })(2) + (if (true) 1 else 2)", "7"},
         {"switch (2) { case 1: 'one'; case 2, 3: 'two or three'; default: 'other'; }", "two or three"},
         {"switch ('b') { case 'a': 1; case _: 9; }", "9"},
         {"try { throw 'x'; } catch (e:Dynamic) { 'caught ' + e; }", "caught x"},
