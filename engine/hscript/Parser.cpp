@@ -724,7 +724,7 @@ private:
                 break;
             }
             if (isIdent(t, "case")) {
-                take();
+                int line = take().line;
                 Expr::Case c;
                 bool wildcard = false;
                 for (;;) {
@@ -737,7 +737,7 @@ private:
                     if (!accept(Tok::Comma)) break;
                 }
                 expect(Tok::Colon);
-                c.body = caseBody(t.line);
+                c.body = caseBody(line);
                 if (wildcard) def = c.body;
                 else s->cases.push_back(std::move(c));
             } else if (isIdent(t, "default")) {
