@@ -34,6 +34,24 @@ double numberOf(const GameplayOption& o) {
     return o.defaultValue.isNumber() ? o.defaultValue.asFloat() : 0;
 }
 
+// A null bound does not clamp.
+double clampToBounds(const GameplayOption& o, double v) {
+    if (o.minValue.isNumber() && v < o.minValue.asFloat()) v = o.minValue.asFloat();
+    if (o.maxValue.isNumber() && v > o.maxValue.asFloat()) v = o.maxValue.asFloat();
+    return v;
+}
+
+bool isConstant(const Dynamic& scrollType) { return scrollType.isString() && scrollType.asString() == "constant"; }
+
+// The scroll speed row's pattern and upper bound for a scroll type: "%v" up
+// to 6 for "constant", "%vX" up to 3 otherwise (a speed above 3 then drops to
+// 3 when `clamp` is set).
+void fitSpeedToType(GameplayOption& speed, bool constant, bool clamp) {
+    speed.displayFormat = constant ? "%v" : "%vX";
+    speed.maxValue = constant ? 6 : 3;
+    if (clamp && !constant && numberOf(speed) > 3) speed.setValue(3.0);
+}
+
 }  // namespace
 
 // ---- GameplayOption ----------------------------------------------------------
@@ -195,14 +213,7 @@ void GameplayChangersSubstate::getOptions() {
     speed->scrollSpeed = 1.5;
     speed->minValue = 0.5;
     speed->changeValue = 0.1;
-    Dynamic type = scrollType->getValue();
-    if (type.isString() && type.asString() == "constant") {
-        speed->displayFormat = "%v";
-        speed->maxValue = 6;
-    } else {
-        speed->displayFormat = "%vX";
-        speed->maxValue = 3;
-    }
+    fitSpeedToType(*speed, isConstant(scrollType->getValue()), false);
 
     auto gain = add("Health Gain Multiplier", "healthgain", "float", 1.0);
     gain->scrollSpeed = 2.5;
@@ -269,8 +280,7 @@ void GameplayChangersSubstate::reloadCheckboxes() {
 }
 
 void GameplayChangersSubstate::storeNumber(const Ref<GameplayOption>& option, double value) {
-    if (option->minValue.isNumber() && value < option->minValue.asFloat()) value = option->minValue.asFloat();
-    if (option->maxValue.isNumber() && value > option->maxValue.asFloat()) value = option->maxValue.asFloat();
+    value = clampToBounds(*option, value);
     if (option->get_type() == "int") {
         option->setValue(static_cast<int>(std::floor(value + 0.5)));
     } else {
@@ -282,15 +292,7 @@ void GameplayChangersSubstate::storeNumber(const Ref<GameplayOption>& option, do
 void GameplayChangersSubstate::scrollTypeChanged(const Ref<GameplayOption>& scrollType) {
     Ref<GameplayOption> speed = getOptionByName("Scroll Speed");
     if (!speed) return;
-    Dynamic type = scrollType->getValue();
-    if (type.isString() && type.asString() == "constant") {
-        speed->displayFormat = "%v";
-        speed->maxValue = 6;
-    } else {
-        speed->displayFormat = "%vX";
-        speed->maxValue = 3;
-        if (numberOf(*speed) > 3) speed->setValue(3.0);
-    }
+    fitSpeedToType(*speed, isConstant(scrollType->getValue()), true);
     updateTextFrom(speed);
 }
 
@@ -338,11 +340,7 @@ void GameplayChangersSubstate::update(double elapsed) {
                     row->change();
                     playSound("scrollMenu");
                 } else if (type != "string" && holdTime > 0.5) {
-                    holdValue += row->scrollSpeed * elapsed * (left ? -1 : 1);
-                    if (row->minValue.isNumber() && holdValue < row->minValue.asFloat())
-                        holdValue = row->minValue.asFloat();
-                    if (row->maxValue.isNumber() && holdValue > row->maxValue.asFloat())
-                        holdValue = row->maxValue.asFloat();
+                    holdValue = clampToBounds(*row, holdValue + row->scrollSpeed * elapsed * (left ? -1 : 1));
                     storeNumber(row, holdValue);
                     updateTextFrom(row);
                     row->change();
@@ -363,9 +361,7 @@ void GameplayChangersSubstate::update(double elapsed) {
                         updateTextFrom(o);
                     }
                     if (o->name == "Scroll Speed") {
-                        o->displayFormat = "%vX";
-                        o->maxValue = 3;
-                        if (numberOf(*o) > 3) o->setValue(3.0);
+                        fitSpeedToType(*o, false, true);
                         updateTextFrom(o);
                     }
                     o->change();

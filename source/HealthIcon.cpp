@@ -57,7 +57,7 @@ void HealthIcon::swapOldIcon() {
 void HealthIcon::update(double elapsed) {
     FlxSprite::update(elapsed);
     if (sprTracker) {
-        set_x(sprTracker->x + sprTracker->width + 12);
+        set_x(sprTracker->x + sprTracker->get_width() + 12);  // a text group measures its letters
         set_y(sprTracker->y - 30);
     }
 }

@@ -64,18 +64,10 @@ Dynamic startValue(const Dynamic& instance, std::string_view name) {
     return instance.get(name);
 }
 
-// The tagged objects of the play state (PlayState.getLuaObject).
+// The tagged objects of the play state.
 Dynamic luaObject(std::string_view tag, bool texts) {
     PlayState* g = game();
-    if (!g) return Dynamic();
-    std::string key(tag);
-    if (g->modchartSprites)
-        if (const auto* s = g->modchartSprites->find(key)) return Dynamic(*s);
-    if (texts && g->modchartTexts)
-        if (const auto* t = g->modchartTexts->find(key)) return Dynamic(*t);
-    if (g->variables)
-        if (const Dynamic* v = g->variables->find(key)) return v->as<FlxSprite>() ? *v : Dynamic();
-    return Dynamic();
+    return g ? Dynamic(g->getLuaObject(std::string(tag), texts)) : Dynamic();
 }
 
 bool wholeNumber(const Dynamic& v) {

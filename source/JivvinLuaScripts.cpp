@@ -67,7 +67,8 @@ DynArray runningHosts() {
 }
 
 Ref<JivvinLua> firstRunning(const std::string& path) {
-    for (const Dynamic& d : runningHosts()->items)
+    DynArray hosts = runningHosts();
+    for (const Dynamic& d : hosts->items)
         if (Ref<JivvinLua> h = d.asRef<JivvinLua>(); h && h->scriptName == path) return h;
     return nullptr;
 }
@@ -109,7 +110,8 @@ const LuaCallbackTable scriptCallbacks(111, {
     {"getRunningScripts",
      [](JivvinLua&, const LuaArgs&) -> Dynamic {
          auto names = newDynArray();
-         for (const Dynamic& d : runningHosts()->items)
+         DynArray hosts = runningHosts();
+         for (const Dynamic& d : hosts->items)
              if (Ref<JivvinLua> h = d.asRef<JivvinLua>()) names->push(Dynamic(h->scriptName));
          return names;
      }},
@@ -123,7 +125,7 @@ const LuaCallbackTable scriptCallbacks(111, {
          Dynamic self = scriptGlobal(lua, "scriptName");
          if (self.isNumber()) self = Dynamic(self.toString());
          if (ignoreSelf && self.isString() && exclusions->indexOfDyn(self) < 0) exclusions->push(self);
-         if (PlayState* g = PlayState::instance.get()) JivvinLua::callOnHosts(g->luaArray, funcName, args, ignoreStops, exclusions);
+         if (Ref<PlayState> g = PlayState::instance) g->callOnLuas(funcName, args, ignoreStops, exclusions);
          return Dynamic();
      }},
     {"callScript",

@@ -1,5 +1,8 @@
 #include "MenuTargets.h"
 
+#include "GameplayChangersSubstate.h"
+#include "ResetScoreSubState.h"
+
 #include "core/ClassInfo.h"
 #include "core/Trace.h"
 #include "flixel/FlxSubState.h"
@@ -26,10 +29,10 @@ bool hasScreen(const std::string& path) { return stateClass(path) != nullptr; }
 
 Ref<FlxState> screen(const std::string& path) { return createNamed<FlxState>(path, Args()); }
 
-Ref<FlxSubState> modifiers() { return createNamed<FlxSubState>("GameplayChangersSubstate", Args()); }
+Ref<FlxSubState> modifiers() { return make<GameplayChangersSubstate>(); }
 
 Ref<FlxSubState> resetScore(const std::string& song, int difficulty, const std::string& character, int week) {
-    return createNamed<FlxSubState>("ResetScoreSubState", Args({Dynamic(song), Dynamic(difficulty), Dynamic(character), Dynamic(week)}));
+    return make<ResetScoreSubState>(song, difficulty, character, week);
 }
 
 }  // namespace MenuTargets

@@ -1,8 +1,8 @@
 #pragma once
-// Screens and overlays the menus open that this build may not have yet. Each
-// is looked up by its class name, so it opens as soon as it is registered;
+// Screens and overlays the menus open. Screens this build may not have yet
+// are looked up by class name, so they open as soon as they are registered;
 // until then the caller gets null and a trace line, and the key does nothing.
-// Once a class exists, its function here becomes one `make<...>(...)` line.
+// Once a class exists, its caller can make it directly.
 #include "core/Object.h"
 
 #include <string>

@@ -92,9 +92,11 @@ void MusicBeatState::rollbackSection() {
     stepsToDo = 0;
     Dynamic notes = PlaySession::SONG.get("notes");
     int count = notes.length();
+    // Each section counts its own beats (a null one 4, a section of no steps
+    // one), as the forward walk and the tempo map count them.
     for (int i = 0; i < count; ++i) {
-        if (notes.at(i).isNull()) continue;
-        stepsToDo = toInt(double(stepsToDo) + roundToInt(getBeatsOnSection() * 4));
+        int steps = roundToInt(Conductor::getSectionBeats(PlaySession::SONG, i) * 4);
+        stepsToDo = toInt(double(stepsToDo) + (steps > 0 ? steps : 1));
         if (stepsToDo > curStep) break;
         curSection += 1;
     }

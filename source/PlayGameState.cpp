@@ -18,6 +18,7 @@
 #include "core/Trace.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
+#include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
@@ -56,6 +57,9 @@ void PlayGameState::create() {
     persistentUpdate = persistentDraw = true;
     DiscordClient::changePresence("In the Menus");
     startWeek(true);
+    // This screen shows nothing: an entering wipe would only replace the
+    // leaving one the hand-over asked for.
+    FlxTransitionableState::skipNextTransOut = true;
     MusicBeatState::create();
 }
 

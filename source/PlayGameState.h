@@ -6,7 +6,8 @@
 // has it, else its first one. It checks no lock.
 //
 // With no week, a week without songs, or a missing or unreadable first chart,
-// it goes back to the main menu, which shows why.
+// it goes back to the main menu, which shows why. It opens no entering wipe
+// of its own, so the leaving wipe of its hand-over runs to its end.
 //
 // It declares the story menu's members and operations by name, in reduced
 // form; the sprites are never built, so the steps that touch them are skipped.

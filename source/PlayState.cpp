@@ -62,6 +62,7 @@ bool PlayState::safeName(const std::string& name, const char* what) {
 void PlayState::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    stopLuas();
     removeKeyListeners();
     // Callbacks hold the play state; dropping the timers breaks those cycles.
     if (startTimer) startTimer->cancel();
@@ -69,6 +70,7 @@ void PlayState::destroy() {
     startTimer = nullptr;
     finishTimer = nullptr;
     if (Ref<FlxSound> m = music()) m->onComplete = nullptr;
+    stopStageAndCamera();
     if (scoreTxtTween) scoreTxtTween->cancel();
     scoreTxtTween = nullptr;
     for (const Ref<FlxBasic>& b : members->items)

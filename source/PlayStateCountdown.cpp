@@ -4,6 +4,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Discord.h"
+#include "JivvinLua.h"
 #include "Paths.h"
 #include "PlayStateHelpers.h"
 
@@ -36,7 +37,7 @@ void PlayState::startCountdown() {
     }
     inCutscene = false;
     Dynamic ret = callOnLuas("onStartCountdown", newDynArray(), false);
-    if (ret.isNumber() && ret.asInt() == 1) return;
+    if (ret == JivvinLua::Function_Stop) return;
 
     if (skipCountdown || startOnTime > 0) skipArrowStartTween = true;
     placeReceptors();

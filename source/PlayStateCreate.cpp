@@ -57,14 +57,13 @@ void PlayState::create() {
     loadSongValues();
     GameOverSubstate::resetVariables();
     bool hideGirlfriend = readStageValues();
-    if (Paths::formatToSongPath(SONG.get("song").asString()) == "stress")
-        GameOverSubstate::characterName = "bf-holding-gf-dead";
     Ref<FlxPoint> camPos = createSingers(hideGirlfriend);
 
     Conductor::songPosition = -5000;
     createStrumLineAndTimeBar();
 
     generateSong(SONG.get("song").asString());
+    startNoteTypeAndEventLuas();
     noteTypeMap->clear();
     noteTypeMap = nullptr;
     eventPushedMap->clear();
@@ -74,8 +73,8 @@ void PlayState::create() {
     createHealthBarAndTexts();
 
     startingSong = true;
-    startCountdown();
-    if (isStoryMode) seenCutscene = true;
+    startLuasInFolders("data/" + Paths::formatToSongPath(SONG.get("song").asString()) + "/");
+    startIntro();
     RecalculateRating();
 
     listPrecaches();
@@ -230,14 +229,25 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
     dadGroup = make<FlxSpriteGroup>(DAD_X, DAD_Y);
     gfGroup = make<FlxSpriteGroup>(GF_X, GF_Y);
 
+    buildStage();
+    if (Paths::formatToSongPath(SONG.get("song").asString()) == "stress")
+        GameOverSubstate::characterName = "bf-holding-gf-dead";
     if (isPixelStage) introSoundsSuffix = "-pixel";
 
     add(gfGroup);
+    if (curStage == "limo" && limo) add(limo);
     add(dadGroup);
     add(boyfriendGroup);
-    luaDebugGroup = make<FlxTypedGroup<FlxText>>();
+    if (curStage == "spooky" && halloweenWhite)
+        add(halloweenWhite);
+    else if (curStage == "tank" && foregroundSprites)
+        add(foregroundSprites);
+    luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
     luaDebugGroup->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
     add(luaDebugGroup);
+
+    startLuasInFolders("scripts/");
+    startLuaFor("stages/" + curStage + ".lua");
 
     std::string gfVersion = girlfriendVersion();
     if (!hideGirlfriend) {
@@ -267,6 +277,7 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
         dad->setPosition(GF_X, GF_Y);
         if (gf) gf->set_visible(false);
     }
+    if (curStage == "stageGrumb" && frontShrubbery) add(frontShrubbery);
     return camPos;
 }
 
@@ -414,6 +425,24 @@ void PlayState::createHealthBarAndTexts() {
                                                         scoreTxt.get(), botplayTxt.get(), timeBar.get(),
                                                         timeBarBG.get(), timeTxt.get()})
         b->set_cameras(hud);
+}
+
+// Story songs open with their intro once; replays go straight to the countdown.
+void PlayState::startIntro() {
+    if (!isStoryMode || seenCutscene) {
+        startCountdown();
+        return;
+    }
+    std::string song = Paths::formatToSongPath(curSong);
+    if (song == "monster") {
+        thunderIntro();
+    } else if (song == "winter-horrorland") {
+        lightsIntro();
+    } else {
+        if (song == "roses") FlxG::sound->play(Dynamic(Paths::sound("ANGRY")));
+        startCountdown();
+    }
+    seenCutscene = true;
 }
 
 void PlayState::listPrecaches() {

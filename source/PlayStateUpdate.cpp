@@ -6,6 +6,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Controls.h"
+#include "JivvinLua.h"
 #include "PlayStateHelpers.h"
 
 #include "core/Trace.h"
@@ -27,6 +28,7 @@ void PlayState::update(double elapsed) {
     if (destroyed_) return;
     if (FlxG::keys && FlxG::keys->anyJustPressed(newArray<int>({FlxKey::NINE})) && iconP1) iconP1->swapOldIcon();
     callOnLuas("onUpdate", newDynArray({Dynamic(elapsed)}));
+    stageUpdate(elapsed);
 
     if (!inCutscene) followCamera(elapsed);
 
@@ -43,7 +45,7 @@ void PlayState::update(double elapsed) {
     Ref<Controls> controls = get_controls();
     if (controls && controls->get_PAUSE() && startedCountdown && canPause) {
         Dynamic ret = callOnLuas("onPause", newDynArray(), false);
-        if (!(ret.isNumber() && ret.asInt() == 1)) openPauseMenu();  // 1: Function_Stop
+        if (!(ret == JivvinLua::Function_Stop)) openPauseMenu();
     }
 
     if (FlxG::keys && debugKeysChart && FlxG::keys->anyJustPressed(debugKeysChart) && !endingSong && !inCutscene) {

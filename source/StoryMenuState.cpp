@@ -245,6 +245,7 @@ void StoryMenuState::update(double elapsed) {
     scoreText->set_text("WEEK SCORE:" + std::to_string(lerpScore));
 
     Ref<Controls> controls = get_controls();
+    bool overlayOpened = false;
     if (controls && !movedBack && !selectedWeek) {
         bool upP = controls->get_UI_UP_P();
         bool downP = controls->get_UI_DOWN_P();
@@ -275,18 +276,21 @@ void StoryMenuState::update(double elapsed) {
             if (Ref<FlxSubState> overlay = MenuTargets::modifiers()) {
                 persistentUpdate = false;
                 openSubState(overlay);
+                overlayOpened = true;
             }
         } else if (controls->get_RESET()) {
             if (Ref<FlxSubState> overlay = MenuTargets::resetScore("", curDifficulty, "", registryIndex(shownWeek()))) {
                 persistentUpdate = false;
                 openSubState(overlay);
+                overlayOpened = true;
             }
         } else if (controls->get_ACCEPT()) {
             selectWeek();
         }
     }
 
-    if (controls && controls->get_BACK() && !movedBack && !selectedWeek) {
+    // An overlay opened this frame takes the keys from here on.
+    if (controls && controls->get_BACK() && !movedBack && !selectedWeek && !overlayOpened) {
         playSound("cancelMenu");
         movedBack = true;
         MusicBeatState::switchState(make<MainMenuState>());

@@ -12,11 +12,6 @@
 namespace EditorFileDialog {
 
 namespace {
-const char* const kSaveListeners[3][2] = {
-    {"complete", "onSaveComplete"}, {"cancel", "onSaveCancel"}, {"ioError", "onSaveError"}};
-const char* const kLoadListeners[3][2] = {
-    {"select", "onLoadComplete"}, {"cancel", "onLoadCancel"}, {"ioError", "onLoadError"}};
-
 // The owner's listener read by name (a bound method: reading it again gives an
 // equal value, so removal finds what was added).
 Dynamic listener(Object& owner, const char* name) {
@@ -25,35 +20,60 @@ Dynamic listener(Object& owner, const char* name) {
     return m;
 }
 
-void attach(Object& owner, FileReference& f, const char* const (&table)[3][2]) {
-    for (const auto& row : table) {
-        Dynamic m = listener(owner, row[1]);
-        if (m.isFunction()) f.addEventListener(row[0], m);
-    }
+void attach(const Listeners& l, FileReference& f, const char* done) {
+    if (l.done.isFunction()) f.addEventListener(done, l.done);
+    if (l.cancel.isFunction()) f.addEventListener("cancel", l.cancel);
+    if (l.error.isFunction()) f.addEventListener("ioError", l.error);
 }
 
-void detach(Object& owner, FileReference* f, const char* const (&table)[3][2]) {
+void detach(const Listeners& l, FileReference* f, const char* done) {
     if (!f) return;
-    for (const auto& row : table) {
-        Dynamic m = Dynamic(Ref<Object>(&owner)).get(row[1]);
-        if (m.isFunction()) f->removeEventListener(row[0], m);
-    }
+    if (l.done.isFunction()) f->removeEventListener(done, l.done);
+    if (l.cancel.isFunction()) f->removeEventListener("cancel", l.cancel);
+    if (l.error.isFunction()) f->removeEventListener("ioError", l.error);
 }
 }  // namespace
 
+Listeners saveListenersOf(Object& owner) {
+    return {listener(owner, "onSaveComplete"), listener(owner, "onSaveCancel"), listener(owner, "onSaveError")};
+}
+
+Listeners loadListenersOf(Object& owner) {
+    return {listener(owner, "onLoadComplete"), listener(owner, "onLoadCancel"), listener(owner, "onLoadError")};
+}
+
 bool save(Object& owner, Ref<FileReference>& file, const std::string& text, const std::string& defaultName,
           const std::string& fallbackName) {
+    return save(saveListenersOf(owner), file, text, defaultName, fallbackName);
+}
+void saveFinished(Object& owner, Ref<FileReference>& file, const Dynamic& event) {
+    saveFinished(saveListenersOf(owner), file, event);
+}
+void browse(Object& owner, Ref<FileReference>& file) { browse(loadListenersOf(owner), file); }
+std::optional<Picked> readPicked(Object& owner, Ref<FileReference>& file, const TracePlace& place,
+                                 const std::function<bool(const Dynamic&)>& accept) {
+    return readPicked(loadListenersOf(owner), file, place, accept);
+}
+void loadCancelled(Object& owner, Ref<FileReference>& file, const TracePlace& place) {
+    loadCancelled(loadListenersOf(owner), file, place);
+}
+void loadFailed(Object& owner, Ref<FileReference>& file, const TracePlace& place) {
+    loadFailed(loadListenersOf(owner), file, place);
+}
+
+bool save(const Listeners& listeners, Ref<FileReference>& file, const std::string& text,
+          const std::string& defaultName, const std::string& fallbackName) {
     if (text.empty()) return false;
     file = make<FileReference>();
-    attach(owner, *file, kSaveListeners);
-    Ref<FileReference> f = file;  // the dialog may call back before save returns
+    attach(listeners, *file, "complete");
+    Ref<FileReference> f = file;  // a listener may drop `file` at any time
     f->save(Dynamic(text), Dynamic(FileReference::safeFileName(defaultName, fallbackName)));
     return true;
 }
 
-void saveFinished(Object& owner, Ref<FileReference>& file, const Dynamic& event) {
+void saveFinished(const Listeners& listeners, Ref<FileReference>& file, const Dynamic& event) {
     Ref<FileReference> f = file;
-    detach(owner, f.get(), kSaveListeners);
+    detach(listeners, f.get(), "complete");
     file = nullptr;
     auto* e = event.as<Event>();
     if (!e) return;
@@ -68,17 +88,17 @@ void saveFinished(Object& owner, Ref<FileReference>& file, const Dynamic& event)
     }
 }
 
-void browse(Object& owner, Ref<FileReference>& file) {
+void browse(const Listeners& listeners, Ref<FileReference>& file) {
     file = make<FileReference>();
-    attach(owner, *file, kLoadListeners);
+    attach(listeners, *file, "select");
     Ref<FileReference> f = file;
     f->browse(Dynamic(newDynArray({Dynamic(make<FileFilter>("JSON", "json"))})));
 }
 
-std::optional<Picked> readPicked(Object& owner, Ref<FileReference>& file, const TracePlace& place,
+std::optional<Picked> readPicked(const Listeners& listeners, Ref<FileReference>& file, const TracePlace& place,
                                  const std::function<bool(const Dynamic&)>& accept) {
     Ref<FileReference> f = file;
-    detach(owner, f.get(), kLoadListeners);
+    detach(listeners, f.get(), "select");
     file = nullptr;
     if (!f || f->path().empty()) return std::nullopt;
     std::string name = f->name.isString() ? f->name.str() : f->path();
@@ -98,20 +118,20 @@ std::optional<Picked> readPicked(Object& owner, Ref<FileReference>& file, const 
         EditorNotice::show(msg, true);
         return std::nullopt;
     }
-    if (!record.isObject() || (accept && !accept(record))) return std::nullopt;
+    if (!record.isAnon() || (accept && !accept(record))) return std::nullopt;
     std::string shortName = name.size() > 5 ? name.substr(0, name.size() - 5) : std::string();
     traceAt(place.file, place.loaded, "Successfully loaded file: " + shortName);
     return Picked{record, shortName};
 }
 
-void loadCancelled(Object& owner, Ref<FileReference>& file, const TracePlace& place) {
-    detach(owner, file.get(), kLoadListeners);
+void loadCancelled(const Listeners& listeners, Ref<FileReference>& file, const TracePlace& place) {
+    detach(listeners, file.get(), "select");
     file = nullptr;
     traceAt(place.file, place.cancelled, "Cancelled file loading.");
 }
 
-void loadFailed(Object& owner, Ref<FileReference>& file, const TracePlace& place) {
-    detach(owner, file.get(), kLoadListeners);
+void loadFailed(const Listeners& listeners, Ref<FileReference>& file, const TracePlace& place) {
+    detach(listeners, file.get(), "select");
     file = nullptr;
     traceAt(place.file, place.problem, "Problem loading file");
 }

@@ -4,6 +4,8 @@
 // (methods registered by name: onSaveComplete, onSaveCancel, onSaveError,
 // onLoadComplete, onLoadCancel, onLoadError); these functions do the rest.
 //
+// An editor with static listeners passes them as `Listeners` instead of itself.
+//
 // Saving: `save` offers nothing for an empty text; otherwise it puts a new
 // FileReference in `file` with the owner's three save listeners and opens the
 // save dialog with the text and the proposed name (one safe path part, the
@@ -46,6 +48,16 @@ struct Picked {
     std::string shortName;
 };
 
+// The three listeners of one dialog: "complete" (save) or "select" (open),
+// then "cancel" and "ioError". An editor whose listeners are statics (the week
+// editor) keeps one set of these values and passes it, so removal finds them.
+struct Listeners {
+    Dynamic done, cancel, error;
+};
+// An instance's listeners read by name.
+Listeners saveListenersOf(Object& owner);
+Listeners loadListenersOf(Object& owner);
+
 // True when a dialog was opened.
 bool save(Object& owner, Ref<FileReference>& file, const std::string& text, const std::string& defaultName,
           const std::string& fallbackName);
@@ -56,5 +68,15 @@ std::optional<Picked> readPicked(Object& owner, Ref<FileReference>& file, const 
                                  const std::function<bool(const Dynamic&)>& accept);
 void loadCancelled(Object& owner, Ref<FileReference>& file, const TracePlace& place);
 void loadFailed(Object& owner, Ref<FileReference>& file, const TracePlace& place);
+
+// The same with the listeners given.
+bool save(const Listeners& listeners, Ref<FileReference>& file, const std::string& text,
+          const std::string& defaultName, const std::string& fallbackName);
+void saveFinished(const Listeners& listeners, Ref<FileReference>& file, const Dynamic& event);
+void browse(const Listeners& listeners, Ref<FileReference>& file);
+std::optional<Picked> readPicked(const Listeners& listeners, Ref<FileReference>& file, const TracePlace& place,
+                                 const std::function<bool(const Dynamic&)>& accept);
+void loadCancelled(const Listeners& listeners, Ref<FileReference>& file, const TracePlace& place);
+void loadFailed(const Listeners& listeners, Ref<FileReference>& file, const TracePlace& place);
 
 }  // namespace EditorFileDialog

@@ -1,6 +1,7 @@
 #pragma once
 // A headless game for the menus: the shipped content (optionally with extra
-// weeks and files in a scratch folder that links the project's assets), the
+// weeks and files in a scratch folder that links the project's assets, the
+// manifests read from the project first), the
 // mixer on the stepped clock, player one on the keyboard, keys injected one
 // tick at a time, and every menu static restored afterwards.
 #include "ClientPrefs.h"
@@ -28,6 +29,7 @@
 #include "flixel/input/keyboard/FlxKeyboard.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "openfl/utils/Assets.h"
 #include "platform/InputInjector.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +120,7 @@ protected:
     // Moves into a scratch folder that sees the project's assets and
     // manifests, so files written under "mods/" add to the shipped content.
     void enterScratch() {
+        openfl::Assets::getLibrary("default");  // the manifests, read from the project
         char tmpl[] = "/tmp/jivvin-menus-XXXXXX";
         scratch = mkdtemp(tmpl);
         std::filesystem::create_directory_symlink(projectRoot / "assets", std::filesystem::path(scratch) / "assets");

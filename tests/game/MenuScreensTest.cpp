@@ -56,6 +56,14 @@ TEST_F(MenuScreensTest, MainAndStoryMenusDrawTheirItems) {
     EXPECT_TRUE(isRgb(*story, 5, 60, 0xF9CF51) || !isRgb(*story, 5, 60, 0x000000));
     EXPECT_GT(colours(*story, 0, 56, 1280, 442), 10u);  // background and characters on the band
     EXPECT_GT(colours(*story, 0, 442, 1280, 720), 3u);  // titles, track list and score
+
+    skipWipes();
+    start<FreeplayState>();
+    step(90);  // the rows glide in and the tint settles
+    auto freeplay = shot("freeplay");
+    EXPECT_GT(colours(*freeplay, 0, 250, 1000, 480), 10u);  // the selected row and its icon
+    EXPECT_GT(colours(*freeplay, 900, 0, 1280, 66), 2u);    // the score block
+    EXPECT_TRUE(isRgb(*freeplay, 5, 715, 0x000000) || !isRgb(*freeplay, 5, 715, 0xFFFFFF));
 }
 
 }  // namespace

@@ -228,6 +228,25 @@ TEST_F(PauseTest, TheCursorWrapsAndTheTextsFadeIn) {
     EXPECT_EQ(menu->cameras->at(0), play->camOther);
 }
 
+TEST_F(PauseTest, ResumingEndsTheMenusOwnTweens) {
+    begin();
+    Ref<PauseSubState> menu = pause();
+    ASSERT_TRUE(menu);
+    std::vector<Ref<FlxText>> texts;
+    for (const auto& m : menu->members->items)
+        if (auto t = refCast<FlxText>(m)) texts.push_back(t);
+    ASSERT_FALSE(texts.empty());
+    tapKey(FlxKey::ENTER);  // resumed while the texts still fade in
+    ASSERT_TRUE(menu->destroyed);
+    std::vector<double> alphas, ys;
+    for (const auto& t : texts) alphas.push_back(t->alpha), ys.push_back(t->y);
+    step(90);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i]->alpha, alphas[i]) << texts[i]->text;
+        EXPECT_EQ(texts[i]->y, ys[i]) << texts[i]->text;
+    }
+}
+
 TEST_F(PauseTest, ThePauseTrackStartsSilentAndRisesSlowly) {
     begin();
     Ref<PauseSubState> menu = pause();

@@ -4,7 +4,9 @@
 #include "PlayStateInputFixture.h"
 
 #include "Discord.h"
+#include "GameOverSubstate.h"
 #include "MusicBeatSubstate.h"
+#include "PauseSubState.h"
 #include "flixel/FlxGame.h"
 #include "flixel/tweens/misc/NumTween.h"
 
@@ -134,6 +136,35 @@ TEST_F(PlayOverlayTest, OverlayOperationsByName) {
     EXPECT_FALSE(play->paused);
     step();
     EXPECT_FALSE(play->subState);
+}
+
+TEST_F(PlayOverlayTest, LeavingThroughAnOverlayFreesThePlayStateAndTheOverlay) {
+    for (bool dead : {false, true}) {
+        SCOPED_TRACE(dead ? "death screen" : "pause menu");
+        begin();
+        Ref<FlxSubState> overlay;
+        if (dead) {
+            play->health = 0;
+            step();
+            overlay = play->subState;
+            ASSERT_TRUE(refCast<GameOverSubstate>(overlay));
+            refCast<GameOverSubstate>(overlay)->endBullshit();  // a pending retry timer
+            step(10);
+        } else {
+            play->openPauseMenu();
+            step();
+            overlay = play->subState;
+            ASSERT_TRUE(refCast<PauseSubState>(overlay));  // fade-in tweens running
+        }
+        FlxG::switchState(make<FlxState>());
+        step(2);
+        EXPECT_TRUE(overlay->destroyed);
+        PlayState::instance = nullptr;
+        GameOverSubstate::instance = nullptr;
+        EXPECT_EQ(play->refCount(), 1) << "something still holds the play state";
+        EXPECT_EQ(overlay->refCount(), 1) << "something still holds the overlay";
+        play = nullptr;
+    }
 }
 
 }  // namespace

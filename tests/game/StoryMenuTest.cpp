@@ -4,6 +4,7 @@
 #include "MenuCharacter.h"
 #include "MenuFixture.h"
 #include "MenuItem.h"
+#include "ResetScoreSubState.h"
 
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/group/FlxTypedGroup.h"
@@ -180,6 +181,23 @@ TEST_F(StoryMenuTest, LockedAndHiddenWeeks) {
     press(FlxKey::ENTER);
     EXPECT_FALSE(menu->selectedWeek);
     EXPECT_TRUE(PlayState::storyPlaylist->empty());
+    // The score reset names the shown week by its registry index.
+    press(FlxKey::R);
+    auto reset = Ref<ResetScoreSubState>(dynamic_cast<ResetScoreSubState*>(menu->subState.get()));
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->week, base + 1);
+    EXPECT_FALSE(menu->persistentUpdate);
+    press(FlxKey::ESCAPE);
+    step(2);
+    EXPECT_FALSE(menu->subState);
+    EXPECT_TRUE(menu->persistentUpdate);
+    press(FlxKey::CONTROL);
+    ASSERT_TRUE(menu->subState);
+    EXPECT_EQ(menu->subState->getClass()->path(), "GameplayChangersSubstate");
+    press(FlxKey::ESCAPE);
+    step(2);
+    EXPECT_FALSE(menu->subState);
+    EXPECT_FALSE(menu->movedBack);
 
     press(FlxKey::DOWN);  // wk-open: no background, the default difficulty list
     EXPECT_FALSE(menu->bgSprite->visible);
@@ -226,6 +244,35 @@ TEST_F(StoryMenuTest, MissingChartsAndEmptyWeeksAreRefusedAndTheMenuStaysUsable)
     press(FlxKey::ENTER);
     EXPECT_TRUE(menu->selectedWeek);
     EXPECT_TRUE(stepUntil<PlayState>(80));
+}
+
+TEST_F(StoryMenuTest, RefusedNamesFromWeekFilesReadAsMissing) {
+    enterScratch();
+    const int base = static_cast<int>(shippedWeeks().size());
+    write("mods/weeks/wk-bad.json",
+          "{\"songs\": [[\"../../escape\", \"../../icon\", [1, 2, 3]]], \"weekCharacters\": [\"../../who\", \"bf\", \"gf\"],"
+          " \"weekBackground\": \"../../../etc/passwd\", \"storyName\": \"Bad\"}");
+    auto menu = open();
+    menu->changeWeek(base - StoryMenuState::curWeek);
+    ASSERT_EQ(menu->loadedWeeks->at(StoryMenuState::curWeek)->fileName, "wk-bad");
+    EXPECT_TRUE(traced("Refusing asset key"));
+    EXPECT_FALSE(menu->bgSprite->graphic && menu->bgSprite->graphic->key.find("passwd") != std::string::npos);
+    // The refused character reads as an unknown one: the default character's file.
+    EXPECT_EQ(menu->grpWeekCharacters->memberAt(0)->character, "../../who");
+    EXPECT_TRUE(menu->grpWeekCharacters->memberAt(0)->visible);
+    press(FlxKey::ENTER);
+    EXPECT_FALSE(menu->selectedWeek);
+    EXPECT_TRUE(now<StoryMenuState>());
+    // In freeplay the row's icon falls back to the face.
+    skipWipes();
+    auto list = start<FreeplayState>();
+    bool found = false;
+    for (int i = 0; i < list->songs->length(); ++i)
+        if (list->songs->at(i)->songName == "../../escape") {
+            found = true;
+            EXPECT_NE(list->iconArray->at(i)->graphic->key.find("icon-face"), std::string::npos);
+        }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(StoryMenuTest, WithNoListedWeekOnlyBackWorks) {
@@ -279,6 +326,15 @@ TEST_F(QuickStartTest, StartsTheWeekAtOnceOnItsDefaultDifficulty) {
         EXPECT_TRUE(PlayState::isStoryMode);
         EXPECT_TRUE(stepUntil<PlayState>(3));
     }
+}
+
+TEST_F(QuickStartTest, TheHandOverRunsItsLeavingWipe) {
+    FlxTransitionableState::skipNextTransIn = false;
+    FlxTransitionableState::skipNextTransOut = false;
+    start<PlayGameState>();
+    ASSERT_TRUE(FlxG::state->subState || now<PlayGameState>());
+    EXPECT_TRUE(now<PlayGameState>());  // the 0.6 s wipe first
+    EXPECT_TRUE(stepUntil<PlayState>(60));
 }
 
 TEST_F(QuickStartTest, LocksAreNotCheckedAndNothingToStartGoesBack) {

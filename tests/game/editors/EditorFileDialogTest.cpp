@@ -2,6 +2,7 @@
 // scripted dialog backend.
 #include "engine/flixel/addons/ui/UIFixture.h"
 
+#include "core/Function.h"
 #include "core/Reflect.h"
 #include "editors/EditorFileDialog.h"
 #include "editors/EditorNotice.h"
@@ -221,6 +222,26 @@ TEST_F(EditorFileDialogTest, ASecondDialogReplacesTheFirst) {
     step();
     EXPECT_EQ(editor->_file, nullptr);
     EXPECT_TRUE(fs::exists(dir / "b.json"));
+}
+
+// The week editor keeps `_file` and its listeners as statics shared by two screens.
+Ref<FileReference> sharedFile;
+EditorFileDialog::Listeners sharedSave;
+
+TEST_F(EditorFileDialogTest, StaticListenersWorkTheSameWay) {
+    auto finished = makeFunction([](const Args& a) {
+        EditorFileDialog::saveFinished(sharedSave, sharedFile, a[0]);
+        return Dynamic();
+    });
+    sharedSave = {finished, finished, finished};
+    ASSERT_TRUE(EditorFileDialog::save(sharedSave, sharedFile, "{}", "week2.json", "week.json"));
+    Ref<FileReference> f = sharedFile;
+    dialogs->pick((dir / "week2.json").string());
+    step();
+    EXPECT_EQ(sharedFile, nullptr);
+    for (const char* t : {"complete", "cancel", "ioError"}) EXPECT_FALSE(f->hasEventListener(t)) << t;
+    EXPECT_EQ(notices(), std::vector<std::string>{"Saved week2.json"});
+    sharedSave = {};
 }
 
 }  // namespace

@@ -77,8 +77,9 @@ protected:
     // Lines of the on-screen script log, newest first.
     std::vector<std::string> debugLines() const {
         std::vector<std::string> out;
-        if (PlayState::instance && PlayState::instance->debugLines)
-            for (const auto& l : PlayState::instance->debugLines->items) out.insert(out.begin(), l);
+        if (PlayState::instance && PlayState::instance->luaDebugGroup)
+            for (const auto& l : PlayState::instance->luaDebugGroup->members->items)
+                if (auto* line = dynamic_cast<DebugLuaText*>(l.get())) out.push_back(line->text);
         return out;
     }
 

@@ -213,12 +213,12 @@ TEST_F(LuaTest, ScriptPathsStayInsideTheContentFolders) {
     const char* names[] = {"../secret", "mods/../secret", "/etc/passwd", "C:/x", "mods\\\\a", "sc\\001ripts/a"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        size_t before = debugLines().size();
+        PlayState::instance->luaDebugGroup->clear();
         for (const char* fn : {"addLuaScript", "removeLuaScript", "isRunning", "callScript", "getGlobalFromScript",
                                "setGlobalFromScript"}) {
             run(std::string(fn) + "('" + name + "', 'x')");
         }
-        EXPECT_EQ(debugLines().size(), before + 6);
+        EXPECT_EQ(debugLines().size(), 6u);
         EXPECT_NE(debugLines().at(0).find("refused: scripts load only from mods/ and assets/"), std::string::npos);
     }
     // A plain relative name outside the content folders is simply not found.

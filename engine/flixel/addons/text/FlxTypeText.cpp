@@ -1,7 +1,6 @@
 #include "flixel/addons/text/FlxTypeText.h"
 
 #include "core/Reflect.h"
-#include "core/Utf8.h"
 #include "flixel/FlxG.h"
 #include "flixel/math/FlxRandom.h"
 #include "flixel/sound/FlxSound.h"
@@ -21,20 +20,13 @@ REFLECT_CLASS(FlxTypeText, FlxText, "flixel.addons.text.FlxTypeText") {
     c.ctor<double, double, int, std::string, int, bool>({0.0, 0.0, 0, "", 8, true});
 }
 
-namespace {
-std::string encodeUtf8(const std::u32string& s, size_t count) {
-    std::string out;
-    for (size_t i = 0; i < count && i < s.size(); ++i) appendUtf8(out, s[i]);
-    return out;
-}
-}  // namespace
 
 FlxTypeText::FlxTypeText(double nx, double ny, int w, const std::string& t, int sz, bool embeddedFont)
     : FlxText(nx, ny, w, "", sz, embeddedFont), final_(fonts::decodeUtf8(t)) {}
 
 void FlxTypeText::showCount(size_t n) {
     shown_ = std::min(n, final_.size());
-    set_text(prefix + encodeUtf8(final_, shown_));
+    set_text(prefix + fonts::encodeUtf8(final_.substr(0, shown_)));
 }
 
 void FlxTypeText::resetText(const std::string& t) {

@@ -1,7 +1,6 @@
 #include "flixel/addons/ui/FlxUIInputText.h"
 
 #include "core/Reflect.h"
-#include "core/Utf8.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/addons/ui/FlxUI.h"
@@ -38,12 +37,6 @@ REFLECT_CLASS(FlxUIInputText, FlxText, "flixel.addons.ui.FlxUIInputText") {
 }
 
 namespace {
-std::string encodeUtf8(const std::u32string& s) {
-    std::string out;
-    for (char32_t c : s) appendUtf8(out, c);
-    return out;
-}
-
 // What a one-line field keeps of typed or pasted text.
 std::u32string oneLine(const std::u32string& s) {
     std::u32string out;
@@ -169,7 +162,7 @@ double FlxUIInputText::caretX(int index) const {
 
 void FlxUIInputText::commitEdit() {
     Ref<FlxUIInputText> keep(this);
-    std::string utf8 = encodeUtf8(chars_);
+    std::string utf8 = fonts::encodeUtf8(chars_);
     FlxText::set_text(utf8);
     synced_ = text;
     blink_ = 0;
@@ -229,7 +222,7 @@ void FlxUIInputText::handleKeys() {
                 anchor_ = 0;
                 caretIndex = n;
             } else if ((e.key == FlxKey::C || e.key == FlxKey::X) && a != b) {
-                Clipboard::set_text(Dynamic(encodeUtf8(chars_.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)))));
+                Clipboard::set_text(Dynamic(fonts::encodeUtf8(chars_.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)))));
                 if (e.key == FlxKey::X && deleteSelection()) commitEdit();
             } else if (e.key == FlxKey::V) {
                 Dynamic clip = Clipboard::get_text();
