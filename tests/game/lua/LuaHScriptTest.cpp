@@ -94,6 +94,14 @@ TEST_F(LuaTest, OneInterpreterIsSharedByTheScriptsOfAPlayState) {
                                                  "Alphabet", "CustomSubstate", "FlxRuntimeShader", "ShaderFilter",
                                                  "StringTools", "setVar", "getVar", "removeVar"}));
     EXPECT_TRUE(run(a, "return runHaxeCode('game == PlayState.instance && ClientPrefs.downScroll == false')") == true);
+
+    // The next play state starts with a fresh interpreter (its own scripts make it).
+    Dynamic first = JivvinLua::hscript;
+    game();
+    EXPECT_FALSE(JivvinLua::hscript.asObject() == first.asObject());
+    auto c = script("mods/scripts/c.lua", kRunner);
+    EXPECT_TRUE(run(c, "return runHaxeCode('shared') == nil") == true);
+    EXPECT_TRUE(run(c, "return runHaxeCode('game == PlayState.instance')") == true);
 }
 
 TEST_F(LuaTest, AddHaxeLibraryMakesAClassUsableByName) {
