@@ -23,7 +23,7 @@ std::string GameOverSubstate::characterName = "bf-dead";
 std::string GameOverSubstate::deathSoundName = "snj_loss_sfx";
 std::string GameOverSubstate::loopSoundName = "gameOver";
 std::string GameOverSubstate::endSoundName = "gameOverEnd";
-const char* const GameOverSubstate::TANK_VOICE_FOLDER = "tankDeathLines";
+const char* GameOverSubstate::TANK_VOICE_FOLDER = "tankDeath";
 
 namespace {
 

@@ -33,7 +33,7 @@ public:
     static std::string loopSoundName;
     static std::string endSoundName;
     // Sound folder of the tank stage's voice lines ("<folder>/<folder>-<n>", n 1..25).
-    static const char* const TANK_VOICE_FOLDER;
+    static const char* TANK_VOICE_FOLDER;  // writable so tests can point it at a missing folder
 
     GameOverSubstate(double x = 0, double y = 0, double camX = 0, double camY = 0);
 

@@ -70,6 +70,7 @@ void PlayState::destroy() {
     startTimer = nullptr;
     finishTimer = nullptr;
     if (Ref<FlxSound> m = music()) m->onComplete = nullptr;
+    stopStageAndCamera();
     if (scoreTxtTween) scoreTxtTween->cancel();
     scoreTxtTween = nullptr;
     for (const Ref<FlxBasic>& b : members->items)

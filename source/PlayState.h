@@ -327,8 +327,6 @@ public:
 
     // ---- chart to notes (PlayStateChart.cpp)
     void generateSong(const std::string& songTitle);
-    void eventPushed(const Dynamic& event);
-    double eventNoteEarlyTrigger(const Dynamic& event);
     static int sortByShit(const Ref<Note>& a, const Ref<Note>& b);
     static int sortByTime(const Dynamic& a, const Dynamic& b);
     static int sortHitNotes(const Ref<Note>& a, const Ref<Note>& b);
@@ -375,6 +373,8 @@ public:
     void cachePopUpScore();
 
     // ---- chart events (PlayStateEvents.cpp)
+    void eventPushed(const Dynamic& event);
+    double eventNoteEarlyTrigger(const Dynamic& event);
     void checkEventNote();
     void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
 
@@ -382,9 +382,21 @@ public:
     void snapCamFollowToPos(double x, double y);
     void moveCameraSection();
     void moveCamera(bool isDad);
+    void tweenCamIn();
     void stepHit() override;
     void beatHit() override;
     void sectionHit() override;
+
+    // ---- built-in stages (PlayStateStage.cpp)
+    void fastCarDrive();
+    void resetFastCar();
+    void trainStart();
+    void updateTrainPos();
+    void trainReset();
+    void killHenchmen();
+    void resetLimoKill();
+    void lightningStrikeShit();
+    void moveTank(double elapsed = 0);
 
     // ---- song end, death, story progression, achievements (PlayStateEnd.cpp)
     void finishSong(bool ignoreNoteOffset = false);
@@ -442,6 +454,7 @@ private:
     void createStrumLineAndTimeBar();
     void createCameraFollow(const Ref<FlxPoint>& camPos);
     void createHealthBarAndTexts();
+    void startIntro();
     void listPrecaches();
     void precacheListed();
 
@@ -504,6 +517,47 @@ private:
     void freezeRunningParts(bool frozen);
     std::string presenceState() const;  // "<song> (<difficulty>)"
     void sendPresence(const std::string& details, bool withTimeLeft);
+
+    // PlayStateEvents.cpp
+    void prepareDadbattleSpotlight();
+    void preparePhillyGlow();
+    Ref<Character> eventTarget(const std::string& value);
+    void heyEvent(const std::string& value1, const std::string& value2);
+    void shakeCamera(const Ref<FlxCamera>& camera, const std::string& value);
+    void changeCharacter(int slot, const std::string& name);
+    void changeScrollSpeed(double factor, double seconds);
+    void setPropertyEvent(const std::string& path, const std::string& text);
+    void dadbattleSpotlight(int mode);
+    void phillyFlash();
+    void phillyGlow(int mode);
+
+    // PlayStateCamera.cpp
+    void tutorialZoom(double zoom);
+    void slideSongCard();
+    bool beatDance(const Ref<Character>& who, int divisor);
+    void releaseCameraFor(bool player);
+
+    // PlayStateStage.cpp
+    void buildStage();
+    void buildStageStage();
+    void buildSpookyStage();
+    void buildPhillyStage();
+    void buildLimoStage();
+    void buildMallStage();
+    void buildMallEvilStage();
+    void pixelDeathScreen();
+    void buildSchoolStage();
+    void buildSchoolEvilStage();
+    void buildTankStage();
+    void buildGrumbStage();
+    void stageUpdate(double elapsed);
+    void limoKillStep(double elapsed);
+    Ref<BGSprite> spawnGore(const char* image, double x, double y, const std::string& anim);
+    void stageBeatHit();
+    void phillyBeat();
+    void thunderIntro();
+    void lightsIntro();
+    void stopStageAndCamera();
 
     // PlayStateEnd.cpp
     void chargeUnplayedNotes();

@@ -57,8 +57,6 @@ void PlayState::create() {
     loadSongValues();
     GameOverSubstate::resetVariables();
     bool hideGirlfriend = readStageValues();
-    if (Paths::formatToSongPath(SONG.get("song").asString()) == "stress")
-        GameOverSubstate::characterName = "bf-holding-gf-dead";
     Ref<FlxPoint> camPos = createSingers(hideGirlfriend);
 
     Conductor::songPosition = -5000;
@@ -76,8 +74,7 @@ void PlayState::create() {
 
     startingSong = true;
     startLuasInFolders("data/" + Paths::formatToSongPath(SONG.get("song").asString()) + "/");
-    startCountdown();
-    if (isStoryMode) seenCutscene = true;
+    startIntro();
     RecalculateRating();
 
     listPrecaches();
@@ -232,11 +229,19 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
     dadGroup = make<FlxSpriteGroup>(DAD_X, DAD_Y);
     gfGroup = make<FlxSpriteGroup>(GF_X, GF_Y);
 
+    buildStage();
+    if (Paths::formatToSongPath(SONG.get("song").asString()) == "stress")
+        GameOverSubstate::characterName = "bf-holding-gf-dead";
     if (isPixelStage) introSoundsSuffix = "-pixel";
 
     add(gfGroup);
+    if (curStage == "limo" && limo) add(limo);
     add(dadGroup);
     add(boyfriendGroup);
+    if (curStage == "spooky" && halloweenWhite)
+        add(halloweenWhite);
+    else if (curStage == "tank" && foregroundSprites)
+        add(foregroundSprites);
     luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
     luaDebugGroup->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
     add(luaDebugGroup);
@@ -272,6 +277,7 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
         dad->setPosition(GF_X, GF_Y);
         if (gf) gf->set_visible(false);
     }
+    if (curStage == "stageGrumb" && frontShrubbery) add(frontShrubbery);
     return camPos;
 }
 
@@ -419,6 +425,24 @@ void PlayState::createHealthBarAndTexts() {
                                                         scoreTxt.get(), botplayTxt.get(), timeBar.get(),
                                                         timeBarBG.get(), timeTxt.get()})
         b->set_cameras(hud);
+}
+
+// Story songs open with their intro once; replays go straight to the countdown.
+void PlayState::startIntro() {
+    if (!isStoryMode || seenCutscene) {
+        startCountdown();
+        return;
+    }
+    std::string song = Paths::formatToSongPath(curSong);
+    if (song == "monster") {
+        thunderIntro();
+    } else if (song == "winter-horrorland") {
+        lightsIntro();
+    } else {
+        if (song == "roses") FlxG::sound->play(Dynamic(Paths::sound("ANGRY")));
+        startCountdown();
+    }
+    seenCutscene = true;
 }
 
 void PlayState::listPrecaches() {

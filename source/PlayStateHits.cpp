@@ -15,6 +15,7 @@
 #include <cmath>
 #include <vector>
 
+using playstate::entry;
 
 namespace {
 
@@ -28,9 +29,6 @@ bool isType(const Note& n, const char* type) { return n.noteType.isString() && n
 double lightTime(const Note& n) {
     return n.isSustainNote && !StringTools::endsWith(n.curAnimName(), "end") ? 0.3 : 0.15;
 }
-
-// A missing list or element reads as 0.
-double entry(const Array<double>& a, int i) { return a && i < a->length() ? (*a)[i] : 0.0; }
 
 int truncated(double v) { return static_cast<int>(v); }
 

@@ -245,6 +245,7 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.method("triggerEventNote", &PlayState::triggerEventNote);
     c.method("moveCameraSection", &PlayState::moveCameraSection);
     c.method("moveCamera", &PlayState::moveCamera);
+    c.method("tweenCamIn", &PlayState::tweenCamIn);
     c.method("snapCamFollowToPos", &PlayState::snapCamFollowToPos);
     c.method("finishSong", &PlayState::finishSong, {false});
     c.method("endSong", &PlayState::endSong);
@@ -265,6 +266,15 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.method("goodNoteHit", &PlayState::goodNoteHit);
     c.method("spawnNoteSplashOnNote", &PlayState::spawnNoteSplashOnNote);
     c.method("spawnNoteSplash", &PlayState::spawnNoteSplash, {Dynamic()});
+    c.method("resetFastCar", &PlayState::resetFastCar);
+    c.method("fastCarDrive", &PlayState::fastCarDrive);
+    c.method("trainStart", &PlayState::trainStart);
+    c.method("updateTrainPos", &PlayState::updateTrainPos);
+    c.method("trainReset", &PlayState::trainReset);
+    c.method("lightningStrikeShit", &PlayState::lightningStrikeShit);
+    c.method("killHenchmen", &PlayState::killHenchmen);
+    c.method("resetLimoKill", &PlayState::resetLimoKill);
+    c.method("moveTank", &PlayState::moveTank, {0.0});
     c.method("destroy", &PlayState::destroy);
     c.method("stepHit", &PlayState::stepHit);
     c.method("beatHit", &PlayState::beatHit);

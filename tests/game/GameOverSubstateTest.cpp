@@ -211,7 +211,10 @@ TEST_F(GameOverTest, ACharacterWithoutADeathAnimationStillAnswersTheKeys) {
 TEST_F(GameOverTest, TankStageLoopsQuietlyUnderTheVoiceLine) {
     auto tank = [](PlayState&) { PlayState::SONG.set("stage", "tank"); };
     {
-        SCOPED_TRACE("no voice lines shipped: the loop comes back to full at once");
+        SCOPED_TRACE("a missing voice line: the loop comes back to full at once");
+        const char* shipped = GameOverSubstate::TANK_VOICE_FOLDER;
+        GameOverSubstate::TANK_VOICE_FOLDER = "noSuchVoiceFolder";
+        struct Restore { const char* f; ~Restore() { GameOverSubstate::TANK_VOICE_FOLDER = f; } } restore{shipped};
         Ref<GameOverSubstate> go = die(tank);
         ASSERT_TRUE(go);
         untilLoop(go);
