@@ -105,8 +105,13 @@ std::optional<std::string> CoolUtil::browserLink(std::string_view site) {
     return link;
 }
 
+std::function<void(const std::string&)> CoolUtil::linkOpener = [](const std::string& link) {
+    SDL_OpenURL(link.c_str());
+};
+
 void CoolUtil::browserLoad(std::string_view site) {
-    if (auto link = browserLink(site)) SDL_OpenURL(link->c_str());
+    if (auto link = browserLink(site))
+        if (linkOpener) linkOpener(*link);
 }
 
 REFLECT_CLASS(CoolUtil, Object, "CoolUtil") {
