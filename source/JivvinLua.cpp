@@ -123,6 +123,7 @@ int JivvinLua::stackSize() const {
 
 void JivvinLua::initHaxeModule() {
     if (!hscript.isNull()) return;
+    TRACE("initializing haxe interp for: ", scriptName);
     if (const ClassInfo* cls = Classes::find("HScript"); cls && cls->canCreate()) {
         try {
             hscript = cls->create(Args());

@@ -1,17 +1,11 @@
 #include "sys/io/File.h"
 
-#include "core/Reflect.h"
+#include "core/ClassInfo.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
-
-REFLECT_CLASS(File, Object, "sys.io.File") {
-    using S = const std::string&;
-    c.staticMethod("getContent", [](S p) { return File::getContent(p); });
-    c.staticMethod("saveContent", [](S p, S text) { File::saveContent(p, text); });
-}
 
 namespace {
 File::WriteHook& writeHook() {

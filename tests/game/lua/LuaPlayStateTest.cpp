@@ -301,8 +301,7 @@ TEST_F(LuaTest, LaneKeysAndMissesReachTheScripts) {
     step(5);
     h->call("clearLog", newDynArray());
     // A press where no note is: a ghost tap that counts as a miss, then the press.
-    p->notes->clear();
-    p->unspawnNotes->clear();
+    p->KillNotes();
     int key = p->keysArray->at(2)->at(0);
     InputInjector::keyDown(key);
     step();
