@@ -87,7 +87,7 @@ CreditsState::~CreditsState() = default;
 
 Array<CreditsRow> CreditsState::builtInRows() {
     return newArray<CreditsRow>({
-        title("Grumb Face Jivvin' Team"),
+        title("Jivvin' Team"),
         person("The Grumb Crew", "studio", "Made the game: music, art, charts and code", "https://example.org/grumb-crew",
                "FF8A3D"),
         title(""),
@@ -98,7 +98,7 @@ Array<CreditsRow> CreditsState::builtInRows() {
         person("Dot Pemberly", "team", "Engine Programmer, Menus and Editors", "https://example.org/dot-pemberly",
                "2EC4B6"),
         title(""),
-        title("Former Engine Members"),
+        title("Former Members"),
         person("Old Rook", "face", "Former Engine Programmer", "https://example.org/old-rook", "A0AEC0"),
         title(""),
         title("Engine Contributors"),
