@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "CoolUtil.h"
 #include "Discord.h"
+#include "ListMenu.h"
 #include "MainMenuState.h"
 #include "Paths.h"
 #include "StringTools.h"
@@ -379,12 +380,8 @@ void CreditsState::update(double elapsed) {
                 holdTime = 0;
             }
             bool upHeld = controls->get_UI_UP();
-            if (controls->get_UI_DOWN() || upHeld) {
-                int last = static_cast<int>(std::floor((holdTime - 0.5) * 10));
-                holdTime += elapsed;
-                int now = static_cast<int>(std::floor((holdTime - 0.5) * 10));
-                if (holdTime > 0.5 && now - last > 0) changeSelection((now - last) * (upHeld ? -step : step));
-            }
+            if (controls->get_UI_DOWN() || upHeld)
+                if (int rows = listmenu::heldRows(holdTime, elapsed)) changeSelection(rows * (upHeld ? -step : step));
         }
         if (controls->get_ACCEPT() && curSelected >= 0 && curSelected < creditsStuff->length()) {
             const CreditsRow& row = creditsStuff->items[static_cast<size_t>(curSelected)];

@@ -6,14 +6,12 @@
 #include "Conductor.h"
 #include "Controls.h"
 #include "CoolUtil.h"
-#include "Discord.h"
-#include "FlashingState.h"
 #include "Highscore.h"
 #include "MainMenuState.h"
+#include "OpenState.h"
 #include "OutdatedState.h"
 #include "Paths.h"
 #include "PlayerSettings.h"
-#include "StoryMenuState.h"
 #include "StringTools.h"
 #include "WeekData.h"
 
@@ -23,14 +21,12 @@
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/FlxSprite.h"
-#include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "flixel/input/gamepad/FlxGamepad.h"
 #include "flixel/input/gamepad/FlxGamepadManager.h"
 #include "flixel/input/keyboard/FlxKeyboard.h"
-#include "flixel/input/mouse/FlxMouse.h"
 #include "flixel/math/FlxRandom.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
@@ -40,7 +36,6 @@
 #include "flixel/util/FlxSave.h"
 #include "flixel/util/FlxTimer.h"
 #include "haxe/Json.h"
-#include "lime/app/Application.h"
 #include "openfl/display/BitmapData.h"
 #include "openfl/utils/Assets.h"
 #include "sys/FileSystem.h"
@@ -206,30 +201,7 @@ void TitleState::create() {
     }
     if (!titleJSON) titleJSON = TitleJson::builtIn();
 
-    const Dynamic& data = FlxG::save->data;
-    if (!initialized) {
-        if (data.isObject() && data.get("fullscreen").asBool()) FlxG::set_fullscreen(true);
-        persistentUpdate = true;
-        persistentDraw = true;
-    }
-    if (data.isObject()) {
-        Dynamic completed = data.get("weekCompleted");
-        if (!completed.isNull()) StoryMenuState::setWeekCompleted(completed);
-    }
-
-    if (FlxG::mouse) FlxG::mouse->set_visible(false);
-
-    if (data.isObject() && data.get("flashing").isNull() && !FlashingState::leftState) {
-        FlxTransitionableState::skipNextTransIn = true;
-        FlxTransitionableState::skipNextTransOut = true;
-        MusicBeatState::switchState(make<FlashingState>());
-        return;
-    }
-
-    if (!DiscordClient::isInitialized) {
-        DiscordClient::initialize();
-        lime::Application::current()->onExit.add([](int) { DiscordClient::shutdown(); });
-    }
+    if (OpenState::detourOrStart(*this, !initialized)) return;
 
     if (initialized) {
         startIntro();
