@@ -39,7 +39,7 @@ void PlayState::moveCamera(bool isDad) {
 void PlayState::stepHit() {
     MusicBeatState::stepHit();
     Ref<FlxSound> m = music();
-    if (m && !startingSong && !endingSong &&
+    if (m && !startingSong && !endingSong && !silentSong_ &&
         (std::abs(m->get_time() - (Conductor::songPosition - Conductor::offset)) > 20 ||
          (SONG.get("needsVoices").isBool() && SONG.get("needsVoices").asBool() && vocals &&
           std::abs(vocals->get_time() - (Conductor::songPosition - Conductor::offset)) > 20)))

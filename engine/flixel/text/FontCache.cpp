@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -41,7 +42,9 @@ FT_Face openFace(const std::string& path) {
     auto it = l.faces.find(path);
     if (it != l.faces.end()) return it->second;
     FT_Face face = nullptr;
-    if (!l.lib || path.empty() || FT_New_Face(l.lib, path.c_str(), 0, &face) != 0) face = nullptr;
+    std::error_code ec;
+    bool regular = !path.empty() && std::filesystem::is_regular_file(path, ec);  // a FIFO would block FreeType
+    if (!l.lib || !regular || FT_New_Face(l.lib, path.c_str(), 0, &face) != 0) face = nullptr;
     l.faces[path] = face;
     return face;
 }

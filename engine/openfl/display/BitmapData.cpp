@@ -3,13 +3,12 @@
 #include "core/Reflect.h"
 #include "core/Trace.h"
 #include "flixel/math/FlxRect.h"
+#include "sys/io/File.h"
 
 #include <png.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace openfl {
 
@@ -80,13 +79,12 @@ Ref<BitmapData> BitmapData::fromPngBytes(const uint8_t* data, size_t size, const
 }
 
 Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto bytes = File::tryGetContent(path);
+    if (!bytes) {
         TRACE("Could not open image ", path);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return fromPngBytes(bytes.data(), bytes.size(), path);
+    return fromPngBytes(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), path);
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {

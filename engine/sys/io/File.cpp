@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 REFLECT_CLASS(File, Object, "sys.io.File") {
@@ -19,15 +20,27 @@ File::WriteHook& writeHook() {
     return hook;
 }
 
+// Regular files only, opened without blocking (a FIFO would wait for a
+// writer), and no more than the read bound.
 bool readAll(std::string_view path, std::string& out) {
     std::string p(path);
-    FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) return false;
+    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uintmax_t>(st.st_size) <= File::MAX_READ_BYTES;
+    if (ok) out.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
+    while (ok) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        out.append(buf, static_cast<size_t>(n));
+        ok = out.size() <= File::MAX_READ_BYTES;  // a file that grows while read
+    }
+    ::close(fd);
     return ok;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Whole-file reads and writes ("sys.io.File"). Paths as in FileSystem.
 //  getContent / getBytes  the whole file; RuntimeError "Could not read file
-//                         <path>" when it is missing or unreadable.
+//                         <path>" when it is missing or unreadable, is not a
+//                         regular file (a folder, a FIFO, a device) or holds
+//                         more than MAX_READ_BYTES.
 //  saveContent / saveBytes  atomic replace: the data goes to a temporary file
 //                         beside the target, is flushed to disk, then renamed
 //                         over it, so readers see the old file or the new one,
@@ -22,6 +24,7 @@ class File : public Object {
     REFLECT_CLASS_DECL(File)
 public:
     File() = delete;
+    static constexpr size_t MAX_READ_BYTES = size_t(256) << 20;
     static std::string getContent(std::string_view path);
     static std::optional<std::string> tryGetContent(std::string_view path);
     static std::vector<uint8_t> getBytes(std::string_view path);
