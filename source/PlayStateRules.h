@@ -44,7 +44,7 @@ std::optional<int> chartIndex(double v, int lo, int hi);
 double holdLength(double sustain, double time, double songEnd);
 int holdPieces(double hold, double stepCrochet, int budget);
 // Hold pieces one song may build (a hostile chart could ask for millions).
-constexpr int MAX_HOLD_PIECES = 200000;
+constexpr int MAX_HOLD_PIECES = 100000;
 
 // Digits shown under a hit: at least three, four from 1000 on.
 std::vector<int> comboDigits(int combo);
