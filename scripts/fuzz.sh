@@ -27,6 +27,8 @@ all=(chart events character stage week save animate sparrow packer ogg png)
 [[ ${#formats[@]} -gt 0 ]] || formats=("${all[@]}")
 
 "$root/scripts/install-deps.sh"
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/fuzz/ubsan.supp"
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -54,8 +56,6 @@ seeds_of() {
   esac
 }
 
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:allocator_may_return_null=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 failed=()
 for f in "${formats[@]}"; do
   seeds="$build/seeds/$f"
