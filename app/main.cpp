@@ -34,7 +34,7 @@ int main() {
         // Reports the wall-clock time once the first frame has been drawn (and
         // presented: this runs in the update after it), then quits.
         platform::Window* w = window.get();
-        FrameHooks::addPostUpdate(1000, [w](double) {
+        FrameHooks::addPostUpdate(FrameHooks::Order::AfterFrame, [w](double) {
             static bool done = false;
             if (done || !FlxG::game || FlxG::game->frameCount < 1) return;
             done = true;

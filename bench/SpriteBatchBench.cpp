@@ -75,7 +75,7 @@ void BM_AnimatedRotatedSprites(benchmark::State& state) {
         for (auto& c : FlxG::cameras->list->items) c->drawList.clear();
         group->draw();
         double t1 = now();
-        gl.renderFrame(FlxG::cameras->list->items);
+        FlxCamera::renderCameras(gl, FlxG::cameras->list->items);
         cpu += (t1 - t0) + gl.uploadSeconds();
         tup += gl.uploadSeconds();
         calls = gl.drawCalls();

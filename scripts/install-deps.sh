@@ -13,10 +13,11 @@ packages=(
   libvlc-dev vlc-plugin-base libvlc-bin
   libgl1-mesa-dri libegl-mesa0 libegl1
   fonts-dejavu-core
+  zenity
   clang libclang-rt-14-dev
 )
 if [[ "${1:-}" == "--tools" ]]; then
-  packages+=(python3-pil python3-numpy sox vorbis-tools imagemagick ffmpeg)
+  packages+=(python3-pil python3-numpy python3-fonttools fonts-dotgothic16 sox vorbis-tools imagemagick ffmpeg)
 fi
 
 missing=()

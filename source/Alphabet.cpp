@@ -141,7 +141,7 @@ AlphaCharacter::AlphaCharacter(double nx, double ny, const std::string& characte
 }
 
 std::string AlphaCharacter::set_image(const std::string& name) {
-    std::string current = animation && animation->curAnim ? animation->curAnim->name : std::string();
+    std::string current = curAnimName();
     image = name;
     // Parsed once per image, as the note skins are.
     set_frames(NoteSkins::sparrow(name));

@@ -1,5 +1,6 @@
 #include "Boyfriend.h"
 
+#include "StringTools.h"
 #include "core/Reflect.h"
 #include "flixel/animation/FlxAnimationController.h"
 
@@ -19,7 +20,7 @@ void Boyfriend::update(double elapsed) {
         else
             holdTimer = 0;
         bool finished = curAnimFinished();
-        if (finished && name.size() >= 4 && name.compare(name.size() - 4, 4, "miss") == 0)
+        if (finished && StringTools::endsWith(name, "miss"))
             playAnim("idle", true, false, 10);
         if (finished && name == "firstDeath" && startedDeath) playAnim("deathLoop");
     }

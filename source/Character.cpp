@@ -63,8 +63,6 @@ REFLECT_CLASS(Character, FlxSprite, "Character") {
 
 namespace {
 
-std::string textOf(const Dynamic& d) { return d.isString() ? d.str() : d.toString(); }
-
 // [x, y] of a JSON list; missing elements read as 0.
 Array<double> pairOf(const Dynamic& d) {
     return newArray<double>({d.at(0).asFloat(), d.at(1).asFloat()});
@@ -140,7 +138,7 @@ void Character::load() {
 void Character::applyFile(const Dynamic& json) {
     Dynamic animations;
     if (!json.isNull()) {
-        std::string image = textOf(json.get("image"));
+        std::string image = json.get("image").toString();
         if (json.get("image").isNull()) image.clear();
         imageFile = image;
         Ref<FlxFramesCollection> loaded;
@@ -164,7 +162,7 @@ void Character::applyFile(const Dynamic& json) {
         if (json.get("position").isArray()) positionArray = pairOf(json.get("position"));
         if (json.get("camera_position").isArray()) cameraPosition = pairOf(json.get("camera_position"));
         Dynamic icon = json.get("healthicon");
-        healthIcon = icon.isNull() ? std::string() : textOf(icon);
+        healthIcon = icon.isNull() ? std::string() : icon.toString();
         singDuration = json.get("sing_duration").asFloat();
         flipX = json.get("flip_x").asBool();
         if (json.get("no_antialiasing").asBool()) {
@@ -182,8 +180,8 @@ void Character::applyFile(const Dynamic& json) {
     if (animations.isArray() && animations.length() > 0) {
         for (int i = 0; i < animations.length(); ++i) {
             Dynamic anim = animations.at(i);
-            std::string gameName = textOf(anim.get("anim"));
-            std::string prefix = textOf(anim.get("name"));
+            std::string gameName = anim.get("anim").toString();
+            std::string prefix = anim.get("name").toString();
             int fps = anim.get("fps").asInt();
             bool loop = anim.get("loop").asBool();
             Dynamic indices = anim.get("indices");
@@ -198,10 +196,6 @@ void Character::applyFile(const Dynamic& json) {
     } else {
         quickAnimAdd("idle", "BF idle dance");
     }
-}
-
-std::string Character::curAnimName() const {
-    return animation && animation->curAnim ? animation->curAnim->name : std::string();
 }
 
 bool Character::curAnimFinished() const { return animation && animation->curAnim && animation->curAnim->finished; }

@@ -72,7 +72,6 @@ public:
 
 protected:
     // The name of the current animation, "" when none.
-    std::string curAnimName() const;
     bool curAnimFinished() const;
 
 private:

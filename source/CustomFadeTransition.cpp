@@ -108,6 +108,11 @@ void CustomFadeTransition::finish() {
     if (auto cb = finishCallback) cb();
 }
 
+CustomFadeTransition::~CustomFadeTransition() {
+    if (leTween) leTween->cancel();
+    if (inTween_) inTween_->cancel();
+}
+
 void CustomFadeTransition::destroy() {
     if (leTween) {
         finish();

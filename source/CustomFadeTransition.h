@@ -27,6 +27,9 @@ class CustomFadeTransition : public MusicBeatSubstate {
     REFLECT_CLASS_DECL(CustomFadeTransition)
 public:
     CustomFadeTransition(double duration, bool isTransIn);
+    // A wipe dropped without being opened (its request replaced by another)
+    // takes its tween with it: the tween's callbacks point at this wipe.
+    ~CustomFadeTransition() override;
 
     Ref<FlxTween> leTween;
     bool isTransIn = false;

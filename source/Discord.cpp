@@ -101,6 +101,8 @@ void DiscordClient::shutdown() {
     DiscordRpc::shutdown();
 }
 
+DiscordPresence DiscordClient::lastPresence;
+
 void DiscordClient::changePresence(const std::string& details, const std::optional<std::string>& state,
                                    const std::optional<std::string>& smallImageKey, bool hasStartTimestamp,
                                    double endTimestamp) {
@@ -115,6 +117,7 @@ void DiscordClient::changePresence(const std::string& details, const std::option
     p.smallImageKey = smallImageKey.value_or("");
     p.startTimestamp = start / 1000;
     p.endTimestamp = end / 1000;
+    lastPresence = p;
     DiscordRpc::updatePresence(p);
 }
 

@@ -11,6 +11,7 @@
 // changePresence times: start is now when hasStartTimestamp is true, else 0;
 // a positive endTimestamp (a duration in ms) is always now plus that
 // duration, 0 or less sends no end time. Both go out as 64-bit seconds.
+#include "DiscordRpc.h"
 #include "core/Object.h"
 
 #include <chrono>
@@ -30,6 +31,8 @@ public:
 
     static void initialize();
     static void shutdown();
+    // The presence last asked for (what a running client would show).
+    static DiscordPresence lastPresence;
     static void changePresence(const std::string& details, const std::optional<std::string>& state = std::nullopt,
                                const std::optional<std::string>& smallImageKey = std::nullopt,
                                bool hasStartTimestamp = false, double endTimestamp = 0);

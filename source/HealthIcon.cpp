@@ -2,6 +2,7 @@
 
 #include "ClientPrefs.h"
 #include "Paths.h"
+#include "StringTools.h"
 #include "flixel/animation/FlxAnimationController.h"
 
 #include <cmath>
@@ -44,7 +45,7 @@ void HealthIcon::changeIcon(const std::string& character) {
     animation->play(character);
     char_ = character;
     bool smooth = ClientPrefs::globalAntialiasing;
-    if (character.size() >= 6 && character.compare(character.size() - 6, 6, "-pixel") == 0) smooth = false;
+    if (StringTools::endsWith(character, "-pixel")) smooth = false;
     set_antialiasing(smooth);
 }
 
@@ -56,7 +57,7 @@ void HealthIcon::swapOldIcon() {
 void HealthIcon::update(double elapsed) {
     FlxSprite::update(elapsed);
     if (sprTracker) {
-        set_x(sprTracker->x + sprTracker->width + 12);
+        set_x(sprTracker->x + sprTracker->get_width() + 12);  // a text group measures its letters
         set_y(sprTracker->y - 30);
     }
 }

@@ -92,9 +92,11 @@ void MusicBeatState::rollbackSection() {
     stepsToDo = 0;
     Dynamic notes = PlaySession::SONG.get("notes");
     int count = notes.length();
+    // Each section counts its own beats (a null one 4, a section of no steps
+    // one), as the forward walk and the tempo map count them.
     for (int i = 0; i < count; ++i) {
-        if (notes.at(i).isNull()) continue;
-        stepsToDo = toInt(double(stepsToDo) + roundToInt(getBeatsOnSection() * 4));
+        int steps = roundToInt(Conductor::getSectionBeats(PlaySession::SONG, i) * 4);
+        stepsToDo = toInt(double(stepsToDo) + (steps > 0 ? steps : 1));
         if (stepsToDo > curStep) break;
         curSection += 1;
     }
@@ -124,7 +126,11 @@ void MusicBeatState::switchState(const Ref<FlxState>& nextState) {
         return;
     }
     FlxTransitionableState::skipNextTransIn = false;
-    FlxG::switchState(nextState);
+    // Switching to the running screen rebuilds it (never destroys and re-creates one object).
+    if (current && nextState.get() == current.get())
+        FlxG::resetState();
+    else
+        FlxG::switchState(nextState);
 }
 
 void MusicBeatState::resetState() { switchState(FlxG::state); }

@@ -4,6 +4,7 @@
 #include "Conductor.h"
 #include "NoteSkins.h"
 #include "Paths.h"
+#include "StringTools.h"
 #include "PlaySession.h"
 #include "editors/ChartingState.h"
 #include "flixel/animation/FlxAnimationController.h"
@@ -90,12 +91,8 @@ REFLECT_CLASS(Note, FlxSprite, "Note") {
 }
 
 namespace {
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-std::string textOf(const Dynamic& d) { return d.isNull() ? std::string() : d.asString(); }
 // The chart's arrow skin, or "" when there is none.
-std::string chartArrowSkin() { return textOf(PlaySession::SONG.get("arrowSkin")); }
+std::string chartArrowSkin() { return PlaySession::SONG.get("arrowSkin").asString(); }
 }  // namespace
 
 Note::Note(double time, int lane, Note* prev, bool sustainNote, bool editor) {
@@ -177,12 +174,12 @@ void Note::playAnim(const std::string& name, bool force) {
 }
 
 void Note::reloadNote(const Dynamic& prefixArg, const Dynamic& textureArg, const Dynamic& suffixArg) {
-    std::string prefix = textOf(prefixArg), tex = textOf(textureArg), suffix = textOf(suffixArg);
+    std::string prefix = prefixArg.asString(), tex = textureArg.asString(), suffix = suffixArg.asString();
     std::string skin = tex;
     if (skin.empty()) skin = chartArrowSkin();
     if (skin.empty()) skin = "NOTE_assets";
 
-    std::string animName = animation && animation->curAnim ? animation->curAnim->name : "";
+    std::string animName = curAnimName();
     bool hadAnim = animation && animation->curAnim;
 
     size_t slash = skin.rfind('/');
@@ -247,7 +244,7 @@ void Note::loadPixelNoteAnims() {
 }
 
 void Note::resizeByRatio(double ratio) {
-    if (!isSustainNote || !animation || !animation->curAnim || endsWith(animation->curAnim->name, "end")) return;
+    if (!isSustainNote || !animation || !animation->curAnim || StringTools::endsWith(animation->curAnim->name, "end")) return;
     if (!std::isfinite(ratio)) return;
     scale->y *= ratio;
     updateHitbox();

@@ -1,5 +1,6 @@
 #include "OpenState.h"
 
+#include "Achievements.h"
 #include "ClientPrefs.h"
 #include "Discord.h"
 #include "FlashingState.h"
@@ -51,6 +52,9 @@ void OpenState::create() {
     FlxG::save->bind("jivvin", "marblefox77");
     ClientPrefs::loadPrefs();
     Highscore::load();
+    // Before anything saves the settings (the warning's answer does), or the
+    // stored unlocks would be written over.
+    Achievements::loadAchievements();
 
     const Dynamic& data = FlxG::save->data;
     if (!initialized) {

@@ -45,6 +45,7 @@ void PlayState::cancelMusicFadeTween() {
 void PlayState::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    stopLuas();
     removeKeyListeners();
     // Callbacks hold the play state; dropping the timers breaks those cycles.
     if (startTimer) startTimer->cancel();
@@ -52,6 +53,7 @@ void PlayState::destroy() {
     startTimer = nullptr;
     finishTimer = nullptr;
     if (Ref<FlxSound> m = music()) m->onComplete = nullptr;
+    stopStageAndCamera();
     if (scoreTxtTween) scoreTxtTween->cancel();
     scoreTxtTween = nullptr;
     for (const Ref<FlxBasic>& b : members->items)

@@ -37,6 +37,8 @@
 #include <string>
 
 #include "BGSprite.h"
+#include "DebugLuaText.h"
+#include "flixel/addons/display/FlxRuntimeShader.h"
 #include "BackgroundDancer.h"
 #include "BackgroundGirls.h"
 #include "Boyfriend.h"
@@ -237,7 +239,7 @@ public:
     bool boyfriendIdled = false;
 
     DynArray luaArray = newDynArray();
-    Ref<FlxTypedGroup<FlxText>> luaDebugGroup;
+    Ref<FlxTypedGroup<DebugLuaText>> luaDebugGroup;
 
     std::string introSoundsSuffix;
     Array<int> debugKeysChart;
@@ -246,7 +248,7 @@ public:
     Array<std::string> controlArray;
 
     Map<std::string, std::string> precacheList = newMap<std::string, std::string>();
-    Map<std::string, Array<std::string>> runtimeShaders = newMap<std::string, Array<std::string>>();
+    Map<std::string, DynArray> runtimeShaders = newMap<std::string, DynArray>();  // [fragment, vertex], null for none
     int dialogueCount = 0;
     Ref<FlxBasic> kinetDialogue;
 
@@ -310,8 +312,6 @@ public:
     int lastNoteStepCount = 0;
     // Tests: what the last judged press read as the song position.
     double lastPressSongPosition = 0;
-    // The on-screen script message lines.
-    Array<std::string> debugLines = newArray<std::string>();
 
     // Methods, one block per file; each file adds its own members (and the
     // private steps it needs) to its block. Registered names are listed in
@@ -379,9 +379,21 @@ public:
     void snapCamFollowToPos(double x, double y);
     void moveCameraSection();
     void moveCamera(bool isDad);
+    void tweenCamIn();
     void stepHit() override;
     void beatHit() override;
     void sectionHit() override;
+
+    // ---- built-in stages (PlayStateStage.cpp)
+    void fastCarDrive();
+    void resetFastCar();
+    void trainStart();
+    void updateTrainPos();
+    void trainReset();
+    void killHenchmen();
+    void resetLimoKill();
+    void lightningStrikeShit();
+    void moveTank(double elapsed = 0);
 
     // ---- song end, death, story progression, achievements (PlayStateEnd.cpp)
     void finishSong(bool ignoreNoteOffset = false);
@@ -393,14 +405,33 @@ public:
     void achievementEnd();
 
     // ---- script bridge (PlayStateScripts.cpp)
-    // No script host runs in this build, so every hook answers
-    // Function_Continue (0).
+    // Delivers a hook to every script in load order; the last answer that is
+    // not Function_Continue wins. With ignoreStops false, Function_StopLua
+    // ends the delivery (and is not taken).
     Dynamic callOnLuas(const std::string& event, const DynArray& args, bool ignoreStops = true,
                        const DynArray& exclusions = nullptr);
     void setOnLuas(const std::string& variable, const Dynamic& arg);
     void startCharacterLua(const std::string& name);
-    // A line of the on-screen script message text; the lines are kept in debugLines.
+    // A line of the on-screen script log (newest on top, at most 35 lines).
     void addTextToDebug(const std::string& text, FlxColor color);
+    Ref<FlxSprite> getLuaObject(const std::string& tag, bool text = true);
+    bool getControl(const std::string& key);
+    bool initLuaShader(const std::string& name, int glslVersion = 120);
+    Ref<FlxRuntimeShader> createRuntimeShader(const std::string& name);
+    void addCharacterToList(const std::string& newCharacter, int type);
+    void addBehindGF(const Ref<FlxBasic>& obj);
+    void addBehindBF(const Ref<FlxBasic>& obj);
+    void addBehindDad(const Ref<FlxBasic>& obj);
+
+    // ---- overlays, pause and focus (PlayStateOverlays.cpp)
+    // While paused, opening an overlay freezes the music, the countdown and
+    // finish timers, the speed tween, the car timer, the singers' colour
+    // tweens and the script tweens and timers; closing it resumes them.
+    void openSubState(const Ref<FlxSubState>& sub) override;
+    void closeSubState() override;
+    void onFocus() override;
+    void onFocusLost() override;
+    void openPauseMenu();
 
     // ---- teardown (PlayState.cpp)
     void destroy() override;
@@ -420,6 +451,7 @@ private:
     void createStrumLineAndTimeBar();
     void createCameraFollow(const Ref<FlxPoint>& camPos);
     void createHealthBarAndTexts();
+    void startIntro();
     void listPrecaches();
     void precacheListed();
 
@@ -486,6 +518,39 @@ private:
     double comboDigitPopUps(int& below);
     void fadePopUps(const Ref<FlxSprite>& rating, const Ref<FlxSprite>& comboSpr);
 
+    // PlayStateOverlays.cpp
+    void freezeRunningParts(bool frozen);
+    std::string presenceState() const;  // "<song> (<difficulty>)"
+    void sendPresence(const std::string& details, bool withTimeLeft);
+
+    // PlayStateCamera.cpp
+    void tutorialZoom(double zoom);
+    void slideSongCard();
+    bool beatDance(const Ref<Character>& who, int divisor);
+    void releaseCameraFor(bool player);
+
+    // PlayStateStage.cpp
+    void buildStage();
+    void buildStageStage();
+    void buildSpookyStage();
+    void buildPhillyStage();
+    void buildLimoStage();
+    void buildMallStage();
+    void buildMallEvilStage();
+    void pixelDeathScreen();
+    void buildSchoolStage();
+    void buildSchoolEvilStage();
+    void buildTankStage();
+    void buildGrumbStage();
+    void stageUpdate(double elapsed);
+    void limoKillStep(double elapsed);
+    Ref<BGSprite> spawnGore(const char* image, double x, double y, const std::string& anim);
+    void stageBeatHit();
+    void phillyBeat();
+    void thunderIntro();
+    void lightsIntro();
+    void stopStageAndCamera();
+
     // PlayStateEnd.cpp
     void chargeUnplayedNotes();
     void markSongEnded();
@@ -494,4 +559,12 @@ private:
     Dynamic loadNextStoryChart();
     void finishWeek(bool validScore);
     void startNextStorySong(const std::string& songName, const Dynamic& next);
+
+    // PlayStateScripts.cpp
+    void startLua(const std::string& path);
+    std::string scriptFileFor(const std::string& key);
+    void startLuasInFolders(const std::string& subPath);
+    void startLuaFor(const std::string& key);
+    void startNoteTypeAndEventLuas();
+    void stopLuas();
 };

@@ -59,7 +59,8 @@ void PlayState::eventPushed(const Dynamic& event) {
 
 double PlayState::eventNoteEarlyTrigger(const Dynamic& event) {
     Dynamic r = callOnLuas("eventEarlyTrigger", newDynArray({event.get("event")}));
-    if (r.isNumber() && r.asFloat() != 0) return r.asFloat();
+    // A lead that is no finite number is ignored, as an answer of 0 is.
+    if (r.isNumber() && r.asFloat() != 0 && std::isfinite(r.asFloat())) return r.asFloat();
     if (event.get("event").asString() == "Kill Henchmen") return 280;
     return 0;
 }

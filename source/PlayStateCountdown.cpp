@@ -4,6 +4,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Discord.h"
+#include "JivvinLua.h"
 #include "Paths.h"
 #include "PlayStateHelpers.h"
 
@@ -19,7 +20,6 @@
 #include <cmath>
 #include <memory>
 
-using playstate::animName;
 using playstate::music;
 
 namespace {
@@ -38,7 +38,7 @@ void PlayState::startCountdown() {
     }
     inCutscene = false;
     Dynamic ret = callOnLuas("onStartCountdown", newDynArray(), false);
-    if (ret.isNumber() && ret.asInt() == 1) return;
+    if (ret == JivvinLua::Function_Stop) return;
 
     if (skipCountdown || startOnTime > 0) skipArrowStartTween = true;
     placeReceptors();
@@ -93,7 +93,7 @@ void PlayState::startCountdownTimer() {
 void PlayState::singerDance(const Ref<Character>& who, int loopsLeft, int divisor) {
     if (!who || divisor <= 0 || loopsLeft % divisor != 0) return;
     if (!who->animation || !who->animation->curAnim) return;
-    if (animName(who.get()).rfind("sing", 0) == 0 || who->stunned) return;
+    if (who->curAnimName().rfind("sing", 0) == 0 || who->stunned) return;
     who->dance();
 }
 

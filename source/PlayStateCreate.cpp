@@ -7,6 +7,8 @@
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
 #include "Discord.h"
+#include "GameOverSubstate.h"
+#include "PauseSubState.h"
 #include "Paths.h"
 #include "PlayStateHelpers.h"
 #include "Song.h"
@@ -52,6 +54,7 @@ void PlayState::create() {
     captureSettings();
     createCameras();
     loadSongValues();
+    GameOverSubstate::resetVariables();
     bool hideGirlfriend = readStageValues();
     Ref<FlxPoint> camPos = createSingers(hideGirlfriend);
 
@@ -59,6 +62,7 @@ void PlayState::create() {
     createStrumLineAndTimeBar();
 
     generateSong(SONG.get("song").asString());
+    startNoteTypeAndEventLuas();
     noteTypeMap->clear();
     noteTypeMap = nullptr;
     eventPushedMap->clear();
@@ -68,8 +72,8 @@ void PlayState::create() {
     createHealthBarAndTexts();
 
     startingSong = true;
-    startCountdown();
-    if (isStoryMode) seenCutscene = true;
+    startLuasInFolders("data/" + Paths::formatToSongPath(SONG.get("song").asString()) + "/");
+    startIntro();
     RecalculateRating();
 
     listPrecaches();
@@ -101,6 +105,7 @@ void PlayState::captureSettings() {
     };
     debugKeysChart = keyOf("debug_1");
     debugKeysCharacter = keyOf("debug_2");
+    PauseSubState::songName = nullptr;
     keysArray = newArray<Array<int>>({keyOf("note_left"), keyOf("note_down"), keyOf("note_up"), keyOf("note_right")});
     controlArray = newArray<std::string>({"NOTE_LEFT", "NOTE_DOWN", "NOTE_UP", "NOTE_RIGHT"});
 
@@ -223,14 +228,25 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
     dadGroup = make<FlxSpriteGroup>(DAD_X, DAD_Y);
     gfGroup = make<FlxSpriteGroup>(GF_X, GF_Y);
 
+    buildStage();
+    if (Paths::formatToSongPath(SONG.get("song").asString()) == "stress")
+        GameOverSubstate::characterName = "bf-holding-gf-dead";
     if (isPixelStage) introSoundsSuffix = "-pixel";
 
     add(gfGroup);
+    if (curStage == "limo" && limo) add(limo);
     add(dadGroup);
     add(boyfriendGroup);
-    luaDebugGroup = make<FlxTypedGroup<FlxText>>();
+    if (curStage == "spooky" && halloweenWhite)
+        add(halloweenWhite);
+    else if (curStage == "tank" && foregroundSprites)
+        add(foregroundSprites);
+    luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
     luaDebugGroup->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
     add(luaDebugGroup);
+
+    startLuasInFolders("scripts/");
+    startLuaFor("stages/" + curStage + ".lua");
 
     std::string gfVersion = girlfriendVersion();
     if (!hideGirlfriend) {
@@ -260,6 +276,7 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
         dad->setPosition(GF_X, GF_Y);
         if (gf) gf->set_visible(false);
     }
+    if (curStage == "stageGrumb" && frontShrubbery) add(frontShrubbery);
     return camPos;
 }
 
@@ -409,6 +426,24 @@ void PlayState::createHealthBarAndTexts() {
         b->set_cameras(hud);
 }
 
+// Story songs open with their intro once; replays go straight to the countdown.
+void PlayState::startIntro() {
+    if (!isStoryMode || seenCutscene) {
+        startCountdown();
+        return;
+    }
+    std::string song = Paths::formatToSongPath(curSong);
+    if (song == "monster") {
+        thunderIntro();
+    } else if (song == "winter-horrorland") {
+        lightsIntro();
+    } else {
+        if (song == "roses") FlxG::sound->play(Dynamic(Paths::sound("ANGRY")));
+        startCountdown();
+    }
+    seenCutscene = true;
+}
+
 void PlayState::listPrecaches() {
     if (ClientPrefs::hitsoundVolume > 0) precacheList->set("hitsound", "sound");
     precacheList->set("missnote1", "sound");
@@ -431,14 +466,18 @@ void PlayState::precacheListed() {
 
 void PlayState::reloadHealthBarColors() {
     if (!healthBar) return;
+    // Opaque, each channel clamped to 0..255, a missing channel 0.
     auto colour = [](const Ref<Character>& c, FlxColor fallback) {
-        if (!c || !c->healthColorArray || c->healthColorArray->length() < 3) return fallback;
-        return FlxColor::fromRGB(c->healthColorArray->at(0), c->healthColorArray->at(1), c->healthColorArray->at(2));
+        if (!c || !c->healthColorArray) return fallback;
+        const auto& rgb = c->healthColorArray;
+        auto channel = [&](int i) { return i < rgb->length() ? std::clamp(rgb->at(i), 0, 255) : 0; };
+        return FlxColor::fromRGB(channel(0), channel(1), channel(2));
     };
-    healthBar->createFilledBar(colour(dad, FlxColor::fromRGB(255, 0, 0)), colour(boyfriend, FlxColor::fromRGB(102, 255, 51)));
+    FlxColor opponent = colour(dad, FlxColor::fromRGB(255, 0, 0));
+    healthBar->createFilledBar(opponent, colour(boyfriend, FlxColor::fromRGB(102, 255, 51)));
     healthBar->updateBar();
     if (timeBar) {
-        timeBar->createFilledBar(FlxColor(0xFF000000), FlxColor::WHITE);
+        timeBar->createFilledBar(FlxColor(0xFF000000), opponent);
         timeBar->updateBar();
     }
 }

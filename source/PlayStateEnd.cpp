@@ -19,6 +19,7 @@
 #include "GameOverSubstate.h"
 #include "HealthIcon.h"
 #include "Highscore.h"
+#include "JivvinLua.h"
 #include "LoadingState.h"
 #include "MainMenuState.h"
 #include "Paths.h"
@@ -52,6 +53,12 @@ bool settingOn(const char* name) { return ClientPrefs::getGameplaySetting(name, 
 
 void playMenuMusic() {
     if (FlxG::sound) FlxG::sound->playMusic(Paths::music("freakyMenu"), 1, true);
+}
+
+// The chart editor's class when it is a screen of this build.
+const ClassInfo* chartEditorClass() {
+    const ClassInfo* editor = Classes::find("editors.ChartingState");
+    return editor && editor->canCreate() && editor->isSubclassOf(FlxState::staticClass()) ? editor : nullptr;
 }
 
 void leaveWithoutWipeCamera() {
@@ -91,7 +98,7 @@ void PlayState::endSong() {
     if (grantEndAchievement()) return;
 
     Dynamic ret = callOnLuas("onEndSong", newDynArray(), false);
-    if ((ret.isNumber() && ret.asInt() == 1) || transitioning) return;  // 1: Function_Stop
+    if (ret == JivvinLua::Function_Stop || transitioning) return;
 
     std::string songName = SONG.isNull() ? std::string() : SONG.get("song").asString();
     bool validScore = !SONG.isNull() && SONG.get("validScore").asBool();
@@ -100,7 +107,7 @@ void PlayState::endSong() {
         Highscore::saveScore(songName, songScore, storyDifficulty, percent);
     }
 
-    if (chartingMode) {
+    if (chartingMode && chartEditorClass()) {
         openChartEditor();
         return;
     }
@@ -260,7 +267,7 @@ void PlayState::startNextStorySong(const std::string& songName, const Dynamic& n
 bool PlayState::doDeathCheck(bool afterMiss) {
     if (destroyed_ || !playrules::playerDies(afterMiss, instakillOnMiss, health, practiceMode, isDead)) return false;
     Dynamic ret = callOnLuas("onGameOver", newDynArray(), false);
-    if (ret.isNumber() && ret.asInt() == 1) return false;  // 1: Function_Stop
+    if (ret == JivvinLua::Function_Stop) return false;
 
     Ref<Character> bf = refCast<Character>(boyfriend);
     if (bf) bf->stunned = true;
@@ -290,19 +297,21 @@ bool PlayState::doDeathCheck(bool afterMiss) {
     return true;
 }
 
+// Until the chart editor is a screen of this build its key only says so:
+// play goes on and the song's end does not wait for it.
 void PlayState::openChartEditor() {
+    const ClassInfo* editor = chartEditorClass();
+    Ref<FlxState> screen = editor ? editor->create({}).asRef<FlxState>() : Ref<FlxState>();
+    if (!screen) {
+        TRACE("The chart editor is not available in this build");
+        return;
+    }
     persistentUpdate = false;
     paused = true;
     cancelMusicFadeTween();
+    MusicBeatState::switchState(screen);
     chartingMode = true;
-    const ClassInfo* editor = Classes::find("editors.ChartingState");
-    Dynamic made = editor ? editor->create({}) : Dynamic();
-    if (Ref<FlxState> s = made.asRef<FlxState>()) {
-        MusicBeatState::switchState(s);
-        DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
-    } else {
-        TRACE("The chart editor is not available in this build");
-    }
+    DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
 }
 
 // ---- achievements --------------------------------------------------------------

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <vector>
 
-using playstate::animName;
+using playstate::entry;
 
 namespace {
 
@@ -27,11 +27,8 @@ bool isType(const Note& n, const char* type) { return n.noteType.isString() && n
 
 // Receptor light time: a hold body keeps it lit until the next piece.
 double lightTime(const Note& n) {
-    return n.isSustainNote && !StringTools::endsWith(animName(&n), "end") ? 0.3 : 0.15;
+    return n.isSustainNote && !StringTools::endsWith(n.curAnimName(), "end") ? 0.3 : 0.15;
 }
-
-// A missing list or element reads as 0.
-double entry(const Array<double>& a, int i) { return a && i < a->length() ? (*a)[i] : 0.0; }
 
 int truncated(double v) { return static_cast<int>(v); }
 

@@ -20,7 +20,6 @@
 #include <cmath>
 #include <vector>
 
-using playstate::animName;
 
 namespace {
 
@@ -96,7 +95,7 @@ void PlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
     }
 
     Ref<StrumNote> spr = playerStrum(lane);
-    if (spr && !laneBlocked(lane) && animName(spr.get()) != "confirm") {
+    if (spr && !laneBlocked(lane) && spr->curAnimName() != "confirm") {
         spr->playAnim("pressed");
         spr->resetAnim = 0;
     }
@@ -179,7 +178,7 @@ void PlayState::keyShit() {
             if (!got.empty()) startAchievement(got);
         } else if (bf && bf->animation && bf->animation->curAnim &&
                    bf->holdTimer > Conductor::stepCrochet * 0.0011 * bf->singDuration) {
-            std::string a = animName(bf.get());
+            std::string a = bf->curAnimName();
             if (a.rfind("sing", 0) == 0 && !StringTools::endsWith(a, "miss")) bf->dance();
         }
     }

@@ -2,9 +2,12 @@
 // a property, the methods scripts call, and the statics of the class.
 #include "PlayState.h"
 
+#include "flixel/FlxSubState.h"
+
 #include "core/ClassInfo.h"
 #include "flixel/FlxObject.h"
 #include "flixel/math/FlxPoint.h"
+#include "openfl/events/KeyboardEvent.h"
 
 REFLECT_CLASS(RatingStep, Object, "RatingStep") {
     c.field("name", &RatingStep::name);
@@ -220,6 +223,7 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.method("cacheCountdown", &PlayState::cacheCountdown);
     c.method("startCountdown", &PlayState::startCountdown);
     c.method("clearNotesBefore", &PlayState::clearNotesBefore);
+    c.method("updateScore", &PlayState::updateScore, {false});
     c.method("setSongTime", &PlayState::setSongTime);
     c.method("startSong", &PlayState::startSong);
     c.method("generateSong", &PlayState::generateSong);
@@ -229,20 +233,48 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.rawMethod("sortByTime", [](PlayState&, const Args& a) { return Dynamic(PlayState::sortByTime(a[0], a[1])); });
     c.method("generateStaticArrows", &PlayState::generateStaticArrows);
     c.method("resyncVocals", &PlayState::resyncVocals);
+    c.method("openSubState", &PlayState::openSubState);
+    c.method("closeSubState", &PlayState::closeSubState);
+    c.method("onFocus", &PlayState::onFocus);
+    c.method("onFocusLost", &PlayState::onFocusLost);
     c.method("update", &PlayState::update);
+    c.method("openPauseMenu", &PlayState::openPauseMenu);
+    c.method("openChartEditor", &PlayState::openChartEditor);
     c.method("doDeathCheck", &PlayState::doDeathCheck, {false});
     c.method("checkEventNote", &PlayState::checkEventNote);
     c.method("triggerEventNote", &PlayState::triggerEventNote);
     c.method("moveCameraSection", &PlayState::moveCameraSection);
     c.method("moveCamera", &PlayState::moveCamera);
+    c.method("tweenCamIn", &PlayState::tweenCamIn);
     c.method("snapCamFollowToPos", &PlayState::snapCamFollowToPos);
     c.method("finishSong", &PlayState::finishSong, {false});
     c.method("endSong", &PlayState::endSong);
+    c.method("startAchievement", &PlayState::startAchievement);
+    c.method("achievementEnd", &PlayState::achievementEnd);
     c.method("KillNotes", &PlayState::KillNotes);
+    c.method("cachePopUpScore", &PlayState::cachePopUpScore);
+    c.method("popUpScore", &PlayState::popUpScore);
+    c.method("onKeyPress", &PlayState::onKeyPress);
     c.rawMethod("sortHitNotes", [](PlayState&, const Args& a) { return Dynamic(PlayState::sortHitNotes(a[0].asRef<Note>(), a[1].asRef<Note>())); });
+    c.method("onKeyRelease", &PlayState::onKeyRelease);
+    c.method("getKeyFromEvent", &PlayState::getKeyFromEvent);
+    c.method("keyShit", &PlayState::keyShit);
+    c.method("parseKeys", &PlayState::parseKeys, {""});
     c.method("noteMiss", &PlayState::noteMiss);
+    c.method("noteMissPress", &PlayState::noteMissPress, {1});
     c.method("opponentNoteHit", &PlayState::opponentNoteHit);
     c.method("goodNoteHit", &PlayState::goodNoteHit);
+    c.method("spawnNoteSplashOnNote", &PlayState::spawnNoteSplashOnNote);
+    c.method("spawnNoteSplash", &PlayState::spawnNoteSplash, {Dynamic()});
+    c.method("resetFastCar", &PlayState::resetFastCar);
+    c.method("fastCarDrive", &PlayState::fastCarDrive);
+    c.method("trainStart", &PlayState::trainStart);
+    c.method("updateTrainPos", &PlayState::updateTrainPos);
+    c.method("trainReset", &PlayState::trainReset);
+    c.method("lightningStrikeShit", &PlayState::lightningStrikeShit);
+    c.method("killHenchmen", &PlayState::killHenchmen);
+    c.method("resetLimoKill", &PlayState::resetLimoKill);
+    c.method("moveTank", &PlayState::moveTank, {0.0});
     c.method("destroy", &PlayState::destroy);
     c.method("stepHit", &PlayState::stepHit);
     c.method("beatHit", &PlayState::beatHit);
@@ -251,7 +283,16 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.method("setOnLuas", &PlayState::setOnLuas);
     c.method("StrumPlayAnim", &PlayState::StrumPlayAnim);
     c.method("RecalculateRating", &PlayState::RecalculateRating, {false});
+    c.method("checkForAchievement", &PlayState::checkForAchievement);
     c.method("addTextToDebug", &PlayState::addTextToDebug);
+    c.method("getLuaObject", &PlayState::getLuaObject, {true});
+    c.method("getControl", &PlayState::getControl);
+    c.method("initLuaShader", &PlayState::initLuaShader, {120});
+    c.method("createRuntimeShader", &PlayState::createRuntimeShader);
+    c.method("addCharacterToList", &PlayState::addCharacterToList);
+    c.method("addBehindGF", &PlayState::addBehindGF);
+    c.method("addBehindBF", &PlayState::addBehindBF);
+    c.method("addBehindDad", &PlayState::addBehindDad);
     c.staticField("STRUM_X", &PlayState::STRUM_X);
     c.staticField("STRUM_X_MIDDLESCROLL", &PlayState::STRUM_X_MIDDLESCROLL);
     c.staticField("ratingStuff", &PlayState::ratingStuff);

@@ -4,6 +4,7 @@
 
 #include "ClientPrefs.h"
 #include "Conductor.h"
+#include "JivvinLua.h"
 #include "Paths.h"
 #include "PlayStateHelpers.h"
 #include "PlayStateRules.h"
@@ -178,7 +179,7 @@ void PlayState::RecalculateRating(bool missed) {
     setOnLuas("misses", songMisses);
     setOnLuas("hits", songHits);
     Dynamic ret = callOnLuas("onRecalculateRating", newDynArray(), false);
-    if (!(ret.isNumber() && ret.asInt() == 1)) {  // 1: Function_Stop
+    if (!(ret == JivvinLua::Function_Stop)) {
         if (totalPlayed < 1) {
             ratingName = "?";
         } else {

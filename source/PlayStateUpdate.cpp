@@ -6,6 +6,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Controls.h"
+#include "JivvinLua.h"
 #include "PlayStateHelpers.h"
 
 #include "core/Trace.h"
@@ -22,12 +23,12 @@
 #include <cmath>
 #include <vector>
 
-using playstate::animName;
 
 void PlayState::update(double elapsed) {
     if (destroyed_) return;
     if (FlxG::keys && FlxG::keys->anyJustPressed(newArray<int>({FlxKey::NINE})) && iconP1) iconP1->swapOldIcon();
     callOnLuas("onUpdate", newDynArray({Dynamic(elapsed)}));
+    stageUpdate(elapsed);
 
     if (!inCutscene) followCamera(elapsed);
 
@@ -39,6 +40,12 @@ void PlayState::update(double elapsed) {
     if (botplayTxt && botplayTxt->visible) {
         botplaySine += 180 * elapsed;
         botplayTxt->set_alpha(1 - std::sin(M_PI * botplaySine / 180));
+    }
+
+    Ref<Controls> controls = get_controls();
+    if (controls && controls->get_PAUSE() && startedCountdown && canPause) {
+        Dynamic ret = callOnLuas("onPause", newDynArray(), false);
+        if (!(ret == JivvinLua::Function_Stop)) openPauseMenu();
     }
 
     if (FlxG::keys && debugKeysChart && FlxG::keys->anyJustPressed(debugKeysChart) && !endingSong && !inCutscene) {
@@ -55,7 +62,6 @@ void PlayState::update(double elapsed) {
         camHUD->set_zoom(1 + z * (camHUD->zoom - 1));
     }
 
-    Ref<Controls> controls = get_controls();
     if (!ClientPrefs::noReset && controls && controls->get_RESET() && canReset && startedCountdown && !inCutscene &&
         !endingSong) {
         health = 0;
@@ -86,7 +92,7 @@ void PlayState::followCamera(double elapsed) {
     camFollowPos->setPosition(camFollowPos->x + lerp * (camFollow->x - camFollowPos->x),
                               camFollowPos->y + lerp * (camFollow->y - camFollowPos->y));
     bool idle = boyfriend && boyfriend->animation && boyfriend->animation->curAnim &&
-                animName(boyfriend.get()).rfind("idle", 0) == 0;
+                boyfriend->curAnimName().rfind("idle", 0) == 0;
     if (!startingSong && !endingSong && idle) {
         boyfriendIdleTime += elapsed;
         if (boyfriendIdleTime >= 0.15) boyfriendIdled = true;
@@ -176,7 +182,7 @@ void PlayState::playerInput() {
         keyShit();
     } else if (boyfriend && boyfriend->animation && boyfriend->animation->curAnim &&
                boyfriend->holdTimer > Conductor::stepCrochet * 0.0011 * boyfriend->singDuration) {
-        std::string name = animName(boyfriend.get());
+        std::string name = boyfriend->curAnimName();
         if (name.rfind("sing", 0) == 0 && !StringTools::endsWith(name, "miss")) boyfriend->dance();
     }
 }
@@ -244,7 +250,7 @@ void PlayState::placeOnStrum(Note& n, const StrumNote& strum, double beatMs) {
     if (!n.copyY) return;
     double y = sy + std::sin(a) * n.distance;
     if (down && n.isSustainNote) {
-        if (StringTools::endsWith(animName(&n), "end")) {
+        if (StringTools::endsWith(n.curAnimName(), "end")) {
             y += 10.5 * (beatMs / 400) * 1.5 * songSpeed + 46 * (songSpeed - 1);
             y -= 46 * (1 - beatMs / 600) * songSpeed;
             if (isPixelStage)

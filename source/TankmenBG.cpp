@@ -50,7 +50,7 @@ void TankmenBG::update(double elapsed) {
     FlxSprite::update(elapsed);
     const double w = FlxG::width;
     set_visible(x > -0.5 * w && x < 1.2 * w);
-    std::string name = animation->curAnim ? animation->curAnim->name : std::string();
+    std::string name = curAnimName();
     if (name == "run") {
         double speed = (Conductor::songPosition - strumTime) * tankSpeed;
         if (goingRight)

@@ -33,12 +33,11 @@
 #include <string>
 #include <vector>
 
-class FlxSound;
-
 struct Voice {
     std::shared_ptr<const PcmData> pcm;
-    // Game thread only: the sound this voice plays for (null once released).
-    FlxSound* owner = nullptr;
+    // Game thread only: an opaque tag of whoever plays the voice (the sound
+    // layer's object; null once released). The mixer never reads it.
+    void* owner = nullptr;
 
     // Guarded by the mixer lock.
     int64_t pos = 0;

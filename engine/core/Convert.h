@@ -13,6 +13,8 @@
 // Array<T> and Map<K,V> conversions live beside those types.
 #include "core/Dynamic.h"
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -52,6 +54,25 @@ struct Conv<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static T from(const Dynamic& d) { return static_cast<T>(d.asFloat()); }
     static Dynamic to(T v) { return Dynamic(static_cast<double>(v)); }
 };
+// A colour that crosses by name as an ARGB Int (0xFFFFFFFF reads -1). A Float
+// is truncated (a non-finite one gives 0); other values read as an Int.
+struct ArgbValue {
+    uint32_t value = 0;
+    operator uint32_t() const { return value; }
+};
+template <>
+struct Conv<ArgbValue> {
+    static ArgbValue from(const Dynamic& d) {
+        if (d.isFloat()) {
+            double f = d.asFloat();
+            if (!std::isfinite(f)) return {0};
+            return {static_cast<uint32_t>(static_cast<int64_t>(std::trunc(f)))};
+        }
+        return {static_cast<uint32_t>(d.asInt())};
+    }
+    static Dynamic to(ArgbValue c) { return Dynamic(static_cast<int32_t>(c.value)); }
+};
+
 template <>
 struct Conv<std::string> {
     static std::string from(const Dynamic& d) { return d.asString(); }

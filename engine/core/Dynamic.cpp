@@ -36,15 +36,13 @@ Dynamic::Dynamic(std::string_view s) : kind_(Kind::String), s_(new detail::Strin
 Dynamic::Dynamic(const std::string& s) : kind_(Kind::String), s_(new detail::StringRep(s)) {}
 Dynamic::Dynamic(std::string&& s) : kind_(Kind::String), s_(new detail::StringRep(std::move(s))) {}
 
-void Dynamic::swap(Dynamic& o) noexcept {
-    Dynamic tmp;
-    tmp.kind_ = kind_;
-    tmp.copyPayload(*this);
-    kind_ = o.kind_;
-    copyPayload(o);
-    o.kind_ = tmp.kind_;
-    o.copyPayload(tmp);
-    tmp.kind_ = Kind::Null;
+void Dynamic::releasePayload() noexcept {
+    if (kind_ == Kind::String) {
+        if (--s_->refs == 0) delete s_;
+    } else if (kind_ == Kind::Object) {
+        o_->release();
+    }
+    kind_ = Kind::Null;
 }
 
 bool Dynamic::isArray() const noexcept { return as<ArrayBase>() != nullptr; }
@@ -52,32 +50,6 @@ bool Dynamic::isAnon() const noexcept { return as<Anon>() != nullptr; }
 bool Dynamic::isFunction() const noexcept { return as<Function>() != nullptr; }
 ArrayBase* Dynamic::asArray() const noexcept { return as<ArrayBase>(); }
 Anon* Dynamic::asAnon() const noexcept { return as<Anon>(); }
-
-bool Dynamic::asBool() const noexcept {
-    switch (kind_) {
-    case Kind::Bool: return b_;
-    case Kind::Int: return i_ != 0;
-    case Kind::Float: return f_ != 0 && !std::isnan(f_);
-    default: return false;
-    }
-}
-
-int32_t Dynamic::asInt() const noexcept {
-    switch (kind_) {
-    case Kind::Bool: return b_ ? 1 : 0;
-    case Kind::Int: return i_;
-    case Kind::Float: return toInt(f_);
-    default: return 0;
-    }
-}
-
-double Dynamic::asFloat() const noexcept {
-    switch (kind_) {
-    case Kind::Int: return i_;
-    case Kind::Float: return f_;
-    default: return 0;
-    }
-}
 
 const std::string& Dynamic::str() const noexcept {
     static const std::string empty;

@@ -20,6 +20,7 @@
 #include "core/Object.h"
 
 #include <cmath>
+#include <cstring>
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
@@ -104,7 +105,9 @@ public:
         swap(tmp);
         return *this;
     }
-    ~Dynamic() { releasePayload(); }
+    ~Dynamic() {
+        if (kind_ == Kind::String || kind_ == Kind::Object) releasePayload();
+    }
     void swap(Dynamic& o) noexcept;
 
     Kind kind() const noexcept { return kind_; }
@@ -163,6 +166,8 @@ public:
 private:
     void copyPayload(const Dynamic& o) noexcept;
     void retainPayload() const noexcept;
+    // Drops the String or Object reference (out of line: numbers, the common
+    // case, only pay for the kind test).
     void releasePayload() noexcept;
 
     Kind kind_;
@@ -175,6 +180,18 @@ private:
         const ClassInfo* c_;
     };
 };
+
+static_assert(sizeof(double) >= sizeof(void*), "the payload swap copies the widest member");
+
+// The payload is plain bits (a number or a counted pointer), so swapping moves
+// the bits and the ownership with them.
+inline void Dynamic::swap(Dynamic& o) noexcept {
+    std::swap(kind_, o.kind_);
+    unsigned char tmp[sizeof(f_)];
+    std::memcpy(tmp, &f_, sizeof(f_));
+    std::memcpy(&f_, &o.f_, sizeof(f_));
+    std::memcpy(&o.f_, tmp, sizeof(f_));
+}
 
 // Inline: every copy, move and destruction of a value runs these.
 inline void Dynamic::copyPayload(const Dynamic& o) noexcept {
@@ -194,13 +211,25 @@ inline void Dynamic::retainPayload() const noexcept {
     else if (kind_ == Kind::Object) o_->retain();
 }
 
-inline void Dynamic::releasePayload() noexcept {
-    if (kind_ == Kind::String) {
-        if (--s_->refs == 0) delete s_;
-    } else if (kind_ == Kind::Object) {
-        o_->release();
+// Inline: the expression interpreter's arithmetic reads numbers through these.
+inline bool Dynamic::asBool() const noexcept {
+    switch (kind_) {
+    case Kind::Bool: return b_;
+    case Kind::Int: return i_ != 0;
+    case Kind::Float: return f_ != 0 && !std::isnan(f_);
+    default: return false;
     }
-    kind_ = Kind::Null;
+}
+
+inline int32_t Dynamic::asInt() const noexcept {
+    if (kind_ == Kind::Int) return i_;
+    if (kind_ == Kind::Float) return toInt(f_);
+    return kind_ == Kind::Bool && b_ ? 1 : 0;
+}
+
+inline double Dynamic::asFloat() const noexcept {
+    if (kind_ == Kind::Float) return f_;
+    return kind_ == Kind::Int ? i_ : 0;
 }
 
 struct DynamicHash {

@@ -2,7 +2,11 @@
 
 #include "core/Reflect.h"
 
-REFLECT_CLASS(MapBase, Object, "haxe.ds.Map") {}
+// `new Map()` from scripts: keys of any kind.
+REFLECT_CLASS(MapBase, Object, "haxe.ds.Map") {
+    c.factory([](const Args&) { return newMap<Dynamic, Dynamic>(); });
+    Classes::alias("Map", c.info());
+}
 
 std::string MapBase::toString() {
     auto keys = keysDyn();

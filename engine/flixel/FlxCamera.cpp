@@ -2,6 +2,7 @@
 
 #include "core/Reflect.h"
 #include "flixel/FlxG.h"
+#include "openfl/filters/ShaderFilter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +135,37 @@ void FlxCamera::stopFX() {
     fadeAlpha_ = 0;
     shakeDuration_ = 0;
     shakeX_ = shakeY_ = 0;
+}
+
+render::CameraView FlxCamera::renderView() const {
+    render::CameraView v;
+    v.key = this;
+    v.width = width;
+    v.height = height;
+    v.viewWidth = viewWidth();
+    v.viewHeight = viewHeight();
+    v.x = x + shakeOffsetX();
+    v.y = y + shakeOffsetY();
+    v.zoom = zoom;
+    v.angle = angle;
+    v.alpha = alpha;
+    v.bgColor = bgColor.value;
+    v.flashColor = flashOverlay().value;
+    v.fadeColor = fadeOverlay().value;
+    v.drawList = &drawList;
+    if (filters)
+        for (auto& f : filters->items)
+            if (auto* sf = f.as<openfl::ShaderFilter>(); sf && sf->shader) v.filters.push_back(sf->shader.get());
+    return v;
+}
+
+void FlxCamera::renderCameras(render::Renderer& renderer, const std::vector<Ref<FlxCamera>>& cameras) {
+    std::vector<render::CameraView> views;
+    views.reserve(cameras.size());
+    for (const auto& cam : cameras)
+        if (cam && cam->exists && cam->visible && cam->alpha > 0 && cam->width > 0 && cam->height > 0)
+            views.push_back(cam->renderView());
+    renderer.renderFrame(FlxG::width, FlxG::height, views);
 }
 
 FlxColor FlxCamera::flashOverlay() const {

@@ -20,6 +20,7 @@
 #include "flixel/FlxObject.h"
 #include "flixel/util/FlxColor.h"
 #include "render/DrawList.h"
+#include "render/Renderer.h"
 
 #include <functional>
 
@@ -95,6 +96,10 @@ public:
 
     // Quads collected this frame.
     render::DrawList drawList;
+    // This camera as the renderer draws it (placement, zoom, overlays, quads, filters).
+    render::CameraView renderView() const;
+    // Renders the cameras that can be seen, in order, into a game picture of FlxG's size.
+    static void renderCameras(render::Renderer& renderer, const std::vector<Ref<FlxCamera>>& cameras);
     // World-space bounds of the view for culling, given a scroll factor.
     bool onScreen(double minX, double minY, double maxX, double maxY) const;
 

@@ -8,6 +8,7 @@
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "platform/FrameHooks.h"
 #include "openfl/Lib.h"
+#include "flixel/text/FlxText.h"
 #include "openfl/display/FPS.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "render/DrawList.h"
@@ -138,7 +139,7 @@ void FlxGame::draw() {
     if (renderer) {
         std::vector<Ref<FlxCamera>> cams = FlxG::cameras->list->items;
         if (!overlay_->drawList.empty()) cams.push_back(overlay_);
-        renderer->renderFrame(cams);
+        FlxCamera::renderCameras(*renderer, cams);
     }
     ++frameCount;
 }
@@ -147,11 +148,33 @@ void FlxGame::drawCounters(openfl::DisplayObject& node) {
     if (!node.visible) return;
     if (auto* fps = dynamic_cast<openfl::FPS*>(&node)) {
         fps->frameDrawn(ticks);  // the game clock: fixed steps count their own time
-        fps->drawOn(*overlay_);
+        drawFpsCounter(*fps);
     }
     if (auto* c = dynamic_cast<openfl::DisplayObjectContainer*>(&node))
         for (int i = 0; i < c->numChildren(); ++i)
             if (auto child = c->getChildAt(i)) drawCounters(*child);
+}
+
+void FlxGame::drawFpsCounter(openfl::FPS& fps) {
+    Ref<FlxText> label = refCast<FlxText>(fps.label);
+    if (!label) {
+        label = make<FlxText>(0, 0, 0, "FPS: 0", 14);
+        label->set_color(FlxColor(static_cast<uint32_t>(fps.textColor)));
+        fps.label = label;
+    }
+    std::string text = fps.text();
+    if (label->text != text) label->set_text(text);
+    if (static_cast<uint32_t>(fps.textColor & 0xFFFFFF) != (label->color.value & 0xFFFFFF))
+        label->set_color(FlxColor(static_cast<uint32_t>(fps.textColor)));
+    auto m = fps.concatenatedMatrix();
+    label->x = m->tx;
+    label->y = m->ty;
+    label->scrollFactor->set(0, 0);
+    // The text colour is in the label's pixels: draw it untinted.
+    FlxColor keep = label->color;
+    label->color = FlxColor::WHITE;
+    label->drawOn(*overlay_);
+    label->color = keep;
 }
 
 void FlxGame::step(double dt) {

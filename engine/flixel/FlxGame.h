@@ -23,6 +23,9 @@
 namespace render {
 class Renderer;
 }
+namespace openfl {
+class FPS;
+}
 
 class FlxGame : public openfl::Sprite {
     REFLECT_CLASS_DECL(FlxGame)
@@ -55,6 +58,7 @@ public:
 
 private:
     void drawCounters(openfl::DisplayObject& node);
+    void drawFpsCounter(openfl::FPS& fps);
 
 public:
 

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+std::string FlxSprite::curAnimName() const { return animation ? animation->get_name() : std::string(); }
+
 REFLECT_CLASS(FlxSprite, FlxObject, "flixel.FlxSprite") {
     c.readOnly("graphic", &FlxSprite::graphic);
     c.prop("frames", &FlxSprite::frames, &FlxSprite::set_frames);

@@ -47,6 +47,8 @@ public:
     Ref<FlxFrame> frame;
     int frameWidth = 0, frameHeight = 0;
     Ref<FlxAnimationController> animation;
+    // The current animation's name; "" without one.
+    std::string curAnimName() const;
     Ref<FlxPoint> offset = newPoint();
     Ref<FlxPoint> origin = newPoint();
     Ref<FlxPoint> scale = newPoint(1, 1);

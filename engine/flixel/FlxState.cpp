@@ -4,6 +4,8 @@
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSubState.h"
+#include "flixel/input/actions/FlxAction.h"
+#include "flixel/input/keyboard/FlxKeyboard.h"
 
 REFLECT_CLASS(FlxState, FlxGroup, "flixel.FlxState") {
     c.field("persistentUpdate", &FlxState::persistentUpdate);
@@ -54,6 +56,12 @@ void FlxState::resetSubState() {
     requestedSubState_ = nullptr;
     if (subState) {
         auto sub = subState;
+        // Over a state that stops updating, the overlay starts with every key
+        // up: the press that opened it is not also its first input.
+        if (!persistentUpdate && FlxG::keys) {
+            FlxG::keys->reset();
+            ++FlxAction::tick;
+        }
         sub->_parentState = this;
         if (!sub->_created) {
             sub->_created = true;

@@ -6,6 +6,8 @@
 // applied at the start of the next tryUpdate (after this state's own update
 // when that runs). Applying it destroys the substate being replaced (when
 // destroySubStates is set), then opens the new one and runs its create().
+// Opening one while persistentUpdate is off resets the keyboard (every key up,
+// no edges) and the actions' per-tick answers first.
 // While a substate is open this state updates only with persistentUpdate
 // (default false) and draws only with persistentDraw (default true); the
 // substate is updated and drawn after it.

@@ -1,10 +1,6 @@
 #include "render/GLRenderer.h"
 
 #include "core/Trace.h"
-#include "flixel/FlxCamera.h"
-#include "flixel/FlxG.h"
-#include "flixel/graphics/tile/FlxGraphicsShader.h"
-#include "openfl/filters/ShaderFilter.h"
 #include "platform/Window.h"
 #include "render/PngWriter.h"
 
@@ -84,6 +80,16 @@ bool isStandardName(const std::string& n) {
 }
 }  // namespace
 
+namespace {
+ShaderFill& fillSlot() {
+    static ShaderFill f;
+    return f;
+}
+}  // namespace
+
+void setShaderFill(ShaderFill fill) { fillSlot() = std::move(fill); }
+const ShaderFill& shaderFill() { return fillSlot(); }
+
 GLRenderer::GLRenderer() = default;
 
 GLRenderer::~GLRenderer() {
@@ -119,7 +125,9 @@ bool GLRenderer::init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     std::string err;
-    default_ = build(FlxGraphicsShader().finalVertexSource(), FlxGraphicsShader().finalFragmentSource(), err);
+    openfl::Shader standard;
+    if (shaderFill()) shaderFill()(standard);
+    default_ = build(standard.finalVertexSource(), standard.finalFragmentSource(), err);
     if (!default_) {
         TRACE("The default shader does not build: ", err);
         return false;
@@ -195,7 +203,7 @@ Program* GLRenderer::programFor(openfl::Shader* s) {
     if (s->failed) return nullptr;
     if (auto* st = dynamic_cast<ShaderGL*>(s->gl.get()); st && st->context == contextId_ && !s->__glSourceDirty)
         return st->program;
-    FlxGraphicsShader::applyDefaults(*s);
+    if (shaderFill()) shaderFill()(*s);
     s->__initGL();
     std::string err;
     Program* p = build(s->finalVertexSource(), s->finalFragmentSource(), err);
@@ -469,34 +477,33 @@ void GLRenderer::drawTexturedQuad(unsigned tex, int texW, int texH, const float 
     ++drawCalls_;
 }
 
-void GLRenderer::renderCamera(FlxCamera& cam, int frame) {
+void GLRenderer::renderCamera(const CameraView& cam, int frame) {
     const int w = cam.width, h = cam.height;
     // Background and effect overlays over the visible view.
-    float vw = static_cast<float>(cam.viewWidth()), vh = static_cast<float>(cam.viewHeight());
+    float vw = static_cast<float>(cam.viewWidth), vh = static_cast<float>(cam.viewHeight);
     float l = (w - vw) / 2, t = (h - vh) / 2;
-    auto fill = [&](DrawList& list, FlxColor col) {
-        if (col.alpha() == 0) return;
+    auto fill = [&](DrawList& list, uint32_t argb) {
+        if ((argb >> 24) == 0) return;
         Quad q;
         float xs[4] = {l, l + vw, l + vw, l}, ys[4] = {t, t, t + vh, t + vh};
         for (int i = 0; i < 4; ++i) q.x[i] = xs[i], q.y[i] = ys[i], q.u[i] = q.v[i] = 0;
-        q.alpha = static_cast<float>(col.alphaFloat());
-        q.mul[0] = static_cast<float>(col.redFloat());
-        q.mul[1] = static_cast<float>(col.greenFloat());
-        q.mul[2] = static_cast<float>(col.blueFloat());
+        q.alpha = static_cast<float>((argb >> 24) & 0xFF) / 255.f;
+        q.mul[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.f;
+        q.mul[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.f;
+        q.mul[2] = static_cast<float>(argb & 0xFF) / 255.f;
         list.add(nullptr, nullptr, BlendMode::NORMAL, false, true, q);
     };
     DrawList bg, fx;
     fill(bg, cam.bgColor);
-    fill(fx, cam.flashOverlay());
-    fill(fx, cam.fadeOverlay());
+    fill(fx, cam.flashColor);
+    fill(fx, cam.fadeColor);
+    static const DrawList empty;
+    const DrawList& quads = cam.drawList ? *cam.drawList : empty;
 
-    std::vector<openfl::Shader*> passes;
-    if (cam.filters)
-        for (auto& f : cam.filters->items)
-            if (auto* sf = f.as<openfl::ShaderFilter>(); sf && sf->shader) passes.push_back(sf->shader.get());
+    const std::vector<openfl::Shader*>& passes = cam.filters;
     double cx = w * 0.5, cy = h * 0.5;
     Affine zoom = Affine::translate(-cx, -cy).then(Affine::scale(cam.zoom)).then(Affine::translate(cx, cy));
-    double ox = cam.x + cam.shakeOffsetX(), oy = cam.y + cam.shakeOffsetY();
+    double ox = cam.x, oy = cam.y;
     float m[16];
     bool direct = passes.empty() && cam.angle == 0 && cam.alpha >= 1;
     if (direct) {
@@ -506,12 +513,12 @@ void GLRenderer::renderCamera(FlxCamera& cam, int frame) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(static_cast<GLint>(std::floor(ox)), static_cast<GLint>(std::floor(oy)), w, h);
         drawList(bg, m);
-        drawList(cam.drawList, m);
+        drawList(quads, m);
         drawList(fx, m);
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    auto& targets = cameraTargets_[&cam];
+    auto& targets = cameraTargets_[cam.key];
     ensureTarget(targets.first, w, h);
     targets.first.lastUsed = targets.second.lastUsed = frame;
     glBindFramebuffer(GL_FRAMEBUFFER, targets.first.fbo);
@@ -520,7 +527,7 @@ void GLRenderer::renderCamera(FlxCamera& cam, int frame) {
     glClear(GL_COLOR_BUFFER_BIT);
     zoom.then(offscreenOrtho(w, h)).toMat4(m);
     drawList(bg, m);
-    drawList(cam.drawList, m);
+    drawList(quads, m);
     drawList(fx, m);
     Target* src = &targets.first;
     Target* dst = &targets.second;
@@ -581,20 +588,19 @@ void GLRenderer::blitToWindow() {
     glEnable(GL_BLEND);
 }
 
-void GLRenderer::renderFrame(const std::vector<Ref<FlxCamera>>& cameras) {
+void GLRenderer::renderFrame(int gameWidth, int gameHeight, const std::vector<CameraView>& views) {
     ++frame_;
     drawCalls_ = 0;
     quads_ = 0;
     uploadSeconds_ = 0;
     blendSet_ = false;
-    ensureTarget(game_, std::max(1, FlxG::width), std::max(1, FlxG::height));
+    ensureTarget(game_, std::max(1, gameWidth), std::max(1, gameHeight));
     glBindFramebuffer(GL_FRAMEBUFFER, game_.fbo);
     glViewport(0, 0, game_.w, game_.h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    for (const auto& cam : cameras)
-        if (cam && cam->exists && cam->visible && cam->alpha > 0 && cam->width > 0 && cam->height > 0)
-            renderCamera(*cam, frame_);
+    for (const CameraView& view : views)
+        if (view.alpha > 0 && view.width > 0 && view.height > 0) renderCamera(view, frame_);
     blitToWindow();
     // Drop the textures of cameras that stopped drawing through them.
     for (auto it = cameraTargets_.begin(); it != cameraTargets_.end();) {

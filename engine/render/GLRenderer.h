@@ -1,5 +1,5 @@
 #pragma once
-// The OpenGL renderer: turns each camera's collected quads into batched draw
+// The OpenGL renderer: turns each camera view's collected quads into batched draw
 // calls, into an offscreen picture of the logical game size, which is then
 // scaled into the window (aspect kept, black bars).
 //
@@ -42,7 +42,7 @@ public:
     bool init();
     void setWindow(platform::Window* w) { window_ = w; }
 
-    void renderFrame(const std::vector<Ref<FlxCamera>>& cameras) override;
+    void renderFrame(int gameWidth, int gameHeight, const std::vector<CameraView>& views) override;
     void setFullscreen(bool on) override;
 
     // The last rendered game picture (logical size, unmultiplied colours read
@@ -74,7 +74,7 @@ private:
     void drawTexturedQuad(unsigned tex, int texW, int texH, const float corners[8], float alpha, const float* matrix,
                           openfl::Shader* shader, BlendMode blend);
     void applyBlend(BlendMode b);
-    void renderCamera(FlxCamera& cam, int frame);
+    void renderCamera(const CameraView& cam, int frame);
     void blitToWindow();
     Program* build(const std::string& vs, const std::string& fs, std::string& error);
     void setUniforms(Program& p, openfl::Shader* shader, int texUnitBase);
@@ -86,7 +86,7 @@ private:
     Program* default_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
     Target game_;
-    std::unordered_map<FlxCamera*, std::pair<Target, Target>> cameraTargets_;
+    std::unordered_map<const void*, std::pair<Target, Target>> cameraTargets_;
     int frame_ = 0;
     int drawCalls_ = 0;
     size_t quads_ = 0;

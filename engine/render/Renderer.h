@@ -1,18 +1,47 @@
 #pragma once
-// What the game object needs of a renderer: draw the cameras' collected quads
-// and present the frame. GLRenderer implements it; tests without GL have none.
+// What the game object needs of a renderer: draw the collected quads of each
+// camera view and present the frame. GLRenderer implements it; tests without
+// GL have none. The renderer knows views, not the cameras they come from.
 #include "core/Object.h"
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
-class FlxCamera;
+namespace openfl {
+class Shader;
+}
 
 namespace render {
+
+class DrawList;
+
+// One camera as the renderer draws it.
+struct CameraView {
+    const void* key = nullptr;       // the same camera from frame to frame (its textures are kept)
+    int width = 0, height = 0;       // size in game pixels
+    double viewWidth = 0;            // the part of the world seen at this zoom, centred
+    double viewHeight = 0;
+    double x = 0, y = 0;             // placement in the game picture, shake included
+    double zoom = 1, angle = 0, alpha = 1;
+    uint32_t bgColor = 0;            // ARGB, drawn under the quads
+    uint32_t flashColor = 0;         // ARGB overlays drawn over them
+    uint32_t fadeColor = 0;
+    const DrawList* drawList = nullptr;
+    std::vector<openfl::Shader*> filters;  // shader passes, in order
+};
+
+// Fills a shader's empty texts with the standard ones (a blank shader so
+// filled is the default program); the sprite layer provides it.
+using ShaderFill = std::function<void(openfl::Shader&)>;
+void setShaderFill(ShaderFill fill);
+const ShaderFill& shaderFill();
 
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    virtual void renderFrame(const std::vector<Ref<FlxCamera>>& cameras) = 0;
+    // Draws the views in order into a game picture of the given size and presents it.
+    virtual void renderFrame(int gameWidth, int gameHeight, const std::vector<CameraView>& views) = 0;
     virtual void setFullscreen(bool) {}
 };
 

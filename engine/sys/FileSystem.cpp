@@ -1,24 +1,10 @@
 #include "sys/FileSystem.h"
 
-#include "core/Reflect.h"
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
 namespace fs = std::filesystem;
-
-REFLECT_CLASS(FileSystem, Object, "sys.FileSystem") {
-    using S = const std::string&;
-    c.staticMethod("exists", [](S p) { return FileSystem::exists(p); });
-    c.staticMethod("isDirectory", [](S p) { return FileSystem::isDirectory(p); });
-    c.staticMethod("readDirectory", [](S p) { return FileSystem::readDirectory(p); });
-    c.staticMethod("createDirectory", [](S p) { return FileSystem::createDirectory(p); });
-    c.staticMethod("deleteFile", [](S p) { return FileSystem::deleteFile(p); });
-    c.staticMethod("deleteDirectory", [](S p) { return FileSystem::deleteDirectory(p); });
-    c.staticMethod("rename", [](S a, S b) { return FileSystem::rename(a, b); });
-    c.staticMethod("absolutePath", [](S p) { return FileSystem::absolutePath(p); });
-}
 
 namespace {
 fs::path toPath(std::string_view p) { return fs::path(std::string(p.empty() ? "." : p)); }

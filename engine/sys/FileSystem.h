@@ -1,6 +1,7 @@
 #pragma once
-// File system queries and changes ("sys.FileSystem"). Paths are relative to
-// the working directory unless absolute; doubled slashes are fine.
+// File system queries and changes. Paths are relative to the working
+// directory unless absolute; doubled slashes are fine. Not registered by class
+// path: scripts reach files only through the game's own file functions.
 //  exists            true for a file or a folder
 //  readDirectory     entry names (no folder part), sorted by byte order so
 //                    listings are repeatable; a missing or unreadable folder
@@ -24,8 +25,7 @@
 #include <string>
 #include <string_view>
 
-class FileSystem : public Object {
-    REFLECT_CLASS_DECL(FileSystem)
+class FileSystem {
 public:
     FileSystem() = delete;
     static bool exists(std::string_view path);

@@ -352,6 +352,8 @@ TEST(Content, IconsHoldTwoFacesAndJsonFilesTheirMembers) {
     for (const Entry& e : entriesOf("json")) {
         size_t sp = e.rest.find(' ');
         std::string path = e.rest.substr(0, sp);
+        // The manifests are build output, in this build's folder.
+        if (path.rfind("manifest/", 0) == 0) path = std::string(JIVVIN_BINARY_DIR "/") + path;
         SCOPED_TRACE(path);
         rapidjson::Document doc;
         ASSERT_TRUE(parseJson(path, doc));

@@ -11,6 +11,7 @@
 #include "StageData.h"
 #include "WeekData.h"
 #include "flixel/animation/FlxAnimationController.h"
+#include "flixel/text/FontCache.h"
 #include "haxe/Json.h"
 #include "openfl/media/Sound.h"
 #include "sys/FileSystem.h"
@@ -188,6 +189,24 @@ TEST_F(ContentWeeks, EverySongOfEveryWeekLoadsWithWhatItNames) {
             Ref<Character> gf = build(gfName, false);
             PlayState::SONG = nullptr;
 
+            // what the story intros of the song play on its singers and load
+            struct IntroNeed {
+                const char* song;
+                const char* who;
+                const char* anim;
+            };
+            const IntroNeed needs[] = {{"monster", "bf", "scared"}, {"monster", "gf", "scared"},
+                                       {"ugh", "bf", "singUP"},     {"guns", "gf", "sad"},
+                                       {"stress", "bf", "bfCatch"}, {"stress", "bf", "singUPmiss"}};
+            for (const IntroNeed& n : needs) {
+                if (folder != n.song) continue;
+                Ref<Character> c = std::string(n.who) == "bf" ? boyfriend : gf;
+                EXPECT_TRUE(c->animation->exists(n.anim)) << "intro needs " << n.anim << " on " << c->curCharacter;
+            }
+            if (folder == "ugh" || folder == "guns" || folder == "stress") {
+                EXPECT_TRUE(Paths::fileExists("images/cutscenes/" + folder + ".xml", Paths::AssetType::TEXT));
+            }
+
             // the chart's events and the song's events file
             std::vector<Dynamic> events;
             auto collect = [&](const Dynamic& list) {
@@ -208,6 +227,17 @@ TEST_F(ContentWeeks, EverySongOfEveryWeekLoadsWithWhatItNames) {
                                             : t == "gf" || t == "girlfriend" ? gf
                                                                              : dad;
                     EXPECT_TRUE(target->animation->exists(v1)) << ev << " " << v1 << " on " << target->curCharacter;
+                }
+                if (ev == "Hey!") {
+                    std::string who = lower(trimmed(v1));
+                    bool onlyBf = who == "bf" || who == "boyfriend" || who == "0";
+                    bool onlyGf = who == "gf" || who == "girlfriend" || who == "1";
+                    if (!onlyGf) {
+                        EXPECT_TRUE(boyfriend->animation->exists("hey")) << ev << " on " << boyfriend->curCharacter;
+                    }
+                    if (!onlyBf) {
+                        EXPECT_TRUE(gf->animation->exists("cheer")) << ev << " on " << gf->curCharacter;
+                    }
                 }
                 if (ev == "Change Character") {
                     EXPECT_TRUE(FileSystem::exists("assets/characters/" + v2 + ".json")) << ev << " " << v2;
@@ -287,3 +317,15 @@ TEST_P(ContentWeekFirstSong, PlaysOnBotPlayFromTheCountdownToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(EveryWeek, ContentWeekFirstSong, ::testing::ValuesIn(kWeeks),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The pixel dialogue's font lays text out through the engine's font code.
+TEST(ContentFonts, PixelFontLaysOutPrintableText) {
+    fonts::Style style;
+    style.fontFile = fonts::resolve("assets/fonts/pixel.ttf");
+    ASSERT_EQ(style.fontFile, "assets/fonts/pixel.ttf");
+    style.size = 32;
+    fonts::Layout l = fonts::layout(style, fonts::decodeUtf8("Then sing. Sing with me!"), 768);
+    ASSERT_EQ(l.lines.size(), 1u);
+    EXPECT_GT(l.textWidth, 200);
+    EXPECT_GT(l.lineHeight, 20);
+}

@@ -139,7 +139,10 @@ TEST_F(MusicBeatStateTest, SectionsForwardBackAndFractional) {
         {"2.6 beats round to 10 steps", {2.6, 4}, {9, 10}, {"x1"}, 1, 26},
         {"missing beats count as 4", {-1, 4}, {15, 16}, {"x1"}, 1, 32},
         {"past the chart's end counts 4", {4}, {33}, {"x1", "x2"}, 2, 48},
-        {"null sections are skipped on rollback", {4, 0, 4, 4}, {40, 17}, {"x1", "x2"}, 1, 32},
+        {"a null section counts 4 on rollback", {4, 0, 4, 4}, {40, 17}, {"x1", "x2"}, 1, 32},
+        // Rolled back to step 49, the walk counts each section's own beats: the
+        // next step stays in section 2 and no hook fires for a section past the chart.
+        {"rollback counts each section's own beats", {0, 8, 4}, {50, 49, 50}, {"x1", "x2"}, 2, 64},
         {"a section of no steps counts one", {4, 0.1, 4}, {20}, {"x1", "x2"}, 2, 33},
         {"negative step: rollback does nothing", {4, 4}, {20, -3}, {"x1"}, 1, 32},
     };

@@ -10,6 +10,7 @@
 #include "MainMenuState.h"
 #include "StoryMenuState.h"
 #include "WeekData.h"
+#include "flixel/input/keyboard/FlxKey.h"
 #include "flixel/util/FlxSave.h"
 
 #include <filesystem>
@@ -95,6 +96,29 @@ TEST_F(PlaySongEndTest, FreeplayStoresTheScoreAndReturnsToTheList) {
     play->songScore = 99;
     play->endSong();
     EXPECT_EQ(Highscore::getScore("tutorial", PlayState::storyDifficulty), 0);
+}
+
+// Without a chart editor in the build its key only says so: play goes on and
+// the song ends as usual.
+TEST_F(PlaySongEndTest, ChartEditorKeyOnlyTracesWithoutAnEditor) {
+    begin();
+    InputInjector::keyDown(FlxKey::SEVEN);
+    step();
+    InputInjector::keyUp(FlxKey::SEVEN);
+    step();
+    EXPECT_TRUE(traced("The chart editor is not available in this build"));
+    EXPECT_FALSE(play->paused);
+    EXPECT_FALSE(PlayState::chartingMode);
+    EXPECT_TRUE(play->persistentUpdate);
+    // Lane keys still hit.
+    Ref<Note> n = put(0, 1);
+    tap(1);
+    EXPECT_TRUE(n->wasGoodHit);
+    // A charting flag left set (a script may set it) does not keep the song from ending.
+    PlayState::chartingMode = true;
+    play->endSong();
+    step(3);
+    EXPECT_TRUE(now<FreeplayState>());
 }
 
 TEST_F(PlaySongEndTest, StoryPlaylistAdvancesWithTheCampaignTotals) {

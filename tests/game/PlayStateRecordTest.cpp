@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -129,6 +131,81 @@ TEST_F(PlayStateTest, MembersAreReadAndWrittenByName) {
     EXPECT_EQ(p->ratingName, "Perfect!!");
     Dynamic sorted = d.get("sortByShit");
     ASSERT_TRUE(sorted.isFunction());
+}
+
+// Every member scripts may name: the fields, the methods, the overridden engine operations.
+TEST_F(PlayStateTest, EveryListedMemberIsReachableByName) {
+    const std::string listed =
+        "isCameraOnForcedPos boyfriendMap dadMap gfMap variables modchartTweens modchartSprites "
+        "modchartTimers modchartSounds modchartTexts modchartSaves BF_X BF_Y DAD_X DAD_Y GF_X GF_Y "
+        "songSpeedTween songSpeed songSpeedType noteKillOffset boyfriendGroup dadGroup gfGroup "
+        "spawnTime vocals dad gf boyfriend notes unspawnNotes eventNotes strumLine camFollow "
+        "camFollowPos strumLineNotes opponentStrums playerStrums grpNoteSplashes camZooming "
+        "camZoomingMult camZoomingDecay curSong gfSpeed health combo healthBarBG healthBar songPercent "
+        "camModulo timeBarBG timeBar ratingsData sicks goods bads shits generatedMusic endingSong "
+        "startingSong updateTime healthGain healthLoss instakillOnMiss cpuControlled practiceMode "
+        "botplaySine botplayTxt iconP1 iconP2 camHUD camGame camOther cameraSpeed dialogue dialogueJson "
+        "dadbattleBlack dadbattleLight dadbattleSmokes halloweenBG halloweenWhite phillyLightsColors "
+        "phillyWindow phillyStreet phillyTrain blammedLightsBlack phillyWindowEvent trainSound "
+        "phillyGlowGradient phillyGlowParticles limoKillingState limo limoMetalPole limoLight "
+        "limoCorpse limoCorpseTwo bgLimo grpLimoParticles grpLimoDancers fastCar upperBoppers "
+        "bottomBoppers santa heyTimer bgGirls wiggleShit bgGhouls tankWatchtower tankGround tankmanRun "
+        "foregroundSprites songScore songHits songMisses scoreTxt timeTxt scoreTxtTween sky clouds "
+        "cityLeft cityRight shrubbery park chair frontShrubbery songInfo ofs defaultCamZoom "
+        "singAnimations inCutscene skipCountdown songLength boyfriendCameraOffset opponentCameraOffset "
+        "girlfriendCameraOffset storyDifficultyText detailsText detailsPausedText keysPressed "
+        "boyfriendIdleTime boyfriendIdled luaArray luaDebugGroup introSoundsSuffix debugKeysChart "
+        "debugKeysCharacter keysArray controlArray precacheList create runtimeShaders "
+        "createRuntimeShader initLuaShader set_songSpeed addTextToDebug reloadHealthBarColors "
+        "addCharacterToList startCharacterLua getLuaObject startCharacterPos startVideo startAndEnd "
+        "dialogueCount kinetDialogue startDialogue schoolIntro tankIntro startTimer finishTimer "
+        "countdownReady countdownSet countdownGo cacheCountdown startCountdown addBehindGF addBehindBF "
+        "addBehindDad clearNotesBefore updateScore setSongTime startNextDialogue skipDialogue "
+        "previousFrameTime lastReportedPlayheadPosition songTime startSong debugNum noteTypeMap "
+        "eventPushedMap generateSong eventPushed eventNoteEarlyTrigger sortByShit sortByTime "
+        "skipArrowStartTween generateStaticArrows openSubState closeSubState onFocus onFocusLost "
+        "resyncVocals paused canReset startedCountdown canPause limoSpeed update openPauseMenu "
+        "openChartEditor isDead doDeathCheck checkEventNote getControl triggerEventNote "
+        "moveCameraSection cameraTwn moveCamera tweenCamIn snapCamFollowToPos finishSong transitioning "
+        "endSong achievementObj startAchievement achievementEnd KillNotes totalPlayed totalNotesHit "
+        "showCombo showComboNum showRating cachePopUpScore popUpScore strumsBlocked onKeyPress "
+        "sortHitNotes onKeyRelease getKeyFromEvent keyShit parseKeys noteMiss noteMissPress "
+        "opponentNoteHit goodNoteHit spawnNoteSplashOnNote spawnNoteSplash fastCarCanDrive resetFastCar "
+        "carTimer fastCarDrive trainMoving trainFrameTiming trainCars trainFinishing trainCooldown "
+        "trainStart startedMoving updateTrainPos trainReset lightningStrikeShit killHenchmen "
+        "resetLimoKill tankX tankSpeed tankAngle moveTank destroy lastStepHit stepHit "
+        "lightningStrikeBeat lightningOffset lastBeatHit beatHit sectionHit callOnLuas setOnLuas "
+        "StrumPlayAnim ratingName ratingPercent ratingFC RecalculateRating checkForAchievement curLight "
+        "curLightEvent";
+    // Methods of parts of the play screen still being built; each leaves this
+    // list when it is registered.
+    const std::set<std::string> waiting = {
+        "createRuntimeShader", "initLuaShader", "addCharacterToList", "getLuaObject", "startVideo", "startAndEnd",
+        "startDialogue", "schoolIntro", "tankIntro", "addBehindGF", "addBehindBF", "addBehindDad",
+        "startNextDialogue", "skipDialogue", "getControl", "tweenCamIn", "resetFastCar", "fastCarDrive", "trainStart",
+        "updateTrainPos", "trainReset", "lightningStrikeShit", "killHenchmen", "resetLimoKill", "moveTank"};
+    auto p = make<PlayState>();
+    Dynamic d(p);
+    std::istringstream in(listed);
+    std::vector<std::string> names;
+    for (std::string n; in >> n;) names.push_back(n);
+    ASSERT_EQ(names.size(), 284u);
+    for (const std::string& n : names) {
+        if (waiting.count(n)) continue;
+        SCOPED_TRACE(n);
+        const Member* m = PlayState::staticClass().findMember(n);
+        ASSERT_NE(m, nullptr);
+        if (m->kind == Member::Kind::Method) {
+            EXPECT_TRUE(d.get(n).isFunction());
+        }
+    }
+    // A few of the methods, called by name with their listed number of arguments.
+    p->songScore = 5;
+    d.get("updateScore").call(Args{Dynamic(true)});
+    d.get("noteMissPress").call(Args{Dynamic()});  // null: the default lane
+    EXPECT_EQ(d.get("getKeyFromEvent").call(Args{Dynamic(-1)}).asInt(), -1);
+    EXPECT_TRUE(d.get("parseKeys").call(Args{Dynamic()}).isObject());
+    EXPECT_TRUE(d.get("checkForAchievement").call(Args{Dynamic(newArray<std::string>({"no_such_id"}))}).asString().empty());
 }
 
 TEST_F(PlayStateTest, FieldListAndStaticsByName) {

@@ -33,7 +33,7 @@ protected:
     // Draws the sprites at their places and reads the picture.
     Ref<openfl::BitmapData> render(std::initializer_list<Ref<FlxSprite>> sprites) {
         for (auto& s : sprites) s->draw();
-        gl().renderFrame(FlxG::cameras->list->items);
+        FlxCamera::renderCameras(gl(), FlxG::cameras->list->items);
         for (auto& c : FlxG::cameras->list->items) c->drawList.clear();
         return gl().readPixels();
     }

@@ -1,6 +1,7 @@
 // The program's start as the player sees it: the window, the first-run
 // flashing-lights warning, the splash, and the main menu about 12 s in.
 // Frames are read back from the offscreen window and checked pixel by pixel.
+#include "Achievements.h"
 #include "ClientPrefs.h"
 #include "Discord.h"
 #include "FlashingState.h"
@@ -225,6 +226,45 @@ TEST_F(StartupTest, SavedKeysAreBoundBeforeTheFirstScreenReadsThem) {
     InputInjector::keyUp(FlxKey::Z);
     EXPECT_TRUE(FlashingState::leftState);
     EXPECT_FALSE(ClientPrefs::flashing);
+}
+
+// Unlocks stored by an earlier run are read at start-up, so the first settings
+// save (answering the warning) keeps them.
+TEST_F(StartupTest, SavedUnlocksSurviveTheFirstSettingsSave) {
+    ASSERT_TRUE(window_);
+    Map<std::string, bool> savedMap = Achievements::achievementsMap;
+    int savedCount = Achievements::henchmenDeath;
+    FlxG::save->bind("jivvin", "marblefox77");
+    Achievements::achievementsMap = newMap<std::string, bool>();
+    Achievements::achievementsMap->set("toastie", true);
+    Achievements::henchmenDeath = 3;
+    ClientPrefs::saveSettings();
+    FlxG::save->data.asAnon()->remove("flashing");
+    FlxG::save->flush();
+    // A new run: nothing unlocked in memory yet.
+    Achievements::achievementsMap = newMap<std::string, bool>();
+    Achievements::henchmenDeath = 0;
+    ClientPrefs::resetToDefaults();
+
+    start();
+    step(2);
+    EXPECT_TRUE(Achievements::isAchievementUnlocked("toastie"));
+    EXPECT_EQ(Achievements::henchmenDeath, 3);
+    ASSERT_EQ(stateName(), "FlashingState");
+    InputInjector::keyDown(FlxKey::ENTER);
+    step(1);
+    InputInjector::keyUp(FlxKey::ENTER);
+    ASSERT_TRUE(FlashingState::leftState);
+
+    auto reread = make<FlxSave>();
+    ASSERT_TRUE(reread->bind("jivvin", "marblefox77"));
+    Dynamic stored = reread->data.get("achievementsMap");
+    auto* unlocks = stored.as<MapBase>();
+    ASSERT_TRUE(unlocks) << stored.toString();
+    EXPECT_TRUE(unlocks->getDyn(Dynamic("toastie")).asBool()) << stored.toString();
+    EXPECT_EQ(reread->data.get("henchmenDeath").asInt(), 3);
+    Achievements::achievementsMap = savedMap;
+    Achievements::henchmenDeath = savedCount;
 }
 
 TEST_F(StartupTest, SavedCounterSettingAppliesOnceTheSettingsLoad) {

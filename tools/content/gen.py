@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Makes the game's base content under assets/ (and manifest/).
+"""Makes the game's base content under assets/ (the build writes the manifests).
 
 Run from the project root:  /usr/bin/python3 tools/content/gen.py
 Re-running gives byte-identical files: fixed seeds, no timestamps, no PNG metadata,
@@ -20,6 +20,7 @@ import stages  # noqa: E402
 import cutscenes  # noqa: E402
 import weeks  # noqa: E402
 import video  # noqa: E402
+import uikit  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 A = os.path.join(ROOT, "assets")
@@ -195,6 +196,17 @@ def make_fonts():
     os.makedirs(A + "/fonts", exist_ok=True)
     shutil.copyfile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", A + "/fonts/grumb.ttf")
     shutil.copyfile("/usr/share/doc/fonts-dejavu-core/copyright", A + "/fonts/grumb.LICENSE.txt")
+    # the pixel dialogue's font: DotGothic16 (OFL, no reserved name) cut down to printable ASCII
+    from fontTools import subset
+    opts = subset.Options()
+    opts.recalc_timestamp = False
+    opts.name_IDs = ["*"]
+    font = subset.load_font("/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf", opts)
+    sub = subset.Subsetter(opts)
+    sub.populate(unicodes=range(0x20, 0x7F))
+    sub.subset(font)
+    subset.save_font(font, A + "/fonts/pixel.ttf", opts)
+    shutil.copyfile("/usr/share/doc/fonts-dotgothic16/copyright", A + "/fonts/pixel.LICENSE.txt")
 
 
 def main():
@@ -234,6 +246,8 @@ def main():
         make_fonts()
     if only("videos"):
         video.make_all(A)
+    if only("uikit"):
+        uikit.make(A)
 
 
 if __name__ == "__main__":

@@ -53,6 +53,17 @@ def loop_music(bpm, bars, key, minor, seed, lead="square", drums=True, vol=1.0):
     return y * vol
 
 
+def train_passes():
+    """A train rumbling closer for 4.7 s (the stage starts the train then), passing, then gone."""
+    y = au.noise(8.0, 1.0, seed=23, decay=0.0)
+    y = np.convolve(y, np.ones(12) / 12.0, mode="same")
+    t = np.arange(len(y)) / au.RATE
+    clack = 0.8 + 0.2 * (np.sin(2 * np.pi * 6 * t) > 0)
+    env = np.where(t < 4.7, 0.08 + 0.5 * (t / 4.7) ** 2,
+                   np.where(t < 7.0, 0.9 * clack, 0.9 * np.exp(-(t - 7.0) * 4)))
+    return y * env
+
+
 def make_all(A, serial_base):
     s = serial_base
     out = []
@@ -86,7 +97,7 @@ def make_all(A, serial_base):
                                              "pulse", 0.3))
     put("sounds/thunder_1.ogg", au.noise(1.6, 0.6, seed=21, decay=2.5))
     put("sounds/thunder_2.ogg", au.noise(1.9, 0.6, seed=22, decay=2.0))
-    put("sounds/train_passes.ogg", np.concatenate([au.noise(4.0, 0.3, seed=23, decay=0.4)]))
+    put("sounds/train_passes.ogg", train_passes())
     put("sounds/Lights_Shut_off.ogg", au.tone(90, 0.4, "square", 0.3, slide=-0.5))
     put("sounds/Lights_Turn_On.ogg", au.tone(90, 0.4, "square", 0.3, slide=1.0))
     put("sounds/dancerdeath.ogg", au.noise(0.5, 0.5, seed=24, decay=8))

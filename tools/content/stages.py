@@ -209,12 +209,13 @@ def stage_spooky(I):
     for x in range(700, 1650, 180):
         d.rectangle((x, 700, x + 90, 840), fill=rgba("#FFB020"), outline=rgba("#000000"), width=5)
     d.rectangle((1050, 1000, 1250, 1300), fill=rgba("#1B1230"), outline=rgba("#000000"), width=6)
-    save_png(pix(base, 2), I + "/halloween_bg_low.png")
+    # Full size: the stage shows the picture unscaled at (-200, -100).
+    save_png(base, I + "/halloween_bg_low.png")
     lit = base.copy()
     dl = ImageDraw.Draw(lit)
     dl.line((1500, 0, 1420, 300, 1560, 420, 1460, 760), fill=rgba("#FFFFFF"), width=18)
-    idle = [pix(base, 2)]
-    strike = [pix(lit, 2), pix(Image_blend(base, lit, 0.5), 2)]
+    idle = [base]
+    strike = [lit, Image_blend(base, lit, 0.5)]
     write_atlas(I + "/halloween_bg.png", [("halloweem bg", idle),
                                          ("halloweem bg lightning strike", strike)], trim=False)
 
@@ -475,31 +476,32 @@ def stage_school(I, looks):
 
 def stage_grumb(I):
     S = I + "/stages/stageGrumb"
-    save_png(sky(1100, 600, "#5EC8F2", "#D8F3FF", seed=17, sun=(880, 110, 60, "#FFE14D")),
+    GW = 1500  # shown at 1.5 times, wide enough for the camera between the singers
+    save_png(sky(GW, 600, "#5EC8F2", "#D8F3FF", seed=17, sun=(880, 110, 60, "#FFE14D")),
              S + "/sky.png")
-    cl = canvas(1100, 600)
+    cl = canvas(GW, 600)
     d = ImageDraw.Draw(cl)
     for (x, y, r) in ((150, 120, 50), (220, 110, 60), (600, 160, 45), (680, 150, 55),
-                      (940, 90, 40)):
+                      (940, 90, 40), (1250, 130, 55), (1380, 100, 45)):
         d.ellipse((x - r * 1.6, y - r, x + r * 1.6, y + r), fill=rgba("#FFFFFF"),
                   outline=rgba("#B8D8E8"), width=3)
     save_png(cl, S + "/clouds.png")
     for name, seed in (("cityLeft", 18), ("cityRight", 19)):
-        img = canvas(1100, 600)
+        img = canvas(GW, 600)
         sk = skyline(520, 330, "#7A86B8", seed, windows="#FFF6C8", step=(40, 100))
-        img.alpha_composite(sk, (0 if name == "cityLeft" else 580, 170))
+        img.alpha_composite(sk, (0 if name == "cityLeft" else GW - 520, 170))
         save_png(img, S + "/%s.png" % name)
-    sh = canvas(1100, 600)
+    sh = canvas(GW, 600)
     d = ImageDraw.Draw(sh)
-    for x in range(-20, 1120, 70):
+    for x in range(-20, GW + 20, 70):
         d.ellipse((x, 430, x + 110, 540), fill=rgba("#3F8F4E"), outline=rgba("#1E4A26"), width=4)
     save_png(sh, S + "/shrubbery.png")
-    pk = canvas(1100, 600)
+    pk = canvas(GW, 600)
     d = ImageDraw.Draw(pk)
-    d.rectangle((0, 500, 1100, 600), fill=rgba("#7BC95A"), outline=rgba("#3F8F4E"), width=4)
-    d.rectangle((0, 540, 1100, 560), fill=rgba("#D8C9A0"))
+    d.rectangle((0, 500, GW, 600), fill=rgba("#7BC95A"), outline=rgba("#3F8F4E"), width=4)
+    d.rectangle((0, 540, GW, 560), fill=rgba("#D8C9A0"))
     save_png(pk, S + "/park.png")
-    chr_ = canvas(1100, 600)
+    chr_ = canvas(GW, 600)
     d = ImageDraw.Draw(chr_)
     d.rounded_rectangle((460, 470, 640, 500), radius=8, fill=rgba("#B07A5A"), outline=rgba("#000000"),
                         width=4)
@@ -508,9 +510,9 @@ def stage_grumb(I):
     d.rounded_rectangle((460, 400, 640, 470), radius=8, fill=rgba("#B07A5A"), outline=rgba("#000000"),
                         width=4)
     save_png(chr_, S + "/chair.png")
-    fs = canvas(1100, 600)
+    fs = canvas(GW, 600)
     d = ImageDraw.Draw(fs)
-    for x in range(-40, 1140, 120):
+    for x in range(-40, GW + 40, 120):
         d.ellipse((x, 540, x + 170, 660), fill=rgba("#2F6B3A"), outline=rgba("#163A1E"), width=5)
     save_png(fs, S + "/frontShrubbery.png")
     who = sky(2400, 1300, "#1A1A2E", "#6B46C1", seed=20, stars=80)
@@ -568,8 +570,10 @@ def stage_tank(I, looks):
     for x in range(90, 640, 90):
         d.ellipse((x - 32, 250, x + 32, 314), fill=rgba("#333333"), outline=rgba("#000000"), width=5)
     write_atlas(I + "/tankRolling.png", [("BG tank w lighting", bob_frames(tank, 4, 3))])
-    save_png(band(2800, 900, "#C9A46A", top_line="#A0673F", dots="#B08A50", seed=24),
-             I + "/tankGround.png")
+    # The ground's upper part stays clear, so the far layers and the rolling tank show above it.
+    ground = canvas(2800, 900)
+    ground.alpha_composite(band(2800, 540, "#C9A46A", top_line="#A0673F", dots="#B08A50", seed=24), (0, 360))
+    save_png(ground, I + "/tankGround.png")
     fg_layers = [("tank0", "fg", "#3FA7D6"), ("tank1", "fg", "#E0457B"), ("tank2", "foreground", "#FFB020"),
             ("tank3", "fg", "#12FA05"), ("tank4", "fg", "#6B46C1"), ("tank5", "fg", "#F6AD55")]
     for name, prefix, col in fg_layers:
@@ -607,7 +611,9 @@ def stage_files(A, write_json):
                        "girlfriend": [580, 430], "opponent": [100, 100]},
         "tank": {"defaultZoom": 0.9, "boyfriend": [810, 100], "girlfriend": [200, 65],
                  "opponent": [20, 100]},
-        "stageGrumb": {"defaultZoom": 0.85},
+        "stageGrumb": {"defaultZoom": 0.85, "boyfriend": [1270, 100], "girlfriend": [900, 130],
+                       "opponent": [600, 100], "camera_boyfriend": [0, 115],
+                       "camera_opponent": [0, 115], "camera_girlfriend": [0, 115]},
         "stageWho": {"defaultZoom": 0.9},
     }
     for name, o in over.items():

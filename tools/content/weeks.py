@@ -72,7 +72,7 @@ def make_characters(A):
       misses=True, anims_extra=("hey",), idle_prefix="BF christmas idle dance", flip_x=True,
       position=(0, 350), icon="bf", colors=(49, 176, 209), scale=1.1)
     c(A, "bf-pixel", "characters/bfPixel", BF, (52, 58), prefix="BF pixel", misses=True,
-      idle_prefix="BF pixel idle", flip_x=True, position=(0, 60), icon="bf-pixel",
+      anims_extra=("hey",), idle_prefix="BF pixel idle", flip_x=True, position=(0, 60), icon="bf-pixel",
       colors=(123, 214, 246), scale=6, pixel=True, draw_scale=1 / 6.0)
     c(A, "senpai", "characters/senpai", SENPAI, (60, 76), prefix="Senpai", icon="senpai-pixel",
       colors=(255, 170, 111), position=(150, 360), scale=6, pixel=True, draw_scale=1 / 6.0)
@@ -80,11 +80,11 @@ def make_characters(A):
       icon="senpai-pixel", colors=(255, 170, 111), position=(150, 360), scale=6, pixel=True,
       draw_scale=1 / 6.0)
     c(A, "spirit", "characters/spirit", SPIRIT, (70, 80), prefix="spirit", icon="spirit-pixel",
-      colors=(255, 60, 110), position=(-150, 100), scale=6, pixel=True, draw_scale=1 / 6.0)
+      colors=(255, 60, 110), position=(250, 250), scale=6, pixel=True, draw_scale=1 / 6.0)
     c(A, "tankman", "characters/tankmanCaptain", TANKMAN, (360, 540), prefix="Tankman",
       icon="tankman", colors=(225, 225, 225), position=(0, 140), anims_extra=("hey", UGH))
     c(A, "bf-holding-gf", "characters/bfAndGF", BF_GF, (300, 330), prefix="BF with GF",
-      misses=True, idle_prefix="BF with GF idle", anims_extra=("bfCatch",), flip_x=True,
+      misses=True, idle_prefix="BF with GF idle", anims_extra=("hey", "bfCatch"), flip_x=True,
       position=(0, 350), icon="bf", colors=(49, 176, 209), scale=1.1)
 
 

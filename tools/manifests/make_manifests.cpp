@@ -1,8 +1,10 @@
-// Writes manifest/<library>.json from the folders under assets/ (run by the
-// build; the argument is the project root).
+// Writes <library>.json from the folders under assets/ (run by the build;
+// the arguments are the project root and the manifest folder, by default
+// <root>/manifest).
 #include "openfl/utils/AssetManifest.h"
 
 int main(int argc, char** argv) {
     std::string root = argc > 1 ? argv[1] : ".";
-    return openfl::AssetManifest::writeAll(root) ? 0 : 1;
+    std::string out = argc > 2 ? argv[2] : "";
+    return openfl::AssetManifest::writeAll(root, out) ? 0 : 1;
 }

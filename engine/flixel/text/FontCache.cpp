@@ -1,6 +1,7 @@
 #include "flixel/text/FontCache.h"
 
 #include "core/Trace.h"
+#include "core/Utf8.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -193,6 +194,12 @@ std::string resolve(const std::string& font) {
         TRACE("Font not found: ", font, ", using the default font");
     }
     return defaultFont();
+}
+
+std::string encodeUtf8(const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s) appendUtf8(out, c);
+    return out;
 }
 
 std::u32string decodeUtf8(const std::string& s) {

@@ -49,6 +49,7 @@ struct Style {
 };
 
 std::u32string decodeUtf8(const std::string& s);
+std::string encodeUtf8(const std::u32string& s);
 // Lays the text out; wrapWidth <= 0 means no wrapping.
 Layout layout(const Style& style, const std::u32string& text, double wrapWidth);
 // Adds the coverage (0..1) of one line, its pen starting at (x, baselineY), into

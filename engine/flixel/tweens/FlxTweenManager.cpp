@@ -23,8 +23,8 @@ REFLECT_CLASS(FlxTweenManager, Object, "flixel.tweens.FlxTweenManager") {
 
 namespace {
 const bool hooked = [] {
-    FrameHooks::addPostUpdate(100, [](double elapsed) { FlxTween::globalManager()->update(elapsed); });
-    FrameHooks::addStateSwitch(100, [] { FlxTween::globalManager()->clear(); });
+    FrameHooks::addPostUpdate(FrameHooks::Order::Tweens, [](double elapsed) { FlxTween::globalManager()->update(elapsed); });
+    FrameHooks::addStateSwitch(FrameHooks::Order::Tweens, [] { FlxTween::globalManager()->clear(); });
     return true;
 }();
 }  // namespace

@@ -59,6 +59,8 @@ public:
         double x, y, width, height;
     };
     const std::vector<Part>& filledParts() const { return fill_; }
+    // The filled part's picture (the empty part's is `graphic`).
+    const Ref<FlxGraphic>& filledGraphic() const { return frontGraphic_; }
 
     void update(double elapsed) override;
     void draw() override;

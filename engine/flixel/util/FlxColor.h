@@ -59,13 +59,6 @@ struct FlxColor {
 
 template <>
 struct Conv<FlxColor> {
-    static FlxColor from(const Dynamic& d) {
-        if (d.isFloat()) {
-            double f = d.asFloat();
-            if (!std::isfinite(f)) return FlxColor(0);
-            return FlxColor(static_cast<uint32_t>(static_cast<int64_t>(std::trunc(f))));
-        }
-        return FlxColor(static_cast<uint32_t>(d.asInt()));
-    }
-    static Dynamic to(FlxColor c) { return Dynamic(static_cast<int32_t>(c.value)); }
+    static FlxColor from(const Dynamic& d) { return FlxColor(Conv<ArgbValue>::from(d).value); }
+    static Dynamic to(FlxColor c) { return Conv<ArgbValue>::to({c.value}); }
 };

@@ -11,6 +11,16 @@ void ExitEvent::dispatch(int code) {
         if (fn) fn(code);
 }
 
+#ifndef JIVVIN_APP_VERSION
+#define JIVVIN_APP_VERSION ""
+#endif
+
+Map<std::string, std::string> Application::defaultMeta() {
+    auto m = newMap<std::string, std::string>();
+    if (*JIVVIN_APP_VERSION) m->set("version", JIVVIN_APP_VERSION);
+    return m;
+}
+
 const Ref<Application>& Application::current() {
     static Ref<Application> app = make<Application>();
     return app;
@@ -20,4 +30,5 @@ const Ref<Application>& Application::current() {
 
 REFLECT_CLASS(lime::Application, Object, "lime.app.Application") {
     c.staticGetter("current", [] { return lime::Application::current(); });
+    c.field("meta", &lime::Application::meta);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// "lime.app.Application": the running application. onExit listeners run once,
+// "lime.app.Application": the running application and its metadata. onExit listeners run once,
 // in the order added, with the exit code, when the program ends normally.
+#include "core/Map.h"
 #include "core/Object.h"
 
 #include <functional>
@@ -24,6 +25,11 @@ class Application : public Object {
 public:
     static const Ref<Application>& current();
     ExitEvent onExit;
+    // The application's configured metadata ("version": the build's version).
+    Map<std::string, std::string> meta = defaultMeta();
+
+private:
+    static Map<std::string, std::string> defaultMeta();
 };
 
 }  // namespace lime

@@ -2,7 +2,6 @@
 
 #include "core/Reflect.h"
 #include "core/Trace.h"
-#include "flixel/math/FlxRect.h"
 #include "sys/io/File.h"
 
 #include <png.h>
@@ -18,13 +17,13 @@ REFLECT_CLASS(BitmapData, Object, "openfl.display.BitmapData") {
     c.readOnly("height", &BitmapData::height);
     c.readOnly("transparent", &BitmapData::transparent);
     // Colours cross as ARGB Ints (0xFFFFFFFF reads as -1), as scripts write them.
-    c.method("getPixel32", [](BitmapData& b, int x, int y) { return FlxColor(b.getPixel32(x, y)); });
-    c.method("getPixel", [](BitmapData& b, int x, int y) { return FlxColor(b.getPixel(x, y)); });
-    c.method("setPixel32", [](BitmapData& b, int x, int y, FlxColor c) { b.setPixel32(x, y, c); });
-    c.method("setPixel", [](BitmapData& b, int x, int y, FlxColor c) { b.setPixel(x, y, c); });
+    c.method("getPixel32", [](BitmapData& b, int x, int y) { return ArgbValue{b.getPixel32(x, y)}; });
+    c.method("getPixel", [](BitmapData& b, int x, int y) { return ArgbValue{b.getPixel(x, y)}; });
+    c.method("setPixel32", [](BitmapData& b, int x, int y, ArgbValue c) { b.setPixel32(x, y, c.value); });
+    c.method("setPixel", [](BitmapData& b, int x, int y, ArgbValue c) { b.setPixel(x, y, c.value); });
     c.method("dispose", &BitmapData::dispose);
     c.method("clone", &BitmapData::clone);
-    c.ctor<int, int, bool, FlxColor>({true, -1});
+    c.ctor<int, int, bool, ArgbValue>({true, -1});
 }
 
 namespace {
@@ -133,9 +132,6 @@ void BitmapData::fillRect(int x, int y, int w, int h, uint32_t argb) {
     ++version;
 }
 
-void BitmapData::fillRect(const FlxRect& r, uint32_t argb) {
-    fillRect(toInt(r.x), toInt(r.y), toInt(r.width), toInt(r.height), argb);
-}
 
 void BitmapData::copyPixels(const BitmapData& src, int sx, int sy, int sw, int sh, int dx, int dy, bool mergeAlpha) {
     // Clip the source rectangle to the source, then the destination.

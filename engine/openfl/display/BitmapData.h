@@ -4,14 +4,11 @@
 // as scripts and the game expect. Every pixel change bumps `version`, so the
 // renderer knows when to upload again.
 #include "core/Object.h"
-#include "flixel/util/FlxColor.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-class FlxRect;
 
 namespace openfl {
 
@@ -53,7 +50,6 @@ public:
     void setPixel(int x, int y, uint32_t rgb) { setPixel32(x, y, 0xFF000000u | rgb); }
     // Fills the rectangle (clipped to the bitmap) with an unmultiplied ARGB colour.
     void fillRect(int x, int y, int w, int h, uint32_t argb);
-    void fillRect(const FlxRect& r, uint32_t argb);
     // Copies a rectangle of another bitmap to (dx, dy), replacing the pixels
     // (or blending over them when mergeAlpha is set).
     void copyPixels(const BitmapData& src, int sx, int sy, int sw, int sh, int dx, int dy, bool mergeAlpha = false);

@@ -1,13 +1,11 @@
 #pragma once
 // "openfl.display.FPS": the frame-rate counter. It counts the frames drawn in
-// the last second and shows "FPS: <n>" in its text colour at (x, y), above
+// the last second; the game shows text() in its text colour at (x, y), above
 // every camera, while it is visible and under openfl.Lib.current.
 #include "openfl/display/DisplayObject.h"
 
 #include <deque>
-
-class FlxText;
-class FlxCamera;
+#include <string>
 
 namespace openfl {
 
@@ -20,14 +18,15 @@ public:
     int currentFPS = 0;
     int textColor = 0;
 
-    // Counts a drawn frame at `ms` and refreshes the text.
+    // Counts a drawn frame at `ms`.
     void frameDrawn(int ms);
-    // Draws the counter onto the overlay camera.
-    void drawOn(FlxCamera& overlay);
+    // "FPS: <n>".
+    std::string text() const { return "FPS: " + std::to_string(currentFPS); }
+    // What the game draws the counter with (made and kept by the game).
+    Ref<Object> label;
 
 private:
     std::deque<int> times_;
-    Ref<FlxText> label_;
 };
 
 }  // namespace openfl

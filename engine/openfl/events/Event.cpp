@@ -10,6 +10,8 @@ const std::string Event::DEACTIVATE = "deactivate";
 const std::string Event::RESIZE = "resize";
 const std::string Event::COMPLETE = "complete";
 const std::string Event::CHANGE = "change";
+const std::string Event::SELECT = "select";
+const std::string Event::CANCEL = "cancel";
 
 std::string Event::toString() { return "[Event type=\"" + type + "\"]"; }
 
@@ -23,6 +25,8 @@ REFLECT_CLASS(Event, Object, "openfl.events.Event") {
     c.staticGetter("RESIZE", [] { return Event::RESIZE; });
     c.staticGetter("COMPLETE", [] { return Event::COMPLETE; });
     c.staticGetter("CHANGE", [] { return Event::CHANGE; });
+    c.staticGetter("SELECT", [] { return Event::SELECT; });
+    c.staticGetter("CANCEL", [] { return Event::CANCEL; });
     c.readOnly("type", &Event::type);
     c.readOnly("bubbles", &Event::bubbles);
     c.readOnly("cancelable", &Event::cancelable);

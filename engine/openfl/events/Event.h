@@ -15,6 +15,8 @@ public:
     static const std::string RESIZE;
     static const std::string COMPLETE;
     static const std::string CHANGE;
+    static const std::string SELECT;
+    static const std::string CANCEL;
 
     explicit Event(std::string type = "", bool bubbles = false, bool cancelable = false)
         : type(std::move(type)), bubbles(bubbles), cancelable(cancelable) {}

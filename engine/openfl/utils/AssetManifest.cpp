@@ -158,8 +158,8 @@ std::vector<Ref<AssetManifest>> AssetManifest::scan(const std::string& projectRo
     return out;
 }
 
-bool AssetManifest::writeAll(const std::string& projectRoot) {
-    std::string dir = projectRoot + "/manifest";
+bool AssetManifest::writeAll(const std::string& projectRoot, const std::string& manifestDir) {
+    std::string dir = manifestDir.empty() ? projectRoot + "/manifest" : manifestDir;
     if (!FileSystem::isDirectory(dir) && !FileSystem::createDirectory(dir)) {
         TRACE("Could not create ", dir);
         return false;

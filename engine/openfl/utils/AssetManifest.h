@@ -49,9 +49,10 @@ public:
     static AssetType typeForFile(std::string_view relPath, std::string_view library);
     // The manifests of every library found under <projectRoot>/assets.
     static std::vector<Ref<AssetManifest>> scan(const std::string& projectRoot = ".");
-    // Writes <projectRoot>/manifest/<library>.json for each scanned library,
-    // rewriting only files whose text changed. False (with a trace) on failure.
-    static bool writeAll(const std::string& projectRoot = ".");
+    // Writes <manifestDir>/<library>.json (default <projectRoot>/manifest) for
+    // each scanned library, rewriting only files whose text changed. False
+    // (with a trace) on failure.
+    static bool writeAll(const std::string& projectRoot = ".", const std::string& manifestDir = "");
 };
 
 }  // namespace openfl

@@ -9,6 +9,7 @@
 #include "sys/FileSystem.h"
 #include "sys/io/File.h"
 
+#include <filesystem>
 #include <map>
 
 namespace openfl {
@@ -58,11 +59,23 @@ std::string joinRoot(const std::string& root, const std::string& path) {
     return root.ends_with('/') ? root + path : root + "/" + path;
 }
 
+// The manifests of the project this program was built from are in the
+// build's folder; any other root carries its own "manifest" folder.
+std::string manifestDirOf(const std::string& root) {
+#if defined(JIVVIN_PROJECT_ROOT) && defined(JIVVIN_MANIFEST_DIR)
+    std::error_code ec1, ec2;
+    auto here = std::filesystem::weakly_canonical(root.empty() ? "." : root, ec1);
+    auto project = std::filesystem::weakly_canonical(JIVVIN_PROJECT_ROOT, ec2);
+    if (!ec1 && !ec2 && here == project) return JIVVIN_MANIFEST_DIR;
+#endif
+    return joinRoot(root, "manifest");
+}
+
 State& loaded() {
     State& s = state();
     if (s.loaded) return s;
     s.loaded = true;
-    std::string dir = joinRoot(s.root, "manifest");
+    std::string dir = manifestDirOf(s.root);
     auto files = FileSystem::readDirectory(dir);
     for (const auto& f : files->items) {
         if (!f.ends_with(".json")) continue;
@@ -73,7 +86,7 @@ State& loaded() {
         auto lib = AssetLibrary::fromManifest(*m);
         if (!s.libraries.count(m->name)) s.order.push_back(m->name);
         s.libraries[m->name] = lib;
-        Assets::libraryPaths->set(m->name, joinRoot(s.root, "manifest/" + f));
+        Assets::libraryPaths->set(m->name, path);
     }
     if (s.libraries.empty()) TRACE("No asset manifests in ", dir);
     return s;

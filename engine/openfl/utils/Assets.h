@@ -3,7 +3,8 @@
 //
 // Libraries come from the manifests "<root>/manifest/*.json" (see
 // AssetManifest.h), read on first use; the root is "./" unless setRoot
-// changes it. Identifiers: "assets/<key>" (library "default", also reached
+// changes it. The project this program was built from is the exception: its
+// manifests are build output, read from "<build>/manifest". Identifiers: "assets/<key>" (library "default", also reached
 // as "preload:assets/<key>") and "<library>:assets/<library>/<key>". An
 // identifier is not a file path: use getPath for the file.
 //

@@ -1,6 +1,6 @@
 #include "sys/io/File.h"
 
-#include "core/Reflect.h"
+#include "core/ClassInfo.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,12 +12,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-REFLECT_CLASS(File, Object, "sys.io.File") {
-    using S = const std::string&;
-    c.staticMethod("getContent", [](S p) { return File::getContent(p); });
-    c.staticMethod("saveContent", [](S p, S text) { File::saveContent(p, text); });
-}
 
 namespace {
 File::WriteHook& writeHook() {

@@ -1,5 +1,6 @@
 #pragma once
-// Whole-file reads and writes ("sys.io.File"). Paths as in FileSystem.
+// Whole-file reads and writes. Paths as in FileSystem. Not registered by class
+// path: scripts reach files only through the game's own file functions.
 //  getContent / getBytes  the whole file; RuntimeError "Could not read file
 //                         <path>" when it is missing or unreadable, is not a
 //                         regular file (a folder, a FIFO, a device) or holds
@@ -24,8 +25,7 @@
 #include <string_view>
 #include <vector>
 
-class File : public Object {
-    REFLECT_CLASS_DECL(File)
+class File {
 public:
     File() = delete;
     static constexpr size_t MAX_READ_BYTES = size_t(256) << 20;

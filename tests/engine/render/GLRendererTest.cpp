@@ -154,7 +154,7 @@ protected:
     }
     render::GLRenderer& gl() { return window->renderer(); }
     Ref<openfl::BitmapData> render() {
-        gl().renderFrame(FlxG::cameras->list->items);
+        FlxCamera::renderCameras(gl(), FlxG::cameras->list->items);
         for (auto& c : FlxG::cameras->list->items) c->drawList.clear();
         return gl().readPixels();
     }

@@ -123,10 +123,11 @@ TEST_F(AtlasFrameMakerTest, EmptyPicturesAndDuplicateNames) {
 
 TEST_F(AtlasFrameMakerTest, NewerExportsAndBrokenFoldersAreRefused) {
     PlayState::instance = make<PlayState>();
+    PlayState::instance->luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
     traces.clear();
     EXPECT_FALSE(AtlasFrameMaker::construct("anim/newer"));
     EXPECT_TRUE(traced("Only Spritemaps made with Adobe Animate 2018 are supported"));
-    ASSERT_EQ(PlayState::instance->debugLines->length(), 1);
+    ASSERT_EQ(PlayState::instance->luaDebugGroup->get_length(), 1);
     PlayState::instance = nullptr;
 
     write("mods/images/anim/bad/Animation.json", "{\"ANIMATION\": ");

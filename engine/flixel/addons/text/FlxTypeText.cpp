@@ -20,37 +20,13 @@ REFLECT_CLASS(FlxTypeText, FlxText, "flixel.addons.text.FlxTypeText") {
     c.ctor<double, double, int, std::string, int, bool>({0.0, 0.0, 0, "", 8, true});
 }
 
-namespace {
-std::string encodeUtf8(const std::u32string& s, size_t count) {
-    std::string out;
-    for (size_t i = 0; i < count && i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-}  // namespace
 
 FlxTypeText::FlxTypeText(double nx, double ny, int w, const std::string& t, int sz, bool embeddedFont)
     : FlxText(nx, ny, w, "", sz, embeddedFont), final_(fonts::decodeUtf8(t)) {}
 
 void FlxTypeText::showCount(size_t n) {
     shown_ = std::min(n, final_.size());
-    set_text(prefix + encodeUtf8(final_, shown_));
+    set_text(prefix + fonts::encodeUtf8(final_.substr(0, shown_)));
 }
 
 void FlxTypeText::resetText(const std::string& t) {

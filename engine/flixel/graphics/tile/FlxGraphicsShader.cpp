@@ -1,6 +1,7 @@
 #include "flixel/graphics/tile/FlxGraphicsShader.h"
 
 #include "core/Reflect.h"
+#include "render/Renderer.h"
 
 REFLECT_CLASS(FlxGraphicsShader, openfl::Shader, "flixel.graphics.tile.FlxGraphicsShader") {
     Classes::alias("flixel.system.FlxAssets.FlxShader", c.info());
@@ -107,3 +108,8 @@ void FlxGraphicsShader::applyDefaults(openfl::Shader& sh) {
 }
 
 FlxGraphicsShader::FlxGraphicsShader() { applyDefaults(*this); }
+
+namespace {
+// The renderer's default program and the texts of every shader it builds.
+[[maybe_unused]] const bool registeredWithRenderer = (render::setShaderFill(&FlxGraphicsShader::applyDefaults), true);
+}  // namespace

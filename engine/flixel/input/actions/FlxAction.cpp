@@ -46,7 +46,7 @@ void FlxAction::destroy() {
 
 namespace {
 const bool hooksInstalled = [] {
-    FrameHooks::addPreUpdate(5, [](double) { ++FlxAction::tick; });
+    FrameHooks::addPreUpdate(FrameHooks::Order::ActionTick, [](double) { ++FlxAction::tick; });
     return true;
 }();
 }  // namespace

@@ -106,7 +106,7 @@ Ref<FlxGamepadManager> FlxG::gamepads = make<FlxGamepadManager>();
 
 namespace {
 const bool hooksInstalled = [] {
-    FrameHooks::addPreUpdate(1, [](double) {
+    FrameHooks::addPreUpdate(FrameHooks::Order::Gamepads, [](double) {
         if (FlxG::gamepads) FlxG::gamepads->update();
     });
     return true;

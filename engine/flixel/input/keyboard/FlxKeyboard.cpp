@@ -98,7 +98,7 @@ int charCodeOf(SDL_Keycode sym, Uint16 mod) {
 }
 
 const bool hooksInstalled = [] {
-    FrameHooks::addEventHandler(0, [](const SDL_Event& e) {
+    FrameHooks::addEventHandler(FrameHooks::Order::Input, [](const SDL_Event& e) {
         if (!FlxG::keys) return;
         if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
             int code = FlxKey::fromSDL(e.key.keysym.sym, e.key.keysym.scancode);
@@ -112,7 +112,7 @@ const bool hooksInstalled = [] {
             FlxG::keys->releaseAll();
         }
     });
-    FrameHooks::addPreUpdate(0, [](double) {
+    FrameHooks::addPreUpdate(FrameHooks::Order::Input, [](double) {
         if (FlxG::keys) FlxG::keys->update();
     });
     return true;

@@ -159,7 +159,7 @@ void fitFrom(Uint32 windowID) {
 }
 
 const bool hooksInstalled = [] {
-    FrameHooks::addEventHandler(0, [](const SDL_Event& e) {
+    FrameHooks::addEventHandler(FrameHooks::Order::Input, [](const SDL_Event& e) {
         auto& m = FlxG::mouse;
         if (!m) return;
         if (e.type == SDL_MOUSEMOTION) fitFrom(e.motion.windowID);
@@ -184,7 +184,7 @@ const bool hooksInstalled = [] {
             default: break;
         }
     });
-    FrameHooks::addPreUpdate(0, [](double) {
+    FrameHooks::addPreUpdate(FrameHooks::Order::Input, [](double) {
         if (FlxG::mouse) FlxG::mouse->update();
     });
     return true;

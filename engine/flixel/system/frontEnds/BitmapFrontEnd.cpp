@@ -3,6 +3,7 @@
 #include "core/Reflect.h"
 #include "flixel/FlxG.h"
 #include "flixel/graphics/frames/FlxFramesCollection.h"
+#include "sys/FileSystem.h"
 
 Ref<BitmapFrontEnd> FlxG::bitmap = make<BitmapFrontEnd>();
 
@@ -27,7 +28,10 @@ Ref<FlxGraphic> BitmapFrontEnd::add(const Dynamic& graphic, bool unique, const s
     const std::string& path = graphic.str();
     if (!unique)
         if (auto g = get(path); g && !g->destroyed) return g;
-    auto bmp = openfl::BitmapData::fromFile(path);
+    // The framework's own images ("flixel/...") ship under assets/.
+    std::string file = path;
+    if (path.starts_with("flixel/") && !FileSystem::exists(path)) file = "assets/" + path;
+    auto bmp = openfl::BitmapData::fromFile(file);
     if (!bmp) return nullptr;
     std::string k = unique ? getUniqueKey(path) : path;
     auto g = make<FlxGraphic>(k, bmp);

@@ -2,7 +2,9 @@
 // The graphic cache (`FlxG.bitmap`): graphics by key, shared by every sprite
 // that loads the same key. A key is a file path, or a made-up key for
 // generated graphics. `persist` graphics survive clearCache(); clearUnused()
-// drops the graphics that only the cache still holds.
+// drops the graphics that only the cache still holds. Keys of the framework's
+// own images ("flixel/flixel-ui/img/box.png", ...) load from assets/ when no
+// file of that path exists.
 #include "core/Map.h"
 #include "flixel/graphics/FlxGraphic.h"
 #include "flixel/util/FlxColor.h"

@@ -153,7 +153,7 @@ void SoundFrontEnd::dispatchMixerEvents() {
     auto* mixer = Mixer::existing();
     if (!mixer) return;
     for (auto& e : mixer->takeEvents()) {
-        FlxSound* owner = e.voice->owner;
+        auto* owner = static_cast<FlxSound*>(e.voice->owner);
         if (!owner || e.token != e.voice->token) continue;
         if (e.kind == Mixer::Event::Ended) owner->handleEnded();
         else owner->handleLooped();
@@ -165,18 +165,18 @@ Ref<SoundFrontEnd> FlxG::sound = make<SoundFrontEnd>();
 namespace {
 const bool hooksInstalled = [] {
     // The silent clock advances before the state reads positions.
-    FrameHooks::addPreUpdate(2, [](double elapsed) {
+    FrameHooks::addPreUpdate(FrameHooks::Order::AudioClock, [](double elapsed) {
         if (auto* m = Mixer::existing()) m->pump(elapsed);
     });
-    FrameHooks::addPostUpdate(300, [](double elapsed) {
+    FrameHooks::addPostUpdate(FrameHooks::Order::Sounds, [](double elapsed) {
         if (!FlxG::sound) return;
         FlxG::sound->dispatchMixerEvents();
         FlxG::sound->update(elapsed);
     });
-    FrameHooks::addStateSwitch(300, [] {
+    FrameHooks::addStateSwitch(FrameHooks::Order::Sounds, [] {
         if (FlxG::sound) FlxG::sound->destroy(false);
     });
-    FrameHooks::addEventHandler(300, [](const SDL_Event& e) {
+    FrameHooks::addEventHandler(FrameHooks::Order::Sounds, [](const SDL_Event& e) {
         if (!FlxG::sound || e.type != SDL_WINDOWEVENT || !FlxG::autoPause) return;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FlxG::sound->onFocusLost();
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FlxG::sound->onFocus();

@@ -178,4 +178,29 @@ TEST_F(KeyboardTest, RawEventsSeeUpdatedStateAndRepeatReadsHeld) {
     EXPECT_EQ(probe->seen.size(), 5u);
 }
 
+// A press and release between two ticks keeps both edges.
+TEST_F(KeyboardTest, PressAndReleaseInOneFrameReadAsJustPressedThenJustReleased) {
+    InputInjector::keyDown(FlxKey::A);
+    InputInjector::keyUp(FlxKey::A);
+    tick();
+    EXPECT_EQ(state(FlxKey::A), FlxInputState::JUST_PRESSED);
+    EXPECT_TRUE(FlxG::keys->checkStatus(FlxKey::A, FlxInputState::PRESSED));
+    tick();
+    EXPECT_EQ(state(FlxKey::A), FlxInputState::JUST_RELEASED);
+    tick();
+    EXPECT_EQ(state(FlxKey::A), FlxInputState::RELEASED);
+
+    // Pressed again in the same frame: one press, still held.
+    InputInjector::keyDown(FlxKey::B);
+    InputInjector::keyUp(FlxKey::B);
+    InputInjector::keyDown(FlxKey::B);
+    tick();
+    EXPECT_EQ(state(FlxKey::B), FlxInputState::JUST_PRESSED);
+    tick();
+    EXPECT_EQ(state(FlxKey::B), FlxInputState::PRESSED);
+    InputInjector::keyUp(FlxKey::B);
+    tick();
+    EXPECT_EQ(state(FlxKey::B), FlxInputState::JUST_RELEASED);
+}
+
 }  // namespace

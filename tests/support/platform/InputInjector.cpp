@@ -6,11 +6,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 
 namespace {
-void sendKey(Uint32 type, int flxKey, bool repeat, bool shift) {
+void sendKey(Uint32 type, int flxKey, bool repeat, bool shift, bool ctrl = false) {
     SDL_Event e{};
     e.type = type;
     e.key.type = type;
@@ -18,7 +20,7 @@ void sendKey(Uint32 type, int flxKey, bool repeat, bool shift) {
     e.key.repeat = repeat ? 1 : 0;
     e.key.keysym.sym = FlxKey::toSDLKeycode(flxKey);
     e.key.keysym.scancode = SDL_SCANCODE_UNKNOWN;
-    e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
+    e.key.keysym.mod = static_cast<Uint16>((shift ? KMOD_LSHIFT : KMOD_NONE) | (ctrl ? KMOD_LCTRL : KMOD_NONE));
     FrameHooks::dispatchEvent(e);
 }
 void sendWindow(Uint8 event) {
@@ -30,7 +32,41 @@ void sendWindow(Uint8 event) {
 }
 }  // namespace
 
-void InputInjector::keyDown(int flxKey, bool repeat, bool shift) { sendKey(SDL_KEYDOWN, flxKey, repeat, shift); }
+void InputInjector::keyDown(int flxKey, bool repeat, bool shift, bool ctrl) {
+    sendKey(SDL_KEYDOWN, flxKey, repeat, shift, ctrl);
+}
+
+void InputInjector::textInput(const std::string& utf8) {
+    size_t i = 0;
+    while (i < utf8.size()) {
+        // Whole code points, at most 31 bytes per event.
+        size_t n = std::min<size_t>(utf8.size() - i, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+        while (n > 0 && i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) --n;
+        if (n == 0) break;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.type = SDL_TEXTINPUT;
+        utf8.copy(e.text.text, n, i);
+        e.text.text[n] = 0;
+        FrameHooks::dispatchEvent(e);
+        i += n;
+    }
+}
+
+void InputInjector::type(const std::string& ascii) {
+    for (char ch : ascii) {
+        char up = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        int code = FlxKey::NONE;
+        if ((up >= 'A' && up <= 'Z') || (up >= '0' && up <= '9')) code = up;
+        else if (ch == ' ') code = FlxKey::SPACE;
+        else if (ch == '.') code = FlxKey::PERIOD;
+        else if (ch == ',') code = FlxKey::COMMA;
+        else if (ch == '-') code = FlxKey::MINUS;
+        if (code != FlxKey::NONE) sendKey(SDL_KEYDOWN, code, false, std::isupper(static_cast<unsigned char>(ch)) != 0);
+        textInput(std::string(1, ch));
+        if (code != FlxKey::NONE) sendKey(SDL_KEYUP, code, false, false);
+    }
+}
 void InputInjector::keyUp(int flxKey) { sendKey(SDL_KEYUP, flxKey, false, false); }
 namespace {
 Uint8 sdlButton(int b) { return b == 1 ? SDL_BUTTON_MIDDLE : b == 2 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT; }

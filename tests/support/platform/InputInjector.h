@@ -12,8 +12,13 @@
 namespace InputInjector {
 // Keys by FlxKey code. A code with no SDL key is sent as a raw scancode-less
 // event carrying no symbol and is ignored by the keyboard.
-void keyDown(int flxKey, bool repeat = false, bool shift = false);
+void keyDown(int flxKey, bool repeat = false, bool shift = false, bool ctrl = false);
 void keyUp(int flxKey);
+// Typed text (UTF-8), as the system sends it after the key presses that made
+// it; long texts go in several events.
+void textInput(const std::string& utf8);
+// A key press followed by the text it types (printable ASCII keys).
+void type(const std::string& ascii);
 // Focus changes of the game window.
 void focusLost();
 void focusGained();

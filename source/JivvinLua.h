@@ -1,0 +1,137 @@
+#pragma once
+// The host of one Lua script file: one LuaJIT state (sandboxed, see
+// JivvinLuaSandbox.h), the script's globals, its callbacks (JivvinLuaCallbacks.h)
+// and the calls of its functions by name.
+//
+// Life: the constructor runs the file (failure: "Error on lua script! <error>"
+// traced and shown in a window alert, and no state), then sets the globals,
+// registers every callback and calls "onCreate". `call` runs a global function
+// and gives its answer (Function_Continue for nil, tables, missing functions,
+// errors and closed or stopped hosts); errors inside it are reported through
+// `luaTrace` in red, except "C++ exception" and "attempt to call a nil value".
+// `stop` closes the state.
+//
+// Safety rules this class keeps:
+//  - no C++ exception ever unwinds through Lua frames (callback errors become
+//    Lua errors; game-side errors in `call` are traced);
+//  - globals are read and written raw, so a script's metatable on _G cannot
+//    raise an error outside a protected call;
+//  - a host is kept alive while one of its calls runs, and `stop` during a
+//    call closes the state only when the outermost call has returned;
+//  - every path of `call`, `set` and `getBool` leaves the Lua stack as found.
+//
+// The object-path functions (getVarInArray, setVarInArray, ...) resolve
+// script paths such as "boyfriend.scale.x" or "strumLineNotes.members[2]";
+// their rules are in JivvinLuaReflection.cpp.
+#include "JivvinLuaCallbacks.h"
+
+#include "core/Reflect.h"
+#include "flixel/util/FlxColor.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct lua_State;
+class FlxCamera;
+class FlxText;
+
+// A host's Lua state as by-name code sees it (the `lua` member).
+class LuaState final : public Object {
+    REFLECT_CLASS_DECL(LuaState)
+public:
+    explicit LuaState(lua_State* L) noexcept : L_(L) {}
+    ~LuaState() override { close(); }
+    lua_State* get() const noexcept { return L_; }
+    void close() noexcept;
+
+private:
+    lua_State* L_;
+};
+
+class JivvinLua : public Object {
+    REFLECT_CLASS_DECL(JivvinLua)
+public:
+    // Result codes of script functions (untyped; rewritable by name).
+    static Dynamic Function_Stop;
+    static Dynamic Function_Continue;
+    static Dynamic Function_StopLua;
+    // The expression interpreter all hosts share; null until one is made.
+    static Dynamic hscript;
+
+    // Runs the file at path (the caller checked that it exists).
+    explicit JivvinLua(const std::string& path);
+    ~JivvinLua() override;
+
+    Ref<LuaState> lua;
+    Ref<FlxCamera> camTarget;
+    std::string scriptName;
+    bool closed = false;
+    std::string lastCalledFunction;
+
+    void initHaxeModule();
+    Dynamic getGroupStuff(const Dynamic& leArray, const std::string& variable);
+    void setGroupStuff(const Dynamic& leArray, const std::string& variable, const Dynamic& value);
+    void luaTrace(const std::string& text, bool ignoreCheck = false, bool deprecated = false,
+                  FlxColor color = FlxColor::WHITE);
+    // The error value on top of the stack as text; null when it is neither a
+    // string nor a number, or not reported.
+    Dynamic getErrorMessage();
+    static Dynamic getResult(lua_State* L, int index);
+    Dynamic call(const std::string& event, const DynArray& args);
+    static bool resultIsAllowed(lua_State* L, int index);
+    static bool isErrorAllowed(const Dynamic& error);
+    void set(const std::string& variable, const Dynamic& data);
+    bool getBool(const std::string& variable);
+    void stop();
+
+    static bool isOfTypes(const Dynamic& value, const DynArray& types);
+    static Dynamic setVarInArray(const Dynamic& instance, std::string_view variable, const Dynamic& value);
+    static Dynamic getVarInArray(const Dynamic& instance, std::string_view variable);
+    static Ref<FlxText> getTextObject(const std::string& name);
+    static Dynamic getPropertyLoopThingWhatever(const std::vector<std::string_view>& parts, bool checkForTextsToo = true,
+                                                bool getProperty = true);
+    static Dynamic getObjectDirectly(std::string_view objectName, bool checkForTextsToo = true);
+    // The root of object paths: the game-over screen while the player is
+    // dead, else the play state.
+    static Dynamic getInstance();
+
+    // Delivers an event to hosts in order and combines their answers, as
+    // PlayState.callOnLuas does (the list's length is read again before each
+    // host, so hosts added meanwhile are reached).
+    static Dynamic callOnHosts(const DynArray& hosts, const std::string& event, const DynArray& args,
+                               bool ignoreStops, const DynArray& exclusions);
+
+    // Hosts taken out of the play state's list by a script ("removeLuaScript")
+    // wait here; the play state's destroy gives each its "onDestroy" and stops it.
+    static void retire(const Ref<JivvinLua>& host);
+    static void closeRetired();
+
+    // Defines (or replaces) a callback of this host (JivvinLuaCallbacks.h).
+    void addCallback(const std::string& name, LuaHandler handler);
+    // The open state, or null.
+    lua_State* state() const noexcept;
+    // How many values sit on the state's stack (0 without a state).
+    int stackSize() const;
+
+    // Splits a path at "." (views into the text).
+    static std::vector<std::string_view> splitPath(std::string_view path);
+
+private:
+    struct Entry;
+    void setGlobals();
+    void defineCallback(const std::string& name, std::shared_ptr<const LuaHandler> handler);
+    int runCallback(lua_State* L, size_t slot);
+    static int dispatch(lua_State* L);
+
+    static DynArray retired_;
+
+    int depth_ = 0;            // calls into the state now running
+    Ref<LuaState> closing_;    // stopped while in use; closed when the last call returns
+    std::vector<std::shared_ptr<const LuaHandler>> handlers_;
+    std::deque<std::string> handlerNames_;  // stable while a handler adds more
+    std::unordered_map<std::string, size_t> slots_;
+};

@@ -1,0 +1,99 @@
+// Overlays over the play state (freezing and resuming its running parts),
+// the pause overlay, and what window focus changes report.
+#include "ClientPrefs.h"
+#include "Conductor.h"
+#include "Discord.h"
+#include "PauseSubState.h"
+#include "PlayState.h"
+#include "PlayStateHelpers.h"
+
+#include "flixel/FlxSubState.h"
+#include "flixel/tweens/FlxTween.h"
+#include "flixel/util/FlxTimer.h"
+
+using playstate::music;
+
+namespace {
+
+void setTimerActive(const Ref<FlxTimer>& t, bool on) {
+    if (t && !t->finished) t->active = on;
+}
+
+}  // namespace
+
+void PlayState::freezeRunningParts(bool frozen) {
+    bool on = !frozen;
+    setTimerActive(startTimer, on);
+    setTimerActive(finishTimer, on);
+    if (songSpeedTween) songSpeedTween->active = on;
+    if (carTimer) carTimer->active = on;
+    for (Character* c : {static_cast<Character*>(boyfriend.get()), gf.get(), dad.get()})
+        if (c && c->colorTween) c->colorTween->active = on;
+    if (modchartTweens)
+        for (const auto& [tag, tween] : modchartTweens->entries())
+            if (tween) tween->active = on;
+    if (modchartTimers)
+        for (const auto& [tag, timer] : modchartTimers->entries())
+            if (timer) timer->active = on;
+}
+
+std::string PlayState::presenceState() const {
+    std::string song = SONG.isNull() ? std::string() : SONG.get("song").toString();
+    std::string diff = storyDifficultyText.isNull() ? std::string("null") : storyDifficultyText.toString();
+    return song + " (" + diff + ")";
+}
+
+void PlayState::sendPresence(const std::string& details, bool withTimeLeft) {
+    std::string icon = iconP2 ? iconP2->getCharacter() : std::string();
+    if (withTimeLeft)
+        DiscordClient::changePresence(details, presenceState(), icon, true,
+                                      songLength - Conductor::songPosition - ClientPrefs::noteOffset);
+    else
+        DiscordClient::changePresence(details, presenceState(), icon);
+}
+
+void PlayState::openSubState(const Ref<FlxSubState>& sub) {
+    if (paused && !destroyed_) {
+        if (Ref<FlxSound> m = music()) {
+            m->pause();
+            if (vocals) vocals->pause();
+        }
+        freezeRunningParts(true);
+    }
+    MusicBeatState::openSubState(sub);
+}
+
+void PlayState::closeSubState() {
+    if (paused && !destroyed_) {
+        if (music() && !startingSong) resyncVocals();
+        freezeRunningParts(false);
+        paused = false;
+        callOnLuas("onResume", newDynArray());
+        sendPresence(detailsText, startTimer && startTimer->finished);
+    }
+    MusicBeatState::closeSubState();
+}
+
+void PlayState::onFocus() {
+    if (destroyed_ || health <= 0 || paused) return;
+    sendPresence(detailsText, Conductor::songPosition > 0);
+}
+
+void PlayState::onFocusLost() {
+    if (destroyed_ || health <= 0 || paused) return;
+    sendPresence(detailsPausedText, false);
+}
+
+void PlayState::openPauseMenu() {
+    if (destroyed_) return;
+    persistentUpdate = false;
+    persistentDraw = true;
+    paused = true;
+    if (Ref<FlxSound> m = music()) {
+        m->pause();
+        if (vocals) vocals->pause();
+    }
+    Ref<FlxPoint> at = boyfriend ? boyfriend->getScreenPosition() : newPoint();
+    openSubState(make<PauseSubState>(at->x, at->y));
+    sendPresence(detailsPausedText, false);
+}

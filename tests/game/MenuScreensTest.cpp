@@ -1,0 +1,69 @@
+// The menus drawn by the offscreen window: each screen draws its pictures and
+// rows (not a blank or one-colour frame). Pictures are saved beside the test
+// output for review.
+#include "MenuFixture.h"
+
+#include "openfl/display/BitmapData.h"
+#include "platform/Window.h"
+#include "render/GLRenderer.h"
+
+#include <set>
+
+namespace {
+
+class MenuScreensTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        window = platform::Window::open(1280, 720, true);
+    }
+    void TearDown() override {
+        MenuTest::TearDown();
+        window.reset();
+    }
+    Ref<openfl::BitmapData> shot(const std::string& name) {
+        window->attach(*FlxG::game);
+        FlxG::game->step(1.0 / 60);
+        FlxG::game->renderer = nullptr;
+        window->renderer().savePng(::testing::TempDir() + "menu-" + name + ".png");
+        return window->renderer().readPixels();
+    }
+    // Distinct colours over a coarse grid of the area.
+    static size_t colours(const openfl::BitmapData& b, int x0, int y0, int x1, int y1) {
+        std::set<uint32_t> seen;
+        for (int y = y0; y < y1; y += 8)
+            for (int x = x0; x < x1; x += 8) seen.insert(b.getPixel32(x, y) & 0xFFFFFF);
+        return seen.size();
+    }
+    static bool isRgb(const openfl::BitmapData& b, int x, int y, uint32_t rgb) {
+        return (b.getPixel32(x, y) & 0xFFFFFF) == rgb;
+    }
+    std::unique_ptr<platform::Window> window;
+};
+
+TEST_F(MenuScreensTest, MainAndStoryMenusDrawTheirItems) {
+    ASSERT_TRUE(window);
+    start<MainMenuState>();
+    step(60);  // past the entering wipe
+    auto menu = shot("main");
+    EXPECT_GT(colours(*menu, 0, 0, 1280, 720), 20u);
+
+    skipWipes();
+    start<StoryMenuState>();
+    step(30);
+    auto story = shot("story");
+    EXPECT_TRUE(isRgb(*story, 640, 20, 0x000000));     // the black bar
+    EXPECT_TRUE(isRgb(*story, 5, 60, 0xF9CF51) || !isRgb(*story, 5, 60, 0x000000));
+    EXPECT_GT(colours(*story, 0, 56, 1280, 442), 10u);  // background and characters on the band
+    EXPECT_GT(colours(*story, 0, 442, 1280, 720), 3u);  // titles, track list and score
+
+    skipWipes();
+    start<FreeplayState>();
+    step(90);  // the rows glide in and the tint settles
+    auto freeplay = shot("freeplay");
+    EXPECT_GT(colours(*freeplay, 0, 250, 1000, 480), 10u);  // the selected row and its icon
+    EXPECT_GT(colours(*freeplay, 900, 0, 1280, 66), 2u);    // the score block
+    EXPECT_TRUE(isRgb(*freeplay, 5, 715, 0x000000) || !isRgb(*freeplay, 5, 715, 0xFFFFFF));
+}
+
+}  // namespace
