@@ -23,9 +23,9 @@ void init() {
     fs::create_directories(scratch / "mods");
     fs::create_directories(scratch / "saves");
     fs::create_symlink(fs::path(JIVVIN_SOURCE_DIR) / "assets", scratch / "assets");
-    if (fs::exists(fs::path(JIVVIN_SOURCE_DIR) / "manifest"))
-        fs::create_symlink(fs::path(JIVVIN_SOURCE_DIR) / "manifest", scratch / "manifest");
     fs::current_path(scratch);
+    // Packed assets (and their manifests, in the build folder) are the project's.
+    openfl::Assets::setRoot(JIVVIN_SOURCE_DIR);
     ::setenv("JIVVIN_SAVE_DIR", (scratch / "saves").c_str(), 1);
     setTraceSink([](const std::string&) {});
     ClientPrefs::resetToDefaults();
