@@ -16,6 +16,7 @@
 #include "StoryMenuState.h"
 #include "StringTools.h"
 #include "WeekData.h"
+#include "editors/ChartingState.h"
 
 #include "core/Reflect.h"
 #include "core/Trace.h"
@@ -380,10 +381,6 @@ void FreeplayState::preview() {
 }
 
 void FreeplayState::startSong(bool inEditor) {
-    // The editor is checked first: without it the key does nothing.
-    Ref<FlxState> editor = inEditor ? MenuTargets::screen("editors.ChartingState") : Ref<FlxState>();
-    if (inEditor && !editor) return;
-
     const Ref<SongMetadata>& row = songs->at(curSelected);
     std::string name = Paths::formatToSongPath(row->songName);
     std::string chartName = Highscore::formatSong(name, curDifficulty);
@@ -399,7 +396,10 @@ void FreeplayState::startSong(bool inEditor) {
     Dynamic week = WeekData::getWeekFileName();
     TRACE("CURRENT WEEK: " + (week.isNull() ? std::string("null") : week.asString()));
     if (colorTween) colorTween->cancel();
-    LoadingState::loadAndSwitchState(editor ? editor : Ref<FlxState>(make<PlayState>()));
+    if (inEditor)
+        LoadingState::loadAndSwitchState(make<ChartingState>());
+    else
+        LoadingState::loadAndSwitchState(make<PlayState>());
     if (FlxG::sound && FlxG::sound->music) FlxG::sound->music->set_volume(0);
     destroyFreeplayVocals();
 }

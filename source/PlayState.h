@@ -324,8 +324,6 @@ public:
 
     // ---- chart to notes (PlayStateChart.cpp)
     void generateSong(const std::string& songTitle);
-    void eventPushed(const Dynamic& event);
-    double eventNoteEarlyTrigger(const Dynamic& event);
     static int sortByShit(const Ref<Note>& a, const Ref<Note>& b);
     static int sortByTime(const Dynamic& a, const Dynamic& b);
     static int sortHitNotes(const Ref<Note>& a, const Ref<Note>& b);
@@ -372,6 +370,8 @@ public:
     void cachePopUpScore();
 
     // ---- chart events (PlayStateEvents.cpp)
+    void eventPushed(const Dynamic& event);
+    double eventNoteEarlyTrigger(const Dynamic& event);
     void checkEventNote();
     void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
 
@@ -522,6 +522,19 @@ private:
     void freezeRunningParts(bool frozen);
     std::string presenceState() const;  // "<song> (<difficulty>)"
     void sendPresence(const std::string& details, bool withTimeLeft);
+
+    // PlayStateEvents.cpp
+    void prepareDadbattleSpotlight();
+    void preparePhillyGlow();
+    Ref<Character> eventTarget(const std::string& value);
+    void heyEvent(const std::string& value1, const std::string& value2);
+    void shakeCamera(const Ref<FlxCamera>& camera, const std::string& value);
+    void changeCharacter(int slot, const std::string& name);
+    void changeScrollSpeed(double factor, double seconds);
+    void setPropertyEvent(const std::string& path, const std::string& text);
+    void dadbattleSpotlight(int mode);
+    void phillyFlash();
+    void phillyGlow(int mode);
 
     // PlayStateCamera.cpp
     void tutorialZoom(double zoom);

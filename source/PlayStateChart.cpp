@@ -52,19 +52,6 @@ int PlayState::sortHitNotes(const Ref<Note>& a, const Ref<Note>& b) {
     return sortByShit(a, b);
 }
 
-void PlayState::eventPushed(const Dynamic& event) {
-    std::string name = event.get("event").asString();
-    if (eventPushedMap) eventPushedMap->set(name, true);
-}
-
-double PlayState::eventNoteEarlyTrigger(const Dynamic& event) {
-    Dynamic r = callOnLuas("eventEarlyTrigger", newDynArray({event.get("event")}));
-    // A lead that is no finite number is ignored, as an answer of 0 is.
-    if (r.isNumber() && r.asFloat() != 0 && std::isfinite(r.asFloat())) return r.asFloat();
-    if (event.get("event").asString() == "Kill Henchmen") return 280;
-    return 0;
-}
-
 void PlayState::generateSong(const std::string&) {
     applyScrollSpeed();
     Conductor::changeBPM(SONG.get("bpm").asFloat());
