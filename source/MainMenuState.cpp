@@ -10,6 +10,7 @@
 #include "LoadingState.h"
 #include "MenuNotice.h"
 #include "MenuTargets.h"
+#include "options/OptionsState.h"
 #include "Paths.h"
 #include "PlayGameState.h"
 #include "WeekData.h"
@@ -61,7 +62,6 @@ MainMenuState::MainMenuState() {
 MainMenuState::~MainMenuState() = default;
 
 const char* MainMenuState::screenOf(const std::string& entry) {
-    if (entry == "options") return "options.OptionsState";
     if (entry == "credits") return "CreditsState";
     return nullptr;
 }
@@ -216,7 +216,7 @@ void MainMenuState::enterSelection() {
         } else if (chosen == "gameplay") {
             MusicBeatState::switchState(make<PlayGameState>());
         } else if (chosen == "options") {
-            if (Ref<FlxState> s = MenuTargets::screen("options.OptionsState")) LoadingState::loadAndSwitchState(s);
+            LoadingState::loadAndSwitchState(make<OptionsState>());
         }
     });
 }

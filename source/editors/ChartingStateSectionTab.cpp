@@ -215,7 +215,9 @@ void ChartingState::copyLastSection() {
             to->pushDyn(newDynArray({row.at(0).asFloat() + shift, row.at(1), row.at(2), row.at(3)}));
         }
     }
-    double start = sectionStartTime(-value), end = sectionStartTime(-value + 1);
+    // The events of the source section's time span go with its notes.
+    double start = chartrules::sectionStart(_song, source, Conductor::bpm);
+    double end = chartrules::sectionStart(_song, source + 1, Conductor::bpm);
     if (ArrayBase* events = rows(_song.get("events"))) {
         // The events present before the copy, each copied once.
         std::vector<Dynamic> before;

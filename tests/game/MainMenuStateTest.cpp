@@ -110,12 +110,8 @@ TEST_F(MainMenuTest, AcceptSwitchesOnceAfterTheConfirmDelay) {
 }
 
 TEST_F(MainMenuTest, EntriesWithoutTheirScreenOnlyTrace) {
-    MainMenuState::curSelected = 2;  // options
+    MainMenuState::curSelected = 3;  // twitter: no page set in this build
     menu = start<MainMenuState>();
-    press(FlxKey::ENTER);
-    EXPECT_FALSE(menu->selectedSomethin);
-    EXPECT_TRUE(traced("options.OptionsState is not in this build yet"));
-    press(FlxKey::DOWN);  // twitter: no page set in this build
     traces.clear();
     press(FlxKey::ENTER);
     press(FlxKey::ENTER);

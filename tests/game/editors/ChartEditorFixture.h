@@ -170,7 +170,7 @@ protected:
     void clickGrid(int col, double y, std::vector<int> held = {}) {
         for (int k : held) InputInjector::keyDown(k);
         step();
-        auto [sx, sy] = screenOf(col * ChartingState::GRID_SIZE + ChartingState::GRID_SIZE / 2.0, y + 1);
+        auto [sx, sy] = screenOf(col * ChartingState::GRID_SIZE + ChartingState::GRID_SIZE / 2.0, y + 3);
         click(sx, sy);
         for (int k : held) InputInjector::keyUp(k);
         step();
@@ -192,6 +192,34 @@ protected:
         step();
     }
     static ArrayBase* notesFrom(const Dynamic& song, int i) { return song.get("notes").at(i).get("sectionNotes").asArray(); }
+    // A widget of a tab found by its label text (buttons, check boxes).
+    Ref<FlxButton> button(const std::string& tab, const std::string& label) const {
+        Ref<FlxUI> page = editor->UI_box->getTabGroup(tab);
+        if (!page) return nullptr;
+        for (const auto& m : page->group->members->items)
+            if (auto* b = dynamic_cast<FlxButton*>(m.get()); b && b->get_text() == label) return Ref<FlxButton>(b);
+        return nullptr;
+    }
+    Ref<FlxUICheckBox> checkBox(const std::string& tab, const std::string& label) const {
+        Ref<FlxUI> page = editor->UI_box->getTabGroup(tab);
+        if (!page) return nullptr;
+        for (const auto& m : page->group->members->items)
+            if (auto* b = dynamic_cast<FlxUICheckBox*>(m.get()); b && b->get_text() == label) return Ref<FlxUICheckBox>(b);
+        return nullptr;
+    }
+    // Shows the tab and clicks the button with that label.
+    void press(const std::string& tab, const std::string& label) {
+        showTab(tab);
+        Ref<FlxButton> b = button(tab, label);
+        ASSERT_TRUE(b) << label;
+        click(b->x + b->width / 2, b->y + b->height / 2);
+    }
+    void tick(const std::string& tab, const std::string& label) {
+        showTab(tab);
+        Ref<FlxUICheckBox> b = checkBox(tab, label);
+        ASSERT_TRUE(b) << label;
+        click(b->x + 4, b->y + 4);
+    }
     Dynamic section(int i) const { return editor->_song.get("notes").at(i); }
     ArrayBase* notesOf(int i) const { return section(i).get("sectionNotes").asArray(); }
     ArrayBase* events() const { return editor->_song.get("events").asArray(); }
