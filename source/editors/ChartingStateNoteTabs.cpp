@@ -10,6 +10,7 @@
 #include "editors/ChartingRules.h"
 
 #include "flixel/addons/ui/FlxUI.h"
+#include "flixel/addons/ui/FlxUIButton.h"
 #include "flixel/addons/ui/FlxUIInputText.h"
 #include "flixel/addons/ui/FlxUINumericStepper.h"
 #include "flixel/addons/ui/FlxUITabMenu.h"
