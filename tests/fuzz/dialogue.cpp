@@ -3,22 +3,13 @@
 #include "FuzzSupport.h"
 
 #include "DialogueBoxKinet.h"
-#include "PlayerSettings.h"
 #include "core/Reflect.h"
 #include "flixel/FlxG.h"
-#include "flixel/FlxGame.h"
-#include "flixel/input/keyboard/FlxKey.h"
-#include "flixel/input/keyboard/FlxKeyboard.h"
+#include "flixel/FlxState.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::init();
-    static const bool game = [] {
-        PlayerSettings::init();
-        FlxG::game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); });
-        FlxG::game->step(1.0 / 60);
-        return true;
-    }();
-    (void)game;
+    fuzz::startGame();
     fuzz::write("mods/data/fuzz/dialogue.json", fuzz::bytes(data, size));
     try {
         Dynamic file = DialogueBoxKinet::parseDialogue("mods/data/fuzz/dialogue.json");
@@ -28,12 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int finished = 0;
         box->finishThing = [&finished] { ++finished; };
         FlxG::state->add(box);
-        for (int i = 0; i < 600 && box->alive; ++i) {
-            bool press = i % 5 == 0;
-            if (press) FlxG::keys->keyDown(FlxKey::ENTER, false);
-            FlxG::game->step(1.0 / 60);
-            if (press) FlxG::keys->keyUp(FlxKey::ENTER);
-        }
+        fuzz::stepPressingEnter(600, 5, [&] { return box->alive; });
         if (finished > 1) __builtin_trap();  // the close is reported once
         FlxG::state->remove(box, true);
         box->destroy();

@@ -4,23 +4,14 @@
 
 #include "DialogueBoxKinet.h"
 #include "DialogueCharacter.h"
-#include "PlayerSettings.h"
 #include "core/Reflect.h"
 #include "flixel/FlxG.h"
-#include "flixel/FlxGame.h"
-#include "flixel/input/keyboard/FlxKey.h"
-#include "flixel/input/keyboard/FlxKeyboard.h"
+#include "flixel/FlxState.h"
 #include "haxe/Json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::init();
-    static const bool game = [] {
-        PlayerSettings::init();
-        FlxG::game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); });
-        FlxG::game->step(1.0 / 60);
-        return true;
-    }();
-    (void)game;
+    fuzz::startGame();
     fuzz::write("mods/images/dialogue/fuzz.json", fuzz::bytes(data, size));
     try {
         auto c = make<DialogueCharacter>(0, 0, Dynamic("fuzz"));
@@ -39,12 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto box = make<DialogueBoxKinet>(file);
         box->finishThing = [] {};
         FlxG::state->add(box);
-        for (int i = 0; i < 300 && box->alive; ++i) {
-            bool press = i % 20 == 0;
-            if (press) FlxG::keys->keyDown(FlxKey::ENTER, false);
-            FlxG::game->step(1.0 / 60);
-            if (press) FlxG::keys->keyUp(FlxKey::ENTER);
-        }
+        fuzz::stepPressingEnter(300, 20, [&] { return box->alive; });
         FlxG::state->remove(box, true);
         box->destroy();
     } catch (const RuntimeError&) {
