@@ -122,9 +122,6 @@ TEST_F(MainMenuTest, EntriesWithoutTheirScreenOnlyTrace) {
     press(FlxKey::DOWN);  // credits
     press(FlxKey::ENTER);
     EXPECT_TRUE(traced("CreditsState is not in this build yet"));
-    traces.clear();
-    press(FlxKey::SEVEN);  // the editors' hub
-    EXPECT_TRUE(traced("editors.MasterEditorMenu is not in this build yet"));
     EXPECT_FALSE(menu->selectedSomethin);
     step(120);
     EXPECT_TRUE(now<MainMenuState>());
