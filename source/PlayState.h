@@ -313,9 +313,6 @@ public:
     // Tests: what the last judged press read as the song position.
     double lastPressSongPosition = 0;
 
-    // A name from a chart or a file that may become part of a path.
-    static bool safeName(const std::string& name, const char* what);
-
     // Methods, one block per file; each file adds its own members (and the
     // private steps it needs) to its block. Registered names are listed in
     // PlayStateReflect.cpp.
@@ -465,8 +462,16 @@ private:
     void pushChartEvents(const Dynamic& list);
     void addSectionNotes(const Dynamic& section);
     void placeOnSide(Note& n, int lane);
+    double musicLength_ = 0;      // the instrumental's length in ms; 0 when it is missing
+    double chartEnd_ = 0;         // the end of the last note or hold
+    int holdPiecesLeft_ = 0;      // of the song's hold-piece budget
+    bool holdsCutReported_ = false;
 
     // PlayStateCountdown.cpp
+    // Without a playable instrumental the song clock runs on the frame clock
+    // and the song ends at the chart's end.
+    bool silentSong_ = false;
+    bool silentSongFinished_ = false;
     void placeReceptors();
     void startCountdownTimer();
     void countdownTick(int loopsLeft, int tick);

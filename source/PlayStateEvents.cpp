@@ -6,6 +6,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "JivvinLua.h"
+#include "Paths.h"
 #include "PlayStateHelpers.h"
 #include "Std.h"
 
@@ -75,7 +76,7 @@ void PlayState::eventPushed(const Dynamic& event) {
     if (name == "Change Character") {
         // The slot reads as the trigger reads it, so the switch finds its character ready.
         std::string who = event.get("value2").asString();
-        if (!who.empty() && safeName(who, "character")) addCharacterToList(who, characterSlot(event.get("value1").asString()));
+        if (!who.empty() && Paths::isSafeKey(who)) addCharacterToList(who, characterSlot(event.get("value1").asString()));
     } else if (name == "Dadbattle Spotlight") {
         prepareDadbattleSpotlight();
     } else if (name == "Philly Glow") {
@@ -272,7 +273,7 @@ void PlayState::shakeCamera(const Ref<FlxCamera>& camera, const std::string& val
 }
 
 void PlayState::changeCharacter(int slot, const std::string& name) {
-    if (!name.empty() && !safeName(name, "character")) return;
+    if (!name.empty() && !Paths::isSafeKey(name)) return;
     auto swapIn = [&](const Ref<Character>& old, const Ref<Character>& next) {
         double alpha = old->alpha;
         old->set_alpha(0.00001);

@@ -295,7 +295,7 @@ private:
     void writeInfoText();
     void openTestPlay();
     void playChart();
-    bool openEditorMenu();
+    void openEditorMenu();
     // ChartingStateSongTab.cpp
     void ask(std::function<void()> action, const std::string& message);
     // ChartingStateGrid.cpp
