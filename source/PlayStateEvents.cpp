@@ -12,6 +12,6 @@ void PlayState::checkEventNote() {
     }
 }
 
-void PlayState::triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2) {
-    callOnLuas("onEvent", newDynArray({Dynamic(eventName), Dynamic(value1), Dynamic(value2)}));
+void PlayState::triggerEventNote(const std::string& eventName, const Dynamic& value1, const Dynamic& value2) {
+    callOnLuas("onEvent", newDynArray({Dynamic(eventName), value1, value2}));
 }
