@@ -2,6 +2,11 @@
 // play at 240 updates per second with the offscreen driver. Prints the play
 // state's update time per frame (median and 99th percentile; no drawing) and
 // its ratio to the 240-per-second frame budget.
+//
+// Then the song of every built-in stage (its scenery, its frame and beat
+// behaviour and its chart events) is played the same way; each stage's figures
+// are printed, and the busiest stage's p99 is held against a tenth of the
+// budget.
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "PlayState.h"
@@ -105,6 +110,71 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
     state.counters["p99_ratio"] = p99 / budget;
 }
 
+// Plays a chart on bot play at kRate to its end; the update times once the song runs.
+std::vector<double> playToEnd(const Dynamic& song) {
+    PlayState::SONG = song;
+    Ref<TimedPlay> play;
+    FlxG::game = make<FlxGame>(1280, 720, [&play] {
+        play = make<TimedPlay>();
+        return Ref<FlxState>(play);
+    }, 1, 240, 240);
+    int frames = 0;
+    while ((!play || !play->endingSong) && frames < 240 * 200) {
+        FlxG::game->step(1 / kRate);
+        ++frames;
+    }
+    std::vector<double> times = play ? play->times : std::vector<double>{};
+    FlxG::game->_state->destroy();
+    FlxG::game = nullptr;
+    FlxG::state = nullptr;
+    PlayState::instance = nullptr;
+    return times;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(v.size() * p))];
+}
+
+void BM_PlayStateStages(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setTraceSink([](const std::string&) {});
+    Mixer::get().useSteppedClock();
+    ClientPrefs::resetToDefaults();
+    ClientPrefs::gameplaySettings->set("botplay", true);
+    FlxTransitionableState::skipNextTransIn = true;
+    FlxTransitionableState::skipNextTransOut = true;
+    // Each built-in stage with a song of the content set; "blammed" and "milf"
+    // carry the glow and the limousine kill in their events, "stress" the
+    // tank soldiers.
+    const std::pair<const char*, const char*> stages[] = {
+        {"stage", "dad-battle"}, {"spooky", "spookeez"}, {"philly", "blammed"}, {"limo", "milf"},
+        {"mall", "cocoa"},       {"mallEvil", "winter-horrorland"}, {"school", "roses"},
+        {"schoolEvil", "thorns"}, {"tank", "stress"}, {"stageGrumb", "whos-the-best"}, {"stageWho", "videogames"}};
+    double budget = 1000 / kRate;
+    for (auto _ : state) {
+        double worst = 0;
+        const char* busiest = "";
+        for (const auto& [stage, song] : stages) {
+            std::vector<double> times = playToEnd(Song::loadFromJson(song, song));
+            double median = percentile(times, 0.5), p99 = percentile(times, 0.99);
+            std::printf("stage %-10s (%s): %zu frames, median %.4f ms, p99 %.4f ms; p99 / budget = %.3f\n", stage,
+                        song, times.size(), median, p99, p99 / budget);
+            if (p99 > worst) {
+                worst = p99;
+                busiest = stage;
+            }
+        }
+        std::printf("busiest stage %s: p99 %.4f ms; p99 / frame budget (%.3f ms) = %.3f; goal 0.1, so %.2f of the goal\n",
+                    busiest, worst, budget, worst / budget, worst / budget / 0.1);
+        state.counters["busiest_p99_ms"] = worst;
+        state.counters["busiest_p99_ratio"] = worst / budget;
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlayStateBotPlay)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayStateStages)->Iterations(1)->Unit(benchmark::kMillisecond);

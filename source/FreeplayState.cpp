@@ -7,6 +7,7 @@
 #include "Discord.h"
 #include "HealthIcon.h"
 #include "Highscore.h"
+#include "ListMenu.h"
 #include "LoadingState.h"
 #include "MainMenuState.h"
 #include "MenuNotice.h"
@@ -16,6 +17,7 @@
 #include "StoryMenuState.h"
 #include "StringTools.h"
 #include "WeekData.h"
+#include "editors/ChartingState.h"
 
 #include "core/Reflect.h"
 #include "core/Trace.h"
@@ -306,11 +308,8 @@ void FreeplayState::update(double elapsed) {
             }
             bool upHeld = controls->get_UI_UP();
             if (controls->get_UI_DOWN() || upHeld) {
-                int last = static_cast<int>(std::floor((holdTime - 0.5) * 10));
-                holdTime += elapsed;
-                int now = static_cast<int>(std::floor((holdTime - 0.5) * 10));
-                if (holdTime > 0.5 && now - last > 0) {
-                    changeSelection((now - last) * (upHeld ? -stepSize : stepSize));
+                if (int rows = listmenu::heldRows(holdTime, elapsed)) {
+                    changeSelection(rows * (upHeld ? -stepSize : stepSize));
                     changeDiff();
                 }
             }
@@ -380,10 +379,6 @@ void FreeplayState::preview() {
 }
 
 void FreeplayState::startSong(bool inEditor) {
-    // The editor is checked first: without it the key does nothing.
-    Ref<FlxState> editor = inEditor ? MenuTargets::screen("editors.ChartingState") : Ref<FlxState>();
-    if (inEditor && !editor) return;
-
     const Ref<SongMetadata>& row = songs->at(curSelected);
     std::string name = Paths::formatToSongPath(row->songName);
     std::string chartName = Highscore::formatSong(name, curDifficulty);
@@ -399,7 +394,10 @@ void FreeplayState::startSong(bool inEditor) {
     Dynamic week = WeekData::getWeekFileName();
     TRACE("CURRENT WEEK: " + (week.isNull() ? std::string("null") : week.asString()));
     if (colorTween) colorTween->cancel();
-    LoadingState::loadAndSwitchState(editor ? editor : Ref<FlxState>(make<PlayState>()));
+    if (inEditor)
+        LoadingState::loadAndSwitchState(make<ChartingState>());
+    else
+        LoadingState::loadAndSwitchState(make<PlayState>());
     if (FlxG::sound && FlxG::sound->music) FlxG::sound->music->set_volume(0);
     destroyFreeplayVocals();
 }

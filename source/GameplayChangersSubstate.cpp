@@ -3,15 +3,17 @@
 #include "ClientPrefs.h"
 #include "Controls.h"
 #include "Paths.h"
+#include "options/OptionRules.h"
 
 #include "StringTools.h"
+
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 
 #include <cmath>
 
-const char* const GameplayOption::NO_DEFAULT = "null variable value";
+const char* const GameplayOption::NO_DEFAULT = optionrules::NO_DEFAULT;
 
 namespace {
 
@@ -21,25 +23,10 @@ void playSound(const char* name) {
 
 bool isTrue(const Dynamic& v) { return v.isBool() && v.asBool(); }
 
-std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-    return s;
-}
-
 // A row's value as a number; anything else counts as its default.
-double numberOf(const GameplayOption& o) {
-    Dynamic v = o.getValue();
-    if (v.isNumber() && std::isfinite(v.asFloat())) return v.asFloat();
-    return o.defaultValue.isNumber() ? o.defaultValue.asFloat() : 0;
-}
+double numberOf(const GameplayOption& o) { return optionrules::numberOr(o.getValue(), o.defaultValue); }
 
-// A null bound does not clamp.
-double clampToBounds(const GameplayOption& o, double v) {
-    if (o.minValue.isNumber() && v < o.minValue.asFloat()) v = o.minValue.asFloat();
-    if (o.maxValue.isNumber() && v > o.maxValue.asFloat()) v = o.maxValue.asFloat();
-    return v;
-}
+double clampToBounds(const GameplayOption& o, double v) { return optionrules::clampToBounds(v, o.minValue, o.maxValue); }
 
 bool isConstant(const Dynamic& scrollType) { return scrollType.isString() && scrollType.asString() == "constant"; }
 
@@ -59,21 +46,12 @@ void fitSpeedToType(GameplayOption& speed, bool constant, bool clamp) {
 GameplayOption::GameplayOption(const std::string& name, const std::string& variable, const std::string& type,
                                const Dynamic& defaultValue, const Array<std::string>& options)
     : type(type), variable(variable), defaultValue(defaultValue), options(options), name(name) {
-    if (this->defaultValue.isString() && this->defaultValue.asString() == NO_DEFAULT) {
-        if (type == "bool")
-            this->defaultValue = false;
-        else if (type == "int" || type == "float")
-            this->defaultValue = 0;
-        else if (type == "percent")
-            this->defaultValue = 1;
-        else if (type == "string")
-            this->defaultValue = options && !options->empty() ? options->at(0) : std::string();
-    }
+    if (this->defaultValue.isString() && this->defaultValue.asString() == NO_DEFAULT)
+        this->defaultValue = optionrules::defaultFor(type, options, this->defaultValue);
     if (getValue().isNull()) setValue(this->defaultValue);
 
     if (type == "string") {
-        Dynamic v = getValue();
-        int at = options && v.isString() ? options->indexOf(v.asString()) : -1;
+        int at = optionrules::choiceIndex(options, getValue());
         if (at > -1) curOption = at;
     } else if (type == "percent") {
         displayFormat = "%v%";
@@ -109,15 +87,9 @@ void GameplayOption::set_text(const Dynamic& value) {
 }
 
 std::string GameplayOption::get_type() {
-    std::string t = StringTools::trim(StringTools::toLowerCase(type));
-    if (t == "fl")
-        t = "float";
-    else if (t == "integer")
-        t = "int";
-    else if (t == "str")
-        t = "string";
-    else if (t != "float" && t != "int" && t != "percent" && t != "string")
-        t = "bool";
+    // A kept kind is stored lower-cased, unlike the settings rows.
+    std::string t = optionrules::normaliseType(type);
+    if (t != "bool") t = StringTools::trim(StringTools::toLowerCase(t));
     type = t;
     return t;
 }
@@ -242,11 +214,8 @@ Ref<GameplayOption> GameplayChangersSubstate::getOptionByName(const std::string&
 
 void GameplayChangersSubstate::updateTextFrom(const Ref<GameplayOption>& option) {
     if (!option) return;
-    Dynamic val = option->getValue();
-    if (option->get_type() == "percent" && val.isNumber())
-        val = val.isInt() ? Dynamic(val.asInt() * 100) : Dynamic(val.asFloat() * 100);
-    std::string text = replaceAll(option->displayFormat, "%v", val.toString());
-    option->set_text(replaceAll(text, "%d", option->defaultValue.toString()));
+    option->set_text(optionrules::valueText(option->displayFormat, option->getValue(), option->defaultValue,
+                                            option->get_type() == "percent", option->decimals));
 }
 
 void GameplayChangersSubstate::changeSelection(int change) {
@@ -280,13 +249,7 @@ void GameplayChangersSubstate::reloadCheckboxes() {
 }
 
 void GameplayChangersSubstate::storeNumber(const Ref<GameplayOption>& option, double value) {
-    value = clampToBounds(*option, value);
-    if (option->get_type() == "int") {
-        option->setValue(static_cast<int>(std::floor(value + 0.5)));
-    } else {
-        double m = std::pow(10.0, option->decimals);
-        option->setValue(std::floor(value * m + 0.5) / m);
-    }
+    option->setValue(optionrules::rounded(option->get_type(), clampToBounds(*option, value), option->decimals));
 }
 
 void GameplayChangersSubstate::scrollTypeChanged(const Ref<GameplayOption>& scrollType) {
@@ -355,8 +318,7 @@ void GameplayChangersSubstate::update(double elapsed) {
                     o->setValue(o->defaultValue);
                     if (o->get_type() != "bool") {
                         if (o->get_type() == "string") {
-                            Dynamic v = o->getValue();
-                            o->curOption = o->options && v.isString() ? o->options->indexOf(v.asString()) : -1;
+                            o->curOption = optionrules::choiceIndex(o->options, o->getValue());
                         }
                         updateTextFrom(o);
                     }

@@ -2,8 +2,9 @@
 // always-shown debug print, rich presence).
 //
 // Files: mods come from downloads, so scripts reach files only through
-// relative paths without ".." that resolve (symbolic links followed) under
-// the game's "mods/" folder; reads and listings also under "assets/". The
+// relative paths without ".." that resolve (symbolic links followed, through
+// Paths' content checks) under the game's "mods/" folder; reads and listings
+// also under "assets/". The
 // `absolute` flag is refused. Nothing under "assets/" is ever deleted. A
 // refused path gives a red debug line and the failure result.
 //
@@ -43,22 +44,9 @@ constexpr const char* kGameSaveFolder = "marblefox77";
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-// Whether the path, with its links followed, lies inside the folder.
-bool resolvesUnder(const std::string& path, const char* folder) {
-    std::error_code ec;
-    fs::path root = fs::weakly_canonical(folder, ec);
-    if (ec) return false;
-    fs::path target = fs::weakly_canonical(path, ec);
-    if (ec) return false;
-    auto r = root.begin(), t = target.begin();
-    for (; r != root.end(); ++r, ++t)
-        if (t == target.end() || *r != *t) return false;
-    return true;
-}
-
-bool resolvesUnderContent(const std::string& path, bool reading) {
-    return resolvesUnder(path, "mods") || (reading && resolvesUnder(path, "assets"));
-}
+// A path that exists must resolve (links followed) under "mods/" or
+// "assets/" (Paths::onDisk); one that does not exist yet is fine.
+bool stays(const std::string& path) { return !FileSystem::exists(path) || Paths::onDisk(path); }
 
 void refuse(JivvinLua& lua, const std::string& path, bool reading) {
     lua.luaTrace("File path \"" + path + "\" refused: scripts " +
@@ -202,7 +190,8 @@ const LuaCallbackTable fileCallbacks(112, {
      [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
          std::string path = a.str(0);
          std::string target = "mods/" + path;
-         if (a.boolean(2) || !plainRelative(path) || !resolvesUnderContent(target, false)) {
+         std::string folder = fs::path(target).parent_path().string();
+         if (a.boolean(2) || !plainRelative(path) || !stays(folder) || !stays(target)) {
              refuse(lua, path, false);
              return false;
          }
@@ -224,7 +213,7 @@ const LuaCallbackTable fileCallbacks(112, {
          if (a.boolean(1)) return false;  // only mod files may go, and this asks for the base one
          std::string mod = Paths::modFolders(path);
          if (mod.empty() || !FileSystem::exists(mod) || FileSystem::isDirectory(mod)) return false;
-         if (!resolvesUnderContent(mod, false)) {
+         if (!Paths::isContentFile(mod)) {
              refuse(lua, path, false);
              return false;
          }
@@ -239,7 +228,7 @@ const LuaCallbackTable fileCallbacks(112, {
          std::string path = a.str(0);
          bool ignoreMods = a.boolean(1);
          std::string mod = ignoreMods ? std::string() : Paths::modFolders(path);
-         if (!plainRelative(path) || (!mod.empty() && FileSystem::exists(mod) && !resolvesUnderContent(mod, true))) {
+         if (!plainRelative(path) || (!mod.empty() && !stays(mod))) {
              refuse(lua, path, true);
              return Dynamic();
          }
@@ -251,7 +240,7 @@ const LuaCallbackTable fileCallbacks(112, {
          auto list = newArray<std::string>();
          bool content = folder == "mods" || folder == "assets" || startsWith(folder, "mods/") ||
                         startsWith(folder, "assets/");
-         if (!content || !Paths::isSafeKey(folder, false) || !resolvesUnderContent(folder, true)) {
+         if (!content || !Paths::isSafeKey(folder, false) || !stays(folder)) {
              refuse(lua, folder, true);
              return list;
          }

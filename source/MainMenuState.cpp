@@ -10,6 +10,7 @@
 #include "LoadingState.h"
 #include "MenuNotice.h"
 #include "MenuTargets.h"
+#include "options/OptionsState.h"
 #include "Paths.h"
 #include "PlayGameState.h"
 #include "WeekData.h"
@@ -61,7 +62,6 @@ MainMenuState::MainMenuState() {
 MainMenuState::~MainMenuState() = default;
 
 const char* MainMenuState::screenOf(const std::string& entry) {
-    if (entry == "options") return "options.OptionsState";
     if (entry == "credits") return "CreditsState";
     return nullptr;
 }
@@ -134,11 +134,17 @@ void MainMenuState::create() {
 
     changeItem();
 
+    Achievements::loadAchievements();
     std::tm now = localTime ? localTime() : std::tm{};
-    if (now.tm_wday == 5 && now.tm_hour >= 18 && !Achievements::isAchievementUnlocked(kAchievement)) {
-        if (Achievements::achievementsMap) Achievements::achievementsMap->set(kAchievement, true);
-        giveAchievement();
-        ClientPrefs::saveSettings();
+    if (now.tm_wday == 5 && now.tm_hour >= 18) {
+        int index = Achievements::getAchievementIndex(kAchievement);
+        std::string id = index >= 0 ? Achievements::achievementsStuff->at(index)->at(2).asString() : kAchievement;
+        if (!Achievements::isAchievementUnlocked(id)) {
+            if (!Achievements::achievementsMap) Achievements::achievementsMap = newMap<std::string, bool>();
+            Achievements::achievementsMap->set(id, true);
+            giveAchievement();
+            ClientPrefs::saveSettings();
+        }
     }
 
     MenuNotice::showPosted(*this);
@@ -216,7 +222,7 @@ void MainMenuState::enterSelection() {
         } else if (chosen == "gameplay") {
             MusicBeatState::switchState(make<PlayGameState>());
         } else if (chosen == "options") {
-            if (Ref<FlxState> s = MenuTargets::screen("options.OptionsState")) LoadingState::loadAndSwitchState(s);
+            LoadingState::loadAndSwitchState(make<OptionsState>());
         }
     });
 }

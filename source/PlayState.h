@@ -313,9 +313,6 @@ public:
     // Tests: what the last judged press read as the song position.
     double lastPressSongPosition = 0;
 
-    // A name from a chart or a file that may become part of a path.
-    static bool safeName(const std::string& name, const char* what);
-
     // Methods, one block per file; each file adds its own members (and the
     // private steps it needs) to its block. Registered names are listed in
     // PlayStateReflect.cpp.
@@ -327,8 +324,6 @@ public:
 
     // ---- chart to notes (PlayStateChart.cpp)
     void generateSong(const std::string& songTitle);
-    void eventPushed(const Dynamic& event);
-    double eventNoteEarlyTrigger(const Dynamic& event);
     static int sortByShit(const Ref<Note>& a, const Ref<Note>& b);
     static int sortByTime(const Dynamic& a, const Dynamic& b);
     static int sortHitNotes(const Ref<Note>& a, const Ref<Note>& b);
@@ -375,6 +370,8 @@ public:
     void cachePopUpScore();
 
     // ---- chart events (PlayStateEvents.cpp)
+    void eventPushed(const Dynamic& event);
+    double eventNoteEarlyTrigger(const Dynamic& event);
     void checkEventNote();
     // The values may be null (a script's "triggerEvent" without them); "onEvent"
     // passes them on as they are.
@@ -473,8 +470,16 @@ private:
     void pushChartEvents(const Dynamic& list);
     void addSectionNotes(const Dynamic& section);
     void placeOnSide(Note& n, int lane);
+    double musicLength_ = 0;      // the instrumental's length in ms; 0 when it is missing
+    double chartEnd_ = 0;         // the end of the last note or hold
+    int holdPiecesLeft_ = 0;      // of the song's hold-piece budget
+    bool holdsCutReported_ = false;
 
     // PlayStateCountdown.cpp
+    // Without a playable instrumental the song clock runs on the frame clock
+    // and the song ends at the chart's end.
+    bool silentSong_ = false;
+    bool silentSongFinished_ = false;
     void placeReceptors();
     void startCountdownTimer();
     void countdownTick(int loopsLeft, int tick);
@@ -525,6 +530,19 @@ private:
     void freezeRunningParts(bool frozen);
     std::string presenceState() const;  // "<song> (<difficulty>)"
     void sendPresence(const std::string& details, bool withTimeLeft);
+
+    // PlayStateEvents.cpp
+    void prepareDadbattleSpotlight();
+    void preparePhillyGlow();
+    Ref<Character> eventTarget(const std::string& value);
+    void heyEvent(const std::string& value1, const std::string& value2);
+    void shakeCamera(const Ref<FlxCamera>& camera, const std::string& value);
+    void changeCharacter(int slot, const std::string& name);
+    void changeScrollSpeed(double factor, double seconds);
+    void setPropertyEvent(const std::string& path, const std::string& text);
+    void dadbattleSpotlight(int mode);
+    void phillyFlash();
+    void phillyGlow(int mode);
 
     // PlayStateCamera.cpp
     void tutorialZoom(double zoom);

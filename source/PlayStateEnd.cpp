@@ -29,6 +29,7 @@
 #include "Song.h"
 #include "StoryMenuState.h"
 #include "WeekData.h"
+#include "editors/ChartingState.h"
 
 #include "core/ClassInfo.h"
 #include "core/Trace.h"
@@ -53,12 +54,6 @@ bool settingOn(const char* name) { return ClientPrefs::getGameplaySetting(name, 
 
 void playMenuMusic() {
     if (FlxG::sound) FlxG::sound->playMusic(Paths::music("freakyMenu"), 1, true);
-}
-
-// The chart editor's class when it is a screen of this build.
-const ClassInfo* chartEditorClass() {
-    const ClassInfo* editor = Classes::find("editors.ChartingState");
-    return editor && editor->canCreate() && editor->isSubclassOf(FlxState::staticClass()) ? editor : nullptr;
 }
 
 void leaveWithoutWipeCamera() {
@@ -107,7 +102,7 @@ void PlayState::endSong() {
         Highscore::saveScore(songName, songScore, storyDifficulty, percent);
     }
 
-    if (chartingMode && chartEditorClass()) {
+    if (chartingMode) {
         openChartEditor();
         return;
     }
@@ -297,19 +292,11 @@ bool PlayState::doDeathCheck(bool afterMiss) {
     return true;
 }
 
-// Until the chart editor is a screen of this build its key only says so:
-// play goes on and the song's end does not wait for it.
 void PlayState::openChartEditor() {
-    const ClassInfo* editor = chartEditorClass();
-    Ref<FlxState> screen = editor ? editor->create({}).asRef<FlxState>() : Ref<FlxState>();
-    if (!screen) {
-        TRACE("The chart editor is not available in this build");
-        return;
-    }
     persistentUpdate = false;
     paused = true;
     cancelMusicFadeTween();
-    MusicBeatState::switchState(screen);
+    MusicBeatState::switchState(make<ChartingState>());
     chartingMode = true;
     DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
 }

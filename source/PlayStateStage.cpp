@@ -701,11 +701,13 @@ void PlayState::lightsIntro() {
     });
 }
 
-// Timers and tweens of the stage and the camera hold the play state.
+// Timers and tweens of the stage, the camera and the speed event hold the play state.
 void PlayState::stopStageAndCamera() {
     if (carTimer) carTimer->cancel();
     carTimer = nullptr;
     if (cameraTwn) cameraTwn->cancel();
     cameraTwn = nullptr;
+    if (songSpeedTween) songSpeedTween->cancel();
+    songSpeedTween = nullptr;
     if (trainSound) trainSound->stop();
 }

@@ -182,6 +182,77 @@ double Mixer::position(const std::shared_ptr<Voice>& v) {
     return heardLocked(*v);
 }
 
+std::shared_ptr<Stream> Mixer::createStream(int capacityFrames) {
+    auto s = std::make_shared<Stream>();
+    s->ring.assign(static_cast<size_t>(std::max(capacityFrames, BUFFER_FRAMES)) * 2, 0);
+    std::lock_guard<std::mutex> g(lock_);
+    streams_.push_back(s);
+    return s;
+}
+
+void Mixer::releaseStream(const std::shared_ptr<Stream>& s) {
+    if (!s) return;
+    std::lock_guard<std::mutex> g(lock_);
+    s->count = 0;
+    std::erase(streams_, s);
+}
+
+void Mixer::pushStream(const std::shared_ptr<Stream>& s, const int16_t* samples, int frames, int channels) {
+    if (!s || !samples || frames <= 0 || channels <= 0) return;
+    std::lock_guard<std::mutex> g(lock_);
+    const size_t cap = s->ring.size() / 2;
+    if (cap == 0) return;
+    for (int i = 0; i < frames; ++i) {
+        const int16_t* f = samples + static_cast<size_t>(i) * channels;
+        if (s->count == cap) {  // full: the oldest frame goes
+            s->head = (s->head + 1) % cap;
+            --s->count;
+        }
+        size_t at = (s->head + s->count) % cap;
+        s->ring[at * 2] = f[0];
+        s->ring[at * 2 + 1] = channels > 1 ? f[1] : f[0];
+        ++s->count;
+    }
+}
+
+void Mixer::clearStream(const std::shared_ptr<Stream>& s) {
+    if (!s) return;
+    std::lock_guard<std::mutex> g(lock_);
+    s->head = s->count = 0;
+}
+
+void Mixer::setStreamGain(const std::shared_ptr<Stream>& s, float gain) {
+    if (!s) return;
+    std::lock_guard<std::mutex> g(lock_);
+    s->gain = gain;
+}
+
+size_t Mixer::streamQueued(const std::shared_ptr<Stream>& s) {
+    std::lock_guard<std::mutex> g(lock_);
+    return s ? s->count : 0;
+}
+
+int64_t Mixer::streamMixed(const std::shared_ptr<Stream>& s) {
+    std::lock_guard<std::mutex> g(lock_);
+    return s ? s->mixedFrames : 0;
+}
+
+void Mixer::mixStreamsLocked(int frames) {
+    for (auto& s : streams_) {
+        const size_t cap = s->ring.size() / 2;
+        int k = static_cast<int>(std::min<size_t>(s->count, static_cast<size_t>(frames)));
+        const float gain = s->gain / 32768.0f;
+        for (int i = 0; i < k; ++i) {
+            size_t at = (s->head + static_cast<size_t>(i)) % cap;
+            acc_[static_cast<size_t>(i) * 2] += s->ring[at * 2] * gain;
+            acc_[static_cast<size_t>(i) * 2 + 1] += s->ring[at * 2 + 1] * gain;
+        }
+        s->head = (s->head + static_cast<size_t>(k)) % cap;
+        s->count -= static_cast<size_t>(k);
+        s->mixedFrames += k;
+    }
+}
+
 void Mixer::setMasterGain(float g) {
     std::lock_guard<std::mutex> l(lock_);
     master_ = g;
@@ -266,6 +337,7 @@ void Mixer::mixLocked(int16_t* out, int frames) {
             }
         }
     }
+    mixStreamsLocked(frames);
     const float m = master_ * 32767.0f;
     for (size_t i = 0; i < acc_.size(); ++i) {
         float x = std::clamp(acc_[i], -1.0f, 1.0f) * m;
@@ -335,4 +407,9 @@ void Mixer::advance(int64_t frames, std::vector<int16_t>* out) {
 size_t Mixer::voiceCount() {
     std::lock_guard<std::mutex> g(lock_);
     return voices_.size();
+}
+
+size_t Mixer::streamCount() {
+    std::lock_guard<std::mutex> g(lock_);
+    return streams_.size();
 }

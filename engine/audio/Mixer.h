@@ -25,6 +25,11 @@
 // Threads: voices are created, changed and read on the game thread under the
 // mixer's lock; the callback takes the same lock. End and loop events are
 // queued for the game thread (takeEvents), never run on the audio thread.
+//
+// Streams: sound that arrives while it plays (a video's track) is pushed from
+// any thread into a stream's ring of stereo frames and mixed as it comes, under
+// the master gain like every voice. A full ring drops its oldest frames; an
+// empty one adds silence.
 #include "audio/PcmData.h"
 
 #include <cstdint>
@@ -53,6 +58,15 @@ struct Voice {
     int64_t pendingLead = 0;
     uint64_t requestStamp = 0;
     int64_t frames() const { return pcm ? pcm->frames() : 0; }
+};
+
+// Guarded by the mixer lock.
+struct Stream {
+    std::vector<int16_t> ring;  // stereo frames
+    size_t head = 0;            // first unread frame
+    size_t count = 0;           // frames waiting
+    float gain = 1;
+    int64_t mixedFrames = 0;    // frames taken by the mix so far
 };
 
 class Mixer {
@@ -84,6 +98,18 @@ public:
     // The interpolated position in frames (fractional).
     double position(const std::shared_ptr<Voice>& v);
 
+    // A stream holding at most `capacityFrames` frames (at least one buffer).
+    std::shared_ptr<Stream> createStream(int capacityFrames = RATE);
+    void releaseStream(const std::shared_ptr<Stream>& s);
+    // Any thread: appends `frames` frames of `channels` interleaved samples
+    // (one channel is copied to both sides, more than two keep the first two).
+    void pushStream(const std::shared_ptr<Stream>& s, const int16_t* samples, int frames, int channels = 2);
+    void clearStream(const std::shared_ptr<Stream>& s);
+    void setStreamGain(const std::shared_ptr<Stream>& s, float gain);
+    // Frames waiting, and frames mixed so far.
+    size_t streamQueued(const std::shared_ptr<Stream>& s);
+    int64_t streamMixed(const std::shared_ptr<Stream>& s);
+
     void setMasterGain(float g);
     float masterGain();
 
@@ -103,6 +129,7 @@ public:
     bool restart(const std::string& driver);
     void advance(int64_t frames, std::vector<int16_t>* out = nullptr);
     size_t voiceCount();
+    size_t streamCount();
 
     // The mix itself (the callback body): `frames` stereo S16 frames.
     void mix(int16_t* out, int frames);
@@ -119,7 +146,9 @@ private:
     void placeLocked(Voice& v, int64_t target);
 
     std::mutex lock_;
+    void mixStreamsLocked(int frames);
     std::vector<std::shared_ptr<Voice>> voices_;
+    std::vector<std::shared_ptr<Stream>> streams_;
     std::vector<Event> events_;
     std::vector<float> acc_;
     float master_ = 1;

@@ -8,6 +8,7 @@
 // past the end grows the list, filling the gap with default values.
 #include "core/Convert.h"
 #include "core/Dynamic.h"
+#include "core/Sort.h"
 
 #include <algorithm>
 #include <functional>
@@ -130,10 +131,13 @@ public:
         return out;
     }
     void reverse() { std::reverse(items.begin(), items.end()); }
-    // Stable sort with a comparison giving -1, 0 or 1 (equal elements keep order).
+    // Stable sort with a comparison giving -1, 0 or 1 (equal elements keep
+    // order). Safe with any comparison (scripts give some): see core/Sort.h; a
+    // comparison that changes the list sees its own copy sorted in the end.
     template <class F>
     void sort(F cmp) {
-        std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) { return cmp(a, b) < 0; });
+        std::vector<T> snapshot = items;
+        items = stableSorted(snapshot, [&](const T& a, const T& b) { return cmp(a, b) < 0; });
     }
     template <class F>
     Ref<ArrayOf> filter(F pred) const {

@@ -1,9 +1,10 @@
 // The freeplay list with injected keys: the rows, difficulties, scores, the
 // cursor with Shift and held keys, the preview, the start of a song, leaving,
-// the overlays, the chart editor key while this build lacks it, and missing charts.
+// the overlays, the chart editor key, and missing charts.
 #include "Alphabet.h"
 #include "HealthIcon.h"
 #include "MenuFixture.h"
+#include "editors/ChartingState.h"
 
 #include "flixel/group/FlxTypedGroup.h"
 #include "flixel/text/FlxText.h"
@@ -341,7 +342,8 @@ TEST_F(FreeplayTest, MissingChartsAndAbsentScreensLeaveTheListUsable) {
     press(FlxKey::ENTER);
     InputInjector::keyUp(FlxKey::SHIFT);
     step();
-    EXPECT_TRUE(traced("editors.ChartingState is not in this build yet"));
+    // The chart editor needs the chart too.
+    EXPECT_TRUE(traced("Could not load the chart data/no-such-song/no-such-song.json"));
     EXPECT_TRUE(now<FreeplayState>());
     // Still live.
     press(FlxKey::UP);
@@ -349,3 +351,19 @@ TEST_F(FreeplayTest, MissingChartsAndAbsentScreensLeaveTheListUsable) {
 }
 
 }  // namespace
+
+TEST_F(FreeplayTest, ShiftEnterOpensTheChartEditorOnTheChosenSong) {
+    open();
+    int row = rowOf("Bopeebo");
+    ASSERT_GE(row, 0);
+    FreeplayState::curSelected = row;
+    list->changeSelection(0, false);
+    skipWipes();
+    InputInjector::keyDown(FlxKey::SHIFT);
+    step();
+    press(FlxKey::ENTER);
+    InputInjector::keyUp(FlxKey::SHIFT);
+    ASSERT_TRUE(stepUntil<ChartingState>(60));
+    EXPECT_EQ(PlayState::SONG.get("song").asString(), "Bopeebo");
+    EXPECT_EQ(now<ChartingState>()->_song, PlayState::SONG);
+}

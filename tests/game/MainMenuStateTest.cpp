@@ -3,6 +3,8 @@
 // weekday-evening achievement.
 #include "MenuFixture.h"
 
+#include "CreditsState.h"
+
 #include "flixel/FlxCamera.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
@@ -110,12 +112,8 @@ TEST_F(MainMenuTest, AcceptSwitchesOnceAfterTheConfirmDelay) {
 }
 
 TEST_F(MainMenuTest, EntriesWithoutTheirScreenOnlyTrace) {
-    MainMenuState::curSelected = 2;  // options
+    MainMenuState::curSelected = 3;  // twitter: no page set in this build
     menu = start<MainMenuState>();
-    press(FlxKey::ENTER);
-    EXPECT_FALSE(menu->selectedSomethin);
-    EXPECT_TRUE(traced("options.OptionsState is not in this build yet"));
-    press(FlxKey::DOWN);  // twitter: no page set in this build
     traces.clear();
     press(FlxKey::ENTER);
     press(FlxKey::ENTER);
@@ -123,18 +121,19 @@ TEST_F(MainMenuTest, EntriesWithoutTheirScreenOnlyTrace) {
     EXPECT_EQ(std::count_if(traces.begin(), traces.end(),
                             [](const std::string& l) { return l.find("No page is set") != std::string::npos; }),
               2);
-    press(FlxKey::DOWN);  // credits
-    press(FlxKey::ENTER);
-    EXPECT_TRUE(traced("CreditsState is not in this build yet"));
     traces.clear();
     press(FlxKey::SEVEN);  // the editors' hub
     EXPECT_TRUE(traced("editors.MasterEditorMenu is not in this build yet"));
     EXPECT_FALSE(menu->selectedSomethin);
     step(120);
     EXPECT_TRUE(now<MainMenuState>());
-    // Still live.
-    press(FlxKey::UP);
-    EXPECT_EQ(MainMenuState::curSelected, 3);
+    // Still live; the credits entry opens its screen after the confirm delay.
+    press(FlxKey::DOWN);
+    EXPECT_EQ(MainMenuState::curSelected, 4);
+    press(FlxKey::ENTER);
+    EXPECT_TRUE(menu->selectedSomethin);
+    skipWipes();
+    EXPECT_TRUE(stepUntil<CreditsState>(70));
 }
 
 TEST_F(MainMenuTest, WeekdayEveningAchievementIsGrantedOnce) {
@@ -145,6 +144,7 @@ TEST_F(MainMenuTest, WeekdayEveningAchievementIsGrantedOnce) {
     for (const Case& c : {Case{5, 17, false}, Case{4, 20, false}, Case{5, 18, true}, Case{5, 23, true}}) {
         SCOPED_TRACE(std::to_string(c.wday) + " " + std::to_string(c.hour));
         Achievements::achievementsMap = newMap<std::string, bool>();
+        FlxG::save->data.set("achievementsMap", Dynamic());  // the menu loads the stored unlocks
         traces.clear();
         MainMenuState::localTime = [c] {
             std::tm t{};

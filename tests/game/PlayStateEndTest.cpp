@@ -10,6 +10,8 @@
 #include "MainMenuState.h"
 #include "StoryMenuState.h"
 #include "WeekData.h"
+#include "editors/ChartingState.h"
+#include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/input/keyboard/FlxKey.h"
 #include "flixel/util/FlxSave.h"
 
@@ -98,27 +100,19 @@ TEST_F(PlaySongEndTest, FreeplayStoresTheScoreAndReturnsToTheList) {
     EXPECT_EQ(Highscore::getScore("tutorial", PlayState::storyDifficulty), 0);
 }
 
-// Without a chart editor in the build its key only says so: play goes on and
-// the song ends as usual.
-TEST_F(PlaySongEndTest, ChartEditorKeyOnlyTracesWithoutAnEditor) {
+// The chart editor key pauses play, sets charting mode and opens the editor.
+TEST_F(PlaySongEndTest, ChartEditorKeyOpensTheEditorInChartingMode) {
     begin();
+    FlxTransitionableState::skipNextTransIn = true;
+    FlxTransitionableState::skipNextTransOut = true;
     InputInjector::keyDown(FlxKey::SEVEN);
     step();
     InputInjector::keyUp(FlxKey::SEVEN);
-    step();
-    EXPECT_TRUE(traced("The chart editor is not available in this build"));
-    EXPECT_FALSE(play->paused);
-    EXPECT_FALSE(PlayState::chartingMode);
-    EXPECT_TRUE(play->persistentUpdate);
-    // Lane keys still hit.
-    Ref<Note> n = put(0, 1);
-    tap(1);
-    EXPECT_TRUE(n->wasGoodHit);
-    // A charting flag left set (a script may set it) does not keep the song from ending.
-    PlayState::chartingMode = true;
-    play->endSong();
+    EXPECT_TRUE(play->paused);
+    EXPECT_TRUE(PlayState::chartingMode);
+    EXPECT_FALSE(play->persistentUpdate);
     step(3);
-    EXPECT_TRUE(now<FreeplayState>());
+    EXPECT_TRUE(now<ChartingState>());
 }
 
 TEST_F(PlaySongEndTest, StoryPlaylistAdvancesWithTheCampaignTotals) {
@@ -304,7 +298,7 @@ TEST_F(PlaySongEndTest, AchievementsPopUpOneAfterAnother) {
     EXPECT_FALSE(play->transitioning);
     EXPECT_TRUE(Achievements::isAchievementUnlocked("ur_bad"));
     EXPECT_FALSE(Achievements::isAchievementUnlocked("hype"));
-    for (int i = 0; i < 60 * 10 && !play->transitioning; ++i) step();
+    for (int i = 0; i < 60 * 12 && !play->transitioning; ++i) step();  // three pop-ups of 3.5 s
     EXPECT_TRUE(play->transitioning);
     std::vector<std::string> given;
     for (const auto& t : traces)

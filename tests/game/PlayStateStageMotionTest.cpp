@@ -293,6 +293,24 @@ TEST_F(StageMotion, TankPropsBopOnBeats) {
     EXPECT_NEAR(ps->tankAngle, angle + ps->tankSpeed, 1e-6) << "one second of arc per second of play";
 }
 
+TEST_F(StageMotion, TheSpeakerSeedsSoldiersThatRunAndFall) {
+    Ref<PlayState> ps = startSong("stress");
+    ASSERT_EQ(ps->gf->curCharacter, "pico-speaker");
+    int rows = TankmenBG::animationNotes ? TankmenBG::animationNotes->length() : 0;
+    ASSERT_GT(rows, 10);
+    int soldiers = ps->tankmanRun->get_length();
+    EXPECT_GE(soldiers, 2) << "the first soldier and some of the speaker's shots";
+    EXPECT_LT(soldiers, rows / 2);
+    auto* first = static_cast<TankmenBG*>(ps->tankmanRun->members->at(0).get());
+    EXPECT_DOUBLE_EQ(first->strumTime, 10);
+    stepTo(3000);
+    EXPECT_FALSE(first->alive) << "shot at its time, gone when the shot ends";
+
+    ClientPrefs::lowQuality = true;
+    ps = startSong("stress");
+    EXPECT_EQ(ps->tankmanRun->get_length(), 0);
+}
+
 TEST_F(StageMotion, LightningStrikesFlashAndWaitItsOffset) {
     Ref<PlayState> ps = startSong("spookeez");
     ps->camZooming = false;

@@ -164,6 +164,15 @@ TEST_P(StageScenery, BuildsItsLayersInOrderWithTheirPlacesAndQualityRules) {
         }
     }
     EXPECT_FALSE(traced("returning null")) << "a stage picture is missing";
+
+    // A few seconds of the song: the stage keeps its layers and beats are handled.
+    setting("botplay", true);
+    ps->cpuControlled = true;
+    stepTo(3000);
+    EXPECT_GE(ps->lastBeatHit, 3);
+    EXPECT_EQ(layersBehindSingers(*ps).size(), want.size());
+    EXPECT_FALSE(traced("returning null"));
+    EXPECT_FALSE(traced("not found"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStage, StageScenery,

@@ -227,12 +227,16 @@ void FlxAnimationController::frameChanged(FlxAnimation& anim) {
     if (&anim != curAnim.get() || !sprite) return;
     int idx = anim.get_frameIndex();
     set_frameIndex(idx);
-    if (callback) callback(anim.name, anim.curFrame, idx);
+    if (!callback) return;
+    auto cb = callback;
+    cb(anim.name, anim.curFrame, idx);
 }
 
 void FlxAnimationController::animationFinished(FlxAnimation& anim) {
     if (&anim != curAnim.get()) return;
-    if (finishCallback) finishCallback(anim.name);
+    if (!finishCallback) return;
+    auto done = finishCallback;  // the callback may replace or clear itself
+    done(anim.name);
 }
 
 void FlxAnimationController::update(double elapsed) {

@@ -10,6 +10,7 @@
 //         and iterator walk a copy taken when they are called.
 #include "StringTools.h"
 #include "core/Map.h"
+#include "core/Sort.h"
 #include "haxe/iterators/ArrayIterator.h"
 #include "hscript/run/Runtime.h"
 
@@ -123,10 +124,10 @@ bool arrayMember(ArrayBase& arr, const std::string& n, const Args& a, int line, 
         items.reserve(static_cast<size_t>(len));
         for (int i = 0; i < len; ++i) items.push_back(arr.getDyn(i));
         const Dynamic fn = a[0];
-        std::stable_sort(items.begin(), items.end(), [&](const Dynamic& x, const Dynamic& y) {
+        std::vector<Dynamic> sorted = stableSorted(items, [&](const Dynamic& x, const Dynamic& y) {
             return callValue(fn, Args({x, y}), line, "sort").asInt() < 0;
         });
-        for (int i = 0; i < len && i < arr.length(); ++i) arr.setDyn(i, items[static_cast<size_t>(i)]);
+        for (int i = 0; i < len && i < arr.length(); ++i) arr.setDyn(i, sorted[static_cast<size_t>(i)]);
     } else if (n == "map") {
         auto r = newDynArray();
         const Dynamic fn = a[0];

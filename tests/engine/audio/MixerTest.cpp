@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -189,6 +190,48 @@ TEST_F(ManualMixerTest, OutputIsTheGainedSumOfItsVoices) {
         EXPECT_NEAR(out[2 * f], std::clamp(l, -1.0, 1.0) * 0.8 * 32767, 1.01) << f;
         EXPECT_NEAR(out[2 * f + 1], std::clamp(r, -1.0, 1.0) * 0.8 * 32767, 1.01) << f;
     }
+}
+
+TEST_F(ManualMixerTest, StreamsMixWhatArrivedUnderTheMasterGainAndDropTheOldestWhenFull) {
+    Mixer& m = Mixer::get();
+    auto s = m.createStream(Mixer::BUFFER_FRAMES);
+    std::vector<int16_t> in;
+    for (int i = 0; i < 300; ++i) {
+        in.push_back(static_cast<int16_t>(i * 10));
+        in.push_back(static_cast<int16_t>(-i * 10));
+    }
+    m.pushStream(s, in.data(), 300);
+    FlxG::sound->set_volume(0.5);
+    std::vector<int16_t> out;
+    m.advance(400, &out);
+    FlxG::sound->set_volume(1);
+    for (int f = 0; f < 400; f += 13) {
+        double l = f < 300 ? f * 10 / 32768.0 : 0, r = -l;
+        EXPECT_NEAR(out[2 * f], l * 0.5 * 32767, 1.01) << f;
+        EXPECT_NEAR(out[2 * f + 1], r * 0.5 * 32767, 1.01) << f;
+    }
+    EXPECT_EQ(m.streamMixed(s), 300);
+    EXPECT_EQ(m.streamQueued(s), 0u);
+
+    // Muted: the frames are taken, silently.
+    m.pushStream(s, in.data(), 100);
+    FlxG::sound->set_muted(true);
+    out.clear();
+    m.advance(100, &out);
+    FlxG::sound->set_muted(false);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int16_t v) { return v == 0; }));
+
+    // One channel goes to both sides; a full ring keeps the newest frames.
+    std::vector<int16_t> mono(Mixer::BUFFER_FRAMES + 10);
+    for (size_t i = 0; i < mono.size(); ++i) mono[i] = static_cast<int16_t>(i);
+    m.pushStream(s, mono.data(), static_cast<int>(mono.size()), 1);
+    EXPECT_EQ(m.streamQueued(s), static_cast<size_t>(Mixer::BUFFER_FRAMES));
+    out.clear();
+    m.advance(1, &out);
+    EXPECT_NEAR(out[0], 10 / 32768.0 * 32767, 1.01);
+    EXPECT_EQ(out[0], out[1]);
+    m.releaseStream(s);
+    EXPECT_EQ(m.streamCount(), 0u);
 }
 
 // The real driver paths (dummy and disk) run in real time: short sounds only.

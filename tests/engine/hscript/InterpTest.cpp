@@ -427,7 +427,16 @@ TEST_F(HScriptCases, BuiltInMembersOfArrays) {
         {"var it = [7, 8].iterator(); var s = 0; while (it.hasNext()) s += it.next(); s", "15"},
         {"var a = []; a[2] = 'x'; [a.length, a[0], a[5]]", "[3,null,null]"},
     });
-    // A failing comparison leaves the list as it was.
+    // Contradicting answers keep every element once; a failing comparison leaves the list as it was.
+    EXPECT_EQ(text("var n = 0; var a = []; for (i in 0...200) a.push(i);\n"
+                   "a.sort(function(x, y) return (n++ * 7919) % 3 - 1);\n"
+                   "var seen = 0; var sum = 0; for (x in a) { seen++; sum += x; } [seen, sum]"),
+              "[200,19900]");
+    EXPECT_EQ(text("var g = new flixel.group.FlxTypedGroup(); for (i in 0...60) g.add(new flixel.FlxBasic());\n"
+                   "var n = 0; g.sort(function(order, a, b) return (n++ % 3) - 1);\n"
+                   "var ok = true; for (m in g.members) { var c = 0; for (o in g.members) if (o == m) c++; if (c != 1) ok = false; }\n"
+                   "[g.length, ok]"),
+              "[60,true]");
     EXPECT_EQ(text("var a = [3, 1, 2]; try a.sort(function(x, y) return x.nope()) catch (e:String) 0; a"), "[3,1,2]");
 }
 

@@ -64,8 +64,9 @@ protected:
 }  // namespace
 
 TEST_F(TestModPicture, ItsScriptsChangeWhatIsDrawnWhereTheyDraw) {
-    std::filesystem::create_directory_symlink(std::string(JIVVIN_SOURCE_DIR) + "/tests/data/mods/jivvin-test-mod",
-                                              "mods/jivvin-test-mod");
+    // A copy: content that leads out of mods/ through a link is refused.
+    std::filesystem::copy(std::string(JIVVIN_SOURCE_DIR) + "/tests/data/mods/jivvin-test-mod", "mods/jivvin-test-mod",
+                          std::filesystem::copy_options::recursive);
     window = platform::Window::open(1280, 720, true);
     if (!window) GTEST_SKIP() << "no GL context here";
 

@@ -43,8 +43,7 @@ FlxUICheckBox::FlxUICheckBox(double nx, double ny, const Dynamic& boxGraphic, co
     button = make<FlxUIButton>(0, 0, "", [this] { clicked(); }, false, true);
     button->broadcastToFlxUI = false;
     button->label = nullptr;
-    double h = std::max(box->height, label_->height);
-    button->loadBlank(static_cast<int>(std::ceil(labelX + label_->width)), static_cast<int>(std::ceil(h)));
+    fitClickArea();
 
     add(box);
     add(mark);
@@ -76,6 +75,16 @@ std::string FlxUICheckBox::get_text() const {
 
 void FlxUICheckBox::set_text(const std::string& v) {
     if (auto t = getLabel()) t->set_text(v);
+    fitClickArea();
+}
+
+// Box and the label's text: boxes placed a label width apart do not share clicks.
+void FlxUICheckBox::fitClickArea() {
+    if (!button || !box || !label_) return;
+    double labelX = box->width + 2;
+    double textW = label_->text.empty() ? 0 : std::min(label_->width, label_->textWidth() + 4);
+    double h = std::max(box->height, label_->height);
+    button->loadBlank(static_cast<int>(std::ceil(labelX + textW)), static_cast<int>(std::ceil(h)));
 }
 
 void FlxUICheckBox::set_visible(bool v) {

@@ -2,7 +2,7 @@
 // A check box with a label ("flixel.addons.ui.FlxUICheckBox"). The box
 // ("flixel/flixel-ui/img/check_box.png") sits at the group's origin, the mark
 // ("check_mark.png") over it while checked, the label 2 px right of the box,
-// `labelWidth` wide. A click anywhere on box or label toggles `checked`, runs
+// `labelWidth` wide. A click on the box or the label's text toggles `checked`, runs
 // `callback`, then sends "click_check_box" (sender the box, data the new
 // state, `params`) while broadcastToFlxUI. Setting `checked` from code only
 // shows the new state.
@@ -42,5 +42,6 @@ public:
 
 private:
     void clicked();
+    void fitClickArea();
     Ref<FlxUIText> label_;
 };

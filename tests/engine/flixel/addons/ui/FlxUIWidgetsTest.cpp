@@ -43,6 +43,17 @@ TEST_F(WidgetTest, CheckBoxToggles_RunsItsCallbackAndTellsTheScreen) {
     EXPECT_TRUE(screen->events.empty());
     EXPECT_FALSE(box->mark->visible);
 
+    // Two boxes a label width apart: a click on the second is not the first's.
+    auto next = make<FlxUICheckBox>(120, 30, Dynamic(), Dynamic(), "Events", 100);
+    auto notes = make<FlxUICheckBox>(20, 80, Dynamic(), Dynamic(), "Notes", 100);
+    next->set_y(80);
+    screen->add(notes);
+    screen->add(next);
+    click(next->x + 4, next->y + 4);
+    EXPECT_TRUE(next->checked);
+    EXPECT_FALSE(notes->checked);
+    screen->events.clear();
+
     // Hiding and showing the box keeps the mark as the state says.
     box->set_visible(false);
     box->set_visible(true);
