@@ -5,6 +5,7 @@
 
 #include "StrumNote.h"
 #include "TitleState.h"
+#include "editors/MasterEditorMenu.h"
 #include "FlxUIDropDownHeader.h"
 #include "flixel/addons/ui/FlxUISpriteButton.h"
 #include "editors/ChartingRules.h"
