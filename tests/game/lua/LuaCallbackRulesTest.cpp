@@ -243,6 +243,17 @@ TEST_F(LuaCallbackTest, FileCallbacksStayInsideTheContentFolders) {
     EXPECT_TRUE(isFile("secret.txt"));
     EXPECT_TRUE(isFile("outside/secret.txt"));
 
+    // Shader sources and dialogue files behind a link read as missing too.
+    write("outside/glow.frag", "void main() {}");
+    write("outside/talk.json", R"({"dialogue": [{"text": "hi"}]})");
+    fs::create_directories("mods/shaders");
+    fs::create_directories("mods/data/tutorial");
+    fs::create_symlink(fs::absolute("outside/glow.frag"), "mods/shaders/evil.frag");
+    fs::create_symlink(fs::absolute("outside/talk.json"), "mods/data/tutorial/talk.json");
+    EXPECT_TRUE(run("return initLuaShader('evil')") == false);
+    EXPECT_TRUE(run("return startDialogue('talk')") == false);
+    EXPECT_TRUE(shown("Dialogue file not found"));
+
     // Base assets are read and listed, never deleted: a mod copy goes, the base one stays.
     EXPECT_TRUE(run("return #directoryFileList('assets/data') > 5") == true);
     EXPECT_TRUE(run("return deleteFile('data/tutorial/tutorial.json')") == true);
