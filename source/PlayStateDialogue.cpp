@@ -7,8 +7,6 @@
 
 #include "Paths.h"
 
-#include "sys/FileSystem.h"
-
 void PlayState::startDialogue(const Dynamic& dialogueFile, const Dynamic&) {
     if (kinetDialogue) return;
     if (dialogueFile.get("dialogue").length() <= 0) {
@@ -23,8 +21,7 @@ void PlayState::startDialogue(const Dynamic& dialogueFile, const Dynamic&) {
 
 void PlayState::startVideo(const std::string& name) {
     inCutscene = true;
-    std::string path = Paths::video(name);
-    if (path.empty() || !FileSystem::exists(path)) {
+    if (!Paths::isContentFile(Paths::video(name))) {
         startAndEnd();
         return;
     }

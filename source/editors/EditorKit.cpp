@@ -13,6 +13,7 @@
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/text/FlxText.h"
+#include "openfl/utils/Assets.h"
 
 namespace editorkit {
 
@@ -69,6 +70,13 @@ void backToHub() {
 }
 
 bool checkedKey(const std::string& key) { return Paths::isSafeKey(key); }
+
+bool imageExists(const std::string& key) {
+    std::string file = "images/" + key + ".png";
+    if (!checkedKey(file)) return false;
+    if (Paths::onDisk(Paths::modFolders(file))) return true;
+    return openfl::Assets::exists(Paths::getPath(file, openfl::AssetType::IMAGE), openfl::AssetType::IMAGE);
+}
 
 Ref<FlxText> label(double x, double y, const std::string& text) { return make<FlxText>(x, y, 0, text); }
 

@@ -37,6 +37,10 @@ void playSound(const std::string& name, double volume = 1);
 // (Paths' key check; a refused key is traced there).
 bool checkedKey(const std::string& key);
 
+// Whether the image images/<key>.png exists in the mod folders or the base
+// assets (the key checked first).
+bool imageExists(const std::string& key);
+
 // A plain label of automatic width and the default size.
 Ref<FlxText> label(double x, double y, const std::string& text);
 

@@ -11,6 +11,8 @@
 #include "WeekData.h"
 #include "editors/ChartingState.h"
 #include "editors/EditorKit.h"
+#include "editors/MenuCharacterEditorState.h"
+#include "editors/WeekEditorState.h"
 
 #include "core/ClassInfo.h"
 #include "core/Trace.h"
@@ -137,9 +139,9 @@ void MasterEditorMenu::update(double elapsed) {
 void MasterEditorMenu::openSelected() {
     const std::string entry = curSelected >= 0 && curSelected < options->length() ? options->at(curSelected) : "";
     if (entry == "Week Editor") {
-        if (Ref<FlxState> s = namedScreen("editors.WeekEditorState")) MusicBeatState::switchState(s);
+        MusicBeatState::switchState(make<WeekEditorState>());
     } else if (entry == "Menu Character Editor") {
-        if (Ref<FlxState> s = namedScreen("editors.MenuCharacterEditorState")) MusicBeatState::switchState(s);
+        MusicBeatState::switchState(make<MenuCharacterEditorState>());
     } else if (entry == "Dialogue Editor") {
         if (Ref<FlxState> s = namedScreen("editors.DialogueEditorState")) LoadingState::loadAndSwitchState(s, false);
     } else if (entry == "Dialogue Portrait Editor") {

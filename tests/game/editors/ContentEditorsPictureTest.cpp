@@ -5,6 +5,8 @@
 
 #include "editors/MasterEditorMenu.h"
 #include "editors/MenuCharacterEditorState.h"
+#include "editors/WeekEditorFreeplayState.h"
+#include "editors/WeekEditorState.h"
 
 #include "openfl/display/BitmapData.h"
 #include "platform/Window.h"
@@ -54,6 +56,16 @@ protected:
             }
         return n;
     }
+    static double meanLuma(const openfl::BitmapData& b, int x0, int y0, int x1, int y1) {
+        double sum = 0;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++n) {
+                uint32_t p = b.getPixel32(x, y);
+                sum += 0.299 * ((p >> 16) & 255) + 0.587 * ((p >> 8) & 255) + 0.114 * (p & 255);
+            }
+        return n ? sum / n : 0;
+    }
     // Distinct colours on a coarse grid: a blank or one-colour screen has one.
     static size_t colours(const openfl::BitmapData& b) {
         std::set<uint32_t> seen;
@@ -76,6 +88,22 @@ TEST_F(EditorPictureTest, TheMenuCharacterEditor) {
     ASSERT_TRUE(p);
     EXPECT_GT(colours(*p), 50u);
     EXPECT_GT(count(*p, 0xF9CF51, 0, 60, 1280, 440), 100000);  // the yellow band
+}
+
+TEST_F(EditorPictureTest, TheWeekEditorsStoryScreen) {
+    auto p = picture<WeekEditorState>("week");
+    ASSERT_TRUE(p);
+    EXPECT_GT(colours(*p), 50u);
+    EXPECT_GT(count(*p, 0xE55777, 0, 480, 600, 720), 200);  // the track list
+}
+
+TEST_F(EditorPictureTest, TheWeekEditorsFreeplayScreen) {
+    auto p = picture<WeekEditorFreeplayState>("week-freeplay");
+    ASSERT_TRUE(p);
+    EXPECT_GT(colours(*p), 50u);
+    // The tinted background, darker under the bottom bar.
+    EXPECT_LT(meanLuma(*p, 0, 672, 400, 720), meanLuma(*p, 0, 600, 400, 660) * 0.6);
+    EXPECT_GT(meanLuma(*p, 0, 600, 400, 660), 60);
 }
 
 }  // namespace
