@@ -23,7 +23,7 @@ while [[ $# -gt 0 ]]; do
     *) formats+=("$1"); shift ;;
   esac
 done
-all=(chart events character stage week save animate sparrow packer ogg png dialogue portrait)
+all=(chart events character stage week save animate sparrow packer ogg png credits dialogue portrait)
 [[ ${#formats[@]} -gt 0 ]] || formats=("${all[@]}")
 
 "$root/scripts/install-deps.sh"
@@ -54,7 +54,7 @@ seeds_of() {
     png) find "$a" -name '*.png' -size -64k ;;
     dialogue) ls "$a"/data/*/dialogue.json ;;
     portrait) ls "$a"/images/dialogue/*.json ;;
-    save|animate) ;;
+    save|animate|credits) ;;
   esac
 }
 

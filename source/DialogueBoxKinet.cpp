@@ -14,8 +14,6 @@
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "haxe/Json.h"
 #include "openfl/utils/Assets.h"
-#include "sys/FileSystem.h"
-#include "sys/io/File.h"
 
 #include <algorithm>
 
@@ -38,8 +36,9 @@ bool acceptPressed() {
 
 DialogueScriptJson DialogueBoxKinet::parseDialogue(const std::string& path) {
     std::string text;
-    if (FileSystem::exists(path) && !FileSystem::isDirectory(path)) {
-        text = File::getContent(path);
+    if (Paths::isContentFile(path)) {
+        if (auto read = Paths::readContent(path)) text = *read;
+        else throw RuntimeError(path + ": the dialogue file cannot be read");
     } else if (auto packed = openfl::Assets::getText(path)) {
         text = *packed;
     } else {

@@ -10,8 +10,6 @@
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
 #include "flixel/math/FlxRandom.h"
 #include "haxe/Json.h"
-#include "sys/FileSystem.h"
-#include "sys/io/File.h"
 
 std::string DialogueCharacter::IDLE_SUFFIX = "-IDLE";
 std::string DialogueCharacter::DEFAULT_CHARACTER = "bf";
@@ -22,9 +20,7 @@ namespace {
 // A text member of a record; "" when it is missing or not text.
 std::string text(const Dynamic& v) { return v.isString() ? v.str() : std::string(); }
 
-bool isFile(const std::string& path) {
-    return !path.empty() && FileSystem::exists(path) && !FileSystem::isDirectory(path);
-}
+bool isFile(const std::string& path) { return !path.empty() && Paths::isContentFile(path); }
 
 }  // namespace
 
@@ -53,7 +49,9 @@ void DialogueCharacter::reloadCharacterJson(const std::string& character) {
     std::string path = portraitFile(character);
     if (path.empty())
         throw RuntimeError("assets/images/dialogue/" + DEFAULT_CHARACTER + ".json: the default portrait is missing");
-    Dynamic parsed = Json::parse(File::getContent(path), path);
+    std::optional<std::string> text = Paths::readContent(path);
+    if (!text) throw RuntimeError(path + ": the portrait file cannot be read");
+    Dynamic parsed = Json::parse(*text, path);
     if (!parsed.isAnon()) throw RuntimeError(path + ": not a portrait record");
     jsonFile = parsed;
 }

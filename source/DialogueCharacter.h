@@ -14,8 +14,9 @@
 //
 // Rules:
 //  - The file: the mod folders' copy, else "assets/" + the key, else the
-//    default portrait's base file. A name that is not a plain key (Paths'
-//    key check) is looked up like a missing one. The default file missing,
+//    default portrait's base file, each read only as content on disk
+//    (Paths::isContentFile). A name that is not a plain key (Paths' key
+//    check) is looked up like a missing one. The default file missing,
 //    unreadable or not a JSON record raises RuntimeError (the play state
 //    catches it and plays the song without the dialogue).
 //  - An atlas that cannot be loaded leaves the portrait without frames: it

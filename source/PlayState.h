@@ -375,7 +375,9 @@ public:
     void eventPushed(const Dynamic& event);
     double eventNoteEarlyTrigger(const Dynamic& event);
     void checkEventNote();
-    void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
+    // The values may be null (a script's "triggerEvent" without them); "onEvent"
+    // passes them on as they are.
+    void triggerEventNote(const std::string& eventName, const Dynamic& value1, const Dynamic& value2);
 
     // ---- camera and beat hooks (PlayStateCamera.cpp)
     void snapCamFollowToPos(double x, double y);

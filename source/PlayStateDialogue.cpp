@@ -129,7 +129,7 @@ void PlayState::startVideo(const std::string& name) {
     if (destroyed_) return;
     inCutscene = true;
     std::string path = Paths::video(name);
-    if (path.empty() || !FileSystem::exists(path) || FileSystem::isDirectory(path)) {
+    if (!Paths::isContentFile(path)) {
         startAndEnd();
         return;
     }

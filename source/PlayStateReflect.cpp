@@ -222,6 +222,9 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.method("startCharacterPos", &PlayState::startCharacterPos, {false});
     c.method("cacheCountdown", &PlayState::cacheCountdown);
     c.method("startCountdown", &PlayState::startCountdown);
+    c.method("startDialogue", &PlayState::startDialogue, {Dynamic()});
+    c.method("startVideo", &PlayState::startVideo);
+    c.method("startAndEnd", &PlayState::startAndEnd);
     c.method("clearNotesBefore", &PlayState::clearNotesBefore);
     c.method("updateScore", &PlayState::updateScore, {false});
     c.method("setSongTime", &PlayState::setSongTime);
@@ -293,11 +296,8 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.method("addBehindGF", &PlayState::addBehindGF);
     c.method("addBehindBF", &PlayState::addBehindBF);
     c.method("addBehindDad", &PlayState::addBehindDad);
-    c.method("startDialogue", &PlayState::startDialogue, {nullptr});
     c.method("startNextDialogue", &PlayState::startNextDialogue);
     c.method("skipDialogue", &PlayState::skipDialogue);
-    c.method("startVideo", &PlayState::startVideo);
-    c.method("startAndEnd", &PlayState::startAndEnd);
     c.method("schoolIntro", &PlayState::schoolIntro, {nullptr});
     c.method("tankIntro", &PlayState::tankIntro);
     c.staticField("STRUM_X", &PlayState::STRUM_X);
