@@ -207,3 +207,19 @@ TEST_F(DialogueTest, LinesTakeTheirDefaultsAndTheSpeedSetsOnlyTheTalkingRate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogueTest, AMalformedSongDialogueIsTracedAndTheSongGoesOnWithoutIt) {
+    // A copy of the content whose tutorial dialogue is cut short.
+    namespace fs = std::filesystem;
+    fs::remove("assets");
+    fs::copy(std::string(JIVVIN_SOURCE_DIR) + "/assets", "assets", fs::copy_options::recursive);
+    write("assets/data/tutorial/dialogue.json", R"({"dialogue": [ {"text": )");
+    Ref<PlayState> p = game();
+    EXPECT_TRUE(p->dialogueJson.isNull());
+    EXPECT_EQ(tracesWith("Dialogue skipped: assets/data/tutorial/dialogue.json"), 1);
+    EXPECT_TRUE(p->startedCountdown);
+}
+
+}  // namespace
