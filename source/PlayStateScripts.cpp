@@ -29,7 +29,7 @@ bool endsWith(const std::string& s, const char* suffix) {
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
-bool isFile(const std::string& path) { return !path.empty() && FileSystem::exists(path) && !FileSystem::isDirectory(path); }
+bool isFile(const std::string& path) { return Paths::isContentFile(path); }
 
 }  // namespace
 
@@ -180,12 +180,9 @@ bool PlayState::initLuaShader(const std::string& name, int) {
         if (!FileSystem::isDirectory(folder)) continue;
         auto read = [](const std::string& path) -> Dynamic {
             if (!isFile(path)) return Dynamic();
-            try {
-                return Dynamic(File::getContent(path));
-            } catch (const std::exception& e) {
-                TRACE(e.what());
-                return Dynamic();
-            }
+            if (auto text = Paths::readContent(path)) return Dynamic(std::move(*text));
+            TRACE("Could not read file " + path);
+            return Dynamic();
         };
         Dynamic frag = read(folder + name + ".frag");
         Dynamic vert = read(folder + name + ".vert");
