@@ -108,7 +108,8 @@ std::string position(std::string_view text, size_t offset) {
 // The exact number reader mishandles a zero written with a fraction or an
 // exponent far from the decimal point ("0e85", "0.000...0"): such numbers are
 // rewritten as "0.0" (padded with blanks, so error positions stay) before
-// parsing. Returns false when the text needs no change.
+// parsing. Only whole numbers as the reader takes them are rewritten.
+// Returns false when the text needs no change.
 bool rewriteZeroNumbers(std::string_view text, std::string& out) {
     bool changed = false;
     auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
@@ -147,9 +148,11 @@ bool rewriteZeroNumbers(std::string_view text, std::string& out) {
                 for (i = e; digit(i); ++i) {}
             }
         }
+        // A number no longer than its replacement has a one-digit exponent,
+        // which the reader handles; a longer one is replaced and padded, so
+        // the blank keeps the replacement apart from what follows.
         std::string_view zero = negative ? "-0.0" : "0.0";
-        if (nonZero || !fractionOrExponent || i - start < zero.size() || text.substr(start, i - start) == zero)
-            continue;
+        if (nonZero || !fractionOrExponent || i - start <= zero.size()) continue;
         if (!changed) out.assign(text);
         changed = true;
         out.replace(start, i - start, std::string(zero) + std::string(i - start - zero.size(), ' '));
