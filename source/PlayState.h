@@ -373,7 +373,9 @@ public:
     void eventPushed(const Dynamic& event);
     double eventNoteEarlyTrigger(const Dynamic& event);
     void checkEventNote();
-    void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
+    // The values may be null (a script's "triggerEvent" without them); "onEvent"
+    // passes them on as they are.
+    void triggerEventNote(const std::string& eventName, const Dynamic& value1, const Dynamic& value2);
 
     // ---- camera and beat hooks (PlayStateCamera.cpp)
     void snapCamFollowToPos(double x, double y);
@@ -394,6 +396,12 @@ public:
     void resetLimoKill();
     void lightningStrikeShit();
     void moveTank(double elapsed = 0);
+
+    // ---- dialogue and video intros (PlayStateDialogue.cpp)
+    void startDialogue(const Dynamic& dialogueFile, const Dynamic& song = Dynamic());
+    void startVideo(const std::string& name);
+    // The song's end when it is ending, else the countdown.
+    void startAndEnd();
 
     // ---- song end, death, story progression, achievements (PlayStateEnd.cpp)
     void finishSong(bool ignoreNoteOffset = false);

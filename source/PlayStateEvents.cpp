@@ -166,8 +166,12 @@ void PlayState::checkEventNote() {
     }
 }
 
-void PlayState::triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2) {
+void PlayState::triggerEventNote(const std::string& eventName, const Dynamic& rawValue1, const Dynamic& rawValue2) {
     if (destroyed_) return;
+    // A script's triggerEvent may leave the values out: the events read them
+    // as "", "onEvent" gets them as they came.
+    const std::string value1 = rawValue1.isNull() ? std::string() : rawValue1.asString();
+    const std::string value2 = rawValue2.isNull() ? std::string() : rawValue2.asString();
     const std::string& e = eventName;
     if (e == "Hey!") {
         heyEvent(value1, value2);
@@ -221,7 +225,7 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
         }
     }
     if (destroyed_) return;
-    callOnLuas("onEvent", newDynArray({Dynamic(eventName), Dynamic(value1), Dynamic(value2)}));
+    callOnLuas("onEvent", newDynArray({Dynamic(eventName), rawValue1, rawValue2}));
 }
 
 // The singer a "Play Animation" or "Alt Idle Animation" value names.

@@ -121,9 +121,6 @@ TEST_F(MainMenuTest, EntriesWithoutTheirScreenOnlyTrace) {
     EXPECT_EQ(std::count_if(traces.begin(), traces.end(),
                             [](const std::string& l) { return l.find("No page is set") != std::string::npos; }),
               2);
-    traces.clear();
-    press(FlxKey::SEVEN);  // the editors' hub
-    EXPECT_TRUE(traced("editors.MasterEditorMenu is not in this build yet"));
     EXPECT_FALSE(menu->selectedSomethin);
     step(120);
     EXPECT_TRUE(now<MainMenuState>());

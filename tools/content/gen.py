@@ -21,6 +21,7 @@ import cutscenes  # noqa: E402
 import weeks  # noqa: E402
 import video  # noqa: E402
 import uikit  # noqa: E402
+import testmod  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 A = os.path.join(ROOT, "assets")
@@ -250,6 +251,8 @@ def main():
         video.make_all(A)
     if only("uikit"):
         uikit.make(A)
+    if only("testmod"):
+        testmod.make(ROOT, A)
 
 
 if __name__ == "__main__":

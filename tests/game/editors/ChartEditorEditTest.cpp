@@ -5,6 +5,7 @@
 
 #include "StrumNote.h"
 #include "TitleState.h"
+#include "editors/MasterEditorMenu.h"
 #include "FlxUIDropDownHeader.h"
 #include "flixel/addons/ui/FlxUISpriteButton.h"
 #include "editors/ChartingRules.h"
@@ -449,13 +450,10 @@ TEST_F(ChartEditTest, TheMetronomeTicksOncePerBeatCrossed) {
     EXPECT_EQ(ticks, 2);
 }
 
-TEST_F(ChartEditTest, EnterPlaysTheChartAndBackspaceWaitsForTheHub) {
+TEST_F(ChartEditTest, EnterPlaysTheChartAndBackspaceOpensTheHub) {
     Dynamic song = blankChart(2, 100);
     open(song);
     traces.clear();
-    key(FlxKey::BACKSPACE);
-    EXPECT_TRUE(traced("editors.MasterEditorMenu is not in this build yet"));
-    EXPECT_EQ(FlxG::state, Ref<FlxState>(editor));
     key(FlxKey::ESCAPE);
     EXPECT_TRUE(traced("editors.EditorPlayState is not in this build yet"));
     EXPECT_TRUE(FlxG::save->data.get("autosave").isString());
@@ -467,6 +465,12 @@ TEST_F(ChartEditTest, EnterPlaysTheChartAndBackspaceWaitsForTheHub) {
     ASSERT_TRUE(play);
     EXPECT_EQ(PlayState::SONG, song);
     EXPECT_FALSE(FlxG::mouse->visible);
+
+    open(blankChart(2, 100));
+    skipWipes();
+    key(FlxKey::BACKSPACE);
+    step(2);
+    EXPECT_EQ(FlxG::state->getClass()->path(), "editors.MasterEditorMenu");
 }
 
 }  // namespace
