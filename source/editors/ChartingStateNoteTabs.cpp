@@ -125,7 +125,7 @@ void ChartingState::addEventsUI() {
             std::string name = file.substr(0, file.size() - 4);
             if (seen.count(name)) continue;
             // A file that cannot be read is no event.
-            auto description = File::tryGetContent(folder + file);
+            auto description = Paths::readContent(folder + file);
             if (!description) continue;
             seen.insert(name);
             eventStuff->push(newArray<std::string>({name, *description}));

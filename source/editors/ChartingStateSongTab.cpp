@@ -39,7 +39,7 @@ std::string diskPath(const std::string& id) {
     return colon == std::string::npos ? id : id.substr(colon + 1);
 }
 
-bool isFile(const std::string& path) { return !path.empty() && FileSystem::exists(path) && !FileSystem::isDirectory(path); }
+bool isFile(const std::string& path) { return Paths::isContentFile(path); }
 
 // The folders a list is gathered from: the mods root, the current mod, the
 // base assets, then the global mods.
