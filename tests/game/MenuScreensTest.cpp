@@ -71,6 +71,23 @@ TEST_F(MenuScreensTest, MainAndStoryMenusDrawTheirItems) {
     EXPECT_TRUE(isRgb(*freeplay, 5, 715, 0x000000) || !isRgb(*freeplay, 5, 715, 0xFFFFFF));
 }
 
+TEST_F(MenuScreensTest, AchievementPopUpDrawsAboveTheMainMenu) {
+    ASSERT_TRUE(window);
+    MainMenuState::localTime = [] {
+        std::tm t{};
+        t.tm_wday = 5;  // a Friday evening
+        t.tm_hour = 21;
+        return t;
+    };
+    start<MainMenuState>();
+    step(60);  // fully shown from 0.5 s to 3 s
+    auto menu = shot("achievement");
+    EXPECT_TRUE(isRgb(*menu, 65, 55, 0x000000));      // the box
+    EXPECT_TRUE(isRgb(*menu, 475, 165, 0x000000));
+    EXPECT_GT(colours(*menu, 70, 60, 170, 160), 3u);   // the icon
+    EXPECT_GT(colours(*menu, 190, 76, 470, 130), 1u);  // name and description
+}
+
 TEST_F(MenuScreensTest, CreditsAndTitleScreensDraw) {
     ASSERT_TRUE(window);
     start<CreditsState>();
