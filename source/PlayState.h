@@ -5,8 +5,8 @@
 //
 // Members are reached by name (scripts, grades, option rows), so their names
 // are the interface. Kinds of objects this build has no class for yet (script
-// sprites and texts, script hosts, dialogue boxes, achievement banners) are
-// held as their nearest engine class.
+// sprites and texts, script hosts, achievement banners) are held as their
+// nearest engine class.
 //
 // The class is spread over one file per area (PlayStateCreate.cpp,
 // PlayStateUpdate.cpp, ...; see the method blocks below); the by-name table
@@ -37,6 +37,8 @@
 #include <string>
 
 #include "BGSprite.h"
+#include "DialogueBox.h"
+#include "DialogueBoxKinet.h"
 #include "DebugLuaText.h"
 #include "flixel/addons/display/FlxRuntimeShader.h"
 #include "BackgroundDancer.h"
@@ -250,7 +252,7 @@ public:
     Map<std::string, std::string> precacheList = newMap<std::string, std::string>();
     Map<std::string, DynArray> runtimeShaders = newMap<std::string, DynArray>();  // [fragment, vertex], null for none
     int dialogueCount = 0;
-    Ref<FlxBasic> kinetDialogue;
+    Ref<DialogueBoxKinet> kinetDialogue;
 
     Ref<FlxTimer> startTimer;
     Ref<FlxTimer> finishTimer;
@@ -313,9 +315,6 @@ public:
     // Tests: what the last judged press read as the song position.
     double lastPressSongPosition = 0;
 
-    // A name from a chart or a file that may become part of a path.
-    static bool safeName(const std::string& name, const char* what);
-
     // Methods, one block per file; each file adds its own members (and the
     // private steps it needs) to its block. Registered names are listed in
     // PlayStateReflect.cpp.
@@ -376,7 +375,9 @@ public:
     void eventPushed(const Dynamic& event);
     double eventNoteEarlyTrigger(const Dynamic& event);
     void checkEventNote();
-    void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
+    // The values may be null (a script's "triggerEvent" without them); "onEvent"
+    // passes them on as they are.
+    void triggerEventNote(const std::string& eventName, const Dynamic& value1, const Dynamic& value2);
 
     // ---- camera and beat hooks (PlayStateCamera.cpp)
     void snapCamFollowToPos(double x, double y);
@@ -397,6 +398,20 @@ public:
     void resetLimoKill();
     void lightningStrikeShit();
     void moveTank(double elapsed = 0);
+
+    // ---- dialogue, videos and story intros (PlayStateDialogue.cpp)
+    // A JSON dialogue on the HUD camera; when it closes, the countdown starts
+    // (or the song ends, when it was started at the end). A record without
+    // lines goes on at once; a box that cannot be built is traced and skipped.
+    void startDialogue(const Dynamic& dialogueFile, const Dynamic& song = Dynamic());
+    void startNextDialogue();
+    void skipDialogue();
+    // A video of videos/<name>.mp4 full screen, then startAndEnd; a missing
+    // file goes on at once.
+    void startVideo(const std::string& name);
+    void startAndEnd();
+    void schoolIntro(const Ref<DialogueBox>& box = nullptr);
+    void tankIntro();
 
     // ---- song end, death, story progression, achievements (PlayStateEnd.cpp)
     void finishSong(bool ignoreNoteOffset = false);
@@ -454,7 +469,7 @@ private:
     void createStrumLineAndTimeBar();
     void createCameraFollow(const Ref<FlxPoint>& camPos);
     void createHealthBarAndTexts();
-    void startIntro();
+    void startIntro(const Ref<DialogueBox>& pixelBox);
     void listPrecaches();
     void precacheListed();
 
@@ -465,8 +480,16 @@ private:
     void pushChartEvents(const Dynamic& list);
     void addSectionNotes(const Dynamic& section);
     void placeOnSide(Note& n, int lane);
+    double musicLength_ = 0;      // the instrumental's length in ms; 0 when it is missing
+    double chartEnd_ = 0;         // the end of the last note or hold
+    int holdPiecesLeft_ = 0;      // of the song's hold-piece budget
+    bool holdsCutReported_ = false;
 
     // PlayStateCountdown.cpp
+    // Without a playable instrumental the song clock runs on the frame clock
+    // and the song ends at the chart's end.
+    bool silentSong_ = false;
+    bool silentSongFinished_ = false;
     void placeReceptors();
     void startCountdownTimer();
     void countdownTick(int loopsLeft, int tick);
@@ -560,6 +583,11 @@ private:
     void lightsIntro();
     void stopStageAndCamera();
 
+    // PlayStateDialogue.cpp
+    Ref<DialogueBox> readDialogue();  // the dialogue files and the pixel box
+    void spiritIntro(const Ref<DialogueBox>& box, const Ref<FlxSprite>& spirit, const Ref<FlxSprite>& red);
+    void stopDialogueAndVideo();
+
     // PlayStateEnd.cpp
     void chargeUnplayedNotes();
     void markSongEnded();
@@ -568,6 +596,8 @@ private:
     Dynamic loadNextStoryChart();
     void finishWeek(bool validScore);
     void startNextStorySong(const std::string& songName, const Dynamic& next);
+    // The character editor on the opponent, which comes back here.
+    void openCharacterEditor();
 
     // PlayStateScripts.cpp
     void startLua(const std::string& path);

@@ -18,7 +18,6 @@
 #include "flixel/FlxG.h"
 #include "flixel/math/FlxRandom.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
-#include "sys/FileSystem.h"
 
 #include <algorithm>
 
@@ -28,7 +27,7 @@ namespace {
 
 std::string grumbFont() {
     std::string mod = Paths::modFolders("fonts/grumb.ttf");
-    if (FileSystem::exists(mod)) return mod;
+    if (Paths::onDisk(mod)) return mod;
     return "assets/fonts/grumb.ttf";
 }
 
@@ -58,6 +57,7 @@ void PlayState::create() {
     GameOverSubstate::resetVariables();
     bool hideGirlfriend = readStageValues();
     Ref<FlxPoint> camPos = createSingers(hideGirlfriend);
+    Ref<DialogueBox> pixelBox = readDialogue();
 
     Conductor::songPosition = -5000;
     createStrumLineAndTimeBar();
@@ -71,10 +71,11 @@ void PlayState::create() {
 
     createCameraFollow(camPos);
     createHealthBarAndTexts();
+    pixelBox->set_cameras(newArray<Ref<FlxCamera>>({camHUD}));
 
     startingSong = true;
     startLuasInFolders("data/" + Paths::formatToSongPath(SONG.get("song").asString()) + "/");
-    startIntro();
+    startIntro(pixelBox);
     RecalculateRating();
 
     listPrecaches();
@@ -176,7 +177,7 @@ void PlayState::loadSongValues() {
 bool PlayState::readStageValues() {
     std::string songName = Paths::formatToSongPath(SONG.get("song").asString());
     curStage = SONG.get("stage").asString();
-    if (!curStage.empty() && !safeName(curStage, "stage")) curStage.clear();
+    if (!curStage.empty() && !Paths::isSafeKey(curStage)) curStage.clear();
     if (curStage.empty()) curStage = StageData::stageForSong(songName);
     SONG.set("stage", curStage);
 
@@ -393,7 +394,7 @@ void PlayState::createHealthBarAndTexts() {
     add(healthBar);
 
     songInfo = make<FlxSprite>(-900, 0);
-    if (safeName(curSong, "song card")) songInfo->loadGraphic(Dynamic(Paths::image("cardSong/song-" + curSong)));
+    if (!curSong.empty() && Paths::isSafeKey(curSong)) songInfo->loadGraphic(Dynamic(Paths::image("cardSong/song-" + curSong)));
     songInfo->scale->set(0.55, 0.55);
     songInfo->scrollFactor->set(0, 0);
     songInfo->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
@@ -428,7 +429,7 @@ void PlayState::createHealthBarAndTexts() {
 }
 
 // Story songs open with their intro once; replays go straight to the countdown.
-void PlayState::startIntro() {
+void PlayState::startIntro(const Ref<DialogueBox>& pixelBox) {
     if (!isStoryMode || seenCutscene) {
         startCountdown();
         return;
@@ -438,8 +439,12 @@ void PlayState::startIntro() {
         thunderIntro();
     } else if (song == "winter-horrorland") {
         lightsIntro();
-    } else {
+    } else if (song == "senpai" || song == "roses" || song == "thorns") {
         if (song == "roses") FlxG::sound->play(Dynamic(Paths::sound("ANGRY")));
+        schoolIntro(pixelBox);
+    } else if (song == "ugh" || song == "guns" || song == "stress") {
+        tankIntro();
+    } else {
         startCountdown();
     }
     seenCutscene = true;

@@ -222,6 +222,9 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.method("startCharacterPos", &PlayState::startCharacterPos, {false});
     c.method("cacheCountdown", &PlayState::cacheCountdown);
     c.method("startCountdown", &PlayState::startCountdown);
+    c.method("startDialogue", &PlayState::startDialogue, {Dynamic()});
+    c.method("startVideo", &PlayState::startVideo);
+    c.method("startAndEnd", &PlayState::startAndEnd);
     c.method("clearNotesBefore", &PlayState::clearNotesBefore);
     c.method("updateScore", &PlayState::updateScore, {false});
     c.method("setSongTime", &PlayState::setSongTime);
@@ -293,6 +296,10 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.method("addBehindGF", &PlayState::addBehindGF);
     c.method("addBehindBF", &PlayState::addBehindBF);
     c.method("addBehindDad", &PlayState::addBehindDad);
+    c.method("startNextDialogue", &PlayState::startNextDialogue);
+    c.method("skipDialogue", &PlayState::skipDialogue);
+    c.method("schoolIntro", &PlayState::schoolIntro, {nullptr});
+    c.method("tankIntro", &PlayState::tankIntro);
     c.staticField("STRUM_X", &PlayState::STRUM_X);
     c.staticField("STRUM_X_MIDDLESCROLL", &PlayState::STRUM_X_MIDDLESCROLL);
     c.staticField("ratingStuff", &PlayState::ratingStuff);

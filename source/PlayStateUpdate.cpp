@@ -54,6 +54,11 @@ void PlayState::update(double elapsed) {
     }
 
     updateHealthIcons(elapsed);
+    if (FlxG::keys && debugKeysCharacter && FlxG::keys->anyJustPressed(debugKeysCharacter) && !endingSong &&
+        !inCutscene) {
+        openCharacterEditor();
+        if (destroyed_) return;
+    }
     advanceSongClock();
 
     if (camZooming) {
@@ -137,6 +142,10 @@ void PlayState::advanceSongClock() {
     }
     Conductor::songPosition += FlxG::elapsed * 1000;
     if (paused) return;
+    if (silentSong_ && !silentSongFinished_ && Conductor::songPosition >= songLength) {
+        silentSongFinished_ = true;
+        finishSong();
+    }
     int ticks = FlxG::game ? FlxG::game->ticks : 0;
     songTime += ticks - previousFrameTime;
     previousFrameTime = ticks;

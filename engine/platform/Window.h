@@ -1,5 +1,5 @@
 #pragma once
-// The one game window and its OpenGL context, and the real-time loop.
+// The one game window and its OpenGL context, host of the real-time loop.
 //
 // The window is 1280 x 720 (or the requested size), resizable, 32-bit colour
 // with 24-bit depth and 8-bit stencil, no vertical sync, titled "Grumb Face
@@ -8,13 +8,16 @@
 // scaled to fit the window, keeping its aspect ratio, with black bars.
 //
 // Headless runs use SDL's offscreen driver (SDL_VIDEODRIVER=offscreen): the
-// same code path, nothing shown.
+// same code path, nothing shown. Only an explicit request runs headless: with
+// no display at all (no X server, no Wayland, no driver chosen) open() fails
+// with a message saying so, instead of running unseen.
 //
 // As a LoopHost it knows no game: it hands out its events with the moment
 // each happened and presents frames; the loop itself (FlxGame::run) decides
 // what to do with them. Events are read whenever the window waits, each one
 // stamped as it arrives (no later than SDL's own stamp allows), so a key
 // pressed between two frames keeps its own moment.
+#include "core/Object.h"
 #include "platform/LoopHost.h"
 
 #include <SDL.h>
@@ -34,7 +37,8 @@ namespace platform {
 
 class Window : public LoopHost {
 public:
-    // Opens the window and context; null (with a trace line) when it cannot.
+    // Opens the window and context; null (with a trace line, also kept as
+    // lastError()) when it cannot.
     static std::unique_ptr<Window> open(int width = 1280, int height = 720, bool hidden = false,
                                         const std::string& title = "Grumb Face Jivvin'");
     ~Window() override;
@@ -42,6 +46,10 @@ public:
     Window& operator=(const Window&) = delete;
 
     static Window* current() { return current_; }
+    static const std::string& lastError();
+    // A headless driver that the video driver setting (hint or environment)
+    // did not name.
+    static bool headlessWithoutAsking(const char* driver, const char* asked);
     SDL_Window* sdl() const { return window_; }
     render::GLRenderer& renderer() { return *renderer_; }
 

@@ -311,24 +311,28 @@ void ChartingState::loadJson(const std::string& song) {
 }
 
 std::string ChartingState::loadHealthIconFromCharacter(const std::string& character) {
+    if (auto it = icons_.find(character); it != icons_.end()) return it->second;
     std::string file = "characters/" + character + ".json";
     std::string path;
     if (Paths::isSafeKey(file)) {
         path = Paths::modFolders(file);
-        if (!FileSystem::exists(path) || FileSystem::isDirectory(path)) path = Paths::getPreloadPath(file);
+        if (!Paths::isContentFile(path)) path = Paths::getPreloadPath(file);
     }
-    if (path.empty() || !FileSystem::exists(path) || FileSystem::isDirectory(path))
+    if (path.empty() || !Paths::isContentFile(path))
         path = Paths::getPreloadPath("characters/" + Character::DEFAULT_CHARACTER + ".json");
     Dynamic icon;
-    if (auto raw = File::tryGetContent(path)) {
+    if (auto raw = Paths::readContent(path)) {
         try {
             icon = Json::parse(*raw, path).get("healthicon");
         } catch (const std::exception& e) {
             TRACE("Could not read the icon of ", character, ": ", e.what());
         }
     }
-    if (icon.isString() && !icon.str().empty()) return icon.str();
-    return character.empty() ? std::string("face") : character;
+    std::string name = icon.isString() && !icon.str().empty() ? icon.str()
+                       : character.empty()                   ? std::string("face")
+                                                             : character;
+    icons_[character] = name;
+    return name;
 }
 
 void ChartingState::updateHeads() {

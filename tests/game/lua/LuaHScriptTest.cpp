@@ -5,7 +5,9 @@
 #include "LuaFixture.h"
 
 #include "flixel/FlxSprite.h"
+#include "flixel/addons/display/FlxRuntimeShader.h"
 #include "flixel/text/FlxText.h"
+#include "openfl/filters/ShaderFilter.h"
 
 namespace {
 
@@ -163,6 +165,7 @@ TEST_F(LuaTest, HaxeCodeDrivesTweensTimersAndSpritesWhileTheSongPlays) {
                     setVar('ticks', ticks);
                 }, 3);
                 new FlxTimer().start(0.1, function(tmr) { return box.nope(); });
+                game.camHUD.setFilters([new ShaderFilter(new FlxRuntimeShader())]);
             ]])
         end
     )");
@@ -183,4 +186,9 @@ TEST_F(LuaTest, HaxeCodeDrivesTweensTimersAndSpritesWhileTheSongPlays) {
     // The failing timer callback was reported with its script and function, not raised.
     EXPECT_EQ(tracesWith("mods/scripts/mod.lua:onCreate - hscript:14: Cannot call nope: it is null"), 1);
     EXPECT_TRUE(ps->startedCountdown);
+    ASSERT_TRUE(ps->camHUD->filters);
+    ASSERT_EQ(ps->camHUD->filters->length(), 1);
+    auto* filter = ps->camHUD->filters->at(0).as<openfl::ShaderFilter>();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_NE(dynamic_cast<FlxRuntimeShader*>(filter->shader.get()), nullptr);
 }
