@@ -74,9 +74,6 @@ private:
     void drawCounters(openfl::DisplayObject& node);
     void drawFpsCounter(openfl::FPS& fps);
 
-public:
-
-private:
     StateFactory initial_;
     platform::LoopHost* host_ = nullptr;  // the host drawn into, until it closes
     Ref<FlxCamera> overlay_;
