@@ -29,8 +29,8 @@
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "haxe/Json.h"
-#include "sys/FileSystem.h"
-#include "sys/io/File.h"
+
+#include <optional>
 
 using namespace luacb;
 
@@ -247,16 +247,18 @@ const LuaCallbackTable gameCallbacks(117, {
          std::string key = "data/" + Paths::formatToSongPath(PlayState::SONG.get("song").asString()) + "/" + a.str(0) +
                            ".json";
          std::string path = Paths::modFolders(key);
-         if (path.empty() || !FileSystem::exists(path)) path = Paths::getPath(key, Paths::AssetType::TEXT);
+         if (!Paths::isContentFile(path)) path = Paths::getPath(key, Paths::AssetType::TEXT);
          lua.luaTrace("Trying to load dialogue: " + path);
-         if (path.empty() || !FileSystem::exists(path)) {
+         std::optional<std::string> text = Paths::isContentFile(path) ? Paths::readContent(path) : std::nullopt;
+         if (!text) {
              lua.luaTrace("Dialogue file not found", false, false, FlxColor(kRed));
              g->startAndEnd();
              return false;
          }
+         // A file that is not JSON counts as one without lines.
          Dynamic dialogue;
          try {
-             dialogue = Json::parse(File::getContent(path), path);
+             dialogue = Json::parse(*text, path);
          } catch (const std::exception& e) {
              TRACE(e.what());
          }
@@ -273,7 +275,7 @@ const LuaCallbackTable gameCallbacks(117, {
          PlayState* g = game();
          std::string name = a.str(0);
          std::string path = Paths::video(name);
-         if (!g || path.empty() || !FileSystem::exists(path)) {
+         if (!g || !Paths::isContentFile(path)) {
              lua.luaTrace("Video file not found: " + name, false, false, FlxColor(kRed));
              return false;
          }

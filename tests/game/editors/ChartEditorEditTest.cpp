@@ -370,6 +370,15 @@ TEST_F(ChartEditTest, VortexKeysToggleNotesUnderTheStrumLine) {
     key(FlxKey::DOWN);
     step(10);
     EXPECT_NEAR(FlxG::sound->music->get_time(), 750, 1);
+    // Holding it while moving back up to before the note: no negative sustain.
+    InputInjector::keyDown(FlxKey::FIVE);
+    step();
+    key(FlxKey::UP);
+    key(FlxKey::UP);
+    key(FlxKey::UP);
+    InputInjector::keyUp(FlxKey::FIVE);
+    step(10);
+    EXPECT_EQ(notesOf(0)->getDyn(0).at(2).asFloat(), 0);
 }
 
 TEST_F(ChartEditTest, TheNotePassLightsReceptorsAndPlaysOneHitSoundPerLaneNumber) {

@@ -243,6 +243,17 @@ TEST_F(LuaCallbackTest, FileCallbacksStayInsideTheContentFolders) {
     EXPECT_TRUE(isFile("secret.txt"));
     EXPECT_TRUE(isFile("outside/secret.txt"));
 
+    // Shader sources and dialogue files behind a link read as missing too.
+    write("outside/glow.frag", "void main() {}");
+    write("outside/talk.json", R"({"dialogue": [{"text": "hi"}]})");
+    fs::create_directories("mods/shaders");
+    fs::create_directories("mods/data/tutorial");
+    fs::create_symlink(fs::absolute("outside/glow.frag"), "mods/shaders/evil.frag");
+    fs::create_symlink(fs::absolute("outside/talk.json"), "mods/data/tutorial/talk.json");
+    EXPECT_TRUE(run("return initLuaShader('evil')") == false);
+    EXPECT_TRUE(run("return startDialogue('talk')") == false);
+    EXPECT_TRUE(shown("Dialogue file not found"));
+
     // Base assets are read and listed, never deleted: a mod copy goes, the base one stays.
     EXPECT_TRUE(run("return #directoryFileList('assets/data') > 5") == true);
     EXPECT_TRUE(run("return deleteFile('data/tutorial/tutorial.json')") == true);
@@ -307,6 +318,7 @@ TEST_F(LuaCallbackTest, FailingCallsShowTheirMessagesAndTheSongGoesOn) {
         {"startVideo('nothing')", "Video file not found: nothing"},
         {"startDialogue('nothing')", "Dialogue file not found"},
         {"getPropertyFromGroup('unspawnNotes', 999, 'alpha')", "Object #999 from group: unspawnNotes doesn't exist!"},
+        {"startDialogue('broken')", "Your dialogue file is badly formatted!"},
         {"getObjectOrder('nope')", "Object nope doesn't exist!"},
         {"setLuaSpriteCamera('nope')", "Lua sprite with tag: nope doesn't exist!"},
         {"setPropertyLuaSprite('nope', 'x', 1)", "Lua sprite with tag: nope doesn't exist!"},
@@ -320,6 +332,7 @@ TEST_F(LuaCallbackTest, FailingCallsShowTheirMessagesAndTheSongGoesOn) {
         {"keyboardPressed({}) gamepadPressed('x', {}) keyJustPressed(nil)", nullptr},
         {"characterDance('gf') setCharacterX('nobody', 'far') cameraShake({}, 'a', 'b')", nullptr},
     };
+    write("mods/data/tutorial/broken.json", "{ not json");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lua);
         size_t before = debugLines().size();
@@ -337,9 +350,13 @@ TEST_F(LuaCallbackTest, FailingCallsShowTheirMessagesAndTheSongGoesOn) {
         << run("return select(2, pcall(callOnLuas))").toString();
     EXPECT_TRUE(run("local ok, e = pcall(updateHitboxFromGroup, 'nothing', 0) return not ok and e == 'C++ exception'") == true);
     EXPECT_TRUE(run("local ok, e = pcall(debugPrint, 1, 2, 3, 4, 5, 6) return not ok and e == 'C++ exception'") == true);
+    // A chart that cannot be loaded leaves the song as it is.
+    EXPECT_TRUE(run("loadSong('no-such-song') return true") == true);
+    EXPECT_EQ(tracesWith("Could not load the chart of no-such-song"), 1);
+    EXPECT_TRUE(play->persistentUpdate);
+    EXPECT_EQ(PlayState::SONG.get("song").asString(), "Tutorial");
     step(10);
     EXPECT_EQ(FlxG::state.get(), play.get());
-    EXPECT_TRUE(run("return getProperty('boyfriend') ~= nil or true") == true);
     EXPECT_FALSE(play->isDead);
 }
 
