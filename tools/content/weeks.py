@@ -288,17 +288,16 @@ def menu_art(I):
     titles = {"week2": "WEEK 2", "week3": "WEEK 3", "week4": "WEEK 4", "week5": "WEEK 5",
               "week6": "WEEK 6", "week7": "WEEK 7"}
     for key, text in titles.items():
-        save_png(label_image(text, 72, fill="#FFFFFF", outline="#1A1A2E", pad=6, stroke=6),
-                 I + "/storymenu/%s.png" % key)
+        save_png(ui.week_title(text), I + "/storymenu/%s.png" % key)
     backs = {"halloween": ("#2D1B4E", "#F6893B"), "philly": ("#1A2A4A", "#D69E2E"),
              "limo": ("#FF7EB6", "#702459"), "christmas": ("#A0D1FF", "#C81E3C"),
              "school": ("#FFC8E0", "#7BC96F"), "tank": ("#E8B070", "#4A5A3A")}
     for key, (sky, ground) in backs.items():
-        img = canvas(1280, 400, sky)
+        img = canvas(1280, 386, sky)  # the story menu's band: y 56 to 442
         d = ImageDraw.Draw(img)
         for k in range(12):
             d.rectangle((0, 24 * k, 1280, 24 * k + 23), fill=rgba(shade(sky, 1.0 - 0.03 * k)))
-        d.rectangle((0, 300, 1280, 400), fill=rgba(ground))
+        d.rectangle((0, 300, 1280, 386), fill=rgba(ground))
         d.rectangle((0, 296, 1280, 304), fill=rgba(shade(ground, 0.7)))
         save_png(img, I + "/menubackgrounds/menu_%s.png" % key)
 
