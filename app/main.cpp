@@ -25,7 +25,9 @@ int main() {
     });
     try {
         auto window = platform::Window::open(1280, 720);
-        if (!window) fatalError("Could not open the game window");
+        if (!window)
+            fatalError(platform::Window::lastError().empty() ? std::string("Could not open the game window")
+                                                             : platform::Window::lastError());
         Main::main();
         if (!FlxG::game) return 1;
 #ifdef JIVVIN_STARTUP_PROBE

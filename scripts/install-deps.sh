@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game, its tests and its benchmarks need.
+# Installs the Debian 12 packages the game, its tests, its benchmarks and its
+# fuzz targets (clang with libFuzzer) need.
 # Skips the install when everything is present; uses sudo when not root.
 # With --tools it also installs what the content generator uses.
 set -euo pipefail
@@ -13,6 +14,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libegl1
   fonts-dejavu-core
   zenity
+  clang libclang-rt-14-dev
 )
 if [[ "${1:-}" == "--tools" ]]; then
   packages+=(python3-pil python3-numpy python3-fonttools fonts-dotgothic16 sox vorbis-tools imagemagick ffmpeg)

@@ -16,8 +16,6 @@
 #include "flixel/tweens/FlxTween.h"
 #include "haxe/Json.h"
 #include "openfl/utils/Assets.h"
-#include "sys/FileSystem.h"
-#include "sys/io/File.h"
 
 #include <cmath>
 
@@ -74,14 +72,14 @@ Array<double> pairOf(const Dynamic& d) {
 // copy on disk, or the base copy as a packed asset.
 bool descriptionExists(const std::string& key) {
     if (!Paths::isSafeKey(key)) return false;
-    if (FileSystem::exists(Paths::modFolders(key))) return true;
+    if (Paths::onDisk(Paths::modFolders(key))) return true;
     std::string base = Paths::getPath(key, openfl::AssetType::TEXT);
-    return FileSystem::exists(base) || openfl::Assets::exists(base, openfl::AssetType::TEXT);
+    return Paths::onDisk(base) || openfl::Assets::exists(base, openfl::AssetType::TEXT);
 }
 
 // The parsed character file, or null (traced) when it cannot be read.
 Dynamic readCharacterFile(const std::string& path) {
-    auto text = File::tryGetContent(path);
+    auto text = Paths::readContent(path);
     if (!text) {
         TRACE("Character file " + path + " could not be read");
         return Dynamic();
@@ -112,9 +110,9 @@ void Character::load() {
     std::string path;
     if (Paths::isSafeKey(key)) {
         path = Paths::modFolders(key);
-        if (!FileSystem::exists(path)) path = "assets/" + key;
+        if (!Paths::isContentFile(path)) path = "assets/" + key;
     }
-    if (path.empty() || !FileSystem::exists(path)) path = fallback;
+    if (path.empty() || !Paths::isContentFile(path)) path = fallback;
     Dynamic json = readCharacterFile(path);
     if (json.isNull() && path != fallback) {
         TRACE("Building character " + curCharacter + " from " + fallback);

@@ -8,8 +8,6 @@
 #include "flixel/FlxSprite.h"
 #include "openfl/display/BitmapData.h"
 #include "openfl/media/Sound.h"
-#include "sys/FileSystem.h"
-#include "sys/io/File.h"
 
 #include <SDL.h>
 
@@ -44,8 +42,7 @@ double CoolUtil::boundTo(double value, double min, double max) {
 }
 
 Array<std::string> CoolUtil::coolTextFile(std::string_view path) {
-    if (!FileSystem::exists(path) || FileSystem::isDirectory(path)) return newArray<std::string>();
-    auto text = File::tryGetContent(path);
+    auto text = Paths::readContent(path);
     if (!text) return newArray<std::string>();
     return listFromString(*text);
 }
@@ -105,8 +102,13 @@ std::optional<std::string> CoolUtil::browserLink(std::string_view site) {
     return link;
 }
 
+std::function<void(const std::string&)> CoolUtil::linkOpener = [](const std::string& link) {
+    SDL_OpenURL(link.c_str());
+};
+
 void CoolUtil::browserLoad(std::string_view site) {
-    if (auto link = browserLink(site)) SDL_OpenURL(link->c_str());
+    if (auto link = browserLink(site))
+        if (linkOpener) linkOpener(*link);
 }
 
 REFLECT_CLASS(CoolUtil, Object, "CoolUtil") {

@@ -10,6 +10,7 @@
 #include "core/Array.h"
 #include "core/Reflect.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ public:
     static void precacheSound(std::string_view sound, const Dynamic& library = {});
     static void precacheMusic(std::string_view sound, const Dynamic& library = {});
     static void browserLoad(std::string_view site);
+    // What browserLoad hands the checked link to (SDL's URL opener); tests
+    // put a recorder here instead of starting a browser.
+    static std::function<void(const std::string&)> linkOpener;
     // The link browserLoad opens, or nothing when it is refused.
     static std::optional<std::string> browserLink(std::string_view site);
 };

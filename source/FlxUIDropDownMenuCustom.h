@@ -21,12 +21,12 @@
 //  - An empty list is allowed (no selection, empty header) and does not open;
 //    setData with entries makes it usable again.
 #include "FlxUIDropDownMenuDropDirection.h"
+#include "flixel/addons/ui/FlxUIButton.h"
 #include "flixel/addons/ui/FlxUIGroup.h"
 #include "flixel/addons/ui/StrNameLabel.h"
 
 #include <functional>
 
-class FlxUIButton;
 class FlxUI9SliceSprite;
 class FlxUIDropDownHeader;
 

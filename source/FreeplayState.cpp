@@ -7,6 +7,7 @@
 #include "Discord.h"
 #include "HealthIcon.h"
 #include "Highscore.h"
+#include "ListMenu.h"
 #include "LoadingState.h"
 #include "MainMenuState.h"
 #include "MenuNotice.h"
@@ -307,11 +308,8 @@ void FreeplayState::update(double elapsed) {
             }
             bool upHeld = controls->get_UI_UP();
             if (controls->get_UI_DOWN() || upHeld) {
-                int last = static_cast<int>(std::floor((holdTime - 0.5) * 10));
-                holdTime += elapsed;
-                int now = static_cast<int>(std::floor((holdTime - 0.5) * 10));
-                if (holdTime > 0.5 && now - last > 0) {
-                    changeSelection((now - last) * (upHeld ? -stepSize : stepSize));
+                if (int rows = listmenu::heldRows(holdTime, elapsed)) {
+                    changeSelection(rows * (upHeld ? -stepSize : stepSize));
                     changeDiff();
                 }
             }

@@ -14,6 +14,8 @@
 #include "core/Trace.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
+#include "flixel/FlxSprite.h"
+#include "flixel/addons/display/FlxRuntimeShader.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/text/FlxText.h"
@@ -477,8 +479,23 @@ REFLECT_CLASS(JivvinLua, Object, "JivvinLua") {
         return s ? s->get() : nullptr;
     };
     c.method("initHaxeModule", &JivvinLua::initHaxeModule);
+    c.method("getShader", &JivvinLua::getShader);
+    c.method("initLuaShader", &JivvinLua::initLuaShader, {120});
     c.method("getGroupStuff", [](JivvinLua& h, D a, S v) { return h.getGroupStuff(a, v); });
+    c.method("loadFrames", [](JivvinLua& h, const Ref<FlxSprite>& spr, S image, S type) { h.loadFrames(spr, image, type); },
+             {std::string("sparrow")});
     c.method("setGroupStuff", [](JivvinLua& h, D a, S v, D value) { h.setGroupStuff(a, v, value); });
+    c.method("resetTextTag", &JivvinLua::resetTextTag);
+    c.method("resetSpriteTag", &JivvinLua::resetSpriteTag);
+    c.method("cancelTween", &JivvinLua::cancelTween);
+    c.method("tweenShit", &JivvinLua::tweenShit);
+    c.method("cancelTimer", &JivvinLua::cancelTimer);
+    // The ease as the callable value scripts pass back as a tween's ease.
+    c.method("getFlxEaseByString",
+             [](JivvinLua& h, S ease) { return Dynamic(make<NativeEase>(h.getFlxEaseByString(ease), ease)); },
+             {std::string()});
+    c.method("blendModeFromString", &JivvinLua::blendModeFromString);
+    c.method("cameraFromString", &JivvinLua::cameraFromString);
     c.method("luaTrace",
              [](JivvinLua& h, S text, bool ignore, bool deprecated, FlxColor color) {
                  h.luaTrace(text, ignore, deprecated, color);
@@ -497,6 +514,7 @@ REFLECT_CLASS(JivvinLua, Object, "JivvinLua") {
     c.staticMethod("isOfTypes", [](D v, const DynArray& types) { return JivvinLua::isOfTypes(v, types); });
     c.staticMethod("setVarInArray", [](D o, S v, D value) { return JivvinLua::setVarInArray(o, v, value); });
     c.staticMethod("getVarInArray", [](D o, S v) { return JivvinLua::getVarInArray(o, v); });
+    c.staticMethod("addAnimByIndices", &JivvinLua::addAnimByIndices, {24, false});
     c.staticMethod("getTextObject", [](S name) { return JivvinLua::getTextObject(name); });
     c.staticMethod("getPropertyLoopThingWhatever",
                    [](const Array<std::string>& parts, bool texts, bool property) {

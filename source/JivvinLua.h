@@ -26,7 +26,9 @@
 #include "JivvinLuaCallbacks.h"
 
 #include "core/Reflect.h"
+#include "flixel/tweens/FlxEase.h"
 #include "flixel/util/FlxColor.h"
+#include "openfl/display/BlendMode.h"
 
 #include <deque>
 #include <memory>
@@ -37,6 +39,8 @@
 
 struct lua_State;
 class FlxCamera;
+class FlxRuntimeShader;
+class FlxSprite;
 class FlxText;
 
 // A host's Lua state as by-name code sees it (the `lua` member).
@@ -73,8 +77,26 @@ public:
     std::string lastCalledFunction;
 
     void initHaxeModule();
+    // The run-time shader on the sprite an object path names, or null.
+    Ref<FlxRuntimeShader> getShader(const std::string& obj);
+    // Loads a shader's sources from the mods' "shaders/" folders into
+    // PlayState.runtimeShaders (JivvinLuaShaders.cpp).
+    bool initLuaShader(const std::string& name, int glslVersion = 120);
     Dynamic getGroupStuff(const Dynamic& leArray, const std::string& variable);
+    // Atlas frames by format name ("sparrow", "packer", "texture", ...).
+    void loadFrames(const Ref<FlxSprite>& spr, const std::string& image, const std::string& spriteType);
     void setGroupStuff(const Dynamic& leArray, const std::string& variable, const Dynamic& value);
+    // Kill, take off the screen, destroy and forget the script text / sprite of a tag.
+    void resetTextTag(const std::string& tag);
+    void resetSpriteTag(const std::string& tag);
+    // Script tweens and timers by tag (JivvinLuaTweens.cpp).
+    void cancelTween(const std::string& tag);
+    Dynamic tweenShit(const std::string& tag, const std::string& vars);
+    void cancelTimer(const std::string& tag);
+    EaseFn getFlxEaseByString(const std::string& ease = "");
+    BlendMode blendModeFromString(const std::string& blend);
+    // "camhud"/"hud", "camother"/"other" (any case), else the game camera.
+    Ref<FlxCamera> cameraFromString(const std::string& cam);
     void luaTrace(const std::string& text, bool ignoreCheck = false, bool deprecated = false,
                   FlxColor color = FlxColor::WHITE);
     // The error value on top of the stack as text; null when it is neither a
@@ -91,6 +113,10 @@ public:
     static bool isOfTypes(const Dynamic& value, const DynArray& types);
     static Dynamic setVarInArray(const Dynamic& instance, std::string_view variable, const Dynamic& value);
     static Dynamic getVarInArray(const Dynamic& instance, std::string_view variable);
+    // Adds an animation of chosen frames of a prefix ("0, 1, 0x2": the pieces
+    // of the list as integers) to a script sprite or a sprite member.
+    static bool addAnimByIndices(const std::string& obj, const std::string& name, const std::string& prefix,
+                                 const std::string& indices, int framerate = 24, bool loop = false);
     static Ref<FlxText> getTextObject(const std::string& name);
     static Dynamic getPropertyLoopThingWhatever(const std::vector<std::string_view>& parts, bool checkForTextsToo = true,
                                                 bool getProperty = true);

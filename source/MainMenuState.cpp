@@ -134,11 +134,17 @@ void MainMenuState::create() {
 
     changeItem();
 
+    Achievements::loadAchievements();
     std::tm now = localTime ? localTime() : std::tm{};
-    if (now.tm_wday == 5 && now.tm_hour >= 18 && !Achievements::isAchievementUnlocked(kAchievement)) {
-        if (Achievements::achievementsMap) Achievements::achievementsMap->set(kAchievement, true);
-        giveAchievement();
-        ClientPrefs::saveSettings();
+    if (now.tm_wday == 5 && now.tm_hour >= 18) {
+        int index = Achievements::getAchievementIndex(kAchievement);
+        std::string id = index >= 0 ? Achievements::achievementsStuff->at(index)->at(2).asString() : kAchievement;
+        if (!Achievements::isAchievementUnlocked(id)) {
+            if (!Achievements::achievementsMap) Achievements::achievementsMap = newMap<std::string, bool>();
+            Achievements::achievementsMap->set(id, true);
+            giveAchievement();
+            ClientPrefs::saveSettings();
+        }
     }
 
     MenuNotice::showPosted(*this);

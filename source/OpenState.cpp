@@ -56,31 +56,7 @@ void OpenState::create() {
     // stored unlocks would be written over.
     Achievements::loadAchievements();
 
-    const Dynamic& data = FlxG::save->data;
-    if (!initialized) {
-        if (data.isObject() && data.get("fullscreen").asBool()) FlxG::set_fullscreen(true);
-        persistentUpdate = true;
-        persistentDraw = true;
-    }
-
-    if (data.isObject()) {
-        Dynamic completed = data.get("weekCompleted");
-        if (!completed.isNull()) StoryMenuState::setWeekCompleted(completed);
-    }
-
-    if (FlxG::mouse) FlxG::mouse->visible = false;
-
-    if (data.isObject() && data.get("flashing").isNull() && !FlashingState::leftState) {
-        FlxTransitionableState::skipNextTransIn = true;
-        FlxTransitionableState::skipNextTransOut = true;
-        MusicBeatState::switchState(make<FlashingState>());
-        return;
-    }
-
-    if (!DiscordClient::isInitialized) {
-        DiscordClient::initialize();
-        lime::Application::current()->onExit.add([](int) { DiscordClient::shutdown(); });
-    }
+    if (detourOrStart(*this, !initialized)) return;
 
     whiteScreen = make<FlxSprite>(0, 0);
     whiteScreen->makeGraphic(FlxG::width, FlxG::height, FlxColor(0xFFFFFFFF));
@@ -101,6 +77,35 @@ void OpenState::create() {
         FlxTween::tween(Dynamic(self->blackScreen), Dynamic(alphaTo(0)), 1.0);
         self->initialized = true;
     });
+}
+
+bool OpenState::detourOrStart(FlxState& screen, bool firstOpening) {
+    const Dynamic& data = FlxG::save->data;
+    if (firstOpening) {
+        if (data.isObject() && data.get("fullscreen").asBool()) FlxG::set_fullscreen(true);
+        screen.persistentUpdate = true;
+        screen.persistentDraw = true;
+    }
+
+    if (data.isObject()) {
+        Dynamic completed = data.get("weekCompleted");
+        if (!completed.isNull()) StoryMenuState::setWeekCompleted(completed);
+    }
+
+    if (FlxG::mouse) FlxG::mouse->visible = false;
+
+    if (data.isObject() && data.get("flashing").isNull() && !FlashingState::leftState) {
+        FlxTransitionableState::skipNextTransIn = true;
+        FlxTransitionableState::skipNextTransOut = true;
+        MusicBeatState::switchState(make<FlashingState>());
+        return true;
+    }
+
+    if (!DiscordClient::isInitialized) {
+        DiscordClient::initialize();
+        lime::Application::current()->onExit.add([](int) { DiscordClient::shutdown(); });
+    }
+    return false;
 }
 
 void OpenState::update(double elapsed) {

@@ -21,6 +21,13 @@ public:
     void create() override;
     void update(double elapsed) override;
 
+    // The steps of a run's start that the title screen repeats, after the
+    // settings are loaded: the saved full screen (first opening only, with
+    // persistent update and draw), the completed weeks, the hidden mouse; then
+    // the flashing-lights warning when the save lacks "flashing" (true: the
+    // caller stops), else rich presence.
+    static bool detourOrStart(FlxState& screen, bool firstOpening);
+
 private:
     bool leaveTimersStarted_ = false;
 };

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <set>
 
 const std::string Paths::SOUND_EXT = "ogg";
 const std::string Paths::VIDEO_EXT = "mp4";
@@ -57,30 +59,60 @@ bool libraryGiven(const Dynamic& library) { return !library.isNull(); }
 }  // namespace
 
 bool Paths::isSafeKey(std::string_view key, bool report) {
-    const char* why = nullptr;
-    if (!key.empty() && (key.front() == '/'))
-        why = "absolute path";
-    else if (key.size() >= 2 && key[1] == ':' && std::isalpha(static_cast<unsigned char>(key[0])))
-        why = "drive name";
-    else if (key.find('\\') != std::string_view::npos)
-        why = "backslash";
-    else if (std::any_of(key.begin(), key.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f; }))
-        why = "control character";
-    else {
-        // "a/../b" and "a//b" are refused; a trailing slash names a folder.
-        size_t start = 0;
-        for (;;) {
-            size_t end = key.find('/', start);
-            std::string_view part = key.substr(start, end == std::string_view::npos ? end : end - start);
-            if (part == "..") why = "\"..\" component";
-            else if (part.empty() && end != std::string_view::npos) why = "empty component";
-            if (why || end == std::string_view::npos) break;
-            start = end + 1;
-        }
-    }
+    const char* why = FileSystem::unsafePathReason(key);
     if (!why) return true;
     if (report) TRACE("Refusing asset key \"", std::string(key), "\" (", why, ")");
     return false;
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+// "./x" and "x" are the same file.
+std::string_view relative(std::string_view path) {
+    while (path.starts_with("./")) path.remove_prefix(2);
+    return path;
+}
+
+// Lexically inside one of the content roots.
+bool inContentRoot(std::string_view path) {
+    path = relative(path);
+    return path.starts_with("mods/") || path.starts_with("assets/") || path == "mods" || path == "assets";
+}
+
+bool under(const fs::path& resolved, const char* rootName) {
+    std::error_code ec;
+    fs::path root = fs::canonical(rootName, ec);
+    if (ec) return false;
+    auto [r, p] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+    return r == root.end();
+}
+
+// The resolved location of an existing path lies under "mods/" or "assets/".
+bool confined(std::string_view path) {
+    std::error_code ec;
+    fs::path resolved = fs::canonical(fs::path(std::string(path)), ec);
+    if (ec) return false;
+    if (under(resolved, "mods") || under(resolved, "assets")) return true;
+    static std::set<std::string> reported;
+    if (reported.insert(std::string(path)).second)
+        TRACE("Refusing \"", std::string(path), "\": it leads outside mods/ and assets/ (", resolved.string(), ")");
+    return false;
+}
+}  // namespace
+
+bool Paths::onDisk(std::string_view path) {
+    return inContentRoot(path) && FileSystem::exists(path) && confined(path);
+}
+
+bool Paths::isContentFile(std::string_view path) {
+    std::error_code ec;
+    return onDisk(path) && fs::is_regular_file(fs::path(std::string(path)), ec);
+}
+
+std::optional<std::string> Paths::readContent(std::string_view path) {
+    if (inContentRoot(path) ? !isContentFile(path) : !isSafeKey(relative(path))) return std::nullopt;
+    return File::tryGetContent(path);  // regular files only, size-bounded
 }
 
 bool Paths::isSafeName(std::string_view name, bool report) {
@@ -156,13 +188,13 @@ std::string Paths::shaderVertex(std::string_view key, const Dynamic& library) {
 }
 std::string Paths::font(std::string_view key) {
     std::string mod = modsFont(key);
-    if (FileSystem::exists(mod)) return mod;
+    if (onDisk(mod)) return mod;
     if (!isSafeKey(key)) return "";
     return cat("assets/fonts/", key);
 }
 std::string Paths::video(std::string_view key) {
     std::string mod = modsVideo(key);
-    if (FileSystem::exists(mod)) return mod;
+    if (onDisk(mod)) return mod;
     if (!isSafeKey(key)) return "";
     return cat("assets/videos/", key, "." + VIDEO_EXT);
 }
@@ -182,11 +214,11 @@ std::string Paths::modFolders(std::string_view key) {
     if (!isSafeKey(key)) return "";
     if (!currentModDirectory.empty() && isSafeName(currentModDirectory, false)) {
         std::string candidate = cat("mods/", currentModDirectory, cat("/", key));
-        if (FileSystem::exists(candidate)) return candidate;
+        if (onDisk(candidate)) return candidate;
     }
     for (const auto& mod : globalMods->items) {
         std::string candidate = cat("mods/", mod, cat("/", key));
-        if (FileSystem::exists(candidate)) return candidate;
+        if (onDisk(candidate)) return candidate;
     }
     return cat("mods/", key);
 }
@@ -194,32 +226,28 @@ std::string Paths::modFolders(std::string_view key) {
 bool Paths::fileExists(std::string_view key, TypeArg type, bool, const Dynamic&) {
     if (!isSafeKey(key)) return false;
     if ((currentModDirectory.empty() || isSafeName(currentModDirectory, false)) &&
-        FileSystem::exists(cat("mods/", currentModDirectory, cat("/", key))))
+        onDisk(cat("mods/", currentModDirectory, cat("/", key))))
         return true;
-    if (FileSystem::exists(cat("mods/", key))) return true;
+    if (onDisk(cat("mods/", key))) return true;
     return assetExists(getPath(key, type), std::nullopt);
 }
 
 Dynamic Paths::getTextFromFile(std::string_view key, bool ignoreMods) {
     if (!isSafeKey(key)) return Dynamic();
-    auto read = [](const std::string& path) -> Dynamic {
-        if (auto text = File::tryGetContent(path)) return Dynamic(std::move(*text));
-        return Dynamic();
+    // The first place that holds a usable file gives the text.
+    auto read = [](const std::string& path) -> std::optional<Dynamic> {
+        if (!isContentFile(path)) return std::nullopt;
+        auto text = File::tryGetContent(path);
+        return text ? Dynamic(std::move(*text)) : Dynamic();
     };
-    if (!ignoreMods) {
-        std::string mod = modFolders(key);
-        if (FileSystem::exists(mod) && !FileSystem::isDirectory(mod)) return read(mod);
-    }
-    std::string base = getPreloadPath(key);
-    if (FileSystem::exists(base) && !FileSystem::isDirectory(base)) return read(base);
+    if (!ignoreMods)
+        if (auto text = read(modFolders(key))) return *text;
+    if (auto text = read(getPreloadPath(key))) return *text;
     if (currentLevel.isString() && safeLibrary(currentLevel.str())) {
         const std::string& level = currentLevel.str();
-        if (level != "shared") {
-            std::string path = cat("assets/", level, cat("/", key));
-            if (FileSystem::exists(path) && !FileSystem::isDirectory(path)) return read(path);
-        }
-        std::string shared = cat("assets/shared/", key);
-        if (FileSystem::exists(shared) && !FileSystem::isDirectory(shared)) return read(shared);
+        if (level != "shared")
+            if (auto text = read(cat("assets/", level, cat("/", key)))) return *text;
+        if (auto text = read(cat("assets/shared/", key))) return *text;
     }
     return assetText(getPath(key, AssetType::TEXT));
 }
@@ -241,7 +269,9 @@ Array<std::string> Paths::getModDirectories() {
     auto list = newArray<std::string>();
     if (!FileSystem::exists("mods/")) return list;
     for (auto entries = FileSystem::readDirectory("mods/"); const auto& name : entries->items) {
-        if (FileSystem::isDirectory(cat("mods/", name)) && !ignoreModFolders->contains(name) && !list->contains(name))
+        std::string folder = cat("mods/", name);
+        if (FileSystem::isDirectory(folder) && onDisk(folder) && !ignoreModFolders->contains(name) &&
+            !list->contains(name))
             list->push(name);
     }
     return list;
@@ -255,9 +285,11 @@ Array<std::string> Paths::pushGlobalMods() {
         if (parts->length() < 2 || parts->at(1) != "1") continue;
         const std::string& folder = parts->items[0];
         std::string pack = cat("mods/", folder, "/pack.json");
-        if (!isSafeName(folder) || !FileSystem::exists(pack)) continue;
+        if (!isSafeName(folder) || !onDisk(pack)) continue;
         try {
-            std::string text = File::getContent(pack);
+            auto read = readContent(pack);
+            if (!read) throw RuntimeError("Could not read file " + pack);
+            const std::string& text = *read;
             if (text.empty()) continue;
             Dynamic json = Json::parse(text, pack);
             if (json.get("runsGlobally").isBool() && json.get("runsGlobally").asBool()) globalMods->push(folder);
@@ -272,7 +304,7 @@ Array<std::string> Paths::getGlobalMods() { return globalMods; }
 
 Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const Dynamic& library) {
     std::string modKey = modsImages(key);
-    if (FileSystem::exists(modKey)) {
+    if (isContentFile(modKey)) {
         if (!currentTrackedAssets->exists(modKey)) {
             auto graphic = FlxG::bitmap->fromBitmapData(openfl::BitmapData::fromFile(modKey), false, modKey);
             if (!graphic) {
@@ -317,7 +349,7 @@ Ref<Sound> Paths::returnSound(std::string_view folder, std::string_view key, con
     };
     std::string file = cat(folder, "/", cat(key, ".", SOUND_EXT));
     std::string modPath = modsSounds(folder, key);
-    if (FileSystem::exists(modPath)) return load(modPath, modPath);
+    if (isContentFile(modPath)) return load(modPath, modPath);
     std::string path = getPath(file, AssetType::SOUND, library);
     if (path.empty()) return nullptr;
     if (size_t colon = path.find(':'); colon != std::string::npos) path = path.substr(colon + 1);
@@ -338,12 +370,12 @@ Ref<FlxAtlasFrames> atlas(std::string_view key, const Dynamic& library, const st
                           const char* ext, Reader reader) {
     Ref<FlxGraphic> graphic = Paths::returnGraphic(key, nullptr);
     if (!graphic) graphic = Paths::returnGraphic(key, library);
-    std::string description;
-    if (FileSystem::exists(modDescription) && !FileSystem::isDirectory(modDescription))
-        description = File::tryGetContent(modDescription).value_or("");
-    else
-        description = Paths::getPath(cat("images/", key, ext), Paths::AssetType::TEXT, library);
-    return reader(Dynamic(graphic), description);
+    // A mod's description is its text (whatever it holds); a base one is a
+    // packed asset named by its path.
+    if (Paths::isContentFile(modDescription))
+        return reader(Dynamic(graphic), Paths::readContent(modDescription).value_or(""), FlxAtlasFrames::Description::Text);
+    std::string path = Paths::getPath(cat("images/", key, ext), Paths::AssetType::TEXT, library);
+    return reader(Dynamic(graphic), path, FlxAtlasFrames::Description::Path);
 }
 }  // namespace
 

@@ -6,11 +6,25 @@
 // root); base assets are packed-asset identifiers ("assets/<key>" or
 // "<lib>:assets/<lib>/<key>") tested through the packed asset system.
 //
-// Keys built from content names (stage, skin, icon, character names taken
-// from charts and data files) are checked: a key with a ".." or empty inner
-// component, an absolute path, a drive name, a backslash or a control
-// character is refused with a trace line and treated as a missing file, so
-// every lookup stays under "mods/" and "assets/".
+// Path safety, in one place (every screen, editor and script callback that
+// builds a path from content uses these):
+//  - isSafeKey(key): the key check. A key with a ".." or empty inner
+//    component, an absolute path, a drive name, a backslash or a control
+//    character, or such a part after a "library:" prefix, is refused with a
+//    trace line and treated as a missing file. isSafeName(name): one plain
+//    path part (a mod folder or library name).
+//  - onDisk(path): the disk existence test for content: the path starts with
+//    "mods/" or "assets/", exists, and its resolved location (every symbolic
+//    link followed) lies under "mods/" or "assets/" of the working folder; a
+//    path that leads outside is refused like a missing file (traced once per
+//    path).
+//  - isContentFile(path) / readContent(path): a regular file (no folder, FIFO
+//    or device) that onDisk accepts, read whole up to File::MAX_READ_BYTES.
+//    Other relative files of the working folder ("modsList.txt") are read as
+//    regular files with the same bound; anything the key check refuses is
+//    never read.
+// Description texts are texts: a mod atlas description is handed to the
+// atlas reader as text, never as a path.
 #include "core/Array.h"
 #include "core/Map.h"
 #include "core/Reflect.h"
@@ -48,6 +62,10 @@ public:
     static bool isSafeKey(std::string_view key, bool report = true);
     // True for one plain path part (a mod folder or library name).
     static bool isSafeName(std::string_view name, bool report = true);
+    // Content on disk (see above).
+    static bool onDisk(std::string_view path);
+    static bool isContentFile(std::string_view path);
+    static std::optional<std::string> readContent(std::string_view path);
 
     static std::string getPath(std::string_view file, TypeArg type = std::nullopt, const Dynamic& library = {});
     static std::string getLibraryPath(std::string_view file, const Dynamic& library = "preload");

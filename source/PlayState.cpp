@@ -42,23 +42,6 @@ void PlayState::cancelMusicFadeTween() {
     }
 }
 
-bool PlayState::safeName(const std::string& name, const char* what) {
-    bool bad = name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
-               (name.size() > 1 && name[1] == ':');
-    for (unsigned char ch : name)
-        if (ch < 0x20 || ch == 0x7f) bad = true;
-    size_t start = 0;
-    while (!bad && start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        std::string part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") bad = true;
-        start = end + 1;
-    }
-    if (bad) TRACE(std::string("Refused ") + what + " name: \"" + name + "\"");
-    return !bad;
-}
-
 void PlayState::destroy() {
     if (destroyed_) return;
     destroyed_ = true;

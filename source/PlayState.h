@@ -313,9 +313,6 @@ public:
     // Tests: what the last judged press read as the song position.
     double lastPressSongPosition = 0;
 
-    // A name from a chart or a file that may become part of a path.
-    static bool safeName(const std::string& name, const char* what);
-
     // Methods, one block per file; each file adds its own members (and the
     // private steps it needs) to its block. Registered names are listed in
     // PlayStateReflect.cpp.
@@ -376,7 +373,9 @@ public:
     void eventPushed(const Dynamic& event);
     double eventNoteEarlyTrigger(const Dynamic& event);
     void checkEventNote();
-    void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
+    // The values may be null (a script's "triggerEvent" without them); "onEvent"
+    // passes them on as they are.
+    void triggerEventNote(const std::string& eventName, const Dynamic& value1, const Dynamic& value2);
 
     // ---- camera and beat hooks (PlayStateCamera.cpp)
     void snapCamFollowToPos(double x, double y);
@@ -397,6 +396,12 @@ public:
     void resetLimoKill();
     void lightningStrikeShit();
     void moveTank(double elapsed = 0);
+
+    // ---- dialogue and video intros (PlayStateDialogue.cpp)
+    void startDialogue(const Dynamic& dialogueFile, const Dynamic& song = Dynamic());
+    void startVideo(const std::string& name);
+    // The song's end when it is ending, else the countdown.
+    void startAndEnd();
 
     // ---- song end, death, story progression, achievements (PlayStateEnd.cpp)
     void finishSong(bool ignoreNoteOffset = false);
@@ -465,8 +470,16 @@ private:
     void pushChartEvents(const Dynamic& list);
     void addSectionNotes(const Dynamic& section);
     void placeOnSide(Note& n, int lane);
+    double musicLength_ = 0;      // the instrumental's length in ms; 0 when it is missing
+    double chartEnd_ = 0;         // the end of the last note or hold
+    int holdPiecesLeft_ = 0;      // of the song's hold-piece budget
+    bool holdsCutReported_ = false;
 
     // PlayStateCountdown.cpp
+    // Without a playable instrumental the song clock runs on the frame clock
+    // and the song ends at the chart's end.
+    bool silentSong_ = false;
+    bool silentSongFinished_ = false;
     void placeReceptors();
     void startCountdownTimer();
     void countdownTick(int loopsLeft, int tick);

@@ -84,7 +84,7 @@ void PlayState::stepHit() {
     if (destroyed_) return;
     Ref<FlxSound> m = music();
     double at = Conductor::songPosition - Conductor::offset;
-    if (m && !startingSong && !endingSong &&
+    if (m && !startingSong && !endingSong && !silentSong_ &&
         (std::abs(m->get_time() - at) > 20 ||
          (SONG.get("needsVoices").asBool() && vocals && std::abs(vocals->get_time() - at) > 20)))
         resyncVocals();

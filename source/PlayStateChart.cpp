@@ -6,16 +6,19 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Paths.h"
+#include "core/Trace.h"
 #include "PlayStateHelpers.h"
+#include "PlayStateRules.h"
 #include "Song.h"
 #include "editors/ChartingState.h"
 
+#include "audio/OggDecoder.h"
 #include "core/Anon.h"
 #include "flixel/FlxG.h"
-#include "sys/FileSystem.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -59,6 +62,9 @@ void PlayState::generateSong(const std::string&) {
     add(notes);
 
     pushEventsFile();
+    holdPiecesLeft_ = playrules::MAX_HOLD_PIECES;
+    holdsCutReported_ = false;
+    chartEnd_ = 0;
     Dynamic sections = SONG.get("notes");
     int sectionCount = sections.length();
     for (int s = 0; s < sectionCount; ++s) {
@@ -95,17 +101,24 @@ void PlayState::loadSongSounds() {
     auto inst = make<FlxSound>();
     inst->loadEmbedded(Dynamic(Paths::inst(curSong)));
     FlxG::sound->list->add(inst);
+    musicLength_ = inst->get_length();
 }
 
 // The events of data/<song>/events.json, when the file exists.
 void PlayState::pushEventsFile() {
     std::string songPath = Paths::formatToSongPath(curSong);
-    if (songPath.empty() || !safeName(songPath, "song")) return;
+    if (songPath.empty() || !Paths::isSafeKey(songPath)) return;
     std::string eventsName = songPath + "/events";
-    if (FileSystem::exists(Paths::modsJson(eventsName)) || FileSystem::exists(Paths::json(eventsName))) {
-        Dynamic eventsSong = Song::loadFromJson("events", songPath);
-        if (!eventsSong.isNull()) pushChartEvents(eventsSong.get("events"));
+    if (!Paths::onDisk(Paths::modsJson(eventsName)) && !Paths::onDisk(Paths::json(eventsName))) return;
+    // A damaged events file costs its events, not the song.
+    Dynamic eventsSong;
+    try {
+        eventsSong = Song::loadFromJson("events", songPath);
+    } catch (const std::exception& e) {
+        TRACE("Playing ", curSong, " without its events file: ", e.what());
+        return;
     }
+    if (!eventsSong.isNull()) pushChartEvents(eventsSong.get("events"));
 }
 
 // Each [time, [[name, value1, value2], ...]] row becomes timed events, moved
@@ -131,37 +144,58 @@ void PlayState::pushChartEvents(const Dynamic& list) {
     }
 }
 
-// Every note of one section with its sustain pieces.
+// Every note of one section with its sustain pieces. Rows whose time or lane
+// is not a finite number are skipped; holds end with the song (the music's
+// length, or the longest music there can be when it is missing) and the
+// song's hold pieces are bounded.
 void PlayState::addSectionNotes(const Dynamic& section) {
     double stepCrochet = Conductor::stepCrochet;
     double r = std::floor(songSpeed * 100 + 0.5) / 100;
+    double songEnd = musicLength_ > 0 ? musicLength_ : OggDecoder::Limits{}.maxSeconds * 1000;
     bool mustHit = section.get("mustHitSection").asBool();
     bool gfSection = section.get("gfSection").asBool();
     Dynamic rows = section.get("sectionNotes");
     int rowCount = rows.length();
+    int skipped = 0;
     for (int i = 0; i < rowCount; ++i) {
         Dynamic row = rows.at(i);
         double time = row.at(0).asFloat();
         double data = row.at(1).asFloat();
+        if (!std::isfinite(time) || !std::isfinite(data)) {
+            ++skipped;
+            continue;
+        }
         int lane = static_cast<int>(std::trunc(std::fmod(data, 4.0)));
         bool onPlayerSide = data > 3 ? !mustHit : mustHit;
         Note* previous = unspawnNotes->empty() ? nullptr : unspawnNotes->items.back().get();
         auto head = make<Note>(time, lane, previous);
         head->mustPress = onPlayerSide;
-        head->sustainLength = row.at(2).asFloat();
+        double sustain = row.at(2).asFloat();
+        head->sustainLength = std::isfinite(sustain) ? sustain : 0;
         head->gfNote = gfSection && data < 4;
         Dynamic type = row.at(3);
         head->set_noteType(type.isString() ? type : Dynamic(type.asString()));
         if (!type.isString()) {
-            int index = type.isNumber() ? static_cast<int>(std::trunc(type.asFloat())) : 0;
             Array<std::string> list = ChartingState::noteTypeList;
-            head->set_noteType(list && index >= 0 && index < list->length() ? Dynamic(list->at(index)) : Dynamic());
+            // A missing type is the first of the list.
+            auto index = list ? playrules::chartIndex(type.isNumber() ? type.asFloat() : 0, 0, list->length() - 1)
+                              : std::nullopt;
+            head->set_noteType(index ? Dynamic(list->at(*index)) : Dynamic());
         }
         head->scrollFactor->set(0, 0);
-        int pieces = stepCrochet > 0 ? static_cast<int>(std::floor(head->sustainLength / stepCrochet)) : 0;
+        double hold = playrules::holdLength(head->sustainLength, time, songEnd);
+        if (hold < head->sustainLength) head->sustainLength = hold;
+        chartEnd_ = std::max(chartEnd_, time + hold);
+        int wanted = playrules::holdPieces(hold, stepCrochet, std::numeric_limits<int>::max());
+        int pieces = playrules::holdPieces(hold, stepCrochet, holdPiecesLeft_ - 1);
+        if (pieces < wanted && !holdsCutReported_) {
+            holdsCutReported_ = true;
+            TRACE("The chart's holds need more than ", playrules::MAX_HOLD_PIECES, " pieces; the rest are cut");
+        }
         unspawnNotes->push(head);
         // A speed of 0 would place every piece at infinity; such pieces are left out.
         if (pieces > 0 && r > 0) {
+            holdPiecesLeft_ -= pieces + 1;
             for (int k = 0; k <= pieces; ++k) {
                 Note* prev = unspawnNotes->items.back().get();
                 auto piece = make<Note>(time + stepCrochet * k + stepCrochet / r, lane, prev, true);
@@ -179,6 +213,7 @@ void PlayState::addSectionNotes(const Dynamic& section) {
         std::string typeKey = head->noteType.asString();
         if (noteTypeMap && !noteTypeMap->exists(typeKey)) noteTypeMap->set(typeKey, true);
     }
+    if (skipped) TRACE("Skipped ", skipped, " notes without a usable time or lane");
 }
 
 // The player's notes sit on the right half; the opponent's move aside in middle scroll.

@@ -9,6 +9,7 @@
 #include "PlayStateHelpers.h"
 
 #include "core/Anon.h"
+#include "core/Trace.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/tweens/FlxEase.h"
@@ -204,7 +205,15 @@ void PlayState::startSong() {
         m->pause();
         vocals->pause();
     }
-    songLength = m->get_length();
+    silentSong_ = !m || m->get_length() <= 0;
+    silentSongFinished_ = false;
+    songLength = silentSong_ ? chartEnd_ : m->get_length();
+    if (silentSong_) {
+        std::string key = "songs/" + Paths::formatToSongPath(SONG.get("song").asString()) + "/Inst." + Paths::SOUND_EXT;
+        std::string file = Paths::modFolders(key);
+        if (!Paths::onDisk(file)) file = Paths::getPath(key, Paths::AssetType::SOUND);
+        TRACE("No playable instrumental (", file, "); the song plays silently on the frame clock");
+    }
     TweenOptions opts;
     opts.ease = EaseFunction(FlxEase::circOut);
     auto to = newAnon();

@@ -18,7 +18,6 @@
 #include "flixel/FlxG.h"
 #include "flixel/math/FlxRandom.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
-#include "sys/FileSystem.h"
 
 #include <algorithm>
 
@@ -28,7 +27,7 @@ namespace {
 
 std::string grumbFont() {
     std::string mod = Paths::modFolders("fonts/grumb.ttf");
-    if (FileSystem::exists(mod)) return mod;
+    if (Paths::onDisk(mod)) return mod;
     return "assets/fonts/grumb.ttf";
 }
 
@@ -176,7 +175,7 @@ void PlayState::loadSongValues() {
 bool PlayState::readStageValues() {
     std::string songName = Paths::formatToSongPath(SONG.get("song").asString());
     curStage = SONG.get("stage").asString();
-    if (!curStage.empty() && !safeName(curStage, "stage")) curStage.clear();
+    if (!curStage.empty() && !Paths::isSafeKey(curStage)) curStage.clear();
     if (curStage.empty()) curStage = StageData::stageForSong(songName);
     SONG.set("stage", curStage);
 
@@ -393,7 +392,7 @@ void PlayState::createHealthBarAndTexts() {
     add(healthBar);
 
     songInfo = make<FlxSprite>(-900, 0);
-    if (safeName(curSong, "song card")) songInfo->loadGraphic(Dynamic(Paths::image("cardSong/song-" + curSong)));
+    if (!curSong.empty() && Paths::isSafeKey(curSong)) songInfo->loadGraphic(Dynamic(Paths::image("cardSong/song-" + curSong)));
     songInfo->scale->set(0.55, 0.55);
     songInfo->scrollFactor->set(0, 0);
     songInfo->set_cameras(newArray<Ref<FlxCamera>>({camOther}));

@@ -6,6 +6,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "JivvinLua.h"
+#include "Paths.h"
 #include "PlayStateHelpers.h"
 #include "Std.h"
 
@@ -75,7 +76,7 @@ void PlayState::eventPushed(const Dynamic& event) {
     if (name == "Change Character") {
         // The slot reads as the trigger reads it, so the switch finds its character ready.
         std::string who = event.get("value2").asString();
-        if (!who.empty() && safeName(who, "character")) addCharacterToList(who, characterSlot(event.get("value1").asString()));
+        if (!who.empty() && Paths::isSafeKey(who)) addCharacterToList(who, characterSlot(event.get("value1").asString()));
     } else if (name == "Dadbattle Spotlight") {
         prepareDadbattleSpotlight();
     } else if (name == "Philly Glow") {
@@ -165,8 +166,12 @@ void PlayState::checkEventNote() {
     }
 }
 
-void PlayState::triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2) {
+void PlayState::triggerEventNote(const std::string& eventName, const Dynamic& rawValue1, const Dynamic& rawValue2) {
     if (destroyed_) return;
+    // A script's triggerEvent may leave the values out: the events read them
+    // as "", "onEvent" gets them as they came.
+    const std::string value1 = rawValue1.isNull() ? std::string() : rawValue1.asString();
+    const std::string value2 = rawValue2.isNull() ? std::string() : rawValue2.asString();
     const std::string& e = eventName;
     if (e == "Hey!") {
         heyEvent(value1, value2);
@@ -220,7 +225,7 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
         }
     }
     if (destroyed_) return;
-    callOnLuas("onEvent", newDynArray({Dynamic(eventName), Dynamic(value1), Dynamic(value2)}));
+    callOnLuas("onEvent", newDynArray({Dynamic(eventName), rawValue1, rawValue2}));
 }
 
 // The singer a "Play Animation" or "Alt Idle Animation" value names.
@@ -272,7 +277,7 @@ void PlayState::shakeCamera(const Ref<FlxCamera>& camera, const std::string& val
 }
 
 void PlayState::changeCharacter(int slot, const std::string& name) {
-    if (!name.empty() && !safeName(name, "character")) return;
+    if (!name.empty() && !Paths::isSafeKey(name)) return;
     auto swapIn = [&](const Ref<Character>& old, const Ref<Character>& next) {
         double alpha = old->alpha;
         old->set_alpha(0.00001);

@@ -33,7 +33,7 @@ void PlayState::resyncVocals() {
     if (!m) return;
     if (vocals) vocals->pause();
     m->play();
-    Conductor::songPosition = m->get_time();
+    if (!silentSong_) Conductor::songPosition = m->get_time();
     if (vocals) {
         if (Conductor::songPosition <= vocals->get_length()) vocals->set_time(Conductor::songPosition);
         vocals->play();

@@ -222,6 +222,9 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.method("startCharacterPos", &PlayState::startCharacterPos, {false});
     c.method("cacheCountdown", &PlayState::cacheCountdown);
     c.method("startCountdown", &PlayState::startCountdown);
+    c.method("startDialogue", &PlayState::startDialogue, {Dynamic()});
+    c.method("startVideo", &PlayState::startVideo);
+    c.method("startAndEnd", &PlayState::startAndEnd);
     c.method("clearNotesBefore", &PlayState::clearNotesBefore);
     c.method("updateScore", &PlayState::updateScore, {false});
     c.method("setSongTime", &PlayState::setSongTime);

@@ -19,6 +19,24 @@ int laneOfKey(const Array<Array<int>>& keysArray, int key) {
     return -1;
 }
 
+std::optional<int> chartIndex(double v, int lo, int hi) {
+    if (!std::isfinite(v)) return std::nullopt;
+    double i = std::trunc(v);
+    if (i < lo || i > hi) return std::nullopt;
+    return static_cast<int>(i);
+}
+
+double holdLength(double sustain, double time, double songEnd) {
+    if (!std::isfinite(sustain) || !std::isfinite(time) || !(sustain > 0)) return 0;
+    return std::clamp(songEnd - time, 0.0, sustain);
+}
+
+int holdPieces(double hold, double stepCrochet, int budget) {
+    if (!(stepCrochet > 0) || !std::isfinite(stepCrochet) || !(hold > 0) || budget <= 0) return 0;
+    double pieces = std::floor(hold / stepCrochet);
+    return pieces >= budget ? budget : static_cast<int>(pieces);
+}
+
 double accuracy(double totalNotesHit, int totalPlayed) {
     if (totalPlayed < 1) return 0;
     return std::clamp(totalNotesHit / totalPlayed, 0.0, 1.0);

@@ -12,6 +12,7 @@
 #include "core/Array.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,19 @@ std::string ratingName(double percent, const std::vector<RatingRow>& rows);
 std::string fullComboLabel(int sicks, int goods, int bads, int shits, int misses);
 std::string scoreLine(int score, int misses, const std::string& ratingName, double percent,
                       const std::string& ratingFC);
+
+// Chart numbers. Every number a chart row gives is checked before it becomes
+// an Int or a count.
+//  - chartIndex: the integer part of v when v is finite and within lo..hi.
+//  - holdLength: the hold of a note at `time`, cut at the song's end; 0 for
+//    a hold (or time) that is not a finite number, or one that is negative.
+//  - holdPieces: the sustain pieces of a hold (floor(hold / stepCrochet)),
+//    0 for an unusable step length, and at most `budget`.
+std::optional<int> chartIndex(double v, int lo, int hi);
+double holdLength(double sustain, double time, double songEnd);
+int holdPieces(double hold, double stepCrochet, int budget);
+// Hold pieces one song may build (a hostile chart could ask for millions).
+constexpr int MAX_HOLD_PIECES = 100000;
 
 // Digits shown under a hit: at least three, four from 1000 on.
 std::vector<int> comboDigits(int combo);

@@ -15,7 +15,6 @@
 
 #include "core/Trace.h"
 #include "sys/FileSystem.h"
-#include "sys/io/File.h"
 
 #include <algorithm>
 
@@ -178,14 +177,10 @@ bool PlayState::initLuaShader(const std::string& name, int) {
         for (const std::string& mod : mods->items) folders.insert(folders.begin(), "mods/" + mod + "/shaders/");
     for (const std::string& folder : folders) {
         if (!FileSystem::isDirectory(folder)) continue;
+        // Mod content: a file that leads out of the content folders reads as missing.
         auto read = [](const std::string& path) -> Dynamic {
-            if (!isFile(path)) return Dynamic();
-            try {
-                return Dynamic(File::getContent(path));
-            } catch (const std::exception& e) {
-                TRACE(e.what());
-                return Dynamic();
-            }
+            if (auto text = Paths::readContent(path)) return Dynamic(std::move(*text));
+            return Dynamic();
         };
         Dynamic frag = read(folder + name + ".frag");
         Dynamic vert = read(folder + name + ".vert");

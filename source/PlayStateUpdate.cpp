@@ -137,6 +137,10 @@ void PlayState::advanceSongClock() {
     }
     Conductor::songPosition += FlxG::elapsed * 1000;
     if (paused) return;
+    if (silentSong_ && !silentSongFinished_ && Conductor::songPosition >= songLength) {
+        silentSongFinished_ = true;
+        finishSong();
+    }
     int ticks = FlxG::game ? FlxG::game->ticks : 0;
     songTime += ticks - previousFrameTime;
     previousFrameTime = ticks;

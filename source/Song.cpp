@@ -4,21 +4,21 @@
 #include "StageData.h"
 #include "StringTools.h"
 #include "haxe/Json.h"
-#include "sys/FileSystem.h"
-#include "sys/io/File.h"
 
 Song::Song(const std::string& song, const DynArray& notes, double bpm) : song(song), notes(notes), bpm(bpm) {}
 
 Dynamic Song::loadFromJson(std::string_view jsonInput, std::string_view folder) {
     std::string key = "data/" + Paths::formatToSongPath(folder) + "/" + Paths::formatToSongPath(jsonInput) + ".json";
     std::string path = Paths::modFolders(key);
-    if (!FileSystem::exists(path) || FileSystem::isDirectory(path)) {
+    if (!Paths::isContentFile(path)) {
         path = Paths::getPath(key, Paths::AssetType::TEXT);
         if (path.empty()) throw RuntimeError("Could not read file data/" + std::string(folder) + "/" + std::string(jsonInput));
         // A library identifier names the file after its prefix.
         if (size_t colon = path.find(':'); colon != std::string::npos) path = path.substr(colon + 1);
     }
-    std::string rawJson = StringTools::trim(File::getContent(path));
+    auto text = Paths::readContent(path);
+    if (!text) throw RuntimeError("Could not read file " + path);
+    std::string rawJson = StringTools::trim(*text);
     size_t end = rawJson.rfind('}');
     if (end == std::string::npos) throw RuntimeError(path + ": no closing brace; the chart is empty or cut short");
     rawJson.resize(end + 1);

@@ -4,8 +4,6 @@
 #include "StringTools.h"
 #include "core/Trace.h"
 #include "haxe/Json.h"
-#include "sys/FileSystem.h"
-#include "sys/io/File.h"
 
 std::string StageData::forceNextDirectory;
 
@@ -39,12 +37,14 @@ Dynamic StageData::getStageFile(std::string_view stage) {
     std::string key = "stages/" + std::string(stage) + ".json";
     if (!Paths::isSafeKey(key)) return Dynamic();
     std::string path = Paths::modFolders(key);
-    if (!FileSystem::exists(path) || FileSystem::isDirectory(path)) {
+    if (!Paths::isContentFile(path)) {
         path = "assets/" + key;
-        if (!FileSystem::exists(path) || FileSystem::isDirectory(path)) return Dynamic();
+        if (!Paths::isContentFile(path)) return Dynamic();
     }
     try {
-        Dynamic record = Json::parse(File::getContent(path), path);
+        auto text = Paths::readContent(path);
+        if (!text) throw RuntimeError("Could not read file " + path);
+        Dynamic record = Json::parse(*text, path);
         if (!record.isAnon()) {
             TRACE("Stage file ", path, " is not an object; using the built-in stage");
             return Dynamic();

@@ -66,11 +66,12 @@ Dynamic WeekData::createWeekFile() {
 }
 
 Dynamic WeekData::getWeekFile(std::string_view path) {
-    if (!FileSystem::exists(path) || FileSystem::isDirectory(path)) return Dynamic();
+    if (!Paths::isContentFile(path)) return Dynamic();
     try {
-        std::string text = File::getContent(path);
-        if (text.empty()) return Dynamic();
-        Dynamic week = Json::parse(text, path);
+        auto text = Paths::readContent(path);
+        if (!text) throw RuntimeError("Could not read file " + std::string(path));
+        if (text->empty()) return Dynamic();
+        Dynamic week = Json::parse(*text, path);
         if (!week.isAnon()) {
             TRACE("Skipping week file ", std::string(path), ": not an object");
             return Dynamic();
@@ -100,7 +101,7 @@ void WeekData::reloadWeekFiles(const Dynamic& isStoryModeArg) {
                 continue;
             }
             std::string candidate = "mods/" + name;
-            if (!name.empty() && Paths::isSafeName(name) && FileSystem::isDirectory(candidate) &&
+            if (!name.empty() && Paths::isSafeName(name) && FileSystem::isDirectory(candidate) && Paths::onDisk(candidate) &&
                 !Paths::ignoreModFolders->contains(name) && !disabledMods->contains(name) &&
                 !directories->contains(candidate + "/"))
                 directories->push(candidate + "/");
@@ -128,10 +129,10 @@ void WeekData::reloadWeekFiles(const Dynamic& isStoryModeArg) {
     for (int i = 0; i < directories->length(); ++i) {
         const std::string dir = directories->items[static_cast<size_t>(i)];
         std::string weeksDir = dir + "weeks/";
-        if (!FileSystem::exists(weeksDir)) continue;
+        if (!Paths::onDisk(weeksDir)) continue;
         for (auto entries = CoolUtil::coolTextFile(weeksDir + "weekList.txt"); const auto& name : entries->items) {
             std::string path = weeksDir + name + ".json";
-            if (Paths::isSafeKey(name) && FileSystem::exists(path)) addWeek(name, path, dir, i, originalLength);
+            if (Paths::isSafeKey(name) && Paths::onDisk(path)) addWeek(name, path, dir, i, originalLength);
         }
         for (auto entries = FileSystem::readDirectory(weeksDir); const auto& entry : entries->items) {
             std::string path = weeksDir + entry;

@@ -10,6 +10,10 @@
 #include <cstring>
 #include <new>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 struct MemSource {
     const unsigned char* data;
@@ -193,8 +197,17 @@ std::shared_ptr<PcmData> OggDecoder::resample(std::shared_ptr<PcmData> pcm, int 
 }
 
 std::shared_ptr<PcmData> OggDecoder::decodeFile(const std::string& path, std::string& error, const Limits& limits) {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    // Regular files only, opened without blocking (a FIFO would wait for a writer).
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        error = fd < 0 ? "file not found" : "not a regular file";
+        return nullptr;
+    }
+    FILE* f = ::fdopen(fd, "rb");
     if (!f) {
+        ::close(fd);
         error = "file not found";
         return nullptr;
     }

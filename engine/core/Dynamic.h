@@ -241,10 +241,14 @@ class Args {
 public:
     Args() noexcept = default;
     // Argument lists live for the call they are built for.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winit-list-lifetime"
+#endif
     Args(std::initializer_list<Dynamic> l) noexcept : data_(l.begin()), size_(l.size()) {}
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
     Args(const std::vector<Dynamic>& v) noexcept : data_(v.data()), size_(v.size()) {}
     Args(const Dynamic* d, size_t n) noexcept : data_(d), size_(n) {}
     size_t size() const noexcept { return size_; }

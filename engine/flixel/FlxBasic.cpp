@@ -22,6 +22,11 @@ REFLECT_CLASS(FlxBasic, Object, "flixel.FlxBasic") {
     c.method("destroy", &FlxBasic::destroy);
 }
 
+FlxBasic::FlxBasic() = default;
+FlxBasic::~FlxBasic() = default;
+
+void FlxBasic::set_cameras(Array<Ref<FlxCamera>> list) { cameras = std::move(list); }
+
 void FlxBasic::update(double) {}
 void FlxBasic::draw() {}
 

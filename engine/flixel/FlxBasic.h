@@ -16,7 +16,9 @@ class FlxCamera;
 class FlxBasic : public Object {
     REFLECT_CLASS_DECL(FlxBasic)
 public:
-    FlxBasic() = default;
+    // Out of line: the camera list's type is complete only there.
+    FlxBasic();
+    ~FlxBasic() override;
 
     int ID = -1;
     bool active = true;
@@ -36,7 +38,7 @@ public:
     // Setters that groups override to pass the value down.
     virtual void set_visible(bool v) { visible = v; }
     virtual void set_active(bool v) { active = v; }
-    virtual void set_cameras(Array<Ref<FlxCamera>> list) { cameras = std::move(list); }
+    virtual void set_cameras(Array<Ref<FlxCamera>> list);
     // The first camera this object draws on; setting it sets a one-camera list.
     Ref<FlxCamera> get_camera() const;
     void set_camera(const Ref<FlxCamera>& cam);

@@ -31,12 +31,33 @@ bool isHeadlessDriver() {
     const char* d = SDL_GetCurrentVideoDriver();
     return d && (std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0);
 }
+
+std::string lastError_;
+
+std::unique_ptr<Window> refuse(std::string why) {
+    TRACE(why);
+    lastError_ = std::move(why);
+    return nullptr;
+}
 }  // namespace
 
+bool Window::headlessWithoutAsking(const char* driver, const char* asked) {
+    bool headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    return headless && !(asked && std::strstr(asked, driver));
+}
+
+const std::string& Window::lastError() { return lastError_; }
+
 std::unique_ptr<Window> Window::open(int width, int height, bool hidden, const std::string& title) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        TRACE("Could not start video: ", SDL_GetError());
-        return nullptr;
+    lastError_.clear();
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return refuse(std::string("Could not start video: ") + SDL_GetError());
+    // With no display at all SDL falls back to a driver that shows nothing;
+    // the game would run unseen. Only an explicit request runs that way.
+    if (headlessWithoutAsking(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return refuse("No display found (no X server or Wayland display). Set SDL_VIDEODRIVER=offscreen to run "
+                      "without a window.");
     }
 #if defined(__SANITIZE_ADDRESS__)
     // Unloading the GL driver when the last window closes leaves its own
@@ -58,15 +79,9 @@ std::unique_ptr<Window> Window::open(int width, int height, bool hidden, const s
     if (hidden) flags |= SDL_WINDOW_HIDDEN;
     std::unique_ptr<Window> w(new Window());
     w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!w->window_) {
-        TRACE("Could not open the window: ", SDL_GetError());
-        return nullptr;
-    }
+    if (!w->window_) return refuse(std::string("Could not open the window: ") + SDL_GetError());
     w->context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->context_) {
-        TRACE("Could not create the GL context: ", SDL_GetError());
-        return nullptr;
-    }
+    if (!w->context_) return refuse(std::string("Could not create the GL context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(w->window_, w->context_);
     SDL_GL_SetSwapInterval(0);
     w->headless_ = isHeadlessDriver();

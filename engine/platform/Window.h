@@ -8,7 +8,9 @@
 // scaled to fit the window, keeping its aspect ratio, with black bars.
 //
 // Headless runs use SDL's offscreen driver (SDL_VIDEODRIVER=offscreen): the
-// same code path, nothing shown.
+// same code path, nothing shown. Only an explicit request runs headless: with
+// no display at all (no X server, no Wayland, no driver chosen) open() fails
+// with a message saying so, instead of running unseen.
 #include "core/Object.h"
 
 #include <cstdint>
@@ -26,7 +28,8 @@ namespace platform {
 
 class Window {
 public:
-    // Opens the window and context; null (with a trace line) when it cannot.
+    // Opens the window and context; null (with a trace line, also kept as
+    // lastError()) when it cannot.
     static std::unique_ptr<Window> open(int width = 1280, int height = 720, bool hidden = false,
                                         const std::string& title = "Grumb Face Jivvin'");
     ~Window();
@@ -34,6 +37,10 @@ public:
     Window& operator=(const Window&) = delete;
 
     static Window* current() { return current_; }
+    static const std::string& lastError();
+    // A headless driver that the video driver setting (hint or environment)
+    // did not name.
+    static bool headlessWithoutAsking(const char* driver, const char* asked);
     SDL_Window* sdl() const { return window_; }
     render::GLRenderer& renderer() { return *renderer_; }
 

@@ -1,6 +1,7 @@
 #include "sys/FileSystem.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -52,6 +53,27 @@ bool FileSystem::rename(std::string_view from, std::string_view to) {
     std::error_code ec;
     fs::rename(toPath(from), toPath(to), ec);
     return !ec;
+}
+
+const char* FileSystem::unsafePathReason(std::string_view key) noexcept {
+    if (!key.empty() && key.front() == '/') return "absolute path";
+    if (key.size() >= 2 && key[1] == ':' && std::isalpha(static_cast<unsigned char>(key[0]))) return "drive name";
+    if (key.find('\\') != std::string_view::npos) return "backslash";
+    for (char ch : key)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) return "control character";
+    // "a/../b" and "a//b" are refused; a trailing slash names a folder.
+    for (size_t start = 0;;) {
+        size_t end = key.find('/', start);
+        std::string_view part = key.substr(start, end == std::string_view::npos ? end : end - start);
+        if (part == "..") return "\"..\" component";
+        if (part.empty() && end != std::string_view::npos) return "empty component";
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    // Readers strip a "library:" prefix: what follows must pass too.
+    if (size_t colon = key.find(':'); colon != std::string_view::npos)
+        if (const char* why = unsafePathReason(key.substr(colon + 1))) return why;
+    return nullptr;
 }
 
 std::string FileSystem::absolutePath(std::string_view path) {

@@ -10,6 +10,15 @@
 //                    failure
 //  deleteFile        removes a file (not a folder); false on failure
 //  deleteDirectory   removes an empty folder; false on failure
+//
+//  unsafePathReason  the one rule for relative paths built from content
+//                    (keys, names, "library:path" ids): why the path could
+//                    name something outside the folder it is taken in (an
+//                    absolute path, a drive name, a backslash, a control
+//                    character, a ".." or empty inner component, or any of
+//                    these in the part after a "library:" prefix), or null
+//                    when it cannot. A trailing slash names a folder and is
+//                    fine. The game checks through Paths::isSafeKey.
 #include "core/Array.h"
 #include "core/Object.h"
 
@@ -26,6 +35,7 @@ public:
     static bool deleteFile(std::string_view path);
     static bool deleteDirectory(std::string_view path);
     static bool rename(std::string_view from, std::string_view to);
+    static const char* unsafePathReason(std::string_view path) noexcept;
     // The absolute form of a path (no existence test).
     static std::string absolutePath(std::string_view path);
 };

@@ -3,6 +3,7 @@
 #include "Conductor.h"
 
 #include "core/Anon.h"
+#include "audio/PcmData.h"
 #include "lime/media/AudioBuffer.h"
 
 #include <algorithm>
@@ -135,41 +136,62 @@ void addInto(const Slices& lists, int side, int which, int slice, double v) {
 
 Slices waveformData(const AudioBuffer* buffer, double startMs, double endMs, double scale, Slices lists,
                     double count) {
-    if (!buffer || buffer->get_dataLength() <= 0) return newSlices();
+    if (!buffer || buffer->get_dataLength() <= 0 || !buffer->pcm()) return newSlices();
     if (!lists) lists = newSlices();
     double perMs = buffer->get_sampleRate() / 1000.0;
     int64_t index = static_cast<int64_t>(std::trunc(startMs * perMs));
     double total = (endMs - startMs) * perMs;
     double slice = std::trunc(total / count);
     // Fewer samples than slices: nothing would be written.
-    if (!(count >= 1) || !(slice >= 1) || !std::isfinite(slice)) return lists;
-    int64_t sliceLength = static_cast<int64_t>(slice);
-    int channels = buffer->get_channels();
-    int64_t end = static_cast<int64_t>(buffer->get_dataLength()) - 1;
+    if (!(count >= 1) || !(slice >= 1) || !std::isfinite(slice) || slice > 1e15) return lists;
+    const int64_t sliceLength = static_cast<int64_t>(slice);
+    const PcmData& pcm = *buffer->pcm();
+    const int channels = pcm.channels;
+    const int64_t frames = pcm.frames();
+    const int16_t* data = pcm.samples.data();
+    // The walk runs to the data's length in bytes (past the last frame, where samples read 0).
+    const int64_t end = static_cast<int64_t>(buffer->get_dataLength()) - 1;
+    const bool mono = channels < 2;
 
-    double lmin = 0, lmax = 0, rmin = 0, rmax = 0;
+    // The running extremes as raw samples (divided by 65535 when a slice closes).
+    int lmin = 0, lmax = 0, rmin = 0, rmax = 0;
     int done = 0;
+    int64_t phase = ((index % sliceLength) + sliceLength) % sliceLength;  // index modulo the slice length
+    auto close = [&] {
+        ++done;
+        double lo = std::abs(lmin / 65535.0), hi = lmax / 65535.0;
+        addInto(lists, 0, 0, done, lo * scale);
+        addInto(lists, 0, 1, done, hi * scale);
+        addInto(lists, 1, 0, done, (mono ? lo : std::abs(rmin / 65535.0)) * scale);
+        addInto(lists, 1, 1, done, (mono ? hi : rmax / 65535.0) * scale);
+        lmin = lmax = rmin = rmax = 0;
+    };
     while (index < end) {
+        if (index >= frames) {
+            // Only silence is left: straight to the next slice boundary.
+            int64_t step = phase == 0 ? 0 : sliceLength - phase;
+            index += step;
+            if (index >= end) break;
+            close();
+            ++index;
+            phase = 1 % sliceLength;
+            if (done > count) break;
+            continue;
+        }
         if (index >= 0) {
-            double left = buffer->sampleAt(index, 0) / 65535.0;
-            if (left > 0 && left > lmax) lmax = left;
-            if (left < 0 && left < lmin) lmin = left;
-            if (channels >= 2) {
-                double right = buffer->sampleAt(index, 1) / 65535.0;
-                if (right > 0 && right > rmax) rmax = right;
-                if (right < 0 && right < rmin) rmin = right;
+            const int16_t* frame = data + index * channels;
+            int left = frame[0];
+            lmax = std::max(lmax, left);
+            lmin = std::min(lmin, left);
+            if (!mono) {
+                int right = frame[1];
+                rmax = std::max(rmax, right);
+                rmin = std::min(rmin, right);
             }
         }
-        if (index % sliceLength == 0) {
-            ++done;
-            bool mono = channels < 2;
-            addInto(lists, 0, 0, done, std::abs(lmin) * scale);
-            addInto(lists, 0, 1, done, lmax * scale);
-            addInto(lists, 1, 0, done, std::abs(mono ? lmin : rmin) * scale);
-            addInto(lists, 1, 1, done, (mono ? lmax : rmax) * scale);
-            lmin = lmax = rmin = rmax = 0;
-        }
+        if (phase == 0) close();
         ++index;
+        if (++phase == sliceLength) phase = 0;
         if (done > count) break;
     }
     return lists;

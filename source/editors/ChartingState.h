@@ -53,6 +53,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 class ChartingState : public MusicBeatState {
     REFLECT_CLASS_DECL(ChartingState)
@@ -294,7 +295,7 @@ private:
     void writeInfoText();
     void openTestPlay();
     void playChart();
-    bool openEditorMenu();
+    void openEditorMenu();
     // ChartingStateSongTab.cpp
     void ask(std::function<void()> action, const std::string& message);
     // ChartingStateGrid.cpp
@@ -313,4 +314,18 @@ private:
     Ref<FlxUICheckBox> checkVoices_;
     Ref<FlxTypedGroup<FlxText>> helpLines_;
     bool leaving_ = false;
+    // What the waveform canvas shows, so an unchanged one is not drawn again.
+    struct WaveKey {
+        double start = 0, end = 0;
+        int height = 0;
+        bool inst = false, voices = false;
+        const void* instBuffer = nullptr;
+        const void* voicesBuffer = nullptr;
+        bool operator==(const WaveKey&) const = default;
+    };
+    WaveKey shownWave_;
+    bool waveShown_ = false;
+    // Icon names by character, read once per screen; the label font's path.
+    std::unordered_map<std::string, std::string> icons_;
+    std::string labelFont_;
 };

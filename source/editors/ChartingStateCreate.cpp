@@ -311,6 +311,7 @@ void ChartingState::loadJson(const std::string& song) {
 }
 
 std::string ChartingState::loadHealthIconFromCharacter(const std::string& character) {
+    if (auto it = icons_.find(character); it != icons_.end()) return it->second;
     std::string file = "characters/" + character + ".json";
     std::string path;
     if (Paths::isSafeKey(file)) {
@@ -327,8 +328,11 @@ std::string ChartingState::loadHealthIconFromCharacter(const std::string& charac
             TRACE("Could not read the icon of ", character, ": ", e.what());
         }
     }
-    if (icon.isString() && !icon.str().empty()) return icon.str();
-    return character.empty() ? std::string("face") : character;
+    std::string name = icon.isString() && !icon.str().empty() ? icon.str()
+                       : character.empty()                   ? std::string("face")
+                                                             : character;
+    icons_[character] = name;
+    return name;
 }
 
 void ChartingState::updateHeads() {

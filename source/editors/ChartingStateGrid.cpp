@@ -164,7 +164,8 @@ void ChartingState::updateGrid() {
 
     Conductor::changeBPM(chartrules::sectionTempo(_song, curSec, Conductor::bpm));
 
-    std::string font = Paths::font("grumb.ttf");
+    if (labelFont_.empty()) labelFont_ = Paths::font("grumb.ttf");
+    const std::string& font = labelFont_;
     Dynamic sec = shownSection();
     if (ArrayBase* list = rows(sec.get("sectionNotes"))) {
         bool mustHit = sec.get("mustHitSection").asBool();

@@ -8,7 +8,6 @@
 #include "CoolUtil.h"
 #include "FlxUIDropDownMenuCustom.h"
 #include "LoadingState.h"
-#include "MenuTargets.h"
 #include "Note.h"
 #include "Paths.h"
 #include "PlayState.h"
@@ -16,6 +15,7 @@
 #include "StrumNote.h"
 #include "TitleState.h"
 #include "editors/ChartingRules.h"
+#include "editors/MasterEditorMenu.h"
 
 #include "core/ClassInfo.h"
 #include "core/Trace.h"
@@ -213,7 +213,10 @@ bool ChartingState::handleKeys(double) {
         if (justPressed(FlxKey::E)) changeNoteSustain(Conductor::stepCrochet);
         if (justPressed(FlxKey::Q)) changeNoteSustain(-Conductor::stepCrochet);
     }
-    if (justPressed(FlxKey::BACKSPACE) && openEditorMenu()) return true;
+    if (justPressed(FlxKey::BACKSPACE)) {
+        openEditorMenu();
+        return true;
+    }
     if (justPressed(FlxKey::Z)) {
         if (pressed(FlxKey::CONTROL)) {
             undo();
@@ -425,12 +428,9 @@ void ChartingState::playChart() {
     LoadingState::loadAndSwitchState(make<PlayState>());
 }
 
-bool ChartingState::openEditorMenu() {
-    Ref<FlxState> menu = MenuTargets::screen("editors.MasterEditorMenu");
-    if (!menu) return false;
+void ChartingState::openEditorMenu() {
     leaving_ = true;
-    MusicBeatState::switchState(menu);
+    MusicBeatState::switchState(make<MasterEditorMenu>());
     if (FlxG::sound) FlxG::sound->playMusic(Dynamic(Paths::music("freakyMenu")), 1, true);
     if (FlxG::mouse) FlxG::mouse->set_visible(false);
-    return true;
 }

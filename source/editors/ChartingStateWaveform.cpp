@@ -30,12 +30,21 @@ void ChartingState::updateWaveform() {
     auto* canvas = dynamic_cast<ChartWaveform*>(waveformSprite.get());
     if (!canvas) return;
     int gridHeight = gridBG ? toInt(std::trunc(gridBG->height)) : FlxG::height;
+    Dynamic saved = FlxG::save ? FlxG::save->data : Dynamic();
+    double steps = roundToInt(getSectionBeats().asFloat() * 4);
+    double start = sectionStartTime();
+    double end = start + Conductor::stepCrochet * steps;
+    WaveKey key{start, end, gridHeight, saved.get("chart_waveformInst").asBool(), saved.get("chart_waveformVoices").asBool(),
+                bufferOf(FlxG::sound ? FlxG::sound->music : Ref<FlxSound>()).get(), bufferOf(vocals).get()};
+    // The canvas already shows exactly this.
+    if (waveShown_ && key == shownWave_) return;
+    shownWave_ = key;
+    waveShown_ = true;
     if (waveformPrinted) {
         canvas->resetCanvas(toInt(std::trunc(GRID_SIZE * 8.0)), gridHeight);
         waveformPrinted = false;
     }
-    Dynamic data = FlxG::save ? FlxG::save->data : Dynamic();
-    bool inst = data.get("chart_waveformInst").asBool(), voices = data.get("chart_waveformVoices").asBool();
+    bool inst = key.inst, voices = key.voices;
     if (!inst && !voices) return;
 
     if (!wavData) wavData = chartrules::newSlices();
@@ -44,9 +53,6 @@ void ChartingState::updateWaveform() {
             for (const auto& list : side->items)
                 if (list) list->clear();
 
-    double steps = roundToInt(getSectionBeats().asFloat() * 4);
-    double start = sectionStartTime();
-    double end = start + Conductor::stepCrochet * steps;
     if (inst && FlxG::sound)
         if (Ref<AudioBuffer> b = bufferOf(FlxG::sound->music))
             wavData = waveformData(b, Dynamic(), start, end, 1, wavData, gridHeight);

@@ -3,6 +3,8 @@
 // weekday-evening achievement.
 #include "MenuFixture.h"
 
+#include "CreditsState.h"
+
 #include "flixel/FlxCamera.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
@@ -119,18 +121,16 @@ TEST_F(MainMenuTest, EntriesWithoutTheirScreenOnlyTrace) {
     EXPECT_EQ(std::count_if(traces.begin(), traces.end(),
                             [](const std::string& l) { return l.find("No page is set") != std::string::npos; }),
               2);
-    press(FlxKey::DOWN);  // credits
-    press(FlxKey::ENTER);
-    EXPECT_TRUE(traced("CreditsState is not in this build yet"));
-    traces.clear();
-    press(FlxKey::SEVEN);  // the editors' hub
-    EXPECT_TRUE(traced("editors.MasterEditorMenu is not in this build yet"));
     EXPECT_FALSE(menu->selectedSomethin);
     step(120);
     EXPECT_TRUE(now<MainMenuState>());
-    // Still live.
-    press(FlxKey::UP);
-    EXPECT_EQ(MainMenuState::curSelected, 3);
+    // Still live; the credits entry opens its screen after the confirm delay.
+    press(FlxKey::DOWN);
+    EXPECT_EQ(MainMenuState::curSelected, 4);
+    press(FlxKey::ENTER);
+    EXPECT_TRUE(menu->selectedSomethin);
+    skipWipes();
+    EXPECT_TRUE(stepUntil<CreditsState>(70));
 }
 
 TEST_F(MainMenuTest, WeekdayEveningAchievementIsGrantedOnce) {
@@ -141,6 +141,7 @@ TEST_F(MainMenuTest, WeekdayEveningAchievementIsGrantedOnce) {
     for (const Case& c : {Case{5, 17, false}, Case{4, 20, false}, Case{5, 18, true}, Case{5, 23, true}}) {
         SCOPED_TRACE(std::to_string(c.wday) + " " + std::to_string(c.hour));
         Achievements::achievementsMap = newMap<std::string, bool>();
+        FlxG::save->data.set("achievementsMap", Dynamic());  // the menu loads the stored unlocks
         traces.clear();
         MainMenuState::localTime = [c] {
             std::tm t{};

@@ -3,6 +3,11 @@
 // output for review.
 #include "MenuFixture.h"
 
+#include "CreditsState.h"
+#include "Discord.h"
+#include "FlashingState.h"
+#include "TitleState.h"
+
 #include "openfl/display/BitmapData.h"
 #include "platform/Window.h"
 #include "render/GLRenderer.h"
@@ -64,6 +69,53 @@ TEST_F(MenuScreensTest, MainAndStoryMenusDrawTheirItems) {
     EXPECT_GT(colours(*freeplay, 0, 250, 1000, 480), 10u);  // the selected row and its icon
     EXPECT_GT(colours(*freeplay, 900, 0, 1280, 66), 2u);    // the score block
     EXPECT_TRUE(isRgb(*freeplay, 5, 715, 0x000000) || !isRgb(*freeplay, 5, 715, 0xFFFFFF));
+}
+
+TEST_F(MenuScreensTest, AchievementPopUpDrawsAboveTheMainMenu) {
+    ASSERT_TRUE(window);
+    MainMenuState::localTime = [] {
+        std::tm t{};
+        t.tm_wday = 5;  // a Friday evening
+        t.tm_hour = 21;
+        return t;
+    };
+    start<MainMenuState>();
+    step(60);  // fully shown from 0.5 s to 3 s
+    auto menu = shot("achievement");
+    EXPECT_TRUE(isRgb(*menu, 65, 55, 0x000000));      // the box
+    EXPECT_TRUE(isRgb(*menu, 475, 165, 0x000000));
+    EXPECT_GT(colours(*menu, 70, 60, 170, 160), 3u);   // the icon
+    EXPECT_GT(colours(*menu, 190, 76, 470, 130), 1u);  // name and description
+}
+
+TEST_F(MenuScreensTest, CreditsAndTitleScreensDraw) {
+    ASSERT_TRUE(window);
+    start<CreditsState>();
+    step(90);  // rows in place, the tint and the description settled
+    auto credits = shot("credits");
+    EXPECT_GT(colours(*credits, 0, 250, 1280, 420), 10u);  // the selected name and its icon
+    EXPECT_GT(colours(*credits, 0, 560, 1280, 720), 2u);   // the description box
+    EXPECT_FALSE(isRgb(*credits, 640, 100, 0x000000));
+
+    // The title: its intro on black first, then the title itself.
+    FlashingState::leftState = true;
+    TitleState::initialized = false;
+    TitleState::closedState = false;
+    skipWipes();
+    start<TitleState>();
+    for (int i = 0; i < 60 * 6 && now<TitleState>()->sickBeats < 4; ++i) step();
+    auto intro = shot("title-intro");
+    EXPECT_TRUE(isRgb(*intro, 20, 20, 0x000000));
+    EXPECT_GT(colours(*intro, 0, 180, 1280, 480), 2u);  // the credit lines
+    press(FlxKey::ENTER);  // cut to the title
+    step(300);             // past the white flash
+    auto title = shot("title");
+    EXPECT_GT(colours(*title, 0, 0, 1280, 720), 20u);
+    EXPECT_GT(colours(*title, 0, 560, 1280, 720), 3u);  // the prompt
+    TitleState::initialized = false;
+    FlashingState::leftState = false;
+    DiscordClient::shutdown();
+    DiscordClient::isInitialized = false;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
 #include "flixel/system/frontEnds/BitmapFrontEnd.h"
 #include "openfl/display/BitmapData.h"
+#include "openfl/utils/AssetCache.h"
 #include "openfl/utils/AssetManifest.h"
 #include "openfl/utils/Assets.h"
 
@@ -105,6 +106,30 @@ TEST_F(PathsCacheTest, ReleaseOperations) {
     EXPECT_TRUE(again->destroyed);
     EXPECT_FALSE(excluded->destroyed);
     EXPECT_EQ(Paths::currentTrackedAssets->size(), 1);
+}
+
+TEST_F(PathsCacheTest, ADamagedImageIsDecodedOnceUntilTheCachesAreCleared) {
+    write("mods/images/broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not really a picture");
+    auto decodes = [&] {
+        int n = 0;
+        for (const auto& l : traces) n += l.find("Could not read image mods/images/broken.png") != std::string::npos;
+        return n;
+    };
+    for (int i = 0; i < 291; ++i) EXPECT_FALSE(Paths::image("broken"));
+    EXPECT_FALSE(FlxG::bitmap->add(Dynamic("mods/images/broken.png")));
+    EXPECT_EQ(decodes(), 1);
+    // Clearing the caches (as every screen does when it opens) tries it again.
+    Paths::clearStoredMemory();
+    EXPECT_FALSE(Paths::image("broken"));
+    EXPECT_EQ(decodes(), 2);
+    FlxG::bitmap->clearCache();
+    EXPECT_FALSE(Paths::image("broken"));
+    EXPECT_EQ(decodes(), 3);
+    // Mended meanwhile: the next attempt after a clear reads it.
+    copyFromProject("assets/images/bad.png", "mods/images/broken.png");
+    EXPECT_FALSE(Paths::image("broken"));
+    openfl::Assets::cache->clear();
+    EXPECT_TRUE(Paths::image("broken"));
 }
 
 TEST_F(PathsCacheTest, AtlasesPairAnImageWithItsDescription) {

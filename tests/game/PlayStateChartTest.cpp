@@ -1,7 +1,13 @@
 // Chart records turned into notes and timed events.
 #include "PlayStateFixture.h"
 
+#include "PlayStateRules.h"
 #include "core/Anon.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -196,4 +202,80 @@ TEST_F(ChartTest, ZeroSpeedAddsNoPiecesAndKeepsTheKillOffset) {
     EXPECT_DOUBLE_EQ(p->noteKillOffset, 350);
     EXPECT_EQ(p->unspawnNotes->length(), 1);
     p->destroy();
+}
+
+TEST_F(ChartTest, HugeAndUnusableChartNumbersStayBounded) {
+    // Tutorial's instrumental sets the song's end; every hold stops there.
+    Dynamic song = makeChart({{true, false,
+                               {{1000, 0, 1e9}, {2000, 1, 1e300}, {3000, 2, std::nan("")}, {4000, 3, -INFINITY},
+                                {5000, 0, 300, 1e20}, {5500, 1, 0, -1e20}, {std::nan(""), 2, 0}, {6000, INFINITY, 0},
+                                {INFINITY, 3, 0}}}});
+    song.set("song", "Tutorial");
+    traces.clear();
+    auto p = generate(song);
+    double songEnd = Paths::inst("Tutorial")->get_length();
+    ASSERT_GT(songEnd, 10000);
+    std::map<double, Ref<Note>> heads;
+    int pieces = 0;
+    for (const auto& n : p->unspawnNotes->items) {
+        if (n->isSustainNote) ++pieces;
+        else heads[n->strumTime] = n;
+    }
+    ASSERT_EQ(heads.size(), 6u);  // the rows without a usable time or lane are skipped
+    EXPECT_DOUBLE_EQ(heads[1000]->sustainLength, songEnd - 1000);
+    EXPECT_DOUBLE_EQ(heads[2000]->sustainLength, songEnd - 2000);
+    EXPECT_EQ(heads[1000]->tail->length(), static_cast<int>((songEnd - 1000) / 150) + 1);
+    EXPECT_EQ(heads[3000]->sustainLength, 0);
+    EXPECT_EQ(heads[3000]->tail->length(), 0);
+    EXPECT_EQ(heads[4000]->tail->length(), 0);
+    EXPECT_TRUE(heads[5000]->noteType.isNull());  // a type index past the list
+    EXPECT_TRUE(heads[5500]->noteType.isNull());
+    EXPECT_LT(pieces, 2 * static_cast<int>(songEnd / 150) + 10);
+    bool skippedTraced = false;
+    for (const auto& l : traces) skippedTraced |= l.find("Skipped 3 notes without a usable time or lane") != std::string::npos;
+    EXPECT_TRUE(skippedTraced);
+    p->destroy();
+}
+
+TEST(ChartRules, HoldLengthsPiecesAndIndexes) {
+    using namespace playrules;
+    EXPECT_EQ(chartIndex(2.9, 0, 3), 2);
+    EXPECT_EQ(chartIndex(-0.5, 0, 3), 0);
+    EXPECT_FALSE(chartIndex(4, 0, 3));
+    EXPECT_FALSE(chartIndex(1e20, 0, 3));
+    EXPECT_FALSE(chartIndex(std::nan(""), 0, 3));
+    EXPECT_DOUBLE_EQ(holdLength(1e300, 1000, 60000), 59000);
+    EXPECT_DOUBLE_EQ(holdLength(500, 1000, 60000), 500);
+    EXPECT_DOUBLE_EQ(holdLength(500, 70000, 60000), 0);
+    EXPECT_DOUBLE_EQ(holdLength(INFINITY, 0, 60000), 0);
+    EXPECT_DOUBLE_EQ(holdLength(500, std::nan(""), 60000), 0);
+    EXPECT_EQ(holdPieces(600, 150, 1000), 4);
+    EXPECT_EQ(holdPieces(600, 0, 1000), 0);
+    EXPECT_EQ(holdPieces(600, std::nan(""), 1000), 0);
+    // A tempo so fast that a step lasts next to nothing: the budget bounds the pieces.
+    EXPECT_EQ(holdPieces(1000, 1.5e-298, MAX_HOLD_PIECES), MAX_HOLD_PIECES);
+    EXPECT_EQ(holdPieces(1000, 150, 0), 0);
+}
+
+TEST_F(ChartTest, ACutShortEventsFileCostsOnlyItsEvents) {
+    namespace fs = std::filesystem;
+    fs::path project = fs::current_path();
+    fs::path scratch = fs::temp_directory_path() / ("jivvin-events-" + std::to_string(::getpid()));
+    fs::create_directories(scratch / "mods/data/no-such-song");
+    fs::current_path(scratch);
+    for (const char* text : {R"({"song": {"events": [[1000, [["Hey!", "", ""]]], [2000, [[)", "", "[]"}) {
+        std::ofstream(scratch / "mods/data/no-such-song/events.json") << text;
+        traces.clear();
+        Ref<PlayState> p;
+        EXPECT_NO_THROW(p = generate(makeChart({{}}, 1, {eventRow(3000, {{"Chart Event", "", ""}})}))) << text;
+        ASSERT_TRUE(p);
+        ASSERT_EQ(p->eventNotes->length(), 1) << text;
+        EXPECT_EQ(p->eventNotes->at(0).get("event").toString(), "Chart Event");
+        bool traced = false;
+        for (const auto& l : traces) traced |= l.find("without its events file") != std::string::npos;
+        EXPECT_TRUE(traced) << text;
+        p->destroy();
+    }
+    fs::current_path(project);
+    fs::remove_all(scratch);
 }

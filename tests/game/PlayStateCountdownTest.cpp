@@ -215,13 +215,6 @@ TEST_F(PlayStateTest, SongPositionAndNoteListControl) {
 }
 
 TEST_F(PlayStateTest, RefusedNamesAndADestroyedPlayState) {
-    for (const char* bad : {"../secret", "/abs", "C:stage", "a\\b", "a//b", "", "x/..", "bad\x01name"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_FALSE(PlayState::safeName(bad, "stage"));
-    }
-    EXPECT_TRUE(PlayState::safeName("stage", "stage"));
-    EXPECT_TRUE(PlayState::safeName("week1/stage", "stage"));
-
     Dynamic song = chart("tutorial");
     song.set("stage", "../../etc");
     Ref<PlayState> p = start(song);

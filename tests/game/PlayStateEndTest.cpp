@@ -298,7 +298,7 @@ TEST_F(PlaySongEndTest, AchievementsPopUpOneAfterAnother) {
     EXPECT_FALSE(play->transitioning);
     EXPECT_TRUE(Achievements::isAchievementUnlocked("ur_bad"));
     EXPECT_FALSE(Achievements::isAchievementUnlocked("hype"));
-    for (int i = 0; i < 60 * 10 && !play->transitioning; ++i) step();
+    for (int i = 0; i < 60 * 12 && !play->transitioning; ++i) step();  // three pop-ups of 3.5 s
     EXPECT_TRUE(play->transitioning);
     std::vector<std::string> given;
     for (const auto& t : traces)

@@ -180,8 +180,7 @@ TEST_F(PlayStateTest, EveryListedMemberIsReachableByName) {
     // Methods of parts of the play screen still being built; each leaves this
     // list when it is registered.
     const std::set<std::string> waiting = {
-        "createRuntimeShader", "initLuaShader", "addCharacterToList", "getLuaObject", "startVideo", "startAndEnd",
-        "startDialogue", "schoolIntro", "tankIntro", "addBehindGF", "addBehindBF", "addBehindDad",
+        "createRuntimeShader", "initLuaShader", "addCharacterToList", "getLuaObject", "schoolIntro", "tankIntro", "addBehindGF", "addBehindBF", "addBehindDad",
         "startNextDialogue", "skipDialogue", "getControl", "tweenCamIn", "resetFastCar", "fastCarDrive", "trainStart",
         "updateTrainPos", "trainReset", "lightningStrikeShit", "killHenchmen", "resetLimoKill", "moveTank"};
     auto p = make<PlayState>();

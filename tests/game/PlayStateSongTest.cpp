@@ -151,3 +151,38 @@ TEST_F(PlayStateTest, BotPlaysAWholeChartFromCountdownToEnd) {
         FlxG::state = nullptr;
     }
 }
+
+TEST_F(PlayStateTest, WithoutAnInstrumentalTheSongPlaysSilentlyToItsEnd) {
+    setting("botplay", true);
+    Dynamic song = chart("tutorial");
+    song.set("song", "No Such Song");  // no music under this name
+    song.set("needsVoices", false);
+    Ref<PlayState> play = start(song);
+    ASSERT_TRUE(play);
+    double lastNote = 0;
+    for (const auto& n : play->unspawnNotes->items) lastNote = std::max(lastNote, n->strumTime);
+    ASSERT_GT(lastNote, 5000);
+    double prev = Conductor::songPosition;
+    bool stalled = false;
+    int frames = 0;
+    while (!play->endingSong && frames < 60 * 120) {
+        step();
+        ++frames;
+        if (!play->startingSong && Conductor::songPosition <= prev) stalled = true;
+        prev = Conductor::songPosition;
+    }
+    EXPECT_FALSE(stalled);
+    ASSERT_TRUE(play->endingSong);
+    EXPECT_GE(prev, lastNote);
+    EXPECT_NEAR(play->songLength, lastNote, 1000);
+    bool named = false;
+    for (const auto& l : traces)
+        named |= l.find("No playable instrumental (assets/songs/no-such-song/Inst.ogg)") != std::string::npos;
+    EXPECT_TRUE(named);
+    for (const auto& b : play->notes->members->items) {
+        auto* n = static_cast<Note*>(b.get());
+        if (n && n->mustPress) {
+            EXPECT_TRUE(n->wasGoodHit || n->isSustainNote) << n->strumTime;
+        }
+    }
+}

@@ -21,6 +21,7 @@ import cutscenes  # noqa: E402
 import weeks  # noqa: E402
 import video  # noqa: E402
 import uikit  # noqa: E402
+import testmod  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 A = os.path.join(ROOT, "assets")
@@ -178,6 +179,7 @@ def make_front_end():
     ui.alphabet(IMG + "/alphabet.png")
     ui.title_screen(IMG, A)
     ui.loading_picture(IMG + "/jivvay.png")
+    ui.portal_logo(IMG + "/pixelporch_logo.png")
     ui.story_menu(IMG)
     ui.menu_characters(IMG, [("bf", BF, (300, 330), None, None), ("gf", GF, (330, 420), None, None),
                              ("dad", DAD, (340, 560), "Menu_Dad", "M Dad Idle")])
@@ -192,12 +194,13 @@ def make_front_end():
     weeks.menu_art(IMG)
     weeks.make_dialogue(A)
     songs.write_json(IMG + "/gfDanceTitle.json", {
-        "titlex": -150, "titley": -100, "startx": 100, "starty": 576, "gfx": 512, "gfy": 40,
+        "titlex": 20, "titley": 20, "startx": 280, "starty": 576, "gfx": 700, "gfy": 60,
         "backgroundSprite": "", "bpm": 102})
     os.makedirs(A + "/data", exist_ok=True)
     with open(A + "/data/introText.txt", "w", newline="\n") as f:
+        # no line feed after the last line: an empty line would be an intro line too
         f.write("made here--with love\nfour arrows--one beat\nno samples--all synth\n"
-                "press enter--start jivvin\n")
+                "press enter--start jivvin")
 
 
 def make_fonts():
@@ -256,6 +259,8 @@ def main():
         video.make_all(A)
     if only("uikit"):
         uikit.make(A)
+    if only("testmod"):
+        testmod.make(ROOT, A)
 
 
 if __name__ == "__main__":

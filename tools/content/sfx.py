@@ -137,6 +137,13 @@ def make_all(A, serial_base):
     put("sounds/clickText.ogg", seq([(88, 0.04)], "square", 0.2))
     put("sounds/pixelText.ogg", seq([(81, 0.03)], "pulse", 0.15))
     put("sounds/ANGRY_TEXT_BOX.ogg", seq([(45, 0.12), (44, 0.2)], "saw", 0.35))
+    # the title screen's jingles (the third one runs 3.2 s)
+    put("sounds/JingleGrumb.ogg", seq([(67, 0.12), (72, 0.12), (76, 0.12), (79, 0.5)], "square", 0.3))
+    put("sounds/JingleSolvik.ogg", seq([(62, 0.15), (65, 0.15), (69, 0.15), (74, 0.6)], "tri", 0.35))
+    put("sounds/JingleKinet.ogg", seq([(60, 0.2), (64, 0.2), (67, 0.2), (72, 0.2), (67, 0.2), (72, 0.2),
+                                       (76, 0.4), (79, 0.4), (84, 1.2)], "pulse", 0.3))
+    put("sounds/JingleJivvin.ogg", seq([(72, 0.1), (71, 0.1), (72, 0.1), (79, 0.1), (84, 0.6)], "square",
+                                       0.3))
     # music
     put("music/offsetSong.ogg", loop_music(128, 8, 0, False, 36, lead="sine"))
     put("music/freakyMenu.ogg", loop_music(102, 8, 5, False, 31))

@@ -169,7 +169,7 @@ def title_screen(images, assets):
     for k in range(6):
         im = canvas(720, 110)
         d = ImageDraw.Draw(im)
-        text_center(d, (360, 55), "PRESS ENTER TO BEGIN", 58,
+        text_center(d, (360, 55), "PRESS ENTER TO BEGIN", 50,
                     fill=shade("#FFFFFF", 1.0) if k % 3 else "#FFE14D", outline="#1A1A2E", stroke=6)
         idle.append(im)
     a.add("ENTER IDLE", idle)
@@ -177,17 +177,29 @@ def title_screen(images, assets):
     for k in range(4):
         im = canvas(720, 110)
         d = ImageDraw.Draw(im)
-        text_center(d, (360, 55), "PRESS ENTER TO BEGIN", 58,
+        text_center(d, (360, 55), "PRESS ENTER TO BEGIN", 50,
                     fill="#FFFFFF" if k % 2 else "#00FFFF", outline="#1A1A2E", stroke=6)
         pressed.append(im)
     a.add("ENTER PRESSED", pressed)
     im = canvas(720, 110)
     d = ImageDraw.Draw(im)
-    text_center(d, (360, 55), "PRESS ENTER TO BEGIN", 58, fill="#FFFFFF", outline="#1A1A2E",
+    text_center(d, (360, 55), "PRESS ENTER TO BEGIN", 50, fill="#FFFFFF", outline="#1A1A2E",
                 stroke=6)
     a.add("ENTER FREEZE", [im])
     a.add("Press Enter to Begin", [im])
     a.write(images + "/titleEnter.png")
+
+
+def portal_logo(path):
+    """The made-up game portal of the title intro ("Pixel Porch")."""
+    img = canvas(460, 300)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((20, 20, 440, 280), radius=36, fill=rgba("#2EC4B6"), outline=rgba("#1A1A2E"),
+                        width=10)
+    d.polygon([(230, 46), (120, 120), (340, 120)], fill=rgba("#FFE14D"), outline=rgba("#1A1A2E"))
+    text_center(d, (230, 170), "PIXEL", 64, fill="#FFFFFF", outline="#1A1A2E", stroke=6)
+    text_center(d, (230, 232), "PORCH", 64, fill="#FFFFFF", outline="#1A1A2E", stroke=6)
+    save_png(img, path)
 
 
 def loading_picture(path):

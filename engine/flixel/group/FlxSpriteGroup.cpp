@@ -1,6 +1,7 @@
 #include "flixel/group/FlxSpriteGroup.h"
 
 #include "core/Reflect.h"
+#include "flixel/FlxCamera.h"
 #include "openfl/display/Shader.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -42,7 +42,9 @@ FT_Face openFace(const std::string& path) {
     auto it = l.faces.find(path);
     if (it != l.faces.end()) return it->second;
     FT_Face face = nullptr;
-    if (!l.lib || path.empty() || FT_New_Face(l.lib, path.c_str(), 0, &face) != 0) face = nullptr;
+    std::error_code ec;
+    bool regular = !path.empty() && std::filesystem::is_regular_file(path, ec);  // a FIFO would block FreeType
+    if (!l.lib || !regular || FT_New_Face(l.lib, path.c_str(), 0, &face) != 0) face = nullptr;
     l.faces[path] = face;
     return face;
 }
@@ -160,21 +162,23 @@ Sized* sized(const Style& s) {
     return slot.get();
 }
 
-bool fileOpens(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return static_cast<bool>(f);
-}
-
 }  // namespace
 
 void registerFont(const std::string& name, const std::string& path) { library().names[name] = path; }
 
+std::string firstUsableFont(const std::vector<std::string>& candidates) {
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (openFace(candidates[i])) return candidates[i];
+        if (i + 1 < candidates.size())
+            TRACE("Font ", candidates[i], " could not be loaded; using ", candidates[i + 1], " instead");
+    }
+    return std::string();
+}
+
 const std::string& defaultFont() {
-    static const std::string path = [] {
-        for (const char* p : {"assets/fonts/grumb.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
-            if (fileOpens(p)) return std::string(p);
-        return std::string();
-    }();
+    static const std::string path = firstUsableFont(
+        {"assets/fonts/grumb.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
     return path;
 }
 

@@ -21,8 +21,12 @@ void registerFont(const std::string& name, const std::string& path);
 // the file opens, else the default font (with a trace line). Empty when no
 // font at all can be opened.
 std::string resolve(const std::string& fontOrName);
-// The engine's default font: "assets/fonts/grumb.ttf", else DejaVu Sans.
+// The engine's default font: "assets/fonts/grumb.ttf", else (when it is
+// missing or FreeType cannot load it, with a trace line) the installed
+// DejaVu Sans Bold, else DejaVu Sans. Chosen once.
 const std::string& defaultFont();
+// The first of the files that FreeType loads; each one passed over is traced.
+std::string firstUsableFont(const std::vector<std::string>& candidates);
 
 struct Line {
     std::u32string text;

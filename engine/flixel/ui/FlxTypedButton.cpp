@@ -1,6 +1,7 @@
 #include "flixel/ui/FlxTypedButton.h"
 
 #include "core/Reflect.h"
+#include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/addons/ui/FlxUI.h"
 #include "flixel/animation/FlxAnimationController.h"

@@ -335,10 +335,18 @@ bool FlxSave::bind(const std::string& name, const std::string& folder) {
     std::string dir = saveRoot();
     if (!folder.empty()) dir += "/" + safePart(folder);
     file_ = dir + "/" + safePart(name) + ".sav";
+    unreadable_.clear();
     if (!FileSystem::exists(file_)) return true;
     std::string reason;
+    auto text = File::tryGetContent(file_, &reason);
+    if (!text) {
+        // Not damaged, only unreadable now: keep it, and write nothing over it.
+        unreadable_ = reason;
+        TRACE("Save file ", file_, " could not be read (", reason, "); it is left as it is and not written this run");
+        return true;
+    }
     try {
-        Dynamic loaded = decode(File::getContent(file_));
+        Dynamic loaded = decode(*text);
         if (loaded.isAnon()) {
             data = loaded;
             return true;
@@ -362,12 +370,17 @@ bool FlxSave::flush() {
         TRACE("Save not flushed: not bound");
         return false;
     }
+    if (!unreadable_.empty()) {
+        TRACE("Save ", name_, " not flushed: its file could not be read (", unreadable_, ")");
+        return false;
+    }
     try {
         std::string text = encode(data);
         std::string dir = file_.substr(0, file_.rfind('/'));
         if (!FileSystem::isDirectory(dir) && !FileSystem::createDirectory(dir))
             throw RuntimeError("Could not create folder " + dir);
         File::saveContent(file_, text);
+        File::removeLeftoverTemporaries(file_);
         return true;
     } catch (const RuntimeError& e) {
         TRACE("Save ", name_, " not flushed: ", e.what());
@@ -377,7 +390,7 @@ bool FlxSave::flush() {
 
 bool FlxSave::erase() {
     data = make<Anon>();
-    if (!isBound()) return false;
+    if (!isBound() || !unreadable_.empty()) return false;
     return !FileSystem::exists(file_) || FileSystem::deleteFile(file_);
 }
 
@@ -387,6 +400,7 @@ void FlxSave::close() {
 }
 
 void FlxSave::destroy() {
+    unreadable_.clear();
     file_.clear();
     name_.clear();
     folder_.clear();

@@ -24,9 +24,14 @@
 //  erase()             empties `data` and deletes the file.
 //  close()             flushes, then unbinds (data becomes an empty record).
 //
-// A file that cannot be read or decoded is moved aside to
+// A file whose contents cannot be decoded is moved aside to
 // "<name>.sav.corrupt-<seconds since 1970>" (kept, never deleted), the save
-// starts empty and a trace line says so.
+// starts empty and a trace line says so. A file that exists but cannot be
+// read at all (a permission or I/O error) is left alone: the save starts
+// empty, flush and erase refuse for as long as it stays bound (a trace line
+// says why), so nothing is written over the player's progress. A successful
+// flush also removes the temporary files that interrupted flushes of the
+// same file left behind.
 //
 // File format (UTF-8 JSON, one object):
 //   {"format": "jivvin-save", "version": 1, "data": <value>}
@@ -79,4 +84,5 @@ public:
 
 private:
     std::string name_, folder_, file_;
+    std::string unreadable_;  // why the bound file could not be read
 };

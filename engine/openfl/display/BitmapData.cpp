@@ -2,13 +2,13 @@
 
 #include "core/Reflect.h"
 #include "core/Trace.h"
+#include "sys/io/File.h"
 
 #include <png.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <unordered_set>
 
 namespace openfl {
 
@@ -78,15 +78,25 @@ Ref<BitmapData> BitmapData::fromPngBytes(const uint8_t* data, size_t size, const
     return fromPremultipliedRGBA(static_cast<int>(img.width), static_cast<int>(img.height), std::move(pixels));
 }
 
-Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        TRACE("Could not open image ", path);
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return fromPngBytes(bytes.data(), bytes.size(), path);
+namespace {
+std::unordered_set<std::string>& failedLoads() {
+    static std::unordered_set<std::string> failed;
+    return failed;
 }
+}  // namespace
+
+Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
+    if (failedLoads().count(path)) return nullptr;
+    Ref<BitmapData> decoded;
+    if (auto bytes = File::tryGetContent(path))
+        decoded = fromPngBytes(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), path);
+    else
+        TRACE("Could not open image ", path);
+    if (!decoded) failedLoads().insert(path);
+    return decoded;
+}
+
+void BitmapData::forgetFailedLoads() { failedLoads().clear(); }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;

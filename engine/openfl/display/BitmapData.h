@@ -27,8 +27,11 @@ public:
     static constexpr int MAX_SIZE = 16384;
 
     // Decodes a PNG file or memory block; null (with a trace line) when it
-    // cannot be read.
+    // cannot be read. A file that failed is remembered: asking again gives
+    // null at once, without decoding or tracing again, until
+    // forgetFailedLoads() (called whenever the image caches are cleared).
     static Ref<BitmapData> fromFile(const std::string& path);
+    static void forgetFailedLoads();
     static Ref<BitmapData> fromPngBytes(const uint8_t* data, size_t size, const std::string& nameForErrors = "");
     // Takes premultiplied RGBA pixels.
     static Ref<BitmapData> fromPremultipliedRGBA(int width, int height, std::vector<uint8_t> rgba);

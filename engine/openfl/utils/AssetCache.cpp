@@ -61,6 +61,7 @@ void AssetCache::clear(std::string_view prefix) {
     sweep(bitmaps_);
     sweep(sounds_);
     sweep(fonts_);
+    BitmapData::forgetFailedLoads();
 }
 
 }  // namespace openfl

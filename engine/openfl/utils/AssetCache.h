@@ -33,7 +33,7 @@ public:
     bool removeFont(const std::string& id) { return fonts_.erase(id) != 0; }
 
     // Drops every entry whose identifier begins with prefix (all entries for
-    // an empty prefix).
+    // an empty prefix), and forgets every image file that failed to load.
     void clear(std::string_view prefix = {});
 
 private:

@@ -2,9 +2,15 @@
 
 #include "core/ClassInfo.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <limits>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -13,16 +19,50 @@ File::WriteHook& writeHook() {
     return hook;
 }
 
-bool readAll(std::string_view path, std::string& out) {
+File::ReadHook& readHook() {
+    static File::ReadHook hook;
+    return hook;
+}
+
+// Regular files only, opened without blocking (a FIFO would wait for a
+// writer), and no more than the read bound. On failure `why` says what went
+// wrong.
+bool readAll(std::string_view path, std::string& out, std::string* why) {
+    auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
     std::string p(path);
-    FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) return false;
+    if (auto& hook = readHook()) {
+        try {
+            hook(p);
+        } catch (const std::exception& e) {
+            return fail(e.what());
+        }
+    }
+    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct stat st {};
+    std::string reason;
+    if (::fstat(fd, &st) != 0)
+        reason = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        reason = "not a regular file";
+    else if (static_cast<uintmax_t>(st.st_size) > File::MAX_READ_BYTES)
+        reason = "larger than " + std::to_string(File::MAX_READ_BYTES) + " bytes";
+    if (reason.empty()) out.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    while (reason.empty()) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) reason = std::strerror(errno);
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+        // A file that grows while it is read.
+        if (out.size() > File::MAX_READ_BYTES) reason = "larger than " + std::to_string(File::MAX_READ_BYTES) + " bytes";
+    }
+    ::close(fd);
+    return reason.empty() || fail(reason);
 }
 
 bool writeAll(int fd, const char* data, size_t size) {
@@ -66,14 +106,42 @@ void atomicWrite(std::string_view path, const char* data, size_t size) {
 
 std::string File::getContent(std::string_view path) {
     std::string out;
-    if (!readAll(path, out)) throw RuntimeError("Could not read file " + std::string(path));
+    if (!readAll(path, out, nullptr)) throw RuntimeError("Could not read file " + std::string(path));
     return out;
 }
 
-std::optional<std::string> File::tryGetContent(std::string_view path) {
+std::optional<std::string> File::tryGetContent(std::string_view path, std::string* why) {
     std::string out;
-    if (!readAll(path, out)) return std::nullopt;
+    if (!readAll(path, out, why)) return std::nullopt;
     return out;
+}
+
+void File::removeLeftoverTemporaries(std::string_view path) {
+    std::string target(path);
+    size_t slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
+    std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".tmp";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name(e->d_name);
+        if (!name.starts_with(prefix)) continue;
+        // <target>.tmp<pid>_<n>: a leftover unless that process still runs.
+        std::string_view rest = name.substr(prefix.size());
+        size_t underscore = rest.find('_');
+        auto digits = [](std::string_view s) {
+            return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (underscore == std::string_view::npos || !digits(rest.substr(0, underscore)) ||
+            !digits(rest.substr(underscore + 1)) || underscore > 10)
+            continue;
+        long long n = std::stoll(std::string(rest.substr(0, underscore)));
+        if (n < 1 || n > std::numeric_limits<pid_t>::max()) continue;
+        auto pid = static_cast<pid_t>(n);
+        if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM)) continue;
+        ::unlink((dir + "/" + std::string(name)).c_str());
+    }
+    ::closedir(d);
 }
 
 std::vector<uint8_t> File::getBytes(std::string_view path) {
@@ -89,5 +157,10 @@ void File::saveBytes(std::string_view path, const std::vector<uint8_t>& data) {
 
 File::WriteHook File::setWriteHook(WriteHook hook) {
     std::swap(writeHook(), hook);
+    return hook;
+}
+
+File::ReadHook File::setReadHook(ReadHook hook) {
+    std::swap(readHook(), hook);
     return hook;
 }

@@ -5,6 +5,7 @@
 
 #include "StrumNote.h"
 #include "TitleState.h"
+#include "editors/MasterEditorMenu.h"
 #include "FlxUIDropDownHeader.h"
 #include "flixel/addons/ui/FlxUISpriteButton.h"
 #include "editors/ChartingRules.h"
@@ -369,6 +370,15 @@ TEST_F(ChartEditTest, VortexKeysToggleNotesUnderTheStrumLine) {
     key(FlxKey::DOWN);
     step(10);
     EXPECT_NEAR(FlxG::sound->music->get_time(), 750, 1);
+    // Holding it while moving back up to before the note: no negative sustain.
+    InputInjector::keyDown(FlxKey::FIVE);
+    step();
+    key(FlxKey::UP);
+    key(FlxKey::UP);
+    key(FlxKey::UP);
+    InputInjector::keyUp(FlxKey::FIVE);
+    step(10);
+    EXPECT_EQ(notesOf(0)->getDyn(0).at(2).asFloat(), 0);
 }
 
 TEST_F(ChartEditTest, TheNotePassLightsReceptorsAndPlaysOneHitSoundPerLaneNumber) {
@@ -449,13 +459,10 @@ TEST_F(ChartEditTest, TheMetronomeTicksOncePerBeatCrossed) {
     EXPECT_EQ(ticks, 2);
 }
 
-TEST_F(ChartEditTest, EnterPlaysTheChartAndBackspaceWaitsForTheHub) {
+TEST_F(ChartEditTest, EnterPlaysTheChartAndBackspaceOpensTheHub) {
     Dynamic song = blankChart(2, 100);
     open(song);
     traces.clear();
-    key(FlxKey::BACKSPACE);
-    EXPECT_TRUE(traced("editors.MasterEditorMenu is not in this build yet"));
-    EXPECT_EQ(FlxG::state, Ref<FlxState>(editor));
     key(FlxKey::ESCAPE);
     EXPECT_TRUE(traced("editors.EditorPlayState is not in this build yet"));
     EXPECT_TRUE(FlxG::save->data.get("autosave").isString());
@@ -467,6 +474,12 @@ TEST_F(ChartEditTest, EnterPlaysTheChartAndBackspaceWaitsForTheHub) {
     ASSERT_TRUE(play);
     EXPECT_EQ(PlayState::SONG, song);
     EXPECT_FALSE(FlxG::mouse->visible);
+
+    open(blankChart(2, 100));
+    skipWipes();
+    key(FlxKey::BACKSPACE);
+    step(2);
+    EXPECT_EQ(FlxG::state->getClass()->path(), "editors.MasterEditorMenu");
 }
 
 }  // namespace

@@ -160,6 +160,14 @@ TEST_F(ChartOutputTest, TheAutosaveRestoresTheChartAfterAskingWhichSongItHolds) 
     press("Song", "Load Autosave");
     EXPECT_FALSE(editor->subState);
     EXPECT_EQ(PlayState::SONG, before);
+
+    // Ignoring warnings, the same box runs at once.
+    FlxG::save->data.set("autosave", saved);
+    editor->ignoreWarnings = true;
+    skipWipes();
+    press("Song", "Load Autosave");
+    step(3);
+    EXPECT_EQ(PlayState::SONG.get("song").asString(), "Autosaved");
 }
 
 TEST_F(ChartOutputTest, ReloadJsonAsksAndReadsTheChartFileAgain) {

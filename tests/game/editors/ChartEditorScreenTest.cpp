@@ -8,6 +8,7 @@
 #include "editors/ChartingRules.h"
 
 #include "core/ClassInfo.h"
+#include "flixel/text/FlxText.h"
 
 namespace {
 
@@ -236,6 +237,67 @@ TEST_F(ChartEditorTest, ThePlayStateChartKeyOpensTheEditorAndTheSongEndComesBack
     again->endSong();
     step(3);
     EXPECT_TRUE(dynamic_cast<ChartingState*>(FlxG::state.get()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChartEditorTest, OlderChartsKeepTheirIndexedNoteTypesAndFifthElements) {
+    Dynamic song = blankChart(2, 100);
+    ArrayBase* rows = notesFrom(song, 0);
+    rows->pushDyn(newDynArray({0.0, 1, 0, 3}));          // an index: "Hurt Note"
+    rows->pushDyn(newDynArray({150.0, 2, 0, 99}));        // no such index: no type
+    rows->pushDyn(newDynArray({300.0, 3, 0, "", "keep"}));  // an empty type before a fifth element
+    open(song);
+    EXPECT_EQ(rows->getDyn(0).at(3).asString(), "Hurt Note");
+    EXPECT_EQ(rows->getDyn(1).length(), 3);
+    ASSERT_EQ(rows->getDyn(2).length(), 5);
+    EXPECT_EQ(rows->getDyn(2).at(4).asString(), "keep");
+    EXPECT_EQ(rows->getDyn(2).at(3).asString(), "");
+}
+
+TEST_F(ChartEditorTest, TheInformationTextAndTheHelpLines) {
+    EXPECT_EQ(chartrules::infoText(1234.5, 15400, 2, 2.34567, 9, 16),
+              "1.23 / 15.4\nSection: 2\n\nBeat: 2.34\n\nStep: 9\n\nBeat Snap: 16th");
+    EXPECT_EQ(chartrules::infoText(0, 0, 0, 0, 0, 192), "0 / 0\nSection: 0\n\nBeat: 0\n\nStep: 0\n\nBeat Snap: 192th");
+    open(chart("test"));
+    step();
+    EXPECT_EQ(editor->bpmTxt->text, "0 / 15.4\nSection: 0\n\nBeat: 0\n\nStep: 0\n\nBeat Snap: 16th");
+    EXPECT_EQ(editor->text, ChartingState::HELP_TEXT);
+    // 23 lines, 12 px apart, under the tab menu.
+    std::vector<Ref<FlxText>> lines;
+    for (const auto& m : editor->members->items)
+        if (auto* g = dynamic_cast<FlxTypedGroup<FlxText>*>(m.get()))
+            for (const auto& t : g->members->items)
+                if (auto* text = dynamic_cast<FlxText*>(t.get())) lines.push_back(Ref<FlxText>(text));
+    ASSERT_EQ(lines.size(), 23u);
+    EXPECT_EQ(lines[0]->text, "W/S or Mouse Wheel - Change Conductor's strum time");
+    EXPECT_EQ(lines[0]->y, 25 + 400 + 8);
+    EXPECT_EQ(lines[14]->text, "");
+    EXPECT_EQ(lines[16]->text, "Esc - Test your chart inside Chart Editor");
+    EXPECT_EQ(lines[16]->y - lines[12]->y, 48);
+    EXPECT_EQ(lines[22]->text, "Space - Stop/Resume song");
+    EXPECT_EQ(editor->UI_box->x, 660);
+    EXPECT_EQ(editor->camPos->x, 360);
+}
+
+TEST_F(ChartEditorTest, BackToTheSongStartRebuildsTheGridForItsBeats) {
+    Dynamic song = blankChart(4, 100);
+    open(song);
+    section(2).set("sectionBeats", 2);
+    editor->changeSection(2);
+    EXPECT_EQ(editor->gridBG->height, 320);
+    InputInjector::keyDown(FlxKey::SHIFT);
+    step();
+    InputInjector::keyDown(FlxKey::R);
+    step();
+    InputInjector::keyUp(FlxKey::R);
+    InputInjector::keyUp(FlxKey::SHIFT);
+    step();
+    EXPECT_EQ(ChartingState::curSec, 0);
+    EXPECT_EQ(editor->gridBG->height, 640);
+    EXPECT_EQ(editor->stepperBeats->value, 4);
 }
 
 }  // namespace

@@ -675,3 +675,31 @@ TEST_F(LuaTest, PauseAndDeathEvents) {
     EXPECT_EQ(countOf(logOf(b), "onGameOverConfirm(true)"), 1);
     PlayerSettings::reset();
 }
+
+TEST_F(LuaTest, TweenTimerAndSoundEventsReachEveryScript) {
+    write("mods/scripts/a.lua", logger({}, R"(
+        function start()
+            makeLuaSprite('spr', nil, 0, 0)
+            doTweenX('tw', 'spr', 10, 0.1)
+            doTweenColor('col', 'spr', 'FF0000', 0.1)
+            runTimer('tm', 0.05, 2)
+            playSound('scrollMenu', 1, 'sn.d')
+        end
+    )"));
+    write("mods/scripts/b.lua", logger());
+    Ref<PlayState> p = game();
+    Ref<JivvinLua> a = hostAt(p, 0), b = hostAt(p, 1);
+    a->call("clearLog", newDynArray());
+    b->call("clearLog", newDynArray());
+    a->call("start", newDynArray());
+    step(60);
+    for (const Ref<JivvinLua>& h : {a, b}) {
+        SCOPED_TRACE(h->scriptName);
+        std::vector<std::string> log = logOf(h);
+        EXPECT_EQ(countOf(log, "onTweenCompleted(tw)"), 1);
+        EXPECT_EQ(countOf(log, "onTweenCompleted(col)"), 1);
+        EXPECT_GE(indexOf(log, "onTimerCompleted(tm,2,0)"), indexOf(log, "onTimerCompleted(tm,2,1)") + 1);
+        EXPECT_EQ(countOf(log, "onTimerCompleted("), 2);
+        EXPECT_EQ(countOf(log, "onSoundFinished(snd)"), 1);
+    }
+}

@@ -6,6 +6,8 @@
 #include "flixel/system/frontEnds/BitmapFrontEnd.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -67,14 +69,21 @@ Ref<FlxSprite> FlxGridOverlay::create(int cw, int ch, int w, int h, bool alterna
     if (w <= 0) w = FlxG::width;
     if (h <= 0) h = FlxG::height;
     int band = std::min(h, ch * 2);
-    auto bmp = make<openfl::BitmapData>(w, band, true, c1.value);
-    for (int row = 0; row * ch < band; ++row)
-        for (int col = 0; col * cw < w; ++col) {
-            bool second = alternate ? ((row + col) % 2 == 1) : (col % 2 == 1);
-            if (second) bmp->fillRect(col * cw, row * ch, cw, ch, c2.value);
-        }
+    // Grids of one cell size, width and colours share their band.
+    char key[96];
+    std::snprintf(key, sizeof key, "grid:%dx%d:%dx%d:%c%08x:%08x", cw, ch, w, band, alternate ? 'a' : 'c', c1.value,
+                  c2.value);
+    Ref<FlxGraphic> g = FlxG::bitmap->get(key);
+    if (!g || g->destroyed || !g->bitmap) {
+        auto bmp = make<openfl::BitmapData>(w, band, true, c1.value);
+        for (int row = 0; row * ch < band; ++row)
+            for (int col = 0; col * cw < w; ++col) {
+                bool second = alternate ? ((row + col) % 2 == 1) : (col % 2 == 1);
+                if (second) bmp->fillRect(col * cw, row * ch, cw, ch, c2.value);
+            }
+        g = FlxG::bitmap->fromBitmapData(bmp, false, key);
+    }
     auto s = make<BandSprite>();
-    auto g = FlxG::bitmap->fromBitmapData(bmp, true, "grid");
     auto frames = make<FlxFramesCollection>(g, FlxFrameCollectionType::IMAGE);
     frames->addAtlasFrame(0, 0, w, band, w, h, 0, 0, "");
     s->set_frames(frames);

@@ -5,6 +5,7 @@
 //
 // The picture is one two-row band of cells, drawn again down the sprite's
 // height, so a grid tens of thousands of pixels tall needs no giant texture.
+// Grids of the same cells, width and colours share one cached band.
 // width/height (and frameWidth/frameHeight) read the full size.
 #include "flixel/FlxSprite.h"
 

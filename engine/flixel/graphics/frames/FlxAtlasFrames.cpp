@@ -6,6 +6,8 @@
 #include "flixel/system/frontEnds/BitmapFrontEnd.h"
 #include "openfl/display/BitmapData.h"
 #include "openfl/utils/Assets.h"
+#include "sys/FileSystem.h"
+#include "sys/io/File.h"
 
 #include <pugixml.hpp>
 
@@ -13,7 +15,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 REFLECT_CLASS(FlxAtlasFrames, FlxFramesCollection, "flixel.graphics.frames.FlxAtlasFrames") {
@@ -73,11 +74,14 @@ bool readNumber(std::string_view s, double& out) {
 std::function<std::optional<std::string>(const std::string&)> FlxAtlasFrames::textLoader =
     [](const std::string& path) -> std::optional<std::string> {
     if (openfl::Assets::exists(path)) return openfl::Assets::getText(path);
-    std::ifstream in(diskPath(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // A path named after a library prefix stays inside the folder it is read in.
+    std::string file = diskPath(path);
+    const char* why = file.size() == path.size() ? nullptr : FileSystem::unsafePathReason(file);
+    if (why) {
+        TRACE("Refusing atlas description path \"", path, "\" (", why, ")");
+        return std::nullopt;
+    }
+    return File::tryGetContent(file);
 };
 
 std::function<Ref<FlxGraphic>(const std::string&)> FlxAtlasFrames::graphicLoader =
@@ -91,13 +95,14 @@ Ref<FlxGraphic> FlxAtlasFrames::resolveGraphic(const Dynamic& source) {
     return nullptr;
 }
 
-Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const Dynamic& source, const std::string& description) {
+Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const Dynamic& source, const std::string& description,
+                                                Description kind) {
     Ref<FlxGraphic> graphic = resolveGraphic(source);
     if (!graphic) {
         TRACE("Atlas has no image: ", source.toString());
         return nullptr;
     }
-    bool isText = trimStart(description).starts_with("<");
+    bool isText = kind == Description::Guess ? trimStart(description).starts_with("<") : kind == Description::Text;
     auto text = descriptionText(description, isText);
     if (!text) {
         TRACE("Could not read atlas description ", description);
@@ -137,13 +142,16 @@ Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const Dynamic& source, const std
     return atlas;
 }
 
-Ref<FlxAtlasFrames> FlxAtlasFrames::fromSpriteSheetPacker(const Dynamic& source, const std::string& description) {
+Ref<FlxAtlasFrames> FlxAtlasFrames::fromSpriteSheetPacker(const Dynamic& source, const std::string& description,
+                                                          Description kind) {
     Ref<FlxGraphic> graphic = resolveGraphic(source);
     if (!graphic) {
         TRACE("Atlas has no image: ", source.toString());
         return nullptr;
     }
-    bool isText = description.find('=') != std::string::npos || description.find('\n') != std::string::npos;
+    bool isText = kind == Description::Guess
+                      ? description.find('=') != std::string::npos || description.find('\n') != std::string::npos
+                      : kind == Description::Text;
     auto text = descriptionText(description, isText);
     if (!text) {
         TRACE("Could not read atlas description ", description);

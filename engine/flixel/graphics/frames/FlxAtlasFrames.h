@@ -5,7 +5,9 @@
 // the description may be the text itself or a path to it (a Sparrow text
 // begins with "<"; a packer text holds a "=" or a line break). Paths go
 // through the replaceable `textLoader` (a packed asset id, else the file on
-// disk without its "library:" prefix) and `graphicLoader` (FlxG.bitmap).
+// disk without its "library:" prefix; the part after such a prefix must pass
+// FileSystem::unsafePathReason, and only regular files are read) and
+// `graphicLoader` (FlxG.bitmap).
 //
 // Sparrow XML: <TextureAtlas><SubTexture name x y width height [frameX frameY
 // frameWidth frameHeight] [rotated="true"] [flipX flipY]/>. The trim offset is
@@ -31,8 +33,13 @@ class FlxAtlasFrames : public FlxFramesCollection {
 public:
     explicit FlxAtlasFrames(Ref<FlxGraphic> parent) : FlxFramesCollection(std::move(parent), FlxFrameCollectionType::ATLAS) {}
 
-    static Ref<FlxAtlasFrames> fromSparrow(const Dynamic& source, const std::string& description);
-    static Ref<FlxAtlasFrames> fromSpriteSheetPacker(const Dynamic& source, const std::string& description);
+    // What a description string is: guessed from its text (see above), or
+    // said by the caller (a mod's description text is never taken as a path).
+    enum class Description { Guess, Text, Path };
+    static Ref<FlxAtlasFrames> fromSparrow(const Dynamic& source, const std::string& description,
+                                           Description kind = Description::Guess);
+    static Ref<FlxAtlasFrames> fromSpriteSheetPacker(const Dynamic& source, const std::string& description,
+                                                     Description kind = Description::Guess);
 
     // Frames whose names begin with `prefix`, in list order.
     Array<Ref<FlxFrame>> framesWithPrefix(const std::string& prefix) const;

@@ -86,6 +86,7 @@ void BitmapFrontEnd::remove(const Ref<FlxGraphic>& g) {
 }
 
 void BitmapFrontEnd::clearCache() {
+    openfl::BitmapData::forgetFailedLoads();
     for (const auto& k : _cache->keys()) {
         auto g = get(k);
         if (g && g->persist) continue;

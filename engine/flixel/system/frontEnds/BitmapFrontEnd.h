@@ -29,7 +29,8 @@ public:
     // Removes and destroys (persistent graphics too).
     void removeByKey(const std::string& key);
     void remove(const Ref<FlxGraphic>& g);
-    // Removes and destroys every non-persistent graphic.
+    // Removes and destroys every non-persistent graphic; failed image files
+    // are tried again afterwards.
     void clearCache();
     // Removes and destroys non-persistent graphics that nothing else holds.
     void clearUnused();

@@ -5,8 +5,13 @@
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "flixel/text/FlxText.h"
 #include "flixel/text/FlxTextAlign.h"
+#include "flixel/text/FontCache.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -142,6 +147,25 @@ TEST(FlxText, MissingFontFallsBackAndReadsBack) {
     EXPECT_GT(t->width, 20);
     EXPECT_GT(ink(*t).count, 0);
     EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST(FlxText, ADamagedFontFallsBackToTheInstalledDejaVu) {
+    std::string damaged = testing::TempDir() + "damaged-" + std::to_string(::getpid()) + ".ttf";
+    std::ofstream(damaged, std::ios::binary) << std::string("\0\1\0\0\0\x0c", 6) << "not a font at all";
+    std::vector<std::string> lines;
+    auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    // The choice of the default font: a damaged first file is passed over.
+    EXPECT_EQ(fonts::firstUsableFont({damaged, kFont}), kFont);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("could not be loaded; using " + std::string(kFont)), std::string::npos) << lines[0];
+    EXPECT_EQ(fonts::firstUsableFont({damaged}), "");
+    // A text set in a damaged font is drawn in the default one.
+    auto t = make<FlxText>(0, 0, 0, "still visible", 16);
+    t->set_font(damaged);
+    setTraceSink(old);
+    EXPECT_GT(ink(*t).count, 0);
+    EXPECT_FALSE(fonts::defaultFont().empty());
+    std::remove(damaged.c_str());
 }
 
 TEST(FlxText, ReachableByNameWithSettersThatRelayout) {

@@ -155,6 +155,56 @@ TEST_F(FlxSaveTest, CorruptFileIsMovedAsideAndSaveStartsEmpty) {
     }
 }
 
+TEST_F(FlxSaveTest, AFlushRemovesTheLeftoversOfKilledFlushes) {
+    auto save = bound("s", "f");
+    save->data.set("v", Dynamic(1));
+    ASSERT_TRUE(save->flush());
+    // Temporary files a killed flush left (of a process that no longer runs),
+    // one of a process that still runs (this one's parent), and others' files.
+    std::string dir = root + "/f/";
+    pid_t gone = 0x7ffffff0;
+    for (const std::string& name : std::vector<std::string>{
+             "s.sav.tmp" + std::to_string(gone) + "_1", "s.sav.tmp" + std::to_string(gone) + "_27",
+             "s.sav.tmp" + std::to_string(::getppid()) + "_3", "s.sav.tmpx_1", "t.sav.tmp1_1", "s.sav.corrupt-12"})
+        File::saveContent(dir + name, "{\"format\":");
+    save->data.set("v", Dynamic(2));
+    ASSERT_TRUE(save->flush());
+    auto names = FileSystem::readDirectory(root + "/f");
+    std::vector<std::string> left(names->items.begin(), names->items.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"s.sav", "s.sav.corrupt-12", "s.sav.tmp" + std::to_string(::getppid()) + "_3",
+                                              "s.sav.tmpx_1", "t.sav.tmp1_1"}));
+    EXPECT_EQ(bound("s", "f")->data.get("v").asInt(), 2);
+}
+
+TEST_F(FlxSaveTest, AnUnreadableSaveIsLeftAloneAndNotOverwritten) {
+    ASSERT_TRUE(FileSystem::createDirectory(root + "/f"));
+    const std::string good = FlxSave::encode(Dynamic(make<Anon>(std::initializer_list<std::pair<std::string, Dynamic>>{
+        {"progress", 7}})));
+    File::saveContent(root + "/f/s.sav", good);
+    auto prev = File::setReadHook([](const std::string& path) {
+        if (path.ends_with("s.sav")) throw RuntimeError("Input/output error");
+    });
+    traces.clear();
+    auto save = bound("s", "f");
+    File::setReadHook(prev);
+    EXPECT_EQ(save->data.asAnon()->size(), 0u);
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_NE(traces[0].find("could not be read (Input/output error)"), std::string::npos) << traces[0];
+    save->data.set("progress", Dynamic(0));
+    EXPECT_FALSE(save->flush());
+    EXPECT_FALSE(save->erase());
+    save->close();
+    // Nothing was moved aside or written over.
+    EXPECT_EQ(FileSystem::readDirectory(root + "/f")->length(), 1);
+    EXPECT_EQ(File::getContent(root + "/f/s.sav"), good);
+    EXPECT_EQ(bound("s", "f")->data.get("progress").asInt(), 7);
+    // A folder where the file should be is unreadable too, and stays.
+    ASSERT_TRUE(FileSystem::createDirectory(root + "/g/s.sav"));
+    auto blocked = bound("s", "g");
+    EXPECT_FALSE(blocked->flush());
+    EXPECT_TRUE(FileSystem::isDirectory(root + "/g/s.sav"));
+}
+
 TEST_F(FlxSaveTest, NamesStayInsideTheRootAndLifecycle) {
     auto save = bound("../../evil/x", "../up");
     EXPECT_EQ(save->file(), root + "/-.-up/-.-..-evil-x.sav");

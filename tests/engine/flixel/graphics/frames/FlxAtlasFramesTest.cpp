@@ -78,8 +78,10 @@ TEST(FlxAtlasFrames, DescriptionsAndImagesByPath) {
     fs::create_directories(dir);
     std::ofstream(dir / "a.xml") << kSparrow;
     std::ofstream(dir / "a.txt") << "tree0 = 0 0 10 12\r\n\r\ntree1 = 10 0 10 12\n";
-    auto atlas = FlxAtlasFrames::fromSparrow(sheet(), "preload:" + (dir / "a.xml").string());
+    auto atlas = FlxAtlasFrames::fromSparrow(sheet(), (dir / "a.xml").string());
     ASSERT_TRUE(atlas);
+    // After a library prefix only a path that stays in the folder is read.
+    EXPECT_FALSE(FlxAtlasFrames::fromSparrow(sheet(), "preload:" + (dir / "a.xml").string()));
     EXPECT_EQ(atlas->numFrames(), 4);
     auto packed = FlxAtlasFrames::fromSpriteSheetPacker(sheet(), (dir / "a.txt").string());
     ASSERT_TRUE(packed);

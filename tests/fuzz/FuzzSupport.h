@@ -1,0 +1,20 @@
+#pragma once
+// Shared set-up of the fuzz targets: a scratch working folder of its own
+// (with "mods/", and "assets/" linked to the project's content), traces
+// swallowed, and helpers that put the input where the reader looks for it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+// Once per process: the scratch folder becomes the working folder.
+void init();
+// Writes bytes to a path under the scratch folder (parent folders made).
+void write(const std::string& path, std::string_view bytes);
+inline std::string_view bytes(const uint8_t* data, size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace fuzz

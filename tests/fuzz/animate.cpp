@@ -1,0 +1,28 @@
+// An Animate atlas folder: "Animation.json", a line "--- spritemap.json ---"
+// and "spritemap.json" (the picture is the content set's own), turned into
+// frame pictures.
+#include "FuzzSupport.h"
+
+#include "Paths.h"
+#include "animateatlas/AtlasFrameMaker.h"
+#include "flixel/graphics/FlxGraphic.h"
+
+#include <filesystem>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::init();
+    static const bool picture = [] {
+        std::filesystem::create_directories("mods/images/fuzz");
+        std::filesystem::copy_file("assets/images/cutscenes/stressPico/spritemap.png", "mods/images/fuzz/spritemap.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        return true;
+    }();
+    (void)picture;
+    std::string_view in = fuzz::bytes(data, size);
+    constexpr std::string_view mark = "\n--- spritemap.json ---\n";
+    size_t cut = in.find(mark);
+    fuzz::write("mods/images/fuzz/Animation.json", in.substr(0, cut));
+    fuzz::write("mods/images/fuzz/spritemap.json", cut == std::string_view::npos ? "" : in.substr(cut + mark.size()));
+    if (auto frames = animateatlas::AtlasFrameMaker::construct("fuzz")) frames->destroy();
+    return 0;
+}
