@@ -23,7 +23,7 @@ while [[ $# -gt 0 ]]; do
     *) formats+=("$1"); shift ;;
   esac
 done
-all=(chart events character stage week save animate sparrow packer ogg png credits)
+all=(chart events character stage week save animate sparrow packer ogg png credits dialogue portrait)
 [[ ${#formats[@]} -gt 0 ]] || formats=("${all[@]}")
 
 "$root/scripts/install-deps.sh"
@@ -52,6 +52,8 @@ seeds_of() {
     packer) find "$a/images" -name '*.txt' -size -64k ;;
     ogg) find "$a" -name '*.ogg' -size -64k ;;
     png) find "$a" -name '*.png' -size -64k ;;
+    dialogue) ls "$a"/data/*/dialogue.json ;;
+    portrait) ls "$a"/images/dialogue/*.json ;;
     save|animate|credits) ;;
   esac
 }

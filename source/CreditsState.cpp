@@ -144,8 +144,8 @@ void CreditsState::pushModCreditsToList(const std::string& folder) {
         return;
     }
     std::string path = root ? std::string("mods/data/credits.txt") : "mods/" + folder + "/data/credits.txt";
-    if (FileSystem::exists(path) && !FileSystem::isDirectory(path)) {
-        if (auto text = File::tryGetContent(path)) {
+    if (Paths::isContentFile(path)) {
+        if (auto text = Paths::readContent(path)) {
             for (auto rows = parseCredits(*text, folder); const CreditsRow& row : rows->items) creditsStuff->push(row);
         } else {
             TRACE("Could not read ", path);

@@ -41,7 +41,7 @@ bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-bool isFile(const std::string& path) { return FileSystem::exists(path); }
+bool isFile(const std::string& path) { return Paths::isContentFile(path); }
 
 // The path a script name stands for; "" when there is none. A refused name is
 // reported through the calling host (and sets refused).

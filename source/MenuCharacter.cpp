@@ -20,7 +20,9 @@ MenuCharacter::MenuCharacter(double nx, const Dynamic& name) : FlxSprite(nx, 0) 
 namespace {
 Dynamic parseFile(const std::string& path) {
     try {
-        Dynamic file = Json::parse(File::getContent(path), path);
+        auto text = Paths::readContent(path);
+        if (!text) throw RuntimeError("Could not read file " + path);
+        Dynamic file = Json::parse(*text, path);
         if (file.isAnon()) return file;
         TRACE("Skipping menu character file ", path, ": not an object");
     } catch (const std::exception& e) {
@@ -28,7 +30,7 @@ Dynamic parseFile(const std::string& path) {
     }
     return Dynamic();
 }
-bool isFile(const std::string& path) { return !path.empty() && FileSystem::exists(path) && !FileSystem::isDirectory(path); }
+bool isFile(const std::string& path) { return Paths::isContentFile(path); }
 }  // namespace
 
 Dynamic MenuCharacter::readFile(const std::string& name) {

@@ -54,6 +54,7 @@ void PlayState::destroy() {
     finishTimer = nullptr;
     if (Ref<FlxSound> m = music()) m->onComplete = nullptr;
     stopStageAndCamera();
+    stopDialogueAndVideo();
     if (scoreTxtTween) scoreTxtTween->cancel();
     scoreTxtTween = nullptr;
     for (const Ref<FlxBasic>& b : members->items)

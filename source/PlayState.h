@@ -5,8 +5,8 @@
 //
 // Members are reached by name (scripts, grades, option rows), so their names
 // are the interface. Kinds of objects this build has no class for yet (script
-// sprites and texts, script hosts, dialogue boxes, achievement banners) are
-// held as their nearest engine class.
+// sprites and texts, script hosts, achievement banners) are held as their
+// nearest engine class.
 //
 // The class is spread over one file per area (PlayStateCreate.cpp,
 // PlayStateUpdate.cpp, ...; see the method blocks below); the by-name table
@@ -37,6 +37,8 @@
 #include <string>
 
 #include "BGSprite.h"
+#include "DialogueBox.h"
+#include "DialogueBoxKinet.h"
 #include "DebugLuaText.h"
 #include "flixel/addons/display/FlxRuntimeShader.h"
 #include "BackgroundDancer.h"
@@ -250,7 +252,7 @@ public:
     Map<std::string, std::string> precacheList = newMap<std::string, std::string>();
     Map<std::string, DynArray> runtimeShaders = newMap<std::string, DynArray>();  // [fragment, vertex], null for none
     int dialogueCount = 0;
-    Ref<FlxBasic> kinetDialogue;
+    Ref<DialogueBoxKinet> kinetDialogue;
 
     Ref<FlxTimer> startTimer;
     Ref<FlxTimer> finishTimer;
@@ -397,11 +399,19 @@ public:
     void lightningStrikeShit();
     void moveTank(double elapsed = 0);
 
-    // ---- dialogue and video intros (PlayStateDialogue.cpp)
+    // ---- dialogue, videos and story intros (PlayStateDialogue.cpp)
+    // A JSON dialogue on the HUD camera; when it closes, the countdown starts
+    // (or the song ends, when it was started at the end). A record without
+    // lines goes on at once; a box that cannot be built is traced and skipped.
     void startDialogue(const Dynamic& dialogueFile, const Dynamic& song = Dynamic());
+    void startNextDialogue();
+    void skipDialogue();
+    // A video of videos/<name>.mp4 full screen, then startAndEnd; a missing
+    // file goes on at once.
     void startVideo(const std::string& name);
-    // The song's end when it is ending, else the countdown.
     void startAndEnd();
+    void schoolIntro(const Ref<DialogueBox>& box = nullptr);
+    void tankIntro();
 
     // ---- song end, death, story progression, achievements (PlayStateEnd.cpp)
     void finishSong(bool ignoreNoteOffset = false);
@@ -459,7 +469,7 @@ private:
     void createStrumLineAndTimeBar();
     void createCameraFollow(const Ref<FlxPoint>& camPos);
     void createHealthBarAndTexts();
-    void startIntro();
+    void startIntro(const Ref<DialogueBox>& pixelBox);
     void listPrecaches();
     void precacheListed();
 
@@ -571,6 +581,11 @@ private:
     void thunderIntro();
     void lightsIntro();
     void stopStageAndCamera();
+
+    // PlayStateDialogue.cpp
+    Ref<DialogueBox> readDialogue();  // the dialogue files and the pixel box
+    void spiritIntro(const Ref<DialogueBox>& box, const Ref<FlxSprite>& spirit, const Ref<FlxSprite>& red);
+    void stopDialogueAndVideo();
 
     // PlayStateEnd.cpp
     void chargeUnplayedNotes();

@@ -57,6 +57,7 @@ void PlayState::create() {
     GameOverSubstate::resetVariables();
     bool hideGirlfriend = readStageValues();
     Ref<FlxPoint> camPos = createSingers(hideGirlfriend);
+    Ref<DialogueBox> pixelBox = readDialogue();
 
     Conductor::songPosition = -5000;
     createStrumLineAndTimeBar();
@@ -70,10 +71,11 @@ void PlayState::create() {
 
     createCameraFollow(camPos);
     createHealthBarAndTexts();
+    pixelBox->set_cameras(newArray<Ref<FlxCamera>>({camHUD}));
 
     startingSong = true;
     startLuasInFolders("data/" + Paths::formatToSongPath(SONG.get("song").asString()) + "/");
-    startIntro();
+    startIntro(pixelBox);
     RecalculateRating();
 
     listPrecaches();
@@ -427,7 +429,7 @@ void PlayState::createHealthBarAndTexts() {
 }
 
 // Story songs open with their intro once; replays go straight to the countdown.
-void PlayState::startIntro() {
+void PlayState::startIntro(const Ref<DialogueBox>& pixelBox) {
     if (!isStoryMode || seenCutscene) {
         startCountdown();
         return;
@@ -437,8 +439,12 @@ void PlayState::startIntro() {
         thunderIntro();
     } else if (song == "winter-horrorland") {
         lightsIntro();
-    } else {
+    } else if (song == "senpai" || song == "roses" || song == "thorns") {
         if (song == "roses") FlxG::sound->play(Dynamic(Paths::sound("ANGRY")));
+        schoolIntro(pixelBox);
+    } else if (song == "ugh" || song == "guns" || song == "stress") {
+        tankIntro();
+    } else {
         startCountdown();
     }
     seenCutscene = true;

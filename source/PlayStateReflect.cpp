@@ -296,6 +296,10 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.method("addBehindGF", &PlayState::addBehindGF);
     c.method("addBehindBF", &PlayState::addBehindBF);
     c.method("addBehindDad", &PlayState::addBehindDad);
+    c.method("startNextDialogue", &PlayState::startNextDialogue);
+    c.method("skipDialogue", &PlayState::skipDialogue);
+    c.method("schoolIntro", &PlayState::schoolIntro, {nullptr});
+    c.method("tankIntro", &PlayState::tankIntro);
     c.staticField("STRUM_X", &PlayState::STRUM_X);
     c.staticField("STRUM_X_MIDDLESCROLL", &PlayState::STRUM_X_MIDDLESCROLL);
     c.staticField("ratingStuff", &PlayState::ratingStuff);

@@ -28,7 +28,7 @@ bool endsWith(const std::string& s, const char* suffix) {
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
-bool isFile(const std::string& path) { return !path.empty() && FileSystem::exists(path) && !FileSystem::isDirectory(path); }
+bool isFile(const std::string& path) { return Paths::isContentFile(path); }
 
 }  // namespace
 

@@ -124,15 +124,15 @@ Ref<FlxAtlasFrames> promptAtlas() {
     candidates.push_back("mods/images/titleEnter.png");
     candidates.push_back("assets/images/titleEnter.png");
     for (const std::string& png : candidates) {
-        if (!FileSystem::exists(png)) continue;
+        if (!Paths::isContentFile(png)) continue;
         std::string xmlPath = StringTools::replace(png, ".png", ".xml");
         Ref<openfl::BitmapData> bitmap = openfl::BitmapData::fromFile(png);
-        std::optional<std::string> xml = File::tryGetContent(xmlPath);
+        std::optional<std::string> xml = Paths::readContent(xmlPath);
         if (!bitmap || !xml) {
             TRACE("Could not read the title prompt ", png);
             return nullptr;
         }
-        return FlxAtlasFrames::fromSparrow(Dynamic(bitmap), *xml);
+        return FlxAtlasFrames::fromSparrow(Dynamic(bitmap), *xml, FlxAtlasFrames::Description::Text);
     }
     TRACE("No title prompt atlas found");
     return nullptr;

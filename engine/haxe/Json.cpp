@@ -108,9 +108,11 @@ std::string position(std::string_view text, size_t offset) {
 // The exact number reader mishandles a zero written with a fraction or an
 // exponent far from the decimal point ("0e85", "0.000...0"): such numbers are
 // rewritten as "0.0" (padded with blanks, so error positions stay) before
-// parsing. Returns false when the text needs no change.
+// parsing. Only whole numbers as the reader takes them are rewritten.
+// Returns false when the text needs no change.
 bool rewriteZeroNumbers(std::string_view text, std::string& out) {
     bool changed = false;
+    auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
     for (size_t i = 0; i < text.size();) {
         char ch = text[i];
         if (ch == '"') {
@@ -119,31 +121,38 @@ bool rewriteZeroNumbers(std::string_view text, std::string& out) {
             ++i;
             continue;
         }
-        if (ch != '-' && (ch < '0' || ch > '9')) {
+        if (ch != '-' && !digit(i)) {
             ++i;
             continue;
         }
+        // One number as the reader takes it: -? (0 | [1-9][0-9]*) (.[0-9]+)? ([eE][+-]?[0-9]+)?
         size_t start = i;
         bool negative = ch == '-', nonZero = false, fractionOrExponent = false;
         if (negative) ++i;
-        auto digits = [&] {
-            for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) nonZero = nonZero || text[i] != '0';
-        };
-        digits();
-        if (i < text.size() && text[i] == '.') {
-            fractionOrExponent = true;
+        if (!digit(i)) continue;
+        if (text[i] == '0') {
             ++i;
-            digits();
+        } else {
+            nonZero = true;
+            while (digit(i)) ++i;
+        }
+        if (i < text.size() && text[i] == '.' && digit(i + 1)) {
+            fractionOrExponent = true;
+            for (++i; digit(i); ++i) nonZero = nonZero || text[i] != '0';
         }
         if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-            fractionOrExponent = true;
-            ++i;
-            if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-            while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+            size_t e = i + 1;
+            if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+            if (digit(e)) {
+                fractionOrExponent = true;
+                for (i = e; digit(i); ++i) {}
+            }
         }
+        // A number no longer than its replacement has a one-digit exponent,
+        // which the reader handles; a longer one is replaced and padded, so
+        // the blank keeps the replacement apart from what follows.
         std::string_view zero = negative ? "-0.0" : "0.0";
-        if (nonZero || !fractionOrExponent || i - start < zero.size() || text.substr(start, i - start) == zero)
-            continue;
+        if (nonZero || !fractionOrExponent || i - start <= zero.size()) continue;
         if (!changed) out.assign(text);
         changed = true;
         out.replace(start, i - start, std::string(zero) + std::string(i - start - zero.size(), ' '));

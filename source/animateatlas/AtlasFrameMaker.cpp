@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kMaxSide = 8192;  // larger frame pictures are cut to this size
 
+// What is left of the picture budget of the atlas being built.
+int64_t picturePixelsLeft = AtlasFrameMaker::MAX_PICTURE_PIXELS;
+
 // A frame drawn from its own picture, which it owns (outside the shared
 // graphic cache, so cache sweeps never empty the frames of a live sprite).
 class PictureFrame : public FlxFrame {
@@ -66,6 +69,8 @@ REFLECT_CLASS(AtlasFrameMaker, FlxFramesCollection, "animateatlas.AtlasFrameMake
         {nullptr, false});
 }
 
+int64_t AtlasFrameMaker::maxPicturePixels = AtlasFrameMaker::MAX_PICTURE_PIXELS;
+
 Ref<FlxFramesCollection> AtlasFrameMaker::construct(const std::string& key, const Array<std::string>& wanted,
                                                     bool noAntialiasing) {
     const std::string folder = "images/" + key;
@@ -76,6 +81,7 @@ Ref<FlxFramesCollection> AtlasFrameMaker::construct(const std::string& key, cons
         TRACE(message);
         return nullptr;
     }
+    picturePixelsLeft = maxPicturePixels;
     try {
         Dynamic animation = readJson(folder + "/Animation.json");
         Dynamic atlas = readJson(folder + "/spritemap.json");
@@ -112,6 +118,14 @@ Array<Ref<FlxFrame>> AtlasFrameMaker::getFramesArray(SpriteMovieClip& t, const s
                   std::to_string(kMaxSide) + " pixels");
             w = std::min(w, kMaxSide), h = std::min(h, kMaxSide);
         }
+        int64_t pixels = int64_t(std::max(w, 0)) * std::max(h, 0);
+        if (pixels > picturePixelsLeft) {
+            TRACE("Animate frames from " + label + std::to_string(pictures.size()) + " on are left out: the atlas's "
+                  "pictures would pass " + std::to_string(maxPicturePixels) + " pixels");
+            picturePixelsLeft = 0;
+            break;
+        }
+        picturePixelsLeft -= pixels;
         auto picture = make<openfl::BitmapData>(w, h, true, 0u);
         picture->draw(&t, nullptr, nullptr, "", nullptr, true);
         if (pictures.empty()) sourceW = w, sourceH = h;

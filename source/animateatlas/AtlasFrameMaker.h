@@ -7,10 +7,13 @@
 //
 // A folder that also holds "spritemap1.json" (a newer export) is refused. A
 // missing or unreadable file, or a timeline the reader cannot use, is traced
-// and also gives null.
+// and also gives null. The pictures of one atlas hold at most
+// `maxPicturePixels` pixels (one largest texture's worth); frames past that
+// are left out with a trace line.
 #include "core/Array.h"
 #include "flixel/graphics/frames/FlxFramesCollection.h"
 
+#include <cstdint>
 #include <string>
 
 namespace animateatlas {
@@ -26,6 +29,9 @@ public:
     static Ref<FlxFramesCollection> construct(const std::string& key, const Array<std::string>& labels = nullptr,
                                               bool noAntialiasing = false);
     static Array<Ref<FlxFrame>> getFramesArray(SpriteMovieClip& t, const std::string& label);
+
+    static constexpr int64_t MAX_PICTURE_PIXELS = int64_t(16384) * 16384;
+    static int64_t maxPicturePixels;  // MAX_PICTURE_PIXELS; tests lower it
 };
 
 }  // namespace animateatlas

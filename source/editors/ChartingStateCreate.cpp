@@ -316,12 +316,12 @@ std::string ChartingState::loadHealthIconFromCharacter(const std::string& charac
     std::string path;
     if (Paths::isSafeKey(file)) {
         path = Paths::modFolders(file);
-        if (!FileSystem::exists(path) || FileSystem::isDirectory(path)) path = Paths::getPreloadPath(file);
+        if (!Paths::isContentFile(path)) path = Paths::getPreloadPath(file);
     }
-    if (path.empty() || !FileSystem::exists(path) || FileSystem::isDirectory(path))
+    if (path.empty() || !Paths::isContentFile(path))
         path = Paths::getPreloadPath("characters/" + Character::DEFAULT_CHARACTER + ".json");
     Dynamic icon;
-    if (auto raw = File::tryGetContent(path)) {
+    if (auto raw = Paths::readContent(path)) {
         try {
             icon = Json::parse(*raw, path).get("healthicon");
         } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 #include "editors/ChartingRules.h"
 
 #include "flixel/addons/ui/FlxUI.h"
+#include "flixel/addons/ui/FlxUIButton.h"
 #include "flixel/addons/ui/FlxUIInputText.h"
 #include "flixel/addons/ui/FlxUINumericStepper.h"
 #include "flixel/addons/ui/FlxUITabMenu.h"
@@ -124,7 +125,7 @@ void ChartingState::addEventsUI() {
             std::string name = file.substr(0, file.size() - 4);
             if (seen.count(name)) continue;
             // A file that cannot be read is no event.
-            auto description = File::tryGetContent(folder + file);
+            auto description = Paths::readContent(folder + file);
             if (!description) continue;
             seen.insert(name);
             eventStuff->push(newArray<std::string>({name, *description}));

@@ -19,6 +19,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/FlxObject.h"
 #include "flixel/addons/ui/FlxUI.h"
+#include "flixel/addons/ui/FlxUIButton.h"
 #include "flixel/addons/ui/FlxUICheckBox.h"
 #include "flixel/addons/ui/FlxUIInputText.h"
 #include "flixel/addons/ui/FlxUINumericStepper.h"
@@ -38,7 +39,7 @@ std::string diskPath(const std::string& id) {
     return colon == std::string::npos ? id : id.substr(colon + 1);
 }
 
-bool isFile(const std::string& path) { return !path.empty() && FileSystem::exists(path) && !FileSystem::isDirectory(path); }
+bool isFile(const std::string& path) { return Paths::isContentFile(path); }
 
 // The folders a list is gathered from: the mods root, the current mod, the
 // base assets, then the global mods.

@@ -2,6 +2,11 @@
 
 #include "ClientPrefs.h"
 #include "Paths.h"
+#include "PlayerSettings.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxGame.h"
+#include "flixel/input/keyboard/FlxKey.h"
+#include "flixel/input/keyboard/FlxKeyboard.h"
 #include "core/Trace.h"
 #include "openfl/utils/Assets.h"
 
@@ -34,6 +39,24 @@ void init() {
         std::error_code ec;
         fs::remove_all(where, ec);
     });
+}
+
+void startGame() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    PlayerSettings::init();
+    FlxG::game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); });
+    FlxG::game->step(1.0 / 60);
+}
+
+void stepPressingEnter(int frames, int every, const std::function<bool()>& running) {
+    for (int i = 0; i < frames && running(); ++i) {
+        bool press = every > 0 && i % every == 0;
+        if (press) FlxG::keys->keyDown(FlxKey::ENTER, false);
+        FlxG::game->step(1.0 / 60);
+        if (press) FlxG::keys->keyUp(FlxKey::ENTER);
+    }
 }
 
 void write(const std::string& path, std::string_view data) {

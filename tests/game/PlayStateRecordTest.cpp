@@ -180,8 +180,8 @@ TEST_F(PlayStateTest, EveryListedMemberIsReachableByName) {
     // Methods of parts of the play screen still being built; each leaves this
     // list when it is registered.
     const std::set<std::string> waiting = {
-        "createRuntimeShader", "initLuaShader", "addCharacterToList", "getLuaObject", "schoolIntro", "tankIntro", "addBehindGF", "addBehindBF", "addBehindDad",
-        "startNextDialogue", "skipDialogue", "getControl", "tweenCamIn", "resetFastCar", "fastCarDrive", "trainStart",
+        "createRuntimeShader", "initLuaShader", "addCharacterToList", "getLuaObject", "addBehindGF", "addBehindBF",
+        "addBehindDad", "getControl", "tweenCamIn", "resetFastCar", "fastCarDrive", "trainStart",
         "updateTrainPos", "trainReset", "lightningStrikeShit", "killHenchmen", "resetLimoKill", "moveTank"};
     auto p = make<PlayState>();
     Dynamic d(p);

@@ -336,6 +336,11 @@ def death_character(out_dir, name, image, look, size, prefix, draw_scale=1.0, sc
         "scale": scale})
 
 
+def bust(W, look, pose):
+    """A dialogue portrait frame: head and shoulders of the figure at twice its size, W x 330."""
+    return figure(W, 1000, look, pose, 2.0).crop((0, 330, W, 660))
+
+
 def pixelate(img):
     """Hard-edged alpha and a reduced palette, for pixel-art characters."""
     a = img.getchannel("A").point(lambda v: 255 if v > 110 else 0)

@@ -122,9 +122,10 @@ def make_all(A, serial_base):
                   for _ in range(int(rng.randint(3, 7)))]
         put("sounds/tankDeath/tankDeath-%d.ogg" % i, seq(phrase, "saw", 0.3, gap=0.03))
     # pixel week
+    # longer than the thorns intro's white fade (3.2 s + 1.6 s), which ends before it does
     put("sounds/Senpai_Dies.ogg", np.concatenate([au.noise(1.2, 0.5, seed=40, decay=1.5),
-                                                  seq([(60, 0.3), (55, 0.3), (48, 1.0)], "pulse",
-                                                      0.3)]))
+                                                  seq([(60, 0.4), (55, 0.4), (52, 0.5), (48, 0.8),
+                                                       (43, 1.3), (36, 1.2)], "pulse", 0.3)]))
     put("music/Lunchbox.ogg", loop_music(100, 4, 0, False, 41, lead="pulse", vol=0.8))
     put("music/LunchboxScary.ogg", loop_music(100, 4, 0, True, 42, lead="pulse", drums=False,
                                               vol=0.8))

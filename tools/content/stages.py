@@ -449,9 +449,11 @@ def stage_school(I, looks):
                                       ("BG fangirls dissuaded", crowd(True))])
     senpai = dict(looks["DAD"])
     senpai.update({"body": "#F7A8C8", "label": "", "horns": None, "hair": "#FFB020"})
+    # pixel art at a sixth of its size: the thorns intro shows it at 6x
     write_atlas(W + "/senpaiCrazy.png", [("Senpai Pre Explosion",
-                                          [ch.figure(420, 640, senpai, {"shake": s, "eyes": "wide",
-                                                                        "mouth": "o"}, 1.0)
+                                          [ch.pixelate(ch.figure(420, 640, senpai,
+                                                                 {"shake": s, "eyes": "wide", "mouth": "o"},
+                                                                 1.0).resize((70, 106)))
                                            for s in (-4, 4, -6, 6, -2)])])
     # shown at 6 times about its middle from (400, 200): 320 x 200 reaches past the camera's
     # right and lower edges on the player's side
@@ -634,14 +636,18 @@ def stage_files(A, write_json):
 
 
 def pixel_dialogue(I, looks):
-    """The pixel week's dialogue box, portraits and pointer (drawn small, shown at 6x)."""
+    """The pixel week's dialogue box, portraits and pointer (drawn small, shown at 5.4x).
+
+    The box and the portraits are screen-sized canvases (210 wide: 1134 px on screen): the
+    box body sits low, under the text the game types at y 500, and the portraits stand above
+    it, the left speaker left of the middle and the right one (placed at x 0) to the right."""
     import characters as ch
     P = I + "/weeb/pixelUI"
 
     def box(w, h, fill, edge, grow):
         img = canvas(w, h)
         d = ImageDraw.Draw(img)
-        bw, bh = int(w * grow), int(h * 0.62 * grow)
+        bw, bh = int(w * 0.85 * grow), int(h * 0.36 * grow)
         x0, y0 = (w - bw) // 2, h - bh - 4
         d.rectangle((x0, y0, x0 + bw - 1, y0 + bh - 1), fill=rgba(fill), outline=rgba(edge))
         d.rectangle((x0 + 2, y0 + 2, x0 + bw - 3, y0 + bh - 3), outline=rgba(shade(edge, 1.4)))
@@ -652,7 +658,7 @@ def pixel_dialogue(I, looks):
                                         "#FFE0E0", "#8A1020", 5),
                                        ("dialogueBox-evil", "Spirit Textbox spawn", "#2B0A12",
                                         "#FF2040", 12)):
-        frames = [box(210, 80, fill, edge, min(1.0, 0.3 + 0.7 * k / (n - 1))) for k in range(n)]
+        frames = [box(210, 128, fill, edge, min(1.0, 0.3 + 0.7 * k / (n - 1))) for k in range(n)]
         a = Atlas()
         a.add(prefix, frames, trim=False)
         a.add(prefix + " instance 1", frames, trim=False)
@@ -669,13 +675,15 @@ def pixel_dialogue(I, looks):
     save_png(face, I + "/weeb/spiritFaceForward.png")
     senpai = dict(looks["DAD"])
     senpai.update({"body": "#F7A8C8", "label": "", "horns": None, "hair": "#FFB020"})
-    for key, prefix, look in (("senpaiPortrait", "Senpai Portrait Enter", senpai),
-                              ("bfPortrait", "Boyfriend portrait enter", looks["BF"])):
+    for key, prefix, look, left in (("senpaiPortrait", "Senpai Portrait Enter", senpai, 14),
+                                    ("bfPortrait", "Boyfriend portrait enter", looks["BF"], 104)):
         frames = []
         for k in range(4):
             f = ch.figure(400, 520, look, {"bob": 8 - 2 * k}, 1.0).crop((0, 0, 400, 300))
-            f = f.resize((64, 48))
-            frames.append(ch.pixelate(f))
+            f = ch.pixelate(f.resize((96, 72)))
+            frame = canvas(210, 80)
+            frame.alpha_composite(f, (left + (3 - k) * 3 * (1 if left < 50 else -1), 8))
+            frames.append(frame)
         a = Atlas()
         a.add(prefix, frames, trim=False)
         a.write("%s/weeb/%s.png" % (I, key))

@@ -417,10 +417,8 @@ def portraits(images, looks):
         anims = []
         for expr, pose in (("talk", {"mouth": "open"}), ("happy", {"mouth": "grin"}),
                            ("sad", {"mouth": "sad", "eyes": "closed"})):
-            talk = [ch.figure(400, 500, lk, dict(pose, bob=b), 1.0).crop((0, 0, 400, 330))
-                    for b in (0, 4)]
-            idle = [ch.figure(400, 500, lk, dict(pose, mouth="smile" if expr != "sad" else "sad"),
-                              1.0).crop((0, 0, 400, 330))]
+            talk = [ch.bust(400, lk, dict(pose, bob=b)) for b in (0, 4)]
+            idle = [ch.bust(400, lk, dict(pose, mouth="smile" if expr != "sad" else "sad"))]
             a.add("%s %s talk" % (name, expr), talk)
             a.add("%s %s idle" % (name, expr), idle)
             anims.append({"anim": expr, "loop_name": "%s %s talk" % (name, expr),

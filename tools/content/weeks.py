@@ -368,10 +368,8 @@ def portrait_sheet(I, name, look, side):
     wide = 600 if look.get("pair") else 400
     for expr, pose in (("talk", {"mouth": "open"}), ("happy", {"mouth": "grin"}),
                        ("sad", {"mouth": "sad", "eyes": "closed"})):
-        talk = [ch.figure(wide, 500, lk, dict(pose, bob=b), 1.0).crop((0, 0, wide, 330))
-                for b in (0, 4)]
-        idle = [ch.figure(wide, 500, lk, dict(pose, mouth="smile" if expr != "sad" else "sad"),
-                          1.0).crop((0, 0, wide, 330))]
+        talk = [ch.bust(wide, lk, dict(pose, bob=b)) for b in (0, 4)]
+        idle = [ch.bust(wide, lk, dict(pose, mouth="smile" if expr != "sad" else "sad"))]
         a.add("%s %s talk" % (name, expr), talk)
         a.add("%s %s idle" % (name, expr), idle)
         anims.append({"anim": expr, "loop_name": "%s %s talk" % (name, expr),

@@ -75,6 +75,10 @@ TEST(Json, ExactZerosWithFarExponentsReadAsZero) {
         EXPECT_EQ(std::signbit(v.asFloat()), std::signbit(c.value)) << c.text;
     }
     EXPECT_EQ(Json::parse("0e85").asFloat(), 0.0);
+    // Malformed numbers stay malformed: no rewrite joins what follows into a
+    // new far-exponent zero ("00ee56e" once became "0.0e56e").
+    for (const char* bad : {"00ee56e", "0e0e085e6085e60", "-0e0e99", "0e", "0.e85", "[0e85e]", "-", "0.0e+"})
+        EXPECT_THROW(Json::parse(bad, "n", Json::Numbers::Exact), RuntimeError) << bad;
     // Inside lists and records, beside strings that look like numbers; other
     // numbers and error positions are unchanged.
     Dynamic doc = Json::parse(R"({"0e85": [0e85, 1e85, "0e85", -0.0e99, 10e-2]})", "n", Json::Numbers::Exact);

@@ -77,6 +77,21 @@ TEST_F(AtlasFrameMakerTest, EveryLabelFrameBecomesAPicture) {
     EXPECT_EQ(s->frameWidth, 10);
 }
 
+TEST_F(AtlasFrameMakerTest, PicturesStopAtTheBudget) {
+    // 8x3, 4x3, then 8x3 again: a budget of 40 pixels keeps the first two.
+    AtlasFrameMaker::maxPicturePixels = 40;
+    auto frames = AtlasFrameMaker::construct("anim/basic");
+    AtlasFrameMaker::maxPicturePixels = AtlasFrameMaker::MAX_PICTURE_PIXELS;
+    ASSERT_TRUE(frames);
+    std::vector<std::string> names;
+    for (auto& f : frames->frames->items) names.push_back(f->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"idle0", "idle1"}));
+    EXPECT_TRUE(traced("Animate frames from idle2 on are left out: the atlas's pictures would pass 40 pixels"));
+    // The budget is the atlas's own: the next one starts afresh.
+    ASSERT_TRUE(AtlasFrameMaker::construct("anim/basic"));
+    EXPECT_EQ(AtlasFrameMaker::construct("anim/basic")->numFrames(), 5);
+}
+
 TEST_F(AtlasFrameMakerTest, LabelListSelectsAndUnknownLabelsGiveNothing) {
     auto sing = AtlasFrameMaker::construct("anim/basic", newArray<std::string>({"sing"}));
     ASSERT_TRUE(sing);

@@ -1,0 +1,207 @@
+// The JSON dialogue box, played line by line in a song with injected keys.
+#include "DialogueFixture.h"
+
+#include "flixel/animation/FlxAnimationController.h"
+#include "haxe/Json.h"
+
+namespace {
+
+Dynamic json(const std::string& text) { return Json::parse(text, "test"); }
+
+TEST_F(DialogueTest, TheTutorialDialoguePlaysLineByLineThenTheCountdownStarts) {
+    holdFirstCountdown();
+    Ref<PlayState> p = game();
+    ASSERT_FALSE(p->startedCountdown);
+    ASSERT_TRUE(p->dialogueJson.get("dialogue").isArray());  // data/tutorial/dialogue.json
+    p->startDialogue(p->dialogueJson);
+    Ref<DialogueBoxKinet> box = p->kinetDialogue;
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(p->inCutscene);
+    EXPECT_EQ(box->cameras->at(0), p->camHUD);
+    EXPECT_EQ(box->cameras->length(), 1);
+    ASSERT_EQ(box->arrayCharacters->length(), 2);  // gf (centre) and bf (right)
+    Ref<DialogueCharacter> gf = box->arrayCharacters->at(0), bf = box->arrayCharacters->at(1);
+    EXPECT_EQ(gf->curCharacter, "gf");
+    EXPECT_EQ(bf->curCharacter, "bf");
+    // Waiting places: the centre one below the screen, the right one 600 px off its rest.
+    EXPECT_EQ(gf->y, 720 + 50);
+    EXPECT_EQ(gf->startingPos, 60);
+    EXPECT_EQ(bf->startingPos, 1280 - bf->width - 100);
+    EXPECT_EQ(bf->x, bf->startingPos + 600);
+
+    // Line 1 (gf, happy): the centre bubble opens unflipped; the text types.
+    EXPECT_EQ(box->box->curAnimName(), "center-normalOpen");
+    EXPECT_FALSE(box->box->flipX);
+    EXPECT_EQ(box->daText->text, "Hey, you made it! Ready to learn the ropes?");
+    EXPECT_EQ(gf->curAnimName(), "happy");
+    // The first frame only clears the guard: nothing fades or moves.
+    step();
+    EXPECT_EQ(box->bgFade->alpha, 0);
+    EXPECT_EQ(gf->y, 770);
+    // gf slides up at 4000 px/s and stops exactly at rest; the backdrop fades in.
+    step(6);
+    EXPECT_NEAR(gf->y, 770 - 4000.0 / 60 * 6, 1e-6);
+    step(6);
+    EXPECT_EQ(gf->y, 60);
+    EXPECT_NEAR(box->bgFade->alpha, 0.5 * 12 / 60, 1e-9);
+    EXPECT_GT(box->daText->_curLetter, 0);
+    EXPECT_FALSE(box->daText->finishedText);
+
+    // ENTER while typing completes the line and does not advance.
+    accept();
+    EXPECT_TRUE(box->daText->finishedText);
+    EXPECT_EQ(box->currentText, 1);
+    EXPECT_EQ(dialogueEvents(p), "0 -1 1 0");  // onSkipDialogue with the count so far (0)
+    // Once the talking loop has run out, the idle pose shows.
+    stepUntil([&] { return gf->curAnimName() == "happy-IDLE"; }, 30);
+    EXPECT_EQ(gf->curAnimName(), "happy-IDLE");
+
+    // Line 2 (bf, right): a speaker change reopens the bubble, unflipped.
+    accept();
+    EXPECT_EQ(box->currentText, 2);
+    EXPECT_EQ(p->dialogueCount, 1);
+    EXPECT_EQ(dialogueEvents(p), "1 1 1 0");
+    EXPECT_EQ(box->daText->text, "Beep!");
+    EXPECT_EQ(box->lastCharacter, 1);
+    EXPECT_EQ(box->box->curAnimName(), "normalOpen");
+    EXPECT_FALSE(box->box->flipX);
+    // bf slides in from the right, gf down and out, fading to almost nothing.
+    step(20);
+    EXPECT_EQ(bf->x, bf->startingPos);
+    EXPECT_EQ(gf->y, 60 + 720);
+    EXPECT_NEAR(gf->alpha, 0.00001, 1e-9);
+    EXPECT_EQ(bf->alpha, 1);
+    EXPECT_EQ(box->box->curAnimName(), "normal");  // the opening ran into the loop
+    stepUntil([&] { return box->daText->finishedText; });
+
+    // Lines 3 and 4 (gf twice): the second leaves the bubble alone.
+    accept();
+    EXPECT_EQ(box->box->curAnimName(), "center-normalOpen");
+    stepUntil([&] { return box->daText->finishedText; });
+    step(20);
+    EXPECT_EQ(box->box->curAnimName(), "center-normal");
+    accept();
+    EXPECT_EQ(box->box->curAnimName(), "center-normal");
+    EXPECT_EQ(box->daText->text, "Hold the long ones until their tails run out.");
+    stepUntil([&] { return box->daText->finishedText; });
+    accept();  // line 5 (bf)
+    EXPECT_EQ(p->dialogueCount, 4);
+    stepUntil([&] { return box->daText->finishedText; });
+    EXPECT_FALSE(p->startedCountdown);
+
+    // ENTER after the last line: the bubble closes backwards and everything
+    // fades; the backdrop at 0.5 needs a second, then the countdown starts.
+    step(30);
+    EXPECT_EQ(box->bgFade->alpha, 0.5);
+    accept();
+    EXPECT_TRUE(box->dialogueEnded);
+    EXPECT_FALSE(box->daText);
+    int frames = stepUntil([&] { return p->startedCountdown; }, 240);
+    EXPECT_GE(frames, 57);  // about one second after the press (two frames already gone)
+    EXPECT_LE(frames, 62);
+    EXPECT_FALSE(p->kinetDialogue);
+    EXPECT_FALSE(box->alive);
+    EXPECT_EQ(box->arrayCharacters->length(), 0);
+    EXPECT_FALSE(p->inCutscene);
+    EXPECT_EQ(dialogueEvents(p), "4 4 1 0");
+}
+
+TEST_F(DialogueTest, BubbleKindsSidesAndOffsetsFollowTheSpeaker) {
+    holdFirstCountdown();
+    Ref<PlayState> p = game();
+    p->startDialogue(json(R"({"dialogue": [
+        {"portrait": "dad", "boxState": "angry", "text": "a"},
+        {"portrait": "dad", "boxState": "normal", "text": "b"},
+        {"portrait": "dad", "boxState": "normal", "text": "c"},
+        {"portrait": "gf", "boxState": "angry", "text": "d"},
+        {"portrait": "bf", "boxState": "sad", "text": "e"},
+        null,
+        {"text": "f"}
+    ]})"));
+    Ref<DialogueBoxKinet> box = p->kinetDialogue;
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->arrayCharacters->length(), 4);  // dad, gf, bf and the nameless default
+    // The layout as a line starts sees the flip of the line before; the one
+    // after the opening animation sees the new flip.
+    struct Row {
+        const char* anim;
+        bool flip;
+        double ox, oy;
+        const char* loop;
+        double lx, ly;
+    };
+    const Row rows[] = {
+        {"angryOpen", true, 50, 75, "angry", 50, 65},                     // left speaker: flipped
+        {"normal", true, 10, 0, "normal", 10, 0},                         // same speaker, new kind: the loop
+        {"normal", true, 10, 0, "normal", 10, 0},                         // same speaker and kind: untouched
+        {"center-angryOpen", false, 50, 30, "center-angry", 50, 40},      // centre: unflipped, +10
+        {"normalOpen", false, 10, 10, "normal", 10, 10},                  // unknown kind: normal
+        {"normalOpen", true, 10, 10, "normal", 10, 0},                    // null skipped; no name: the first portrait
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(box->box->curAnimName(), r.anim);
+        EXPECT_EQ(box->box->flipX, r.flip);
+        EXPECT_EQ(box->box->offset->x, r.ox);
+        EXPECT_EQ(box->box->offset->y, r.oy);
+        step(30);
+        EXPECT_EQ(box->box->curAnimName(), r.loop);
+        EXPECT_EQ(box->box->offset->x, r.lx);
+        EXPECT_EQ(box->box->offset->y, r.ly);
+        stepUntil([&] { return box->daText->finishedText; });
+        if (i + 1 < std::size(rows)) accept();
+    }
+    EXPECT_EQ(box->currentText, 7);
+    accept();
+    EXPECT_TRUE(box->dialogueEnded);
+    stepUntil([&] { return p->startedCountdown; }, 240);
+    EXPECT_TRUE(p->startedCountdown);
+}
+
+TEST_F(DialogueTest, StartingADialogueHoldsTheSongOnlyWhenThereAreLines) {
+    holdFirstCountdown();
+    Ref<PlayState> p = game();
+    // No lines (or no list at all): on to the countdown at once.
+    p->startDialogue(json(R"({"dialogue": []})"));
+    EXPECT_TRUE(p->startedCountdown);
+    EXPECT_FALSE(p->kinetDialogue);
+
+    // A second dialogue while one shows does nothing; a box that cannot be
+    // built (no default portrait) is traced and the song goes on.
+    p = start(chart("tutorial"));
+    p->startDialogue(json(R"({"dialogue": [{"text": "one"}]})"));
+    Ref<DialogueBoxKinet> first = p->kinetDialogue;
+    ASSERT_TRUE(first);
+    p->startDialogue(json(R"({"dialogue": [{"text": "two"}]})"));
+    EXPECT_EQ(p->kinetDialogue, first);
+    EXPECT_EQ(first->daText->text, "one");
+
+    p = start(chart("tutorial"));
+    DialogueCharacter::DEFAULT_CHARACTER = "nobody";
+    traces.clear();
+    p->startDialogue(json(R"({"dialogue": [{"portrait": "nobody-either", "text": "x"}]})"));
+    EXPECT_FALSE(p->kinetDialogue);
+    EXPECT_TRUE(p->startedCountdown);
+    EXPECT_EQ(tracesWith("Dialogue skipped: "), 1);
+}
+
+TEST_F(DialogueTest, ADialogueStartedAtTheEndEndsTheSongWhenItCloses) {
+    holdFirstCountdown();
+    Ref<PlayState> p = game();
+    p->endingSong = true;
+    p->transitioning = true;  // endSong returns at once: the song stays
+    p->startDialogue(json(R"({"dialogue": [{"portrait": "bf", "text": "bye"}]})"));
+    Ref<DialogueBoxKinet> box = p->kinetDialogue;
+    ASSERT_TRUE(box);
+    // Decided when it starts: the end, even if the flag changes meanwhile.
+    p->endingSong = false;
+    step(2);
+    box->daText->finishText();
+    accept();
+    stepUntil([&] { return !p->kinetDialogue; }, 240);
+    EXPECT_FALSE(p->kinetDialogue);
+    EXPECT_FALSE(p->startedCountdown);  // endSong ran instead of the countdown
+}
+
+}  // namespace
