@@ -116,9 +116,11 @@ void Character::load() {
     Dynamic json = readCharacterFile(path);
     if (json.isNull() && path != fallback) {
         TRACE("Building character " + curCharacter + " from " + fallback);
+        path = fallback;
         json = readCharacterFile(fallback);
     }
     if (json.isNull()) TRACE("Character " + curCharacter + " has no usable file; it is built without frames");
+    loadedFile = json.isNull() ? std::string() : path;
     applyFile(json);
 
     originalFlipX = flipX;

@@ -56,6 +56,9 @@ public:
     bool danced = false;
     int danceEveryNumBeats = 2;
     bool settingCharacterUp = true;
+    // The character file this character was built from ("" when none could be
+    // read); the default character's file when the named one has none.
+    std::string loadedFile;
 
     void update(double elapsed) override;
     void dance();

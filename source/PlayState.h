@@ -595,6 +595,8 @@ private:
     Dynamic loadNextStoryChart();
     void finishWeek(bool validScore);
     void startNextStorySong(const std::string& songName, const Dynamic& next);
+    // The character editor on the opponent, which comes back here.
+    void openCharacterEditor();
 
     // PlayStateScripts.cpp
     void startLua(const std::string& path);

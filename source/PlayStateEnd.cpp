@@ -29,6 +29,7 @@
 #include "Song.h"
 #include "StoryMenuState.h"
 #include "WeekData.h"
+#include "editors/CharacterEditorState.h"
 #include "editors/ChartingState.h"
 
 #include "core/ClassInfo.h"
@@ -299,6 +300,14 @@ void PlayState::openChartEditor() {
     MusicBeatState::switchState(make<ChartingState>());
     chartingMode = true;
     DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
+}
+
+void PlayState::openCharacterEditor() {
+    persistentUpdate = false;
+    paused = true;
+    cancelMusicFadeTween();
+    std::string opponent = SONG.isNull() ? Character::DEFAULT_CHARACTER : SONG.get("player2").asString();
+    MusicBeatState::switchState(make<CharacterEditorState>(Dynamic(opponent), true));
 }
 
 // ---- achievements --------------------------------------------------------------

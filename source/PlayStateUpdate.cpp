@@ -54,6 +54,11 @@ void PlayState::update(double elapsed) {
     }
 
     updateHealthIcons(elapsed);
+    if (FlxG::keys && debugKeysCharacter && FlxG::keys->anyJustPressed(debugKeysCharacter) && !endingSong &&
+        !inCutscene) {
+        openCharacterEditor();
+        if (destroyed_) return;
+    }
     advanceSongClock();
 
     if (camZooming) {

@@ -9,6 +9,7 @@
 #include "MainMenuState.h"
 #include "Paths.h"
 #include "WeekData.h"
+#include "editors/CharacterEditorState.h"
 #include "editors/ChartingState.h"
 #include "editors/EditorKit.h"
 #include "editors/MenuCharacterEditorState.h"
@@ -148,9 +149,7 @@ void MasterEditorMenu::openSelected() {
         if (Ref<FlxState> s = namedScreen("editors.DialogueCharacterEditorState"))
             LoadingState::loadAndSwitchState(s, false);
     } else if (entry == "Character Editor") {
-        if (Ref<FlxState> s = namedScreen("editors.CharacterEditorState",
-                                          Args{Dynamic(Character::DEFAULT_CHARACTER), Dynamic(false)}))
-            LoadingState::loadAndSwitchState(s, false);
+        LoadingState::loadAndSwitchState(make<CharacterEditorState>(Dynamic(Character::DEFAULT_CHARACTER), false), false);
     } else if (entry == "Chart Editor") {
         LoadingState::loadAndSwitchState(make<ChartingState>(), false);
     }

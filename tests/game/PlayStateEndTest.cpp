@@ -10,6 +10,7 @@
 #include "MainMenuState.h"
 #include "StoryMenuState.h"
 #include "WeekData.h"
+#include "editors/CharacterEditorState.h"
 #include "editors/ChartingState.h"
 #include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/input/keyboard/FlxKey.h"
@@ -113,6 +114,31 @@ TEST_F(PlaySongEndTest, ChartEditorKeyOpensTheEditorInChartingMode) {
     EXPECT_FALSE(play->persistentUpdate);
     step(3);
     EXPECT_TRUE(now<ChartingState>());
+}
+
+// The character editor key pauses play and opens the editor on the opponent,
+// whose Escape comes back to a new play state.
+TEST_F(PlaySongEndTest, CharacterEditorKeyOpensTheEditorOnTheOpponent) {
+    begin();
+    FlxTransitionableState::skipNextTransIn = true;
+    FlxTransitionableState::skipNextTransOut = true;
+    InputInjector::keyDown(FlxKey::EIGHT);
+    step();
+    InputInjector::keyUp(FlxKey::EIGHT);
+    EXPECT_TRUE(play->paused);
+    EXPECT_FALSE(play->persistentUpdate);
+    EXPECT_FALSE(PlayState::chartingMode);
+    step(3);
+    auto* editor = dynamic_cast<CharacterEditorState*>(FlxG::state.get());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->daAnim, PlayState::SONG.get("player2").asString());
+    EXPECT_TRUE(editor->goToPlayState);
+    FlxTransitionableState::skipNextTransIn = true;
+    InputInjector::keyDown(FlxKey::ESCAPE);
+    step();
+    InputInjector::keyUp(FlxKey::ESCAPE);
+    step(3);
+    EXPECT_TRUE(now<PlayState>());
 }
 
 TEST_F(PlaySongEndTest, StoryPlaylistAdvancesWithTheCampaignTotals) {

@@ -9,6 +9,8 @@
 #include "Conductor.h"
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
+#include "FlxUIDropDownHeader.h"
+#include "FlxUIDropDownMenuCustom.h"
 #include "FreeplayState.h"
 #include "NoteSkins.h"
 #include "Paths.h"
@@ -23,6 +25,9 @@
 #include "flixel/FlxGame.h"
 #include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/addons/ui/FlxUI.h"
+#include "flixel/addons/ui/FlxUI9SliceSprite.h"
+#include "flixel/addons/ui/FlxUIButton.h"
+#include "flixel/addons/ui/FlxUISpriteButton.h"
 #include "flixel/addons/ui/FlxUICheckBox.h"
 #include "flixel/addons/ui/FlxUIInputText.h"
 #include "flixel/addons/ui/FlxUINumericStepper.h"
@@ -217,6 +222,15 @@ protected:
         } else if (auto* sg = dynamic_cast<FlxSpriteGroup*>(root.get())) {
             for (const auto& m : sg->group->members->items) walk(m, fn);
         }
+    }
+    // Opens a drop-down list with a click on its header and clicks entry i.
+    static void choose(const Ref<FlxUIDropDownMenuCustom>& list, int i) {
+        ASSERT_TRUE(list && list->header && list->header->button);
+        clickOn(Ref<FlxObject>(list->header->button.get()));
+        ASSERT_TRUE(list->dropPanel->visible) << "the list did not open";
+        Ref<FlxUIButton> entry = list->list->at(i);
+        ASSERT_TRUE(entry);
+        click(entry->x + 5, entry->y + entry->height / 2);
     }
     void press(const Ref<FlxBasic>& root, const std::string& label) {
         Ref<FlxButton> b = button(root, label);

@@ -3,6 +3,7 @@
 // build/editor-<name>.png.
 #include "ContentEditorFixture.h"
 
+#include "editors/CharacterEditorState.h"
 #include "editors/MasterEditorMenu.h"
 #include "editors/MenuCharacterEditorState.h"
 #include "editors/WeekEditorFreeplayState.h"
@@ -104,6 +105,17 @@ TEST_F(EditorPictureTest, TheWeekEditorsFreeplayScreen) {
     // The tinted background, darker under the bottom bar.
     EXPECT_LT(meanLuma(*p, 0, 672, 400, 720), meanLuma(*p, 0, 600, 400, 660) * 0.6);
     EXPECT_GT(meanLuma(*p, 0, 600, 400, 660), 60);
+}
+
+TEST_F(EditorPictureTest, TheCharacterEditor) {
+    auto p = picture<CharacterEditorState>("character", [] { return make<CharacterEditorState>(Dynamic("bf"), false); });
+    ASSERT_TRUE(p);
+    EXPECT_GT(colours(*p), 50u);
+    // The health bar tinted in bf's colour at the bottom left.
+    auto* editor = now<CharacterEditorState>();
+    ASSERT_TRUE(editor);
+    uint32_t bar = editor->healthBarBG->color.value & 0xFFFFFF;
+    EXPECT_GT(count(*p, bar, 30, 645, 600, 665), 1000);
 }
 
 }  // namespace
