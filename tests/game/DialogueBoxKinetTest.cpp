@@ -23,9 +23,11 @@ TEST_F(DialogueTest, TheTutorialDialoguePlaysLineByLineThenTheCountdownStarts) {
     Ref<DialogueCharacter> gf = box->arrayCharacters->at(0), bf = box->arrayCharacters->at(1);
     EXPECT_EQ(gf->curCharacter, "gf");
     EXPECT_EQ(bf->curCharacter, "bf");
-    // Waiting places: the centre one below the screen, the right one 600 px off its rest.
-    EXPECT_EQ(gf->y, 720 + 50);
-    EXPECT_EQ(gf->startingPos, 60);
+    // Waiting places: the centre one below the screen, the right one 600 px
+    // off its rest (the shipped portraits stand 100 px lower than the default).
+    const double p1 = gf->jsonFile.get("position").at(1).asFloat();
+    EXPECT_EQ(gf->y, 720 + 50 + p1);
+    EXPECT_EQ(gf->startingPos, 60 + p1);
     EXPECT_EQ(bf->startingPos, 1280 - bf->width - 100);
     EXPECT_EQ(bf->x, bf->startingPos + 600);
 
@@ -37,12 +39,12 @@ TEST_F(DialogueTest, TheTutorialDialoguePlaysLineByLineThenTheCountdownStarts) {
     // The first frame only clears the guard: nothing fades or moves.
     step();
     EXPECT_EQ(box->bgFade->alpha, 0);
-    EXPECT_EQ(gf->y, 770);
+    EXPECT_EQ(gf->y, 770 + p1);
     // gf slides up at 4000 px/s and stops exactly at rest; the backdrop fades in.
     step(6);
-    EXPECT_NEAR(gf->y, 770 - 4000.0 / 60 * 6, 1e-6);
+    EXPECT_NEAR(gf->y, 770 + p1 - 4000.0 / 60 * 6, 1e-6);
     step(6);
-    EXPECT_EQ(gf->y, 60);
+    EXPECT_EQ(gf->y, 60 + p1);
     EXPECT_NEAR(box->bgFade->alpha, 0.5 * 12 / 60, 1e-9);
     EXPECT_GT(box->daText->_curLetter, 0);
     EXPECT_FALSE(box->daText->finishedText);
@@ -68,7 +70,7 @@ TEST_F(DialogueTest, TheTutorialDialoguePlaysLineByLineThenTheCountdownStarts) {
     // bf slides in from the right, gf down and out, fading to almost nothing.
     step(20);
     EXPECT_EQ(bf->x, bf->startingPos);
-    EXPECT_EQ(gf->y, 60 + 720);
+    EXPECT_EQ(gf->y, 60 + p1 + 720);
     EXPECT_NEAR(gf->alpha, 0.00001, 1e-9);
     EXPECT_EQ(bf->alpha, 1);
     EXPECT_EQ(box->box->curAnimName(), "normal");  // the opening ran into the loop

@@ -349,9 +349,10 @@ def portraits(images, looks):
     import characters as ch
     import json
     import os
-    for name, look, pos, side in (("bf", looks["BF"], [0, 0], "right"),
-                                  ("gf", looks["GF"], [0, 0], "center"),
-                                  ("dad", looks["DAD"], [0, 0], "left")):
+    # 100 px down: the busts' cut edge stands behind the speech bubble
+    for name, look, pos, side in (("bf", looks["BF"], [0, 100], "right"),
+                                  ("gf", looks["GF"], [0, 100], "center"),
+                                  ("dad", looks["DAD"], [0, 100], "left")):
         lk = dict(look)
         lk["speaker"] = False
         a = Atlas()

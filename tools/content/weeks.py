@@ -372,7 +372,7 @@ def portrait_sheet(I, name, look, side):
     a.write(I + "/dialogue/%s_portrait.png" % name)
     write(I + "/dialogue/%s.json" % name,
           {"animations": anims, "no_antialiasing": False, "image": "%s_portrait" % name,
-           "position": [0, 0], "scale": 1, "dialogue_pos": side})
+           "position": [0, 100], "scale": 1, "dialogue_pos": side})
 
 
 def make_dialogue(A):
