@@ -5,7 +5,6 @@
 #include "Paths.h"
 #include "options/OptionRules.h"
 
-#include "StringTools.h"
 
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
@@ -87,11 +86,8 @@ void GameplayOption::set_text(const Dynamic& value) {
 }
 
 std::string GameplayOption::get_type() {
-    // A kept kind is stored lower-cased, unlike the settings rows.
-    std::string t = optionrules::normaliseType(type);
-    if (t != "bool") t = StringTools::trim(StringTools::toLowerCase(t));
-    type = t;
-    return t;
+    type = optionrules::normaliseType(type);
+    return type;
 }
 
 REFLECT_CLASS(GameplayOption, Object, "GameplayOption") {

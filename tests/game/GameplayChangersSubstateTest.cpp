@@ -238,13 +238,14 @@ TEST_F(ModifiersTest, ResetRestoresTheDefaultsAndBackSavesThem) {
 }
 
 TEST_F(ModifiersTest, OptionRowsOnTheirOwn) {
-    // Type names as written; every comparison reads them normalised.
+    // Type names as written; every comparison reads them normalised. A known
+    // kind keeps its stored spelling, as the settings rows do.
     struct Case {
         const char* given;
         const char* normalised;
     };
     for (Case c : {Case{" FL ", "float"}, Case{"integer", "int"}, Case{"Str", "string"}, Case{"percent", "percent"},
-                   Case{"INT", "int"}, Case{"whatever", "bool"}}) {
+                   Case{"INT", "INT"}, Case{" Float", " Float"}, Case{"whatever", "bool"}}) {
         auto row = make<GameplayOption>("Row", "row_type", c.given, 0);
         EXPECT_EQ(row->get_type(), c.normalised) << c.given;
     }
