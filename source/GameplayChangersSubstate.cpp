@@ -229,6 +229,9 @@ void GameplayChangersSubstate::changeSelection(int change) {
     grpTexts->forEachT([&](const Ref<AttachedText>& text) { text->set_alpha(text->ID == curSelected ? 1 : 0.6); });
 
     curOption = curSelected >= 0 && curSelected < count ? optionsArray->at(curSelected) : nullptr;
+    // A hold that goes on across the move carries on from the new row's own
+    // value, never from the last row's.
+    holdValue = curOption ? numberOf(*curOption) : 0;
     playSound("scrollMenu");
 }
 
