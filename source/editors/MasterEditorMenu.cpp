@@ -11,6 +11,7 @@
 #include "WeekData.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/ChartingState.h"
+#include "editors/DialogueEditorState.h"
 #include "editors/EditorKit.h"
 #include "editors/MenuCharacterEditorState.h"
 #include "editors/WeekEditorState.h"
@@ -144,7 +145,7 @@ void MasterEditorMenu::openSelected() {
     } else if (entry == "Menu Character Editor") {
         MusicBeatState::switchState(make<MenuCharacterEditorState>());
     } else if (entry == "Dialogue Editor") {
-        if (Ref<FlxState> s = namedScreen("editors.DialogueEditorState")) LoadingState::loadAndSwitchState(s, false);
+        LoadingState::loadAndSwitchState(make<DialogueEditorState>(), false);
     } else if (entry == "Dialogue Portrait Editor") {
         if (Ref<FlxState> s = namedScreen("editors.DialogueCharacterEditorState"))
             LoadingState::loadAndSwitchState(s, false);

@@ -4,6 +4,7 @@
 #include "ContentEditorFixture.h"
 
 #include "editors/CharacterEditorState.h"
+#include "editors/DialogueEditorState.h"
 #include "editors/MasterEditorMenu.h"
 #include "editors/MenuCharacterEditorState.h"
 #include "editors/WeekEditorFreeplayState.h"
@@ -116,6 +117,14 @@ TEST_F(EditorPictureTest, TheCharacterEditor) {
     ASSERT_TRUE(editor);
     uint32_t bar = editor->healthBarBG->color.value & 0xFFFFFF;
     EXPECT_GT(count(*p, bar, 30, 645, 600, 665), 1000);
+}
+
+TEST_F(EditorPictureTest, TheDialogueEditor) {
+    auto p = picture<DialogueEditorState>("dialogue");
+    ASSERT_TRUE(p);
+    EXPECT_GT(colours(*p), 50u);
+    EXPECT_GT(count(*p, 0x808080, 0, 0, 400, 300), 20000);  // the grey ground
+    EXPECT_GT(count(*p, 0xFFFFFF, 60, 380, 1220, 700), 20000);  // the bubble
 }
 
 }  // namespace
