@@ -1,7 +1,9 @@
-// 2,000 animated, rotated sprites from one atlas, drawn every frame. Reports
-// the CPU time per frame spent before the GPU work (update, batching, vertex
-// and texture uploads), the draw calls per frame, and that time as a share of
-// the frame budget at 240 frames per second. Meaningful in a Release build.
+// 2,000, 4,000 and 8,000 animated, rotated sprites from one atlas, drawn every
+// frame. Reports the CPU time per frame spent before the GPU work (update,
+// batching, vertex and texture uploads), the draw calls per frame, that time
+// as a share of the frame budget at 240 frames per second (goal at 2,000:
+// under 0.20), and how it grows against 2,000 sprites (linear: the sprite
+// ratio). Meaningful in a Release build.
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
@@ -14,9 +16,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -53,7 +57,8 @@ void BM_AnimatedRotatedSprites(benchmark::State& state) {
     auto group = make<FlxGroup>();
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> ux(0, 1280), uy(0, 720), ua(0, 360), uv(-180, 180);
-    for (int i = 0; i < 2000; ++i) {
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
         auto s = make<FlxSprite>(ux(rng), uy(rng));
         s->set_frames(atlas);
         s->animation->addByPrefix("spin", "spin", 24, true);
@@ -64,37 +69,53 @@ void BM_AnimatedRotatedSprites(benchmark::State& state) {
         group->add(s);
     }
     const double dt = 1.0 / 240;
-    double cpu = 0, tu = 0, tup = 0;
-    long frames = 0;
+    // Per-frame samples; medians, so frames the busy machine preempted do not
+    // decide the figure.
+    std::vector<double> frame, update, batching, upload;
     int calls = 0;
     for (auto _ : state) {
         double t0 = now();
         group->update(dt);
         FlxG::cameras->update(dt);
-        tu += now() - t0;
+        double t1 = now();
         for (auto& c : FlxG::cameras->list->items) c->drawList.clear();
         group->draw();
-        double t1 = now();
+        double t2 = now();
         FlxCamera::renderCameras(gl, FlxG::cameras->list->items);
-        cpu += (t1 - t0) + gl.uploadSeconds();
-        tup += gl.uploadSeconds();
+        frame.push_back((t2 - t0) + gl.uploadSeconds());
+        update.push_back(t1 - t0);
+        batching.push_back(t2 - t1);
+        upload.push_back(gl.uploadSeconds());
         calls = gl.drawCalls();
-        ++frames;
     }
-    double perFrame = frames ? cpu / static_cast<double>(frames) : 0;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    double perFrame = median(frame), perUpload = median(upload);
     state.counters["cpu_ms_per_frame"] = perFrame * 1000;
     state.counters["draw_calls_per_frame"] = calls;
     state.counters["ratio_to_240fps_budget"] = perFrame / (1.0 / 240);
-    std::printf("2000 sprites: %.3f ms CPU per frame before GPU work, %d draw calls per frame, %.3f of the 240 fps budget\n",
-                perFrame * 1000, calls, perFrame / (1.0 / 240));
-    std::printf("  of which update %.3f ms, uploads %.3f ms\n", frames ? tu / frames * 1000 : 0,
-                frames ? tup / frames * 1000 : 0);
+    static double at2000 = 0, upload2000 = 0;
+    if (count == 2000) {
+        at2000 = perFrame;
+        upload2000 = perUpload;
+    }
+    std::printf("%d sprites: %.3f ms CPU per frame before GPU work (median of %zu frames), %d draw calls per frame, "
+                "%.3f of the 240 fps budget",
+                count, perFrame * 1000, frame.size(), calls, perFrame / (1.0 / 240));
+    if (count == 2000) std::printf(" (goal 0.20, so %.2f of the goal)", perFrame / (1.0 / 240) / 0.20);
+    std::printf("\n  of which update %.3f ms, batching %.3f ms, uploads %.3f ms\n", median(update) * 1000,
+                median(batching) * 1000, perUpload * 1000);
+    if (count != 2000 && at2000 > 0)
+        std::printf("  against 2,000 sprites: %.2f times the sprites, %.2f times the time, %.2f times the uploads\n",
+                    count / 2000.0, perFrame / at2000, upload2000 > 0 ? perUpload / upload2000 : 0);
 #ifndef NDEBUG
     std::printf("  (unoptimised build: measure from a Release build)\n");
 #endif
     group->destroy();
     FlxG::cameras->reset();
 }
-BENCHMARK(BM_AnimatedRotatedSprites)->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimatedRotatedSprites)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(240)->Unit(benchmark::kMillisecond);
 
 }  // namespace

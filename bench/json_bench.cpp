@@ -1,6 +1,9 @@
 // Parsing a 5 MB chart into dynamic values, against RapidJSON's own DOM parse
 // of the same text. The "ratio" counter is our best time over the DOM's best, both measured in
-// the same iterations (parsing only).
+// the same iterations (parsing only), on a warm heap. BM_JsonColdHeap parses each on a cold
+// heap (everything freed and handed back to the system before each parse, as at a game's
+// first chart load), in both orders, and prints the ratio of the medians in each order
+// (goal under 1.5).
 #include "haxe/Json.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <malloc.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +85,44 @@ void BM_JsonParseToDynamic(benchmark::State& state) {
     state.counters["ratio"] = ours / dom;
 }
 BENCHMARK(BM_JsonParseToDynamic)->Unit(benchmark::kMillisecond);
+
+void BM_JsonColdHeap(benchmark::State& state) {
+    auto cold = [] { malloc_trim(0); };
+    std::vector<double> oursFirst[2], domFirst[2];  // [0] ours, [1] DOM
+    int round = 0;
+    for (auto _ : state) {
+        bool ours = round % 2 == 0;
+        auto& into = ours ? oursFirst : domFirst;
+        for (int k = 0; k < 2; ++k) {
+            bool parseOurs = (k == 0) == ours;
+            cold();
+            if (parseOurs) {
+                auto t0 = std::chrono::steady_clock::now();
+                Dynamic v = Json::parse(chartText());
+                into[0].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+                benchmark::DoNotOptimize(v.isAnon());
+                state.PauseTiming();
+                v = Dynamic();
+                state.ResumeTiming();
+            } else {
+                into[1].push_back(domParse());
+            }
+        }
+        ++round;
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    double a = median(oursFirst[0]) / median(oursFirst[1]), b = median(domFirst[0]) / median(domFirst[1]);
+    std::printf("cold heap, ours parsed first: %.2f ms vs %.2f ms, ratio %.3f (goal under 1.5, so %.2f of the goal)\n",
+                median(oursFirst[0]) * 1e3, median(oursFirst[1]) * 1e3, a, a / 1.5);
+    std::printf("cold heap, RapidJSON parsed first: %.2f ms vs %.2f ms, ratio %.3f (goal under 1.5, so %.2f of the goal)\n",
+                median(domFirst[0]) * 1e3, median(domFirst[1]) * 1e3, b, b / 1.5);
+    state.counters["ratio_ours_first"] = a;
+    state.counters["ratio_dom_first"] = b;
+}
+BENCHMARK(BM_JsonColdHeap)->Iterations(16)->Unit(benchmark::kMillisecond);
 
 void BM_JsonStringifyCompact(benchmark::State& state) {
     Dynamic v = Json::parse(chartText());
