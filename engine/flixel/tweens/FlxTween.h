@@ -97,6 +97,8 @@ public:
     double scale = 0;
     // The manager that steps this tween (null when not in one).
     FlxTweenManager* manager = nullptr;
+    // The tween's slot in that manager's list (the manager keeps it).
+    size_t managerSlot = 0;
 
     // Linear progress 0..1 of the current run; setting it moves the clock.
     double get_percent() const;

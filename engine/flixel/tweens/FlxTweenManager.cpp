@@ -33,7 +33,9 @@ void FlxTweenManager::add(const Ref<FlxTween>& tween) {
     if (!tween || tween->manager == this) return;
     if (tween->manager) tween->manager->remove(tween.get());
     tween->manager = this;
+    tween->managerSlot = tweens_.size();
     tweens_.push_back(tween);
+    ++live_;
 }
 
 void FlxTweenManager::remove(FlxTween* tween, bool destroy) {
@@ -42,24 +44,75 @@ void FlxTweenManager::remove(FlxTween* tween, bool destroy) {
     if (tween->manager == this) {
         tween->manager = nullptr;
         tween->active = false;
-        auto it = std::find(tweens_.begin(), tweens_.end(), tween);
-        if (it != tweens_.end()) tweens_.erase(it);
+        size_t slot = tween->managerSlot;
+        if (slot >= tweens_.size() || tweens_[slot].get() != tween) {
+            auto it = std::find(tweens_.begin(), tweens_.end(), tween);
+            slot = it == tweens_.end() ? tweens_.size() : static_cast<size_t>(it - tweens_.begin());
+        }
+        if (slot < tweens_.size()) {
+            tweens_[slot] = nullptr;
+            --live_;
+            if (!stepping_) compact();
+        }
     }
     if (destroy) tween->destroy();
 }
 
+// Closes the empty slots once they are half the list, so each removal costs
+// a constant share of one pass.
+void FlxTweenManager::compact() {
+    size_t empty = tweens_.size() - static_cast<size_t>(live_);
+    if (empty <= static_cast<size_t>(live_) + 8) return;
+    size_t to = 0;
+    for (size_t from = 0; from < tweens_.size(); ++from) {
+        if (!tweens_[from]) continue;
+        if (to != from) {
+            tweens_[to] = std::move(tweens_[from]);
+            tweens_[to]->managerSlot = to;
+        }
+        ++to;
+    }
+    tweens_.resize(to);
+}
+
 void FlxTweenManager::update(double elapsed) {
     if (tweens_.empty()) return;
-    // Walk a copy: callbacks may add, remove or clear.
-    std::vector<Ref<FlxTween>> snapshot = tweens_;
-    for (const auto& t : snapshot)
-        if (t->manager == this && t->active) t->step(elapsed);
+    // The tweens listed when the step starts move; callbacks may add (after
+    // them), remove (an empty slot) or clear (ends the step).
+    uint64_t generation = generation_;
+    size_t n = tweens_.size();
+    struct Stepping {
+        int& depth;
+        explicit Stepping(int& d) : depth(d) { ++depth; }
+        ~Stepping() { --depth; }
+    };
+    {
+        Stepping during(stepping_);
+        for (size_t i = 0; i < n && generation == generation_ && i < tweens_.size(); ++i) {
+            FlxTween* t = tweens_[i].get();
+            if (!t || t->manager != this || !t->active) continue;
+            Ref<FlxTween> keep(t);
+            t->step(elapsed);
+        }
+    }
+    if (!stepping_) compact();
+}
+
+std::vector<Ref<FlxTween>> FlxTweenManager::list() const {
+    std::vector<Ref<FlxTween>> out;
+    out.reserve(static_cast<size_t>(live_));
+    for (const auto& t : tweens_)
+        if (t) out.push_back(t);
+    return out;
 }
 
 void FlxTweenManager::clear() {
     std::vector<Ref<FlxTween>> old;
     old.swap(tweens_);
+    live_ = 0;
+    ++generation_;
     for (const auto& t : old) {
+        if (!t) continue;
         t->manager = nullptr;
         t->active = false;
         t->destroy();
@@ -89,7 +142,7 @@ void FlxTweenManager::cancelTweensOf(const Object* object, const std::vector<std
         cur = cur.get(rest);
         if (Object* h = cur.asObject()) probes.push_back({Ref<Object>(h), path.substr(dot + 1)});
     }
-    std::vector<Ref<FlxTween>> snapshot = tweens_;
+    std::vector<Ref<FlxTween>> snapshot = list();
     for (const auto& t : snapshot) {
         bool match = probes.empty() ? t->isTweenOf(object, "")
                                     : std::any_of(probes.begin(), probes.end(), [&](const Probe& p) {

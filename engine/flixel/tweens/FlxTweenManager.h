@@ -3,9 +3,13 @@
 // is stepped by the frame loop after the state's update, whatever the state's
 // persistentUpdate says, and cleared at a state switch. Tweens started, ended
 // or cancelled from callbacks during a step are handled safely: a tween added
-// during a step first moves on the next one.
+// during a step first moves on the next one. Adding and removing take
+// constant time: a removed tween leaves an empty slot that a later
+// compaction closes (never during a step), so the order tweens move in stays
+// the order they were added.
 #include "core/Object.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,9 +25,14 @@ public:
     // Drops every tween without callbacks (each is made inactive and destroyed).
     void clear();
     void cancelTweensOf(const Object* object, const std::vector<std::string>& fieldPaths = {});
-    int count() const { return static_cast<int>(tweens_.size()); }
-    const std::vector<Ref<FlxTween>>& list() const { return tweens_; }
+    int count() const { return live_; }
+    // The tweens in the order they move.
+    std::vector<Ref<FlxTween>> list() const;
 
 private:
-    std::vector<Ref<FlxTween>> tweens_;
+    std::vector<Ref<FlxTween>> tweens_;  // null: a removed tween's slot
+    int live_ = 0;
+    int stepping_ = 0;         // updates under way (no compaction meanwhile)
+    uint64_t generation_ = 0;  // bumped by clear(), which ends a step under way
+    void compact();
 };

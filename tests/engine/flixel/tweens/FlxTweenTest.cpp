@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class Mover : public Object {
@@ -305,4 +308,69 @@ TEST_F(TweenTest, ColorTweenSetsASpritesColourAndAlpha) {
     step(0.5);
     EXPECT_EQ(s->color.value & 0xFFFFFFu, 0x0000FFu);
     EXPECT_DOUBLE_EQ(s->alpha, 0);
+}
+
+// Many tweens ending and cancelled from callbacks while the manager steps:
+// the count follows, the rest keep moving in the order they were added (also
+// after the emptied slots are closed), a tween added during a step first
+// moves on the next one, and a clear from a callback ends the step.
+TEST_F(TweenTest, ManyTweensEndingAndCancelledWhileStepping) {
+    auto manager = FlxTween::globalManager();
+    std::vector<int> order;
+    std::vector<Ref<FlxTween>> all;
+    for (int i = 0; i < 100; ++i) {
+        TweenOptions o;
+        o.onUpdate = [&order, i](Ref<FlxTween>) { order.push_back(i); };
+        // Every third one ends after its first step; its callback cancels the next one.
+        if (i % 3 == 0)
+            o.onComplete = [&all, i](Ref<FlxTween>) {
+                if (i + 1 < 100) all[static_cast<size_t>(i + 1)]->cancel();
+            };
+        all.push_back(FlxTween::num(0, 1, i % 3 == 0 ? 0.1 : 10, o));
+    }
+    step(0.1);
+    // The cancelled ones come after their canceller, so they did not move.
+    std::vector<int> expected;
+    for (int i = 0; i < 100; ++i)
+        if (i % 3 != 1) expected.push_back(i);
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(manager->count(), 33);
+    order.clear();
+    step(0.1);
+    expected.clear();
+    for (int i = 0; i < 100; ++i)
+        if (i % 3 == 2) expected.push_back(i);
+    EXPECT_EQ(order, expected);
+    ASSERT_EQ(manager->list().size(), 33u);
+    EXPECT_EQ(manager->list().front(), all[2]);
+
+    // Added during a step: moves from the next one; cancelling by hand keeps the count.
+    order.clear();
+    TweenOptions adder;
+    adder.onUpdate = [&](Ref<FlxTween>) {
+        if (all.size() > 100) return;
+        TweenOptions late;
+        late.onUpdate = [&order](Ref<FlxTween>) { order.push_back(-1); };
+        all.push_back(FlxTween::num(0, 1, 10, late));
+    };
+    FlxTween::num(0, 1, 10, adder);
+    step(0.1);
+    EXPECT_EQ(std::count(order.begin(), order.end(), -1), 0);
+    step(0.1);
+    EXPECT_EQ(std::count(order.begin(), order.end(), -1), 1);
+    EXPECT_EQ(manager->count(), 35);
+    for (int i = 2; i < 100; i += 3) all[static_cast<size_t>(i)]->cancel();
+    EXPECT_EQ(manager->count(), 2);
+
+    // A clear from a callback: nothing after it moves in that step.
+    order.clear();
+    TweenOptions clearer;
+    clearer.onUpdate = [&](Ref<FlxTween>) { manager->clear(); };
+    FlxTween::num(0, 1, 10, clearer);
+    TweenOptions after;
+    after.onUpdate = [&order](Ref<FlxTween>) { order.push_back(1000); };
+    FlxTween::num(0, 1, 10, after);
+    step(0.1);
+    EXPECT_EQ(std::count(order.begin(), order.end(), 1000), 0);
+    EXPECT_EQ(manager->count(), 0);
 }
