@@ -109,6 +109,8 @@ GLRenderer::~GLRenderer() {
             destroyTarget(t.second);
         }
         if (vbo_) glDeleteBuffers(1, &vbo_);
+        for (auto& b : listBuffers_)
+            if (b.id) glDeleteBuffers(1, &b.id);
         if (ibo_) glDeleteBuffers(1, &ibo_);
         if (white_) glDeleteTextures(1, &white_);
         liveContext = 0;
@@ -417,9 +419,19 @@ void setVertexLayout() {
 void GLRenderer::drawList(const DrawList& list, const float* matrix) {
     if (list.empty()) return;
     double t0 = now();
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex)), list.vertices.data(),
-                 GL_STREAM_DRAW);
+    if (listsThisFrame_ == listBuffers_.size()) {
+        ListBuffer b;
+        glGenBuffers(1, &b.id);
+        listBuffers_.push_back(b);
+    }
+    ListBuffer& buffer = listBuffers_[listsThisFrame_++];
+    size_t bytes = list.vertices.size() * sizeof(Vertex);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
+    if (bytes > buffer.bytes) {
+        buffer.bytes = std::max(bytes, buffer.bytes + buffer.bytes / 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.bytes), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.vertices.data());
     size_t quads = list.quadCount();
     if (quads > iboQuads_) {
         size_t n = std::max(quads, iboQuads_ * 2);
@@ -607,6 +619,7 @@ void GLRenderer::blitToWindow() {
 
 void GLRenderer::renderFrame(int gameWidth, int gameHeight, const std::vector<CameraView>& views) {
     ++frame_;
+    listsThisFrame_ = 0;
     drawCalls_ = 0;
     quads_ = 0;
     uploadSeconds_ = 0;

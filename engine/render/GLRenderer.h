@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 class Window;
@@ -82,6 +83,15 @@ private:
     platform::Window* window_ = nullptr;
     std::string version_;
     unsigned vbo_ = 0, ibo_ = 0, white_ = 0;
+    // One vertex buffer per draw list of a frame, kept at its largest size
+    // and refilled in place, so the driver does not make new storage (fresh
+    // pages) for every list of every frame.
+    struct ListBuffer {
+        unsigned id = 0;
+        size_t bytes = 0;
+    };
+    std::vector<ListBuffer> listBuffers_;
+    size_t listsThisFrame_ = 0;
     size_t iboQuads_ = 0;
     Program* default_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
