@@ -2,6 +2,21 @@
 
 #include <algorithm>
 
+VirtualHost::~VirtualHost() {
+    auto closed = std::move(closed_);
+    for (auto& [owner, fn] : closed)
+        if (fn) fn();
+}
+
+void VirtualHost::whenClosed(const void* owner, std::function<void()> fn) {
+    forget(owner);
+    closed_.emplace_back(owner, std::move(fn));
+}
+
+void VirtualHost::forget(const void* owner) {
+    std::erase_if(closed_, [owner](const auto& c) { return c.first == owner; });
+}
+
 void VirtualHost::at(double time, const SDL_Event& e) {
     auto it = std::upper_bound(scheduled_.begin(), scheduled_.end(), time,
                                [](double t, const std::pair<double, SDL_Event>& s) { return t < s.first; });
