@@ -16,7 +16,6 @@ namespace {
 class DialoguePicture : public DialogueTest {
 protected:
     std::unique_ptr<platform::Window> window;
-    FlxGame* attached = nullptr;
     void TearDown() override {
         if (FlxG::game) FlxG::game->renderer = nullptr;
         DialogueTest::TearDown();
@@ -26,11 +25,7 @@ protected:
     Ref<openfl::BitmapData> shoot(const std::string& name) {
         if (!window) window = platform::Window::open(1280, 720, true);
         if (!window) return nullptr;
-        if (attached != FlxG::game.get()) {  // a new game for each song
-            if (attached) attached->renderer = nullptr;
-            FlxG::game->attach(*window);
-            attached = FlxG::game.get();
-        }
+        FlxG::game->attach(*window);  // a new game for each song (a game lets go of the window as it goes)
         step();
         window->renderer().savePng(std::string(JIVVIN_BINARY_DIR) + "/dialogue-" + name + ".png");
         return window->renderer().readPixels();
