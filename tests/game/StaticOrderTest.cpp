@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ TEST(StaticOrder, EveryClassListsItsStaticsInDeclarationOrder) {
         {"DiscordClient",
          {"isInitialized", "initialize", "changePresence", "shutdown", "onReady", "onError", "onDisconnected"}},
         {"StageData", {"forceNextDirectory", "loadDirectory", "getStageFile"}},
+        {"Paths",
+         {"ignoreModFolders", "dumpExclusions", "localTrackedAssets", "currentModDirectory", "currentLevel",
+          "globalMods", "currentTrackedAssets", "currentTrackedSounds"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cls);
