@@ -51,8 +51,8 @@ TEST_F(DialoguePicture, TheJsonBoxShowsItsBubblePortraitAndText) {
     step(60);
     Ref<openfl::BitmapData> shot = shoot("json");
     if (!shot) GTEST_SKIP() << "no GL context here";
-    // The white bubble behind the text near the bottom; the backdrop lightens the stage.
-    uint32_t bubble = at(*shot, 640, 520);
+    // The white bubble below the typed line near the bottom; the backdrop lightens the stage.
+    uint32_t bubble = at(*shot, 640, 640);
     EXPECT_GT(red(bubble), 0xE0) << std::hex << bubble;
     EXPECT_GT(blue(bubble), 0xE0) << std::hex << bubble;
 }
