@@ -36,7 +36,7 @@ protected:
     template <class S>
     Ref<openfl::BitmapData> picture(const std::string& name, const std::function<Ref<S>()>& makeScreen) {
         start<S>(makeScreen);
-        window->attach(*FlxG::game);
+        FlxG::game->attach(*window);
         FlxMouse::setWindowTransform(1, 1, 0, 0);
         step(60);
         window->renderer().savePng(JIVVIN_BINARY_DIR "/editor-" + name + ".png");
