@@ -28,7 +28,7 @@ protected:
         if (!window) return nullptr;
         if (attached != FlxG::game.get()) {  // a new game for each song
             if (attached) attached->renderer = nullptr;
-            window->attach(*FlxG::game);
+            FlxG::game->attach(*window);
             attached = FlxG::game.get();
         }
         step();
@@ -51,8 +51,8 @@ TEST_F(DialoguePicture, TheJsonBoxShowsItsBubblePortraitAndText) {
     step(60);
     Ref<openfl::BitmapData> shot = shoot("json");
     if (!shot) GTEST_SKIP() << "no GL context here";
-    // The white bubble behind the text near the bottom; the backdrop lightens the stage.
-    uint32_t bubble = at(*shot, 640, 520);
+    // The white bubble below the typed line near the bottom; the backdrop lightens the stage.
+    uint32_t bubble = at(*shot, 640, 640);
     EXPECT_GT(red(bubble), 0xE0) << std::hex << bubble;
     EXPECT_GT(blue(bubble), 0xE0) << std::hex << bubble;
 }

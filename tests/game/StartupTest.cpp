@@ -82,7 +82,7 @@ protected:
     int frames() const { return FlxG::game->ticks * 60 / 1000; }
     // One drawn frame, read back.
     Ref<openfl::BitmapData> shot(const std::string& name) {
-        window_->attach(*FlxG::game);
+        FlxG::game->attach(*window_);
         FlxG::game->step(1.0 / 60);
         FlxG::game->renderer = nullptr;
         window_->renderer().savePng(::testing::TempDir() + "startup-" + name + ".png");

@@ -452,7 +452,9 @@ TEST_F(WeekSpriteTest, MenuCharacterFiles) {
         c->changeCharacter(name);
         EXPECT_TRUE(c->visible);
         EXPECT_EQ(c->animation->get_name(), "idle");
-        EXPECT_TRUE(c->flipX);  // bf's own file
+        // bf's own file: drawn unmirrored at 0.7
+        EXPECT_FALSE(c->flipX);
+        EXPECT_DOUBLE_EQ(c->scale->x, 0.7);
     }
     EXPECT_TRUE(traced("Refusing asset key"));
 }

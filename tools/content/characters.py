@@ -381,6 +381,6 @@ def speaker_character(out_dir, name, image, look, size):
         add("shoot%d" % k, "Pico shoot %d" % k, poses)
     atlas.write("%s/images/%s.png" % (out_dir, image))
     write_json("%s/characters/%s.json" % (out_dir, name), {
-        "animations": anims, "no_antialiasing": False, "image": image, "position": [80, 200],
+        "animations": anims, "no_antialiasing": False, "image": image, "position": [80, 242],
         "healthicon": "pico", "flip_x": False, "healthbar_colors": [183, 216, 85],
-        "camera_position": [0, 0], "sing_duration": 4, "scale": 1.2})
+        "camera_position": [0, 0], "sing_duration": 4, "scale": 1.0})

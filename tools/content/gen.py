@@ -62,6 +62,10 @@ def make_icons():
     weeks.make_icons(IMG)
 
 
+# The girlfriends (on a 330 x 420 canvas) at 1.0; the offset keeps the speaker's foot where
+# 1.2 put it (a character is scaled about the middle of its frame).
+GF_SCALE, GF_POS = 1.0, (0, 42)
+
 # the passing train blows the girlfriend's hair, then lets it fall back
 HAIR = [("hairBlow", "hair blowing"), ("hairFall", "hair falling", False)]
 
@@ -71,20 +75,22 @@ def make_more_characters():
     gf_car.update({"label": "GF", "body": "#D53F8C"})
     ch.build_character(A, "gf-car", "characters/gfCar", gf_car, (330, 420), gf=True, prefix="GF car",
                        anims_extra=HAIR,
-                       icon="gf", colors=(165, 0, 77), scale=1.2)
+                       icon="gf", colors=(165, 0, 77), scale=GF_SCALE,
+                       position=GF_POS)
     gf_x = dict(GF)
     gf_x.update({"body": "#E53E3E", "hair": "#FFFFFF", "hair_back": "#B3123E", "label": "GF"})
     ch.build_character(A, "gf-christmas", "characters/gfChristmas", gf_x, (330, 420), gf=True,
-                       prefix="GF christmas", icon="gf", colors=(165, 0, 77), scale=1.2)
+                       prefix="GF christmas", icon="gf", colors=(165, 0, 77), scale=GF_SCALE,
+                       position=GF_POS)
     gf_t = dict(GF)
     gf_t.update({"body": "#6B8F4E", "label": "GF"})
     # the stress intro looks up "GF Dancing at Gunpoint" in this atlas
     ch.build_character(A, "gf-tankmen", "characters/gfTankmen", gf_t, (330, 420), gf=True,
-                       prefix="GF", icon="gf", colors=(165, 0, 77), scale=1.2,
-                       anims_extra=[("gunpoint", "Dancing at Gunpoint")])
+                       prefix="GF", icon="gf", colors=(165, 0, 77), scale=GF_SCALE,
+                       position=GF_POS, anims_extra=[("gunpoint", "Dancing at Gunpoint")])
     ch.build_character(A, "gf-pixel", "characters/gfPixel", GF, (58, 72), gf=True,
                        prefix="GF pixel", icon="gf-pixel", colors=(165, 0, 77), scale=6,
-                       pixel=True, draw_scale=1 / 6.0)
+                       pixel=True, draw_scale=1 / 6.0, camera=(-145, -180))
     pico = {"body": "#F6AD55", "skin": "#FFE0C4", "hair": "#7B341E", "legs": "#2D3748",
             "label": "PICO", "speaker": True, "head_r": 50, "body_h": 120, "body_w": 100,
             "face_dir": 0}
@@ -111,12 +117,14 @@ def make_characters():
     ch.death_character(A, "bf-dead", "characters/BOYFRIEND_DEAD", BF, (300, 330), "BF")
     ch.build_character(A, "gf", "characters/GF_assets", GF, (330, 420), gf=True, prefix="GF",
                        anims_extra=HAIR,
-                       position=(0, 0), camera=(0, 0), icon="gf", colors=(165, 0, 77), scale=1.2)
+                       position=GF_POS, camera=(0, 0), icon="gf", colors=(165, 0, 77), scale=GF_SCALE)
     # the character editor's template names this atlas and its prefixes
+    # 1.0 on a 340 x 560 canvas; (0, 70) keeps the feet where the earlier 1.25 put them (a
+    # character is scaled about the middle of its frame)
     ch.build_character(A, "dad", "characters/DADDY_DEAREST", DAD, (340, 560), prefix="Dad",
                        sing_word="Sing Note",
-                       anims_extra=("hey",), position=(0, 0), camera=(0, 0), icon="dad",
-                       colors=(175, 102, 206), sing_duration=6.1, scale=1.25)
+                       anims_extra=("hey",), position=(0, 70), camera=(0, 0), icon="dad",
+                       colors=(175, 102, 206), sing_duration=6.1, scale=1.0)
 
 
 SONGS = [

@@ -333,9 +333,10 @@ def stage_limo(I, looks):
 
 def stage_mall(I, looks):
     C = I + "/christmas"
-    walls = band(2400, 1400, "#3B2F7A")
+    # wide enough that the far wall (scroll factor 0.2) still fills the view on the player's side
+    walls = band(4000, 1400, "#3B2F7A")
     d = ImageDraw.Draw(walls)
-    for x in range(0, 2400, 300):
+    for x in range(0, 4000, 300):
         d.rectangle((x + 40, 200, x + 260, 700), fill=rgba("#FFE9A8"), outline=rgba("#000000"),
                     width=6)
     text_center(d, (1200, 110), "MALL", 120, fill="#FF4F8B", outline="#000000", stroke=8)
@@ -432,13 +433,15 @@ def stage_school(I, looks):
         for i in range(30):
             side = -1 if i < 15 else 1
             b = 4 * math.sin(math.pi * (i % 15) / 15)
+            # small figures standing at row 87: shown 6 times larger from y 190, on the far
+            # edge of the street (y 708)
             img = canvas(300, 110)
             for k, lk in enumerate(girls):
-                f = ch.figure(100, 110, lk, {"bob": b, "lean": (3 * side, 0),
+                f = ch.figure(100, 88, lk, {"bob": b, "lean": (3 * side, 0),
                                              "mouth": "sad" if mad else "smile",
                                              "arms": (-20, 20) if mad else (-40 * (side < 0) - 10,
                                                                             10 + 40 * (side > 0))},
-                              0.2)
+                              0.11)
                 img.alpha_composite(f, (k * 100, 0))
             out.append(ch.pixelate(img))
         return out
@@ -452,15 +455,17 @@ def stage_school(I, looks):
                                                                  {"shake": s, "eyes": "wide", "mouth": "o"},
                                                                  1.0).resize((70, 106)))
                                            for s in (-4, 4, -6, 6, -2)])])
-    evil = sky(256, 160, "#000000", "#4A0718", seed=16)
+    # shown at 6 times about its middle from (400, 200): 320 x 200 reaches past the camera's
+    # right and lower edges on the player's side
+    evil = sky(320, 200, "#000000", "#4A0718", seed=16)
     d = ImageDraw.Draw(evil)
-    d.rectangle((40, 40, 216, 120), fill=rgba("#2B0A12"), outline=rgba("#FF2040"))
+    d.rectangle((72, 60, 248, 140), fill=rgba("#2B0A12"), outline=rgba("#FF2040"))
     save_png(evil, W + "/animatedEvilSchool_low.png")
     ev = []
     for k in range(4):
         img = evil.copy()
         d = ImageDraw.Draw(img)
-        d.line((0, 20 + k * 30, 256, 20 + k * 30), fill=rgba("#FF2040", 120), width=2)
+        d.line((0, 40 + k * 30, 320, 40 + k * 30), fill=rgba("#FF2040", 120), width=2)
         ev.append(img)
     write_atlas(W + "/animatedEvilSchool.png", [("background 2", ev)], trim=False)
     gh = []
@@ -479,9 +484,10 @@ def stage_school(I, looks):
 def stage_grumb(I):
     S = I + "/stages/stageGrumb"
     GW = 1500  # shown at 1.5 times, wide enough for the camera between the singers
-    save_png(sky(GW, 600, "#5EC8F2", "#D8F3FF", seed=17, sun=(880, 110, 60, "#FFE14D")),
+    GH = 700   # and tall enough that the park's ground reaches below the player's camera
+    save_png(sky(GW, GH, "#5EC8F2", "#D8F3FF", seed=17, sun=(880, 110, 60, "#FFE14D")),
              S + "/sky.png")
-    cl = canvas(GW, 600)
+    cl = canvas(GW, GH)
     d = ImageDraw.Draw(cl)
     for (x, y, r) in ((150, 120, 50), (220, 110, 60), (600, 160, 45), (680, 150, 55),
                       (940, 90, 40), (1250, 130, 55), (1380, 100, 45)):
@@ -489,21 +495,21 @@ def stage_grumb(I):
                   outline=rgba("#B8D8E8"), width=3)
     save_png(cl, S + "/clouds.png")
     for name, seed in (("cityLeft", 18), ("cityRight", 19)):
-        img = canvas(GW, 600)
+        img = canvas(GW, GH)
         sk = skyline(520, 330, "#7A86B8", seed, windows="#FFF6C8", step=(40, 100))
         img.alpha_composite(sk, (0 if name == "cityLeft" else GW - 520, 170))
         save_png(img, S + "/%s.png" % name)
-    sh = canvas(GW, 600)
+    sh = canvas(GW, GH)
     d = ImageDraw.Draw(sh)
     for x in range(-20, GW + 20, 70):
         d.ellipse((x, 430, x + 110, 540), fill=rgba("#3F8F4E"), outline=rgba("#1E4A26"), width=4)
     save_png(sh, S + "/shrubbery.png")
-    pk = canvas(GW, 600)
+    pk = canvas(GW, GH)
     d = ImageDraw.Draw(pk)
-    d.rectangle((0, 500, GW, 600), fill=rgba("#7BC95A"), outline=rgba("#3F8F4E"), width=4)
+    d.rectangle((0, 500, GW, GH + 4), fill=rgba("#7BC95A"), outline=rgba("#3F8F4E"), width=4)
     d.rectangle((0, 540, GW, 560), fill=rgba("#D8C9A0"))
     save_png(pk, S + "/park.png")
-    chr_ = canvas(GW, 600)
+    chr_ = canvas(GW, GH)
     d = ImageDraw.Draw(chr_)
     d.rounded_rectangle((460, 470, 640, 500), radius=8, fill=rgba("#B07A5A"), outline=rgba("#000000"),
                         width=4)
@@ -512,7 +518,7 @@ def stage_grumb(I):
     d.rounded_rectangle((460, 400, 640, 470), radius=8, fill=rgba("#B07A5A"), outline=rgba("#000000"),
                         width=4)
     save_png(chr_, S + "/chair.png")
-    fs = canvas(GW, 600)
+    fs = canvas(GW, GH)
     d = ImageDraw.Draw(fs)
     for x in range(-40, GW + 40, 120):
         d.ellipse((x, 540, x + 170, 660), fill=rgba("#2F6B3A"), outline=rgba("#163A1E"), width=5)
@@ -600,20 +606,25 @@ def stage_files(A, write_json):
               "girlfriend": [400, 130], "opponent": [100, 100], "hide_girlfriend": False,
               "camera_boyfriend": [0, 0], "camera_opponent": [0, 0], "camera_girlfriend": [0, 0],
               "camera_speed": 1}
+    # Framing (tests/game/StageFramingTest.cpp): with the camera on a singer, that singer is
+    # wholly on the screen and the girlfriend's head is too. The opponent aim sits 100 above a
+    # singer's middle, so tall opponents take a lower aim (camera_opponent y).
     over = {
-        "stage": {},
-        "spooky": {"defaultZoom": 1.05},
-        "philly": {"defaultZoom": 1.05},
+        "stage": {"camera_opponent": [0, 50]},
+        "spooky": {"defaultZoom": 1.0, "camera_opponent": [60, 50]},
+        "philly": {"defaultZoom": 1.0},
         "limo": {"defaultZoom": 0.9, "boyfriend": [1030, -120], "girlfriend": [400, 130]},
-        "mall": {"defaultZoom": 0.8, "boyfriend": [970, 100]},
-        "mallEvil": {"defaultZoom": 1.05, "boyfriend": [1090, 100], "opponent": [100, 20]},
-        "school": {"defaultZoom": 1.05, "isPixelStage": True, "boyfriend": [970, 320],
-                   "girlfriend": [580, 430], "opponent": [100, 100]},
-        "schoolEvil": {"defaultZoom": 1.05, "isPixelStage": True, "boyfriend": [970, 320],
-                       "girlfriend": [580, 430], "opponent": [100, 100]},
-        "tank": {"defaultZoom": 0.9, "boyfriend": [810, 100], "girlfriend": [200, 65],
+        "mall": {"defaultZoom": 0.8, "boyfriend": [970, 100], "camera_opponent": [60, 0]},
+        "mallEvil": {"defaultZoom": 0.95, "boyfriend": [1090, 100], "opponent": [100, 20],
+                     "camera_opponent": [0, 50]},
+        # the pixel singers stand on the street (its top edge is at y 708)
+        "school": {"defaultZoom": 1.05, "isPixelStage": True, "boyfriend": [970, 497],
+                   "girlfriend": [580, 468], "opponent": [100, 134]},
+        "schoolEvil": {"defaultZoom": 1.05, "isPixelStage": True, "boyfriend": [970, 497],
+                       "girlfriend": [580, 468], "opponent": [100, 230]},
+        "tank": {"defaultZoom": 0.9, "boyfriend": [810, 100], "girlfriend": [200, 105],
                  "opponent": [20, 100]},
-        "stageGrumb": {"defaultZoom": 0.85, "boyfriend": [1270, 100], "girlfriend": [900, 130],
+        "stageGrumb": {"defaultZoom": 0.85, "boyfriend": [1270, 100], "girlfriend": [900, 200],
                        "opponent": [600, 100], "camera_boyfriend": [0, 115],
                        "camera_opponent": [0, 115], "camera_girlfriend": [0, 115]},
         "stageWho": {"defaultZoom": 0.9},

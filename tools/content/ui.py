@@ -1,7 +1,7 @@
 """Front-end pictures: studio logo, main menu layers, bitmap-font alphabet, title screen,
 story menu pieces and the loading picture."""
 import math
-from PIL import ImageDraw
+from PIL import Image, ImageDraw
 from draw import (Atlas, canvas, rgba, shade, save_png, text_center, label_image, panel, font,
                   draw_arrow)
 import hud
@@ -29,6 +29,56 @@ def studio_logo(path):
     save_png(img, path)
 
 
+MENU_TOP, MENU_STEP, MENU_LEFT, MENU_RIGHT, MENU_H, MENU_GLOW = 267, 77, 70, 550, 58, 9
+
+
+def menu_cover(y):
+    """The area an entry picture covers: its button and the glow around it."""
+    return (MENU_LEFT - MENU_GLOW - 4, y - MENU_GLOW, MENU_RIGHT + MENU_GLOW + 4,
+            y + MENU_H + MENU_GLOW)
+
+
+def hsv_tone(col, sat, val):
+    """The colour with its HSV saturation and value scaled (value capped at 1)."""
+    import colorsys
+    r, g, b = rgba(col)[:3]
+    h, s, v = colorsys.rgb_to_hsv(r / 255.0, g / 255.0, b / 255.0)
+    r, g, b = colorsys.hsv_to_rgb(h, min(1.0, s * sat), min(1.0, v * val))
+    return (int(round(r * 255)), int(round(g * 255)), int(round(b * 255)), 255)
+
+
+def calm_button(im, y, text, col):
+    d = ImageDraw.Draw(im)
+    d.rounded_rectangle((MENU_LEFT, y, MENU_RIGHT, y + MENU_H), radius=22,
+                        fill=hsv_tone(col, 0.55, 0.6), outline=rgba("#1A1A2E"), width=5)
+    d.rounded_rectangle((MENU_LEFT + 8, y + 7, MENU_RIGHT - 8, y + MENU_H // 2), radius=14,
+                        fill=hsv_tone(col, 0.5, 0.68))
+    text_center(d, ((MENU_LEFT + MENU_RIGHT) // 2, y + MENU_H // 2 + 1), text, 38,
+                fill="#B4AECB", outline="#1A1A2E", stroke=4)
+
+
+def lit_button(bg, y, text, col):
+    """The selected look, drawn into the background: a warm glow, a light rim and a bright
+    face with white lettering."""
+    from PIL import ImageFilter
+    glow = canvas(W, H)
+    d = ImageDraw.Draw(glow)
+    d.rounded_rectangle((MENU_LEFT - 7, y - 7, MENU_RIGHT + 7, y + MENU_H + 7), radius=29,
+                        fill=rgba("#FFF6B0"))
+    glow = glow.filter(ImageFilter.GaussianBlur(2.5))
+    x0, y0, x1, y1 = menu_cover(y)
+    mask = canvas(W, H)
+    ImageDraw.Draw(mask).rectangle((x0, y0, x1 - 1, y1 - 1), fill=rgba("#FFFFFF"))
+    bg.alpha_composite(Image.composite(glow, canvas(W, H), mask.getchannel("A")))
+    d = ImageDraw.Draw(bg)
+    d.rounded_rectangle((MENU_LEFT, y, MENU_RIGHT, y + MENU_H), radius=22,
+                        fill=hsv_tone(col, 1.3, 1.6), outline=rgba("#FFFFFF"), width=5)
+    d.rounded_rectangle((MENU_LEFT + 8, y + 7, MENU_RIGHT - 8, y + MENU_H // 2), radius=14,
+                        fill=hsv_tone(col, 0.6, 1.8))
+    text_center(d, ((MENU_LEFT + MENU_RIGHT) // 2, y + MENU_H // 2 + 1), text, 38,
+                fill="#FFFFFF", outline="#1A1A2E", stroke=4)
+
+
 def menu_pictures(images):
     bg = canvas(W, H, "#2D1B69")
     d = ImageDraw.Draw(bg)
@@ -37,6 +87,21 @@ def menu_pictures(images):
     for i in range(12):
         x, y = (i * 137) % W, (i * 211) % H
         d.ellipse((x - 6, y - 6, x + 6, y + 6), fill=rgba("#FFE14D", 160))
+    entries = [("gameplay", "STORY MODE", "#FFB020"), ("freeplay", "FREEPLAY", "#3FA7D6"),
+               ("options", "OPTIONS", "#6B46C1"), ("twitter", "SOCIAL", "#00ACEE"),
+               ("credits", "CREDITS", "#E0457B")]
+    # The menu shows the selected entry at alpha 0.55 and the others opaque. Each entry picture
+    # is a calm button on an opaque copy of the background around it; the background itself
+    # holds the lit version of every button under that copy. An opaque (idle) entry hides the
+    # lit button; the see-through selected one lets it shine through, glow and all.
+    plain = bg.copy()
+    for i, (key, text, col) in enumerate(entries):
+        y = MENU_TOP + i * MENU_STEP
+        lit_button(bg, y, text, col)
+        im = canvas(W, H)
+        im.paste(plain.crop(menu_cover(y)), menu_cover(y)[:2])
+        calm_button(im, y, text, col)
+        save_png(im, images + "/mainmenu/menu_%s.png" % key)
     save_png(bg, images + "/mainmenu/BG.png")
     logo = canvas(W, H)
     d = ImageDraw.Draw(logo)
@@ -60,55 +125,12 @@ def menu_pictures(images):
                         outline=rgba("#1A1A2E"), width=8)
     text_center(d, (1030, 130), "PLAY!", 70, fill="#FFFFFF", outline="#1A1A2E", stroke=6)
     save_png(pg, images + "/mainmenu/play_game.png")
-    entries = [("gameplay", "STORY MODE", "#FFB020"), ("freeplay", "FREEPLAY", "#3FA7D6"),
-               ("options", "OPTIONS", "#6B46C1"), ("twitter", "SOCIAL", "#00ACEE"),
-               ("credits", "CREDITS", "#E0457B")]
-    for i, (key, text, col) in enumerate(entries):
-        im = canvas(W, H)
-        d = ImageDraw.Draw(im)
-        y = 290 + i * 82
-        d.rounded_rectangle((60, y, 560, y + 68), radius=22, fill=rgba(col), outline=rgba("#1A1A2E"),
-                            width=6)
-        text_center(d, (310, y + 34), text, 44, fill="#FFFFFF", outline="#1A1A2E", stroke=4)
-        save_png(im, images + "/mainmenu/menu_%s.png" % key)
-
-
-# Characters of the bitmap font
-SYMBOLS = {"&": "&", "(": "(", ")": ")", "*": "*", "+": "+", "-": "-", "<": "<", ">": ">",
-           "apostrophe": "'", "quote": '"', "exclamation": "!", "question": "?", "period": ".",
-           "start quote": "\u201c", "end quote": "\u201d", ":": ":", ";": ";", "]": "]",
-           "^": "^", "comma": ",", "back slash": "\\", "forward slash": "/", "~": "~", "_": "_",
-           "#": "#", "$": "$", "%": "%", "@": "@", "[": "[", "|": "|"}
-
-
-def glyph(ch, size, fill, outline, stroke, height=None, frames=2):
-    out = []
-    for k in range(frames):
-        img = label_image(ch, size, fill=shade(fill, 1.0 + 0.12 * k) if k else fill,
-                          outline=outline, pad=4, stroke=stroke)
-        if height is not None and img.size[1] != height:
-            full = canvas(img.size[0], height)
-            full.paste(img, (0, (height - img.size[1]) // 2))
-            img = full
-        out.append(img)
-    return out
 
 
 def alphabet(path):
-    a = Atlas()
-    bold_fill, bold_line = "#FFFFFF", "#1A1A2E"
-    norm_fill, norm_line = "#1A1A2E", "#1A1A2E"
-    for c in "abcdefghijklmnopqrstuvwxyz":
-        a.add(c + " bold", glyph(c.upper(), 58, bold_fill, bold_line, 6, height=72))
-        a.add(c + " uppercase", glyph(c.upper(), 52, norm_fill, norm_line, 0, frames=1))
-        a.add(c + " lowercase", glyph(c, 52, norm_fill, norm_line, 0, frames=1))
-    for c in "0123456789":
-        a.add(c + " bold", glyph(c, 58, bold_fill, bold_line, 6, height=72))
-        a.add(c + " normal", glyph(c, 52, norm_fill, norm_line, 0, frames=1))
-    for name, c in SYMBOLS.items():
-        a.add(name + " bold", glyph(c, 58, bold_fill, bold_line, 6))
-        a.add(name + " normal", glyph(c, 52, norm_fill, norm_line, 0, frames=1))
-    a.write(path)
+    """The bitmap font; drawn by lettering.py."""
+    import lettering
+    lettering.make(path)
 
 
 def title_screen(images, assets):
@@ -202,18 +224,39 @@ def story_menu(images):
             draw_arrow(d, 30, 40, 56, lane, f, width=5)
             a.add(pname, [im])
     a.write(images + "/campaign_menu_UI_assets.png")
+    # the difficulty picture sits between the arrows: 308 pixels at most
     for dn, col in (("easy", "#12FA05"), ("normal", "#FFE14D"), ("hard", "#F9393F")):
-        save_png(label_image(dn.upper(), 64, fill=col, outline="#1A1A2E", pad=8, stroke=6),
+        save_png(fit_label(dn.upper(), 64, 300, fill=col, outline="#1A1A2E", pad=8, stroke=6),
                  images + "/menudifficulties/%s.png" % dn)
     save_png(label_image("TRACKS", 44, fill="#E55777", outline="#1A1A2E", pad=4, stroke=4),
              images + "/Menu_Tracks.png")
-    bg = canvas(1280, 400, "#F9CF51")
+    bg = canvas(1280, 386, "#F9CF51")  # the story menu's band: y 56 to 442
     d = ImageDraw.Draw(bg)
-    d.rectangle((0, 300, 1280, 400), fill=rgba("#E8B43A"))
+    d.rectangle((0, 300, 1280, 386), fill=rgba("#E8B43A"))
     save_png(bg, images + "/menubackgrounds/menu_stage.png")
     for key, text in (("tutorial", "TUTORIAL"), ("week1", "WEEK 1")):
-        save_png(label_image(text, 72, fill="#FFFFFF", outline="#1A1A2E", pad=6, stroke=6),
-                 images + "/storymenu/%s.png" % key)
+        save_png(week_title(text), images + "/storymenu/%s.png" % key)
+
+
+def fit_label(text, size, max_w, **kw):
+    """A label at the given size, or smaller until it is at most max_w wide."""
+    img = label_image(text, size, **kw)
+    while img.size[0] > max_w and size > 8:
+        size -= 2
+        img = label_image(text, size, **kw)
+    return img
+
+
+def week_title(text):
+    """A week's title in the story menu. The difficulty arrows stand right of the first title
+    (its width + 10, then 376 further, 60 wide), so a title is 370 pixels wide at most."""
+    return fit_label(text, 72, 370, fill="#FFFFFF", outline="#1A1A2E", pad=6, stroke=6)
+
+
+# The story menu puts its three characters at x 170, 490 and 810, y 70, each scaled about the
+# middle of its frame. Every menu character stands on the same floor line of the yellow band
+# (MENU_FLOOR), is no taller than MENU_TALLEST, and is centred on its slot (x + 150).
+MENU_FLOOR, MENU_TALLEST, MENU_SLOT_Y, MENU_SLOT_HALF = 418, 330, 70, 150
 
 
 def menu_characters(images, looks):
@@ -225,18 +268,34 @@ def menu_characters(images, looks):
         image = image or "Menu_" + name
         idle_prefix = idle_prefix or name.upper() + " menu idle"
         confirm_prefix = idle_prefix if image == "Menu_Dad" else name.upper() + " menu confirm"
-        a = Atlas()
-        idle = [ch.figure(size[0], size[1], look, p, 1.0) for p in ch.idle_poses(4)]
-        a.add(idle_prefix, idle, trim=False)
+        # drawn on a taller canvas, so no head or raised arm is cut off, then all frames are
+        # cut to the box that holds every one of them
+        fw, fh = size[0], size[1] + 140
+        idle = [ch.figure(fw, fh, look, p, 1.0) for p in ch.idle_poses(4)]
+        conf = []
         if confirm_prefix != idle_prefix:
-            conf = [ch.figure(size[0], size[1], look, {"arms": (-150, 150), "mouth": "grin",
-                                                       "fx": "sparkle", "bob": b}, 1.0)
+            conf = [ch.figure(fw, fh, look, {"arms": (-150, 150), "mouth": "grin",
+                                             "fx": "sparkle", "bob": b}, 1.0)
                     for b in (-4, -8, -4)]
+        boxes = [f.getbbox() for f in idle + conf]
+        top = max(0, min(b[1] for b in boxes) - 6)
+        idle_top = min(f.getbbox()[1] for f in idle)
+        idle = [f.crop((0, top, fw, fh)) for f in idle]
+        conf = [f.crop((0, top, fw, fh)) for f in conf]
+        a = Atlas()
+        a.add(idle_prefix, idle, trim=False)
+        if conf:
             a.add(confirm_prefix, conf, trim=False)
         a.write(images + "/menucharacters/%s.png" % image)
-        data = {"image": image, "scale": 0.6 if name == "dad" else 0.7, "position": [0, 0],
-                "idle_anim": idle_prefix,
-                "confirm_anim": confirm_prefix, "flipX": name == "bf"}
+        h = fh - top
+        feet = fh - 8 - top  # the figure's ground line in the cut frame
+        scale = min(0.7, MENU_TALLEST / float(feet - (idle_top - top)))
+        scale = math.floor(scale * 100) / 100.0
+        # drawn top = slot y - offset y + h (1 - scale) / 2; the feet go to the floor line
+        oy = MENU_SLOT_Y + h * (1 - scale) / 2 + scale * feet - MENU_FLOOR
+        ox = (fw - 2 * MENU_SLOT_HALF) / 2.0
+        data = {"image": image, "scale": scale, "position": [int(round(ox)), int(round(oy))],
+                "idle_anim": idle_prefix, "confirm_anim": confirm_prefix, "flipX": False}
         p = images + "/menucharacters/%s.json" % name
         os.makedirs(os.path.dirname(p), exist_ok=True)
         with open(p, "w", encoding="utf-8", newline="\n") as f:

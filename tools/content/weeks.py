@@ -53,8 +53,9 @@ def make_characters(A):
     c = ch.build_character
     c(A, "spooky", "characters/spooky_kids_assets", SPOOKY, (460, 400), gf=True, prefix="spooky",
       icon="spooky", colors=(213, 126, 0), position=(0, 230))
+    # the monster at 0.8 of its 360 x 600 canvas, scaled about the middle: +60 keeps the feet
     c(A, "monster", "characters/Monster_Assets", MONSTER, (360, 600), prefix="monster",
-      icon="monster", colors=(243, 255, 110), position=(0, 20), sing_duration=6)
+      icon="monster", colors=(243, 255, 110), position=(0, 80), sing_duration=6, scale=0.8)
     c(A, "pico", "characters/Pico_FNF_assetss", PICO, (320, 460), prefix="Pico",
       icon="pico", colors=(183, 216, 85), position=(0, 170), anims_extra=("hey",))
     c(A, "mom-car", "characters/momCar", MOM, (330, 520), prefix="Mom", icon="mom",
@@ -66,21 +67,27 @@ def make_characters(A):
       prefix="Parent Christmas", icon="parents", colors=(175, 75, 145), position=(-400, 20),
       sing_duration=6)
     c(A, "monster-christmas", "characters/monsterChristmas", MONSTER_X, (360, 600),
-      prefix="monster christmas", icon="monster", colors=(243, 255, 110), position=(0, 80),
-      sing_duration=6)
+      prefix="monster christmas", icon="monster", colors=(243, 255, 110), position=(0, 140),
+      sing_duration=6, scale=0.8)
     c(A, "bf-christmas", "characters/bfChristmas", BF_X, (300, 330), prefix="BF christmas",
       misses=True, anims_extra=("hey",), idle_prefix="BF christmas idle dance", flip_x=True,
       position=(0, 350), icon="bf", colors=(49, 176, 209), scale=1.1)
+    # A character is drawn scaled about the middle of its frame while its box grows from the
+    # top left corner: at 6x the picture's middle is 2.5 frames up and left of the box's, so
+    # the pixel singers' camera points are moved there.
     c(A, "bf-pixel", "characters/bfPixel", BF, (52, 58), prefix="BF pixel", misses=True,
       anims_extra=("hey",), idle_prefix="BF pixel idle", flip_x=True, position=(0, 60), icon="bf-pixel",
+      camera=(130, -145),
       colors=(123, 214, 246), scale=6, pixel=True, draw_scale=1 / 6.0)
     c(A, "senpai", "characters/senpai", SENPAI, (60, 76), prefix="Senpai", icon="senpai-pixel",
-      colors=(255, 170, 111), position=(150, 360), scale=6, pixel=True, draw_scale=1 / 6.0)
+      colors=(255, 170, 111), position=(150, 360), scale=6, pixel=True, draw_scale=1 / 6.0,
+      camera=(-150, -190))
     c(A, "senpai-angry", "characters/senpaiAngry", SENPAI_MAD, (60, 76), prefix="Angry Senpai",
       icon="senpai-pixel", colors=(255, 170, 111), position=(150, 360), scale=6, pixel=True,
-      draw_scale=1 / 6.0)
+      draw_scale=1 / 6.0, camera=(-150, -190))
     c(A, "spirit", "characters/spirit", SPIRIT, (70, 80), prefix="spirit", icon="spirit-pixel",
-      colors=(255, 60, 110), position=(250, 250), scale=6, pixel=True, draw_scale=1 / 6.0)
+      colors=(255, 60, 110), position=(250, 250), scale=6, pixel=True, draw_scale=1 / 6.0,
+      camera=(-175, -200))
     c(A, "tankman", "characters/tankmanCaptain", TANKMAN, (360, 540), prefix="Tankman",
       icon="tankman", colors=(225, 225, 225), position=(0, 140), anims_extra=("hey", UGH))
     c(A, "bf-holding-gf", "characters/bfAndGF", BF_GF, (300, 330), prefix="BF with GF",
@@ -288,17 +295,16 @@ def menu_art(I):
     titles = {"week2": "WEEK 2", "week3": "WEEK 3", "week4": "WEEK 4", "week5": "WEEK 5",
               "week6": "WEEK 6", "week7": "WEEK 7"}
     for key, text in titles.items():
-        save_png(label_image(text, 72, fill="#FFFFFF", outline="#1A1A2E", pad=6, stroke=6),
-                 I + "/storymenu/%s.png" % key)
+        save_png(ui.week_title(text), I + "/storymenu/%s.png" % key)
     backs = {"halloween": ("#2D1B4E", "#F6893B"), "philly": ("#1A2A4A", "#D69E2E"),
              "limo": ("#FF7EB6", "#702459"), "christmas": ("#A0D1FF", "#C81E3C"),
              "school": ("#FFC8E0", "#7BC96F"), "tank": ("#E8B070", "#4A5A3A")}
     for key, (sky, ground) in backs.items():
-        img = canvas(1280, 400, sky)
+        img = canvas(1280, 386, sky)  # the story menu's band: y 56 to 442
         d = ImageDraw.Draw(img)
         for k in range(12):
             d.rectangle((0, 24 * k, 1280, 24 * k + 23), fill=rgba(shade(sky, 1.0 - 0.03 * k)))
-        d.rectangle((0, 300, 1280, 400), fill=rgba(ground))
+        d.rectangle((0, 300, 1280, 386), fill=rgba(ground))
         d.rectangle((0, 296, 1280, 304), fill=rgba(shade(ground, 0.7)))
         save_png(img, I + "/menubackgrounds/menu_%s.png" % key)
 

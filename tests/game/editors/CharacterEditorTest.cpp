@@ -53,6 +53,7 @@ protected:
 };
 
 TEST_F(CharacterEditorTest, TheWidgetsAndThePreviewComeFromTheCharacterFile) {
+    const double shippedScale = Json::parse(read("assets/characters/dad.json")).get("scale").asFloat();
     openOn("dad");
     EXPECT_EQ(Dynamic(editor).get("char").as<Character>(), ch().get());
     EXPECT_EQ(editor->daAnim, "dad");
@@ -63,7 +64,7 @@ TEST_F(CharacterEditorTest, TheWidgetsAndThePreviewComeFromTheCharacterFile) {
     EXPECT_EQ(editor->imageInputText->text, "characters/DADDY_DEAREST");
     EXPECT_EQ(editor->healthIconInputText->text, "dad");
     EXPECT_DOUBLE_EQ(editor->singDurationStepper->value, 6.1);
-    EXPECT_DOUBLE_EQ(editor->scaleStepper->value, 1.25);
+    EXPECT_DOUBLE_EQ(editor->scaleStepper->value, shippedScale);
     EXPECT_DOUBLE_EQ(editor->healthColorStepperR->value, 175);
     EXPECT_EQ(editor->healthBarBG->color.value, 0xFFAF66CEu);
     EXPECT_FALSE(playerBox()->checked);
@@ -346,6 +347,10 @@ TEST_F(CharacterEditorTest, TheImageReloadPicksTheAtlasKind) {
 
 TEST_F(CharacterEditorTest, ACharacterEditedAndSavedIsWhatTheGameReads) {
     enterScratch();
+    // The shipped file's scale and position, which the steppers below move.
+    Dynamic shipped = Json::parse(read("assets/characters/dad.json"));
+    const double scale0 = shipped.get("scale").asFloat();
+    const int y0 = shipped.get("position").at(1).asInt();
     openOn("dad");
     // Widgets: scale, position, sing time, icon, colour; an animation; keys: offsets.
     stepUp(editor->scaleStepper);
@@ -388,8 +393,8 @@ TEST_F(CharacterEditorTest, ACharacterEditedAndSavedIsWhatTheGameReads) {
     // The game's own reader, mod copy first.
     auto dad = make<Character>(0, 0, "dad", false);
     EXPECT_EQ(dad->loadedFile, "mods/characters/dad.json");
-    EXPECT_NEAR(dad->jsonScale, 1.35, 1e-9);
-    EXPECT_EQ(editorrules::listText(Dynamic(dad->positionArray)), "[10,0]");
+    EXPECT_NEAR(dad->jsonScale, scale0 + 0.1, 1e-9);
+    EXPECT_EQ(editorrules::listText(Dynamic(dad->positionArray)), "[10," + std::to_string(y0) + "]");
     EXPECT_EQ(editorrules::listText(Dynamic(dad->cameraPosition)), "[0,-10]");
     EXPECT_NEAR(dad->singDuration, 6.0, 1e-9);
     EXPECT_EQ(dad->healthIcon, "pico");

@@ -121,7 +121,12 @@ TEST_F(MenuCharacterEditorTest, TypingChangesOnlyTheRecordAndTurnsTheEditorKeysO
 
 TEST_F(MenuCharacterEditorTest, AFileLoadedEditedAndSavedIsWhatTheStoryMenuReads) {
     enterScratch();
-    write("picked/bf.json", read("assets/images/menucharacters/bf.json"));
+    const std::string shipped = read("assets/images/menucharacters/bf.json");
+    write("picked/bf.json", shipped);
+    // The shipped file's own mirroring and offset, which the edits below change.
+    Dynamic original = Json::parse(shipped);
+    const bool flipped = original.get("flipX").asBool();
+    const double x0 = original.get("position").at(0).asFloat(), y0 = original.get("position").at(1).asFloat();
     openEditor();
     clickBox(editor->boyfriendCheckbox);
     dialogs->pick("picked/bf.json");
@@ -132,8 +137,8 @@ TEST_F(MenuCharacterEditorTest, AFileLoadedEditedAndSavedIsWhatTheStoryMenuReads
     EXPECT_EQ(editor->idleInputText->text, "BF menu idle");
     EXPECT_EQ(editor->confirmInputText->text, "BF menu confirm");
     EXPECT_DOUBLE_EQ(editor->scaleStepper->value, 0.7);
-    EXPECT_TRUE(editor->flipXCheckbox->checked);  // refreshed from the file
-    EXPECT_TRUE(slot(1)->flipX);
+    EXPECT_EQ(editor->flipXCheckbox->checked, flipped);  // refreshed from the file
+    EXPECT_EQ(slot(1)->flipX, flipped);
     EXPECT_EQ(editor->curTypeSelected, 1);
 
     // Edit: offset keys, the scale stepper, the flip box.
@@ -142,7 +147,7 @@ TEST_F(MenuCharacterEditorTest, AFileLoadedEditedAndSavedIsWhatTheStoryMenuReads
     stepUp(editor->scaleStepper);
     stepUp(editor->scaleStepper);
     clickBox(editor->flipXCheckbox);
-    EXPECT_FALSE(slot(1)->flipX);
+    EXPECT_EQ(slot(1)->flipX, !flipped);
 
     dialogs->pick("mods/images/menucharacters/bf.json");
     std::filesystem::create_directories("mods/images/menucharacters");
@@ -161,9 +166,9 @@ TEST_F(MenuCharacterEditorTest, AFileLoadedEditedAndSavedIsWhatTheStoryMenuReads
     // The story menu's sprite reads the mod copy first.
     auto menuCharacter = make<MenuCharacter>(0, Dynamic("bf"));
     EXPECT_NEAR(menuCharacter->scale->x, 0.8, 1e-9);
-    EXPECT_FALSE(menuCharacter->flipX);
-    EXPECT_DOUBLE_EQ(menuCharacter->offset->x, 10);
-    EXPECT_DOUBLE_EQ(menuCharacter->offset->y, 1);
+    EXPECT_EQ(menuCharacter->flipX, !flipped);
+    EXPECT_DOUBLE_EQ(menuCharacter->offset->x, x0 + 10);
+    EXPECT_DOUBLE_EQ(menuCharacter->offset->y, y0 + 1);
     EXPECT_TRUE(menuCharacter->hasConfirmAnimation);
     EXPECT_EQ(menuCharacter->animation->curAnim ? menuCharacter->animation->curAnim->name : "", "idle");
 }
