@@ -26,6 +26,7 @@
 #include "Note.h"
 #include "NoteSplash.h"
 #include "Rating.h"
+#include "StageKeyListeners.h"
 #include "StrumNote.h"
 
 #include "core/Map.h"
@@ -133,8 +134,7 @@ private:
     // Kills, splices out of `notes` and destroys, once.
     void removeNote(const Ref<Note>& note);
 
-    Dynamic keyDownListener_;
-    Dynamic keyUpListener_;
+    StageKeyListeners keyListeners_;
     Array<Ref<Rating>> grades_;
     bool silentSong_ = false;
     bool leaving_ = false;
