@@ -67,7 +67,7 @@ protected:
         if (!window) {
             window = platform::Window::open(1280, 720, true);
             if (!window) return;
-            window->attach(*FlxG::game);
+            FlxG::game->attach(*window);
         }
         ps.camFollow->set(x, y);
         ps.snapCamFollowToPos(x, y);
