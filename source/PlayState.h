@@ -535,6 +535,7 @@ private:
     void addBelowReceptors(const Ref<FlxSprite>& s, int& below);
     double comboDigitPopUps(int& below);
     void fadePopUps(const Ref<FlxSprite>& rating, const Ref<FlxSprite>& comboSpr);
+    void retirePopUp(const Ref<FlxSprite>& s);
 
     // PlayStateOverlays.cpp
     void freezeRunningParts(bool frozen);

@@ -1,4 +1,5 @@
-// Lane input: the window's key events judged at the music's time, held
+// Lane input: the window's key events judged at the music's time of their
+// own moment, held
 // sustains and the controller bridge.
 #include "PlayState.h"
 
@@ -87,7 +88,10 @@ void PlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
     Ref<Character> bf = refCast<Character>(boyfriend);
     if (!(bf && bf->stunned) && generatedMusic && !endingSong) {
         double saved = Conductor::songPosition;
-        if (Ref<FlxSound> m = playstate::music()) Conductor::songPosition = m->get_time();
+        // The music's time at the key's own moment: the playing track's time
+        // now, less how long ago the key went down.
+        if (Ref<FlxSound> m = playstate::music())
+            Conductor::songPosition = m->get_time() - (m->get_playing() ? event->lag * 1000 : 0);
         lastPressSongPosition = Conductor::songPosition;
         judgePress(lane);
         if (keysPressed) keysPressed->setAt(lane, true);
