@@ -46,7 +46,7 @@ int main() {
             w->quit();
         });
 #endif
-        window->run(*FlxG::game);
+        FlxG::game->run(*window);
         lime::Application::current()->onExit.dispatch(0);
     } catch (const RuntimeError& e) {
         fatalError(e.what());

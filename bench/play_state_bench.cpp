@@ -1,7 +1,11 @@
-// A generated chart of 5,000 notes (every fourth with a hold) played on bot
-// play at 240 updates per second with the offscreen driver. Prints the play
-// state's update time per frame (median and 99th percentile; no drawing) and
-// its ratio to the 240-per-second frame budget.
+// Generated charts of 1,000, 5,000 and 20,000 notes (every fourth with a
+// hold) played on bot play at 240 updates per second with the offscreen
+// driver, from the first frame of the song through its end, the switch to the
+// next screen and a second on it. For each size it prints the play state's
+// update time per frame (median and 99th percentile, no drawing) and the p99's
+// ratio to the 240-per-second frame budget, the update cost per live note
+// (above the same song without notes), the time to build the notes, the heap
+// per note, the peak memory, and the worst whole frame against the budget.
 //
 // Then the song of every built-in stage (its scenery, its frame and beat
 // behaviour and its chart events) is played the same way; each stage's figures
@@ -18,6 +22,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/addons/transition/FlxTransitionableState.h"
+#include "flixel/group/FlxTypedGroup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,40 +30,52 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <malloc.h>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int kNotes = 5000;
 constexpr double kRate = 240;
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
 
 class TimedPlay : public PlayState {
 public:
     std::vector<double> times;  // ms per update once the song runs
+    std::vector<int> live;      // notes in play at the start of each timed update
     void update(double elapsed) override {
+        int alive = notes ? notes->get_length() : 0;
         auto t0 = std::chrono::steady_clock::now();
         PlayState::update(elapsed);
-        auto t1 = std::chrono::steady_clock::now();
-        if (!startingSong && !endingSong) times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        double ms = msSince(t0);
+        if (!startingSong && !endingSong) {
+            times.push_back(ms);
+            live.push_back(alive);
+        }
     }
 };
 
-// The notes of "bopeebo" replaced by kNotes rows spread over its 46 seconds.
-Dynamic benchChart() {
+// The notes of "bopeebo" replaced by `count` rows spread over its 46 seconds.
+Dynamic benchChart(int count) {
     Dynamic song = Song::loadFromJson("bopeebo", "bopeebo");
     double bpm = song.get("bpm").asFloat();
     double sectionMs = 4 * 60000 / bpm;
     int sections = static_cast<int>(44000 / sectionMs);
-    int perSection = (kNotes + sections - 1) / sections;
+    int perSection = (count + sections - 1) / sections;
     auto list = newDynArray();
     int made = 0;
-    for (int s = 0; s < sections && made < kNotes; ++s) {
+    for (int s = 0; s < sections; ++s) {
         auto sec = newAnon();
         sec->set("sectionBeats", 4);
         sec->set("mustHitSection", s % 2 == 1);
         sec->set("gfSection", false);
         auto rows = newDynArray();
-        for (int n = 0; n < perSection && made < kNotes; ++n, ++made) {
+        for (int n = 0; n < perSection && made < count; ++n, ++made) {
             double t = s * sectionMs + n * sectionMs / perSection;
             rows->push(Dynamic(newDynArray({t, (n * 3 + s) % 8, n % 4 == 0 ? 300.0 : 0.0})));
         }
@@ -69,7 +86,83 @@ Dynamic benchChart() {
     return song;
 }
 
-void BM_PlayStateBotPlay(benchmark::State& state) {
+// Resident-set figures of this process in MB ("VmHWM" is the peak since the last reset).
+double statusMb(const char* key) {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::string(key).size()) / 1024;
+    return 0;
+}
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double heapMb() { return static_cast<double>(mallinfo2().uordblks) / (1024 * 1024); }
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(v.size() * p))];
+}
+
+struct SongRun {
+    std::vector<double> times;  // update ms while the song runs
+    std::vector<int> live;
+    double createMs = 0;        // the frame that builds the play state
+    double worstFrameMs = 0;    // every other frame, to a second after the switch
+    int worstFrame = 0, frames = 0, switchFrame = -1;
+    int sprites = 0;            // notes and pieces built
+    double heapPerNoteKb = 0, peakMb = 0, startMb = 0;
+};
+
+// Plays `song` on bot play to its end, the switch to the next screen and a
+// second on that screen, timing every frame.
+SongRun playThrough(const Dynamic& song) {
+    SongRun r;
+    FlxTransitionableState::skipNextTransIn = true;
+    FlxTransitionableState::skipNextTransOut = true;
+    Mixer::get().useSteppedClock();
+    malloc_trim(0);
+    resetPeak();
+    r.startMb = statusMb("VmRSS:");
+    double heap0 = heapMb();
+    PlayState::SONG = song;
+    Ref<TimedPlay> play;
+    FlxG::game = make<FlxGame>(1280, 720, [&play] {
+        play = make<TimedPlay>();
+        return Ref<FlxState>(play);
+    }, 1, 240, 240);
+    auto t0 = std::chrono::steady_clock::now();
+    FlxG::game->step(1 / kRate);
+    r.createMs = msSince(t0);
+    r.sprites = play->unspawnNotes->length();
+    r.heapPerNoteKb = r.sprites ? (heapMb() - heap0) * 1024 / r.sprites : 0;
+    int after = -1;
+    for (int f = 1; f < 240 * 70 && after < static_cast<int>(kRate); ++f) {
+        t0 = std::chrono::steady_clock::now();
+        FlxG::game->step(1 / kRate);
+        double ms = msSince(t0);
+        if (ms > r.worstFrameMs) {
+            r.worstFrameMs = ms;
+            r.worstFrame = f;
+        }
+        r.frames = f;
+        if (after >= 0) ++after;
+        else if (FlxG::game->_state.get() != play.get()) {
+            after = 0;
+            r.switchFrame = f;
+        }
+    }
+    r.times = play->times;
+    r.live = play->live;
+    r.peakMb = statusMb("VmHWM:");
+    if (FlxG::game->_state) FlxG::game->_state->destroy();
+    FlxG::game = nullptr;
+    FlxG::state = nullptr;
+    PlayState::instance = nullptr;
+    play = nullptr;
+    return r;
+}
+
+void setUpBotPlay() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setTraceSink([](const std::string&) {});
@@ -78,36 +171,83 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
     ClientPrefs::gameplaySettings->set("botplay", true);
     FlxTransitionableState::skipNextTransIn = true;
     FlxTransitionableState::skipNextTransOut = true;
-    std::vector<double> all;
+}
+
+// One size in a fresh process (so its peak memory is its own): this program
+// again with PLAY_BENCH_NOTES set. Prints the figures of that size.
+struct SizeFigures {
+    double median = 0, p99 = 0, perNote = 0, liveMedian = 0, createMs = 0, heapKb = 0, peakMb = 0, startMb = 0,
+           worstMs = 0;
+    int sprites = 0, frames = 0, worstFrame = 0, switchFrame = 0, songFrames = 0;
+};
+
+int childRun(int count) {
+    setUpBotPlay();
+    playThrough(benchChart(0));  // warms the caches the screens share
+    SongRun empty = playThrough(benchChart(0));
+    double base = percentile(empty.times, 0.5);
+    SongRun r = playThrough(benchChart(count));
+    std::vector<double> live(r.live.begin(), r.live.end());
+    double liveMedian = percentile(live, 0.5), median = percentile(r.times, 0.5);
+    std::printf("figures %.6f %.6f %.6f %.1f %.3f %.4f %.2f %.2f %.4f %d %d %d %d %zu\n", median,
+                percentile(r.times, 0.99), liveMedian > 0 ? (median - base) * 1000 / liveMedian : 0, liveMedian,
+                r.createMs, r.heapPerNoteKb, r.peakMb, r.startMb, r.worstFrameMs, r.sprites, r.frames, r.worstFrame,
+                r.switchFrame, r.times.size());
+    return 0;
+}
+
+bool runChild(int count, SizeFigures& f) {
+    std::string cmd = "PLAY_BENCH_NOTES=" + std::to_string(count) + " /proc/" + std::to_string(getpid()) + "/exe";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return false;
+    char line[512];
+    bool got = false;
+    while (std::fgets(line, sizeof line, p))
+        if (std::sscanf(line, "figures %lf %lf %lf %lf %lf %lf %lf %lf %lf %d %d %d %d %d", &f.median, &f.p99,
+                        &f.perNote, &f.liveMedian, &f.createMs, &f.heapKb, &f.peakMb, &f.startMb, &f.worstMs,
+                        &f.sprites, &f.frames, &f.worstFrame, &f.switchFrame, &f.songFrames) == 14)
+            got = true;
+    return pclose(p) == 0 && got;
+}
+
+void BM_PlayStateBotPlay(benchmark::State& state) {
+    const double budget = 1000 / kRate;
     for (auto _ : state) {
-        PlayState::SONG = benchChart();
-        Ref<TimedPlay> play;
-        FlxG::game = make<FlxGame>(1280, 720, [&play] {
-            play = make<TimedPlay>();
-            return Ref<FlxState>(play);
-        }, 1, 240, 240);
-        int frames = 0;
-        while ((!play || !play->endingSong) && frames < 240 * 70) {
-            FlxG::game->step(1 / kRate);
-            ++frames;
+        double perNote1000 = 0;
+        for (int count : {1000, 5000, 20000}) {
+            SizeFigures r;
+            if (!runChild(count, r)) {
+                state.SkipWithError("the run of one size failed");
+                return;
+            }
+            if (count == 1000) perNote1000 = r.perNote;
+            double goal = count == 5000 ? 0.05 : count == 20000 ? 0.25 : 0;
+            std::printf("%d notes (%d with pieces), %d song frames at %g per second:\n", count, r.sprites,
+                        r.songFrames, kRate);
+            std::printf("  update median %.4f ms, p99 %.4f ms; p99 / frame budget (%.3f ms) = %.3f", r.median, r.p99,
+                        budget, r.p99 / budget);
+            if (goal > 0) std::printf("; goal %.2f, so %.2f of the goal", goal, r.p99 / budget / goal);
+            std::printf("\n  per live note (median %.0f live, above the song without notes): %.3f us", r.liveMedian,
+                        r.perNote);
+            if (count != 1000 && perNote1000 > 0)
+                std::printf("; %.2f times the cost at 1,000 (goal at most 1.5, so %.2f of the goal)",
+                            r.perNote / perNote1000, r.perNote / perNote1000 / 1.5);
+            std::printf("\n  building the play state (notes included): %.1f ms, %.2f us per note\n", r.createMs,
+                        r.sprites ? r.createMs * 1000 / r.sprites : 0);
+            std::printf("  heap per note %.2f KB (goal under 4, so %.2f of the goal); peak memory %.1f MB "
+                        "(%.1f MB before the song)",
+                        r.heapKb, r.heapKb / 4, r.peakMb, r.startMb);
+            if (count == 20000) std::printf("; goal under 200 MB, so %.2f of the goal", r.peakMb / 200);
+            std::printf("\n  worst frame over the song, its end and the switch (frame %d of %d, switch at %d): "
+                        "%.3f ms = %.3f of the frame budget\n",
+                        r.worstFrame, r.frames, r.switchFrame, r.worstMs, r.worstMs / budget);
+            std::string k = std::to_string(count);
+            state.counters["p99_ratio_" + k] = r.p99 / budget;
+            state.counters["us_per_live_note_" + k] = r.perNote;
+            state.counters["peak_mb_" + k] = r.peakMb;
+            state.counters["worst_frame_ms_" + k] = r.worstMs;
         }
-        all.insert(all.end(), play->times.begin(), play->times.end());
-        FlxG::game->_state->destroy();
-        FlxG::game = nullptr;
-        FlxG::state = nullptr;
-        PlayState::instance = nullptr;
     }
-    std::sort(all.begin(), all.end());
-    if (all.empty()) return;
-    double median = all[all.size() / 2];
-    double p99 = all[std::min(all.size() - 1, static_cast<size_t>(all.size() * 0.99))];
-    double budget = 1000 / kRate;
-    std::printf("play state update, %d notes, %zu frames at %g per second: median %.4f ms, p99 %.4f ms; "
-                "p99 / frame budget (%.3f ms) = %.3f\n",
-                kNotes, all.size(), kRate, median, p99, budget, p99 / budget);
-    state.counters["median_ms"] = median;
-    state.counters["p99_ms"] = p99;
-    state.counters["p99_ratio"] = p99 / budget;
 }
 
 // Plays a chart on bot play at kRate to its end; the update times once the song runs.
@@ -131,21 +271,8 @@ std::vector<double> playToEnd(const Dynamic& song) {
     return times;
 }
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(v.size() * p))];
-}
-
 void BM_PlayStateStages(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setTraceSink([](const std::string&) {});
-    Mixer::get().useSteppedClock();
-    ClientPrefs::resetToDefaults();
-    ClientPrefs::gameplaySettings->set("botplay", true);
-    FlxTransitionableState::skipNextTransIn = true;
-    FlxTransitionableState::skipNextTransOut = true;
+    setUpBotPlay();
     // Each built-in stage with a song of the content set; "blammed" and "milf"
     // carry the glow and the limousine kill in their events, "stress" the
     // tank soldiers.
@@ -178,3 +305,11 @@ void BM_PlayStateStages(benchmark::State& state) {
 
 BENCHMARK(BM_PlayStateBotPlay)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayStateStages)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (const char* n = std::getenv("PLAY_BENCH_NOTES")) return childRun(std::atoi(n));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -61,66 +61,17 @@ const std::string& ColorSwapShader::fragmentText() {
     return s;
 }
 
-namespace {
-// Every colour swap shader has the same texts, so the parameters found once are
-// copied (as new objects) into each new shader instead of being looked for again.
-void copyParameters(const openfl::Shader& from, openfl::Shader& to) {
-    to.data->reserve(from.data->size());
-    for (const auto& [name, value] : from.data->fields()) {
-        if (auto* p = value.as<openfl::ShaderParameter>()) {
-            auto q = make<openfl::ShaderParameter>();
-            q->name = p->name;
-            q->type = p->type;
-            q->hasType = p->hasType;
-            q->__arrayLength = p->__arrayLength;
-            q->__length = p->__length;
-            q->__isUniform = p->__isUniform;
-            q->__isBool = p->__isBool;
-            q->__isInt = p->__isInt;
-            q->__isFloat = p->__isFloat;
-            if (p->__uniformMatrix) q->__uniformMatrix = p->__uniformMatrix->copy();
-            (q->__isBool ? to.__paramBool : q->__isInt ? to.__paramInt : to.__paramFloat)->push(q);
-            if (p == from.__alpha.get()) to.__alpha = q;
-            if (p == from.__colorMultiplier.get()) to.__colorMultiplier = q;
-            if (p == from.__colorOffset.get()) to.__colorOffset = q;
-            if (p == from.__matrix.get()) to.__matrix = q;
-            if (p == from.__position.get()) to.__position = q;
-            if (p == from.__textureCoord.get()) to.__textureCoord = q;
-            if (p == from.__textureSize.get()) to.__textureSize = q;
-            if (p == from.__hasColorTransform.get()) to.__hasColorTransform = q;
-            to.data->appendUnchecked(name, Dynamic(q));
-        } else if (auto* in = value.as<openfl::ShaderInput>()) {
-            auto j = make<openfl::ShaderInput>();
-            j->name = in->name;
-            j->__textureUnit = in->__textureUnit;
-            j->__isUniform = in->__isUniform;
-            j->filter = in->filter;
-            to.__inputBitmapData->push(j);
-            if (in == from.__bitmap.get()) to.__bitmap = j;
-            to.data->appendUnchecked(name, Dynamic(j));
-        }
-    }
-}
-}  // namespace
-
-ColorSwapShader::ColorSwapShader() {
-    set_glFragmentSource(fragmentText());
+// Every colour swap shader is an instance of one template: the texts, the
+// standard parameters and the program are shared, uTime and awesomeOutline
+// are each shader's own.
+ColorSwapShader::ColorSwapShader() : FlxGraphicsShader(NoTexts{}) {
     static openfl::Shader* const prototype = [] {
         auto p = make<FlxGraphicsShader>();
         p->set_glFragmentSource(fragmentText());
         p->__initGL();
         return static_cast<openfl::Shader*>(p.detach());
     }();
-    if (glVertexSource != prototype->glVertexSource || glVertexHeader != prototype->glVertexHeader ||
-        glVertexBody != prototype->glVertexBody ||
-        glFragmentHeader != prototype->glFragmentHeader) {
-        __initGL();
-        return;
-    }
-    clearParameters();
-    copyParameters(*prototype, *this);
-    __glSourceDirty = false;
-    __isGenerated = true;
+    shareTemplate(Ref<openfl::Shader>(prototype));
 }
 
 ColorSwap::ColorSwap() : shader(make<ColorSwapShader>()) {

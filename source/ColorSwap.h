@@ -5,6 +5,10 @@
 // shader's `uTime` value list (elements 0, 1, 2); the setters keep it in step.
 // `awesomeOutline` turns pixels of alpha <= 0.5 white when a texel three texels
 // away (left, right, up, down) is not transparent.
+//
+// Every ColorSwapShader is an instance of one shared template (texts, standard
+// parameters, GL program; see openfl::Shader): each keeps only its own uTime
+// and awesomeOutline parameters.
 #include "core/Reflect.h"
 #include "flixel/graphics/tile/FlxGraphicsShader.h"
 

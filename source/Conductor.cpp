@@ -41,7 +41,10 @@ double Conductor::computeSafeZoneOffset() {
 }
 
 Ref<Rating> Conductor::judgeNote(const Dynamic&, double diff) {
-    Array<Ref<Rating>> ratings = PlaySession::currentRatings();
+    return judgeAmong(PlaySession::currentRatings(), diff);
+}
+
+Ref<Rating> Conductor::judgeAmong(const Array<Ref<Rating>>& ratings, double diff) {
     if (!ratings) return nullptr;
     const auto& grades = ratings->items;
     if (grades.empty()) return nullptr;

@@ -42,6 +42,10 @@ public:
 
     // diff is the absolute timing difference in ms; note is not consulted.
     static Ref<Rating> judgeNote(const Dynamic& note, double diff = 0);
+    // The grade of diff in a list: the first whose window holds it, else the
+    // last one; null for an empty list. judgeNote uses the running play
+    // state's grades.
+    static Ref<Rating> judgeAmong(const Array<Ref<Rating>>& grades, double diff);
     static double getCrotchetAtTime(double time);
     static Ref<BpmChangeMark> getBPMFromSeconds(double time);
     static Ref<BpmChangeMark> getBPMFromStep(double step);

@@ -8,6 +8,7 @@
 #include "StringTools.h"
 #include "core/Reflect.h"
 #include "flixel/FlxG.h"
+#include "flixel/animation/FlxAnimation.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
 #include "flixel/sound/FlxSound.h"
@@ -141,7 +142,9 @@ void DialogueBox::update(double elapsed) {
     }
     dropText->set_text(swagDialogue->text);
 
-    if (box->animation->curAnim && box->animation->curAnim->name == "normalOpen" && box->animation->curAnim->finished) {
+    // A box atlas without its opening (a mod's damaged copy) counts as open.
+    Ref<FlxAnimation> opening = box->animation->curAnim;
+    if ((opening && opening->name == "normalOpen" && opening->finished) || (!opening && !dialogueOpened)) {
         box->animation->play("normal");
         dialogueOpened = true;
     }

@@ -15,6 +15,7 @@
 //  - A line without ":" has the speaker "" and its whole trimmed text.
 //  - An empty line list finishes at its first update (finishThing, then the
 //    box is killed).
+//  - A box atlas without the opening animation counts as opened at once.
 //  - For other songs only the backdrop is built (and the box sprite, not
 //    added); such a box only updates its members.
 //  - The text font is "Pixel Arial 11 Bold", registered here as the pixel

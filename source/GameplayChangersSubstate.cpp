@@ -5,7 +5,6 @@
 #include "Paths.h"
 #include "options/OptionRules.h"
 
-#include "StringTools.h"
 
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
@@ -87,11 +86,8 @@ void GameplayOption::set_text(const Dynamic& value) {
 }
 
 std::string GameplayOption::get_type() {
-    // A kept kind is stored lower-cased, unlike the settings rows.
-    std::string t = optionrules::normaliseType(type);
-    if (t != "bool") t = StringTools::trim(StringTools::toLowerCase(t));
-    type = t;
-    return t;
+    type = optionrules::normaliseType(type);
+    return type;
 }
 
 REFLECT_CLASS(GameplayOption, Object, "GameplayOption") {
@@ -233,6 +229,9 @@ void GameplayChangersSubstate::changeSelection(int change) {
     grpTexts->forEachT([&](const Ref<AttachedText>& text) { text->set_alpha(text->ID == curSelected ? 1 : 0.6); });
 
     curOption = curSelected >= 0 && curSelected < count ? optionsArray->at(curSelected) : nullptr;
+    // A hold that goes on across the move carries on from the new row's own
+    // value, never from the last row's.
+    holdValue = curOption ? numberOf(*curOption) : 0;
     playSound("scrollMenu");
 }
 

@@ -95,34 +95,40 @@ void LuaState::close() noexcept {
 }
 
 JivvinLua::JivvinLua(const std::string& path) {
-    lua_State* L = luaL_newstate();
-    if (!L) {
-        TRACE("Error on lua script! ", "not enough memory");
-        return;
-    }
-    lua = make<LuaState>(L);
-    std::string error;
-    {
-        Entry entry(*this);
-        luasandbox::open(L);
-        int status = luaL_loadfilex(L, path.c_str(), "t");
-        if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
-        if (status != 0) error = failureText(L);
-        lua_settop(L, 0);
-        if (status != 0) {
-            TRACE("Error on lua script! ", error);
-            platform::Window::alert(error, "Error on lua script!");
-            lua->close();
-            lua = nullptr;
-            return;
-        }
-    }
+    if (!runFile(path, {"Error on lua script! ", "Error on lua script!"})) return;
     scriptName = path;
     initHaxeModule();
     TRACE("lua file loaded succesfully:", path);
     setGlobals();
     for (const RegisteredCallback& c : luacallbacks::all()) defineCallback(c.name, c.handler);
     call("onCreate", newDynArray());
+}
+
+JivvinLua::JivvinLua(const std::string& path, const FileRun& run) {
+    if (runFile(path, run)) scriptName = path;
+}
+
+// A new sandboxed state runs the file; on failure the error is traced and
+// shown, and the host keeps no state.
+bool JivvinLua::runFile(const std::string& path, const FileRun& run) {
+    lua_State* L = luaL_newstate();
+    if (!L) {
+        TRACE(run.failureTrace, "not enough memory");
+        return false;
+    }
+    lua = make<LuaState>(L);
+    Entry entry(*this);
+    luasandbox::open(L);
+    int status = luaL_loadfilex(L, path.c_str(), "t");
+    if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
+    std::string error = status != 0 ? failureText(L) : std::string();
+    lua_settop(L, 0);
+    if (status == 0) return true;
+    TRACE(run.failureTrace, error);
+    platform::Window::alert(error, run.alertTitle);
+    lua->close();
+    lua = nullptr;
+    return false;
 }
 
 JivvinLua::~JivvinLua() {
@@ -332,16 +338,26 @@ int JivvinLua::runCallback(lua_State* L, size_t slot) {
 Dynamic JivvinLua::call(const std::string& event, const DynArray& args) {
     if (closed) return Function_Continue;
     lastCalledFunction = event;
+    std::optional<Dynamic> result = invoke(event, args, true, false);
+    return result && !result->isNull() ? *result : Function_Continue;
+}
+
+std::optional<Dynamic> JivvinLua::callQuietly(const std::string& event, const DynArray& args, bool tables) {
+    return invoke(event, args, false, tables);
+}
+
+std::optional<Dynamic> JivvinLua::invoke(const std::string& event, const DynArray& args, bool report, bool tables) {
     lua_State* L = state();
-    if (!L) return Function_Continue;
+    if (!L) return std::nullopt;
     Ref<JivvinLua> keep(this);
+    Ref<LuaState> held = lua;  // open until the call returns, whatever replaces it
     Entry entry(*this);
     int top = lua_gettop(L);
     try {
         rawGetGlobal(L, event);
         if (lua_type(L, -1) != LUA_TFUNCTION) {
             lua_settop(L, top);
-            return Function_Continue;
+            return std::nullopt;
         }
         int n = 0;
         if (args)
@@ -357,19 +373,23 @@ Dynamic JivvinLua::call(const std::string& event, const DynArray& args) {
         }
         Nested nested;
         if (lua_pcall(L, n, 1, 0) != 0) {
-            Dynamic message = getErrorMessage();
+            Dynamic message = report ? getErrorMessage() : Dynamic();
             lua_settop(L, top);
             if (!message.isNull())
                 luaTrace("ERROR (" + event + "): " + message.str(), false, false, kRed);
-            return Function_Continue;
+            return std::nullopt;
         }
-        Dynamic result = resultIsAllowed(L, -1) ? getResult(L, -1) : Dynamic();
+        std::optional<Dynamic> result;
+        if (resultIsAllowed(L, -1))
+            result = getResult(L, -1);
+        else if (tables && lua_type(L, -1) == LUA_TTABLE)
+            result = luavalue::toDynamic(L, -1);
         lua_settop(L, top);
-        return result.isNull() ? Function_Continue : result;
+        return result;
     } catch (const std::exception& e) {
         lua_settop(L, top);
-        TRACE(e.what());
-        return Function_Continue;
+        if (report) TRACE(e.what());
+        return std::nullopt;
     }
 }
 

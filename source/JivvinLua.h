@@ -32,6 +32,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -68,6 +69,14 @@ public:
 
     // Runs the file at path (the caller checked that it exists).
     explicit JivvinLua(const std::string& path);
+    // A host that only runs the file, in the same sandboxed state, reporting a
+    // failure with its own texts: no globals, callbacks or "onCreate" (the
+    // chart editor's test play builds its reduced host on it).
+    struct FileRun {
+        std::string failureTrace;  // the trace line before the error text
+        std::string alertTitle;
+    };
+    JivvinLua(const std::string& path, const FileRun& run);
     ~JivvinLua() override;
 
     Ref<LuaState> lua;
@@ -104,6 +113,11 @@ public:
     Dynamic getErrorMessage();
     static Dynamic getResult(lua_State* L, int index);
     Dynamic call(const std::string& event, const DynArray& args);
+    // As `call` for a host that keeps its failures to itself: no value when
+    // the state is gone or the function is missing or fails, nor for an answer
+    // of another kind than nil, boolean, number or string (or, with `tables`,
+    // a table, which comes back as a list or a record). Nothing is reported.
+    std::optional<Dynamic> callQuietly(const std::string& event, const DynArray& args, bool tables);
     static bool resultIsAllowed(lua_State* L, int index);
     static bool isErrorAllowed(const Dynamic& error);
     void set(const std::string& variable, const Dynamic& data);
@@ -148,6 +162,8 @@ public:
 
 private:
     struct Entry;
+    bool runFile(const std::string& path, const FileRun& run);
+    std::optional<Dynamic> invoke(const std::string& event, const DynArray& args, bool report, bool tables);
     void setGlobals();
     void defineCallback(const std::string& name, std::shared_ptr<const LuaHandler> handler);
     int runCallback(lua_State* L, size_t slot);

@@ -161,6 +161,11 @@ void Note::set_parent(Note* note) { parent = note; }
 void Note::destroy() {
     FlxSprite::destroy();
     if (tail) tail->clear();
+    // Out of play: the note lets go of the one before it, so notes are freed as
+    // they leave instead of the whole chart at its end.
+    if (prevNote && prevNote != this && prevNote->nextNote == this) prevNote->nextNote = nullptr;
+    prevNote = nullptr;
+    prevHold_ = nullptr;
 }
 
 std::string Note::laneColour(int lane) const {

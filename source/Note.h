@@ -2,10 +2,12 @@
 // One falling arrow of the play field, or one piece of the trail behind a held
 // arrow (a sustain piece).
 //
-// Links: `prevNote` keeps the note before it alive (a piece keeps the chain
-// back to its head note), `parent` keeps the head alive; `nextNote` is a plain
-// link that the next note clears when it goes away. A head's `tail` and its
-// pieces' `parent` hold each other, so destroy() empties `tail`. A note built
+// Links: `prevNote` keeps the note before it alive while the note is in use
+// (a piece keeps the chain back to its head note), `parent` keeps the head
+// alive; `nextNote` is a plain link that the next note clears when it goes
+// away. A head's `tail` and its pieces' `parent` hold each other, so destroy()
+// empties `tail`; destroy() also drops `prevNote` (it reads null afterwards),
+// so a chart's notes are freed one by one as they leave play. A note built
 // without a previous note is its own previous and next note. C++ code changes
 // `prevNote` through set_prevNote (by-name writes do so too).
 //

@@ -214,7 +214,7 @@ void PlayState::spiritIntro(const Ref<DialogueBox>& box, const Ref<FlxSprite>& s
             return;
         }
         spirit->animation->play("idle");
-        FlxG::sound->play(Dynamic(Paths::sound("Senpai_Dies")), 1, false, nullptr, true, [self, box, spirit, red] {
+        auto screamOver = [self, box, spirit, red] {
             if (self->destroyed_) return;
             self->remove(spirit);
             self->remove(red);
@@ -226,7 +226,13 @@ void PlayState::spiritIntro(const Ref<DialogueBox>& box, const Ref<FlxSprite>& s
                     self->camHUD->set_visible(true);
                 },
                 true);
-        });
+        };
+        Ref<FlxSound> scream = FlxG::sound->play(Dynamic(Paths::sound("Senpai_Dies")), 1, false, nullptr, true, screamOver);
+        // A scream that cannot play would never end: the intro goes on at once.
+        if (!scream || !scream->get_playing()) {
+            screamOver();
+            return;
+        }
         make<FlxTimer>()->start(3.2, [self](const Ref<FlxTimer>&) {
             if (!self->destroyed_) FlxG::camera->fade(FlxColor::WHITE, 1.6, false);
         });

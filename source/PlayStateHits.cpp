@@ -77,7 +77,7 @@ void PlayState::goodNoteHit(const Ref<Note>& note) {
     }
     note->wasGoodHit = true;
     if (vocals) vocals->set_volume(1);
-    callOnLuas("goodNoteHit", newDynArray({Dynamic(notes ? notes->indexOf(note) : -1), Dynamic(lane), note->noteType,
+    callOnLuas("goodNoteHit", newDynArray({Dynamic(notes ? notes->lastIndexOf(note) : -1), Dynamic(lane), note->noteType,
                                            Dynamic(note->isSustainNote)}));
     if (!note->isSustainNote) removeNote(note);
 }
@@ -168,7 +168,7 @@ void PlayState::noteMiss(const Ref<Note>& note) {
         }
         singer->playAnim(anim, true);
     }
-    callOnLuas("noteMiss", newDynArray({Dynamic(notes ? notes->indexOf(note) : -1), Dynamic(note->noteData),
+    callOnLuas("noteMiss", newDynArray({Dynamic(notes ? notes->lastIndexOf(note) : -1), Dynamic(note->noteData),
                                         note->noteType, Dynamic(note->isSustainNote)}));
 }
 
@@ -225,7 +225,7 @@ void PlayState::opponentNoteHit(const Ref<Note>& note) {
     int lane = laneOf(*note);
     StrumPlayAnim(true, lane, lightTime(*note));
     note->hitByOpponent = true;
-    callOnLuas("opponentNoteHit", newDynArray({Dynamic(notes ? notes->indexOf(note) : -1), Dynamic(double(lane)),
+    callOnLuas("opponentNoteHit", newDynArray({Dynamic(notes ? notes->lastIndexOf(note) : -1), Dynamic(double(lane)),
                                                note->noteType, Dynamic(note->isSustainNote)}));
     if (!note->isSustainNote) removeNote(note);
 }

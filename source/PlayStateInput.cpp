@@ -1,4 +1,5 @@
-// Lane input: the window's key events judged at the music's time, held
+// Lane input: the window's key events judged at the music's time of their
+// own moment, held
 // sustains and the controller bridge.
 #include "PlayState.h"
 
@@ -44,28 +45,11 @@ Array<bool> PlayState::parseKeys(const std::string& suffix) {
 
 void PlayState::addKeyListeners() {
     PlayState* self = this;
-    keyDownListener_ = makeFunction(
-        [self](const Args& a) {
-            self->onKeyPress(a[0].asRef<KeyboardEvent>());
-            return Dynamic();
-        },
-        "onKeyPress");
-    keyUpListener_ = makeFunction(
-        [self](const Args& a) {
-            self->onKeyRelease(a[0].asRef<KeyboardEvent>());
-            return Dynamic();
-        },
-        "onKeyRelease");
-    KeyboardEvent::keyTarget().addEventListener(KeyboardEvent::KEY_DOWN, keyDownListener_);
-    KeyboardEvent::keyTarget().addEventListener(KeyboardEvent::KEY_UP, keyUpListener_);
+    keyListeners_.add([self](const Ref<KeyboardEvent>& e) { self->onKeyPress(e); },
+                      [self](const Ref<KeyboardEvent>& e) { self->onKeyRelease(e); });
 }
 
-void PlayState::removeKeyListeners() {
-    if (!keyDownListener_.isNull()) KeyboardEvent::keyTarget().removeEventListener(KeyboardEvent::KEY_DOWN, keyDownListener_);
-    if (!keyUpListener_.isNull()) KeyboardEvent::keyTarget().removeEventListener(KeyboardEvent::KEY_UP, keyUpListener_);
-    keyDownListener_ = nullptr;
-    keyUpListener_ = nullptr;
-}
+void PlayState::removeKeyListeners() { keyListeners_.remove(); }
 
 bool PlayState::laneBlocked(int lane) const {
     return strumsBlocked && lane >= 0 && lane < strumsBlocked->length() && (*strumsBlocked)[lane];
@@ -87,7 +71,10 @@ void PlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
     Ref<Character> bf = refCast<Character>(boyfriend);
     if (!(bf && bf->stunned) && generatedMusic && !endingSong) {
         double saved = Conductor::songPosition;
-        if (Ref<FlxSound> m = playstate::music()) Conductor::songPosition = m->get_time();
+        // The music's time at the key's own moment: the playing track's time
+        // now, less how long ago the key went down.
+        if (Ref<FlxSound> m = playstate::music())
+            Conductor::songPosition = m->get_time() - (m->get_playing() ? event->lag * 1000 : 0);
         lastPressSongPosition = Conductor::songPosition;
         judgePress(lane);
         if (keysPressed) keysPressed->setAt(lane, true);

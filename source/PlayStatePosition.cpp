@@ -45,7 +45,7 @@ void PlayState::removeNote(const Ref<Note>& note) {
     note->set_active(false);
     note->set_visible(false);
     note->kill();
-    if (notes) notes->remove(note, true);
+    if (notes) notes->removeAt(notes->lastIndexOf(note), true);  // leaving notes are the oldest, at the end
     note->destroy();
 }
 

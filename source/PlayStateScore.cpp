@@ -153,7 +153,8 @@ double PlayState::comboDigitPopUps(int& below) {
         if (showComboNum) addBelowReceptors(num, below);
         TweenOptions o;
         o.startDelay = Conductor::crochet * 0.002;
-        o.onComplete = [num](const Ref<FlxTween>&) { num->destroy(); };
+        Ref<PlayState> self(this);
+        o.onComplete = [self, num](const Ref<FlxTween>&) { self->retirePopUp(num); };
         FlxTween::tween(Dynamic(num), record({{"alpha", 0}}), 0.2, o);
         xThing = std::max(xThing, num->x);
     }
@@ -167,11 +168,20 @@ void PlayState::fadePopUps(const Ref<FlxSprite>& rating, const Ref<FlxSprite>& c
     FlxTween::tween(Dynamic(rating), record({{"alpha", 0}}), 0.2, ro);
     TweenOptions co;
     co.startDelay = Conductor::crochet * 0.002;
-    co.onComplete = [comboSpr, rating](const Ref<FlxTween>&) {
-        comboSpr->destroy();
-        rating->destroy();
+    Ref<PlayState> self(this);
+    co.onComplete = [self, comboSpr, rating](const Ref<FlxTween>&) {
+        self->retirePopUp(comboSpr);
+        self->retirePopUp(rating);
     };
     FlxTween::tween(Dynamic(comboSpr), record({{"alpha", 0}}), 0.2, co);
+}
+
+// A faded pop-up is destroyed and its slot spliced out of the state, so a
+// long song does not pile up dead sprites in the state's members.
+void PlayState::retirePopUp(const Ref<FlxSprite>& s) {
+    if (!s) return;
+    if (!destroyed_) remove(s, true);
+    s->destroy();
 }
 
 void PlayState::RecalculateRating(bool missed) {

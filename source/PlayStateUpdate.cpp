@@ -165,20 +165,37 @@ void PlayState::advanceSongClock() {
 }
 
 // Notes whose time is near move from the chart's list into the notes group.
+// Each spawned note goes to the front of the group and leaves the front of
+// the list after its "onSpawnNote"; with no script to see the list in between,
+// the frame's spawned notes leave it in one cut.
 void PlayState::spawnNotes() {
     if (unspawnNotes->empty() || !unspawnNotes->at(0)) return;
     double lead = spawnTime;
     if (songSpeed < 1 && songSpeed > 0) lead /= songSpeed;
     double mult = unspawnNotes->at(0)->multSpeed;
     if (mult < 1 && mult > 0) lead /= mult;
-    while (!unspawnNotes->empty() && unspawnNotes->at(0)->strumTime - Conductor::songPosition < lead) {
-        Ref<Note> dunce = unspawnNotes->at(0);
+    auto& waiting = unspawnNotes->items;
+    size_t cut = 0;
+    auto flush = [&] {
+        waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(cut));
+        cut = 0;
+    };
+    while (cut < waiting.size() && waiting[cut] && waiting[cut]->strumTime - Conductor::songPosition < lead) {
+        Ref<Note> dunce = waiting[cut];
         notes->insert(0, dunce);
         dunce->spawned = true;
-        callOnLuas("onSpawnNote", newDynArray({Dynamic(notes->indexOf(dunce)), Dynamic(dunce->noteData),
-                                               dunce->noteType, Dynamic(dunce->isSustainNote)}));
-        unspawnNotes->shift();
+        if (luaArray->empty()) {
+            ++cut;
+            continue;
+        }
+        int at = notes->members->length() > 0 && notes->members->items[0] == dunce ? 0 : notes->indexOf(dunce);
+        callOnLuas("onSpawnNote", newDynArray({Dynamic(at), Dynamic(dunce->noteData), dunce->noteType,
+                                               Dynamic(dunce->isSustainNote)}));
+        if (destroyed_) return;
+        flush();
+        unspawnNotes->remove(dunce);
     }
+    flush();
 }
 
 // Held keys (or, in botplay, the player's return to dancing after a sing).

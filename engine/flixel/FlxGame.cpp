@@ -7,12 +7,15 @@
 #include "flixel/FlxObject.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "platform/FrameHooks.h"
+#include "platform/LoopHost.h"
 #include "openfl/Lib.h"
 #include "flixel/text/FlxText.h"
 #include "openfl/display/FPS.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "render/DrawList.h"
 #include "render/Renderer.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 
@@ -85,7 +88,9 @@ FlxGame::FlxGame(int gw, int gh, StateFactory initialState, double, int ufps, in
     FlxG::cameras->reset();
 }
 
-FlxGame::~FlxGame() = default;
+FlxGame::~FlxGame() {
+    if (host_) host_->forget(this);
+}
 
 void FlxGame::switchState() {
     Ref<FlxState> next = _requestedState;
@@ -194,4 +199,87 @@ void FlxGame::onFocus() {
 void FlxGame::onFocusLost() {
     focused = false;
     if (_state) _state->onFocusLost();
+}
+
+void FlxGame::attach(platform::LoopHost& host) {
+    if (host_ && host_ != &host) host_->forget(this);
+    render::Renderer* r = host.frameRenderer();
+    renderer = r;
+    host_ = &host;
+    host.whenClosed(this, [this, r] {
+        if (renderer == r) renderer = nullptr;
+        host_ = nullptr;
+    });
+    if (FlxG::fullscreen) host.setFullscreen(true);
+}
+
+namespace {
+// One event to the game: focus and size changes first, then the frame hooks.
+void deliver(FlxGame& game, platform::LoopHost& host, const SDL_Event& e, double lag) {
+    if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) game.onFocus();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) game.onFocusLost();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // Full screen may also change from outside (window manager keys).
+            FlxG::fullscreen = host.fullscreen();
+            if (game._state) game._state->onResize(e.window.data1, e.window.data2);
+        }
+    }
+    FrameHooks::dispatchEvent(e, lag);
+}
+}  // namespace
+
+void FlxGame::run(platform::LoopHost& host) {
+    attach(host);
+    double last = host.now();
+    double updateAcc = 0, drawAcc = 0;
+    auto ms = [&host] { return static_cast<int>(host.now() * 1000); };
+    // Steps due within a microsecond count as due: a clock that only moves
+    // while the loop waits never stalls on a rounding rest.
+    constexpr double slack = 1e-6;
+    while (!host.closing()) {
+        SDL_Event e;
+        double happened = 0;
+        while (host.nextEvent(e, happened)) deliver(*this, host, e, host.now() - happened);
+        if (host.closing()) break;
+        double t = host.now();
+        double dt = t - last;
+        last = t;
+        bool paused = FlxG::autoPause && !focused;
+        int ufps = paused ? std::min(FlxG::updateFramerate, focusLostFramerate) : FlxG::updateFramerate;
+        double updateStep = 1.0 / std::max(1, ufps);
+        double drawStep =
+            1.0 / std::max(1, paused ? std::min(FlxG::drawFramerate, focusLostFramerate) : FlxG::drawFramerate);
+        updateAcc += dt;
+        drawAcc += dt;
+        if (paused) {
+            updateAcc = 0;
+        } else if (FlxG::fixedTimestep) {
+            // Catch up a few steps at most, then drop the backlog.
+            int steps = 0;
+            while (updateAcc >= updateStep - slack && steps < 4 && !host.closing()) {
+                updateAcc -= updateStep;
+                FlxG::elapsed = std::min(updateStep * FlxG::timeScale, FlxG::maxElapsed);
+                ticks = ms();
+                update(FlxG::elapsed);
+                ++steps;
+            }
+            if (updateAcc >= updateStep) updateAcc = 0;
+            updateAcc = std::max(updateAcc, 0.0);
+        } else if (updateAcc >= updateStep - slack) {
+            FlxG::elapsed = std::min(updateAcc * FlxG::timeScale, FlxG::maxElapsed);
+            updateAcc = 0;
+            ticks = ms();
+            update(FlxG::elapsed);
+        }
+        if (drawAcc >= drawStep - slack) {
+            drawAcc = std::clamp(drawAcc - drawStep, 0.0, drawStep);
+            ticks = ms();
+            draw();
+            host.present();
+            continue;
+        }
+        double wait = std::min(updateStep - updateAcc, drawStep - drawAcc);
+        if (wait > slack) host.waitUntil(host.now() + wait);
+    }
 }

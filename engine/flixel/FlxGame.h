@@ -5,9 +5,17 @@
 //   pending state switch -> pre-update hooks (input) -> state.tryUpdate ->
 //   post-update hooks (tweens, timers, sounds) -> camera updates -> draw.
 // FlxG.elapsed = dt x FlxG.timeScale, capped at FlxG.maxElapsed. step itself
-// never subdivides dt; the real-time loop (platform/Window) decides dt: with
+// never subdivides dt; the real-time loop (run) decides dt: with
 // FlxG.fixedTimestep it runs steps of 1 / updateFramerate (catching up at most
 // a few steps per frame), otherwise one step of the measured frame time.
+//
+// run(host) is the real-time loop over a platform::LoopHost (the window, or a
+// benchmark's stand-in): each turn hands every pending event to the frame
+// hooks with how long ago it happened (focus and size changes also reach the
+// game and the state), runs the updates that are due at FlxG.updateFramerate
+// (FlxG.focusLostFramerate-limited while unfocused with FlxG.autoPause, where
+// updates stop), draws and presents at FlxG.drawFramerate, and waits for the
+// next deadline or event. It ends when the host is closing.
 //
 // A switch (FlxG.switchState / resetState) runs the state-switch hooks (tweens,
 // timers and non-persistent sounds are dropped there), resets the camera list,
@@ -22,6 +30,9 @@
 
 namespace render {
 class Renderer;
+}
+namespace platform {
+class LoopHost;
 }
 namespace openfl {
 class FPS;
@@ -49,6 +60,9 @@ public:
 
     // One update (and draw) of dt seconds.
     void step(double dt);
+    // Draws into the host's renderer (and takes its full-screen state).
+    void attach(platform::LoopHost& host);
+    void run(platform::LoopHost& host);
     void update(double elapsed);
     void draw();
     // Applies a pending switch now.
@@ -60,10 +74,8 @@ private:
     void drawCounters(openfl::DisplayObject& node);
     void drawFpsCounter(openfl::FPS& fps);
 
-public:
-
-private:
     StateFactory initial_;
+    platform::LoopHost* host_ = nullptr;  // the host drawn into, until it closes
     Ref<FlxCamera> overlay_;
     double tickAccum_ = 0;
 };

@@ -41,7 +41,18 @@ void FrameHooks::addEventHandler(int order, EventFn fn) { events().add(order, st
 void FrameHooks::addPreUpdate(int order, TickFn fn) { pre().add(order, std::move(fn)); }
 void FrameHooks::addPostUpdate(int order, TickFn fn) { post().add(order, std::move(fn)); }
 void FrameHooks::addStateSwitch(int order, VoidFn fn) { switches().add(order, std::move(fn)); }
-void FrameHooks::dispatchEvent(const SDL_Event& e) { events().run(e); }
+namespace {
+double currentLag = 0;
+}  // namespace
+
+void FrameHooks::dispatchEvent(const SDL_Event& e, double lag) {
+    double outer = currentLag;
+    currentLag = lag > 0 ? lag : 0;
+    events().run(e);
+    currentLag = outer;
+}
+
+double FrameHooks::eventLag() { return currentLag; }
 void FrameHooks::runPreUpdate(double elapsed) { pre().run(elapsed); }
 void FrameHooks::runPostUpdate(double elapsed) { post().run(elapsed); }
 void FrameHooks::runStateSwitch() { switches().run(); }

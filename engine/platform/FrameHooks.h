@@ -34,7 +34,10 @@ void addPostUpdate(int order, TickFn fn);
 // Runs when the game switches to a new state, before the old one is destroyed.
 void addStateSwitch(int order, VoidFn fn);
 
-void dispatchEvent(const SDL_Event& e);
+// `lag`: seconds since the event happened (0: it happens now, as injected
+// events do). Handlers read it through eventLag() while it is dispatched.
+void dispatchEvent(const SDL_Event& e, double lag = 0);
+double eventLag();
 void runPreUpdate(double elapsed);
 void runPostUpdate(double elapsed);
 void runStateSwitch();

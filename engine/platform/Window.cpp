@@ -1,9 +1,6 @@
 #include "platform/Window.h"
 
 #include "core/Trace.h"
-#include "flixel/FlxG.h"
-#include "flixel/FlxGame.h"
-#include "platform/FrameHooks.h"
 #include "render/GLRenderer.h"
 
 #include <SDL.h>
@@ -83,6 +80,7 @@ std::unique_ptr<Window> Window::open(int width, int height, bool hidden, const s
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) return refuse(std::string("Could not create the GL context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    w->start_ = SDL_GetPerformanceCounter();
     SDL_GL_SetSwapInterval(0);
     w->headless_ = isHeadlessDriver();
     w->renderer_ = std::make_unique<render::GLRenderer>();
@@ -99,8 +97,8 @@ std::unique_ptr<Window> Window::open(int width, int height, bool hidden, const s
 }
 
 Window::~Window() {
-    if (game_ && game_->renderer == renderer_.get()) game_->renderer = nullptr;
-    game_ = nullptr;
+    auto closed = std::move(closed_);
+    for (auto& [owner, fn] : closed) fn();
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -110,31 +108,62 @@ Window::~Window() {
     }
 }
 
-void Window::attach(FlxGame& game) {
-    game_ = Ref<FlxGame>(&game);
-    game.renderer = renderer_.get();
-    if (FlxG::fullscreen) setFullscreen(true);
+double Window::now() {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-bool Window::pollEvents() {
+void Window::pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        double arrived = now();
+        // SDL stamps an event in whole milliseconds when it queues it; one that
+        // waited in SDL's queue happened no later than about that.
+        double queued = arrived - static_cast<double>(SDL_GetTicks() - e.common.timestamp) / 1000.0 + 0.0005;
         if (e.type == SDL_QUIT) quit_ = true;
-        if (e.type == SDL_WINDOWEVENT && game_) {
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) game_->onFocus();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) game_->onFocusLost();
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                // Full screen may also change from outside (window manager keys).
-                FlxG::fullscreen = fullscreen();
-                if (game_->_state) game_->_state->onResize(e.window.data1, e.window.data2);
-            }
-        }
-        FrameHooks::dispatchEvent(e);
+        queue_.emplace_back(e, std::min(arrived, queued));
     }
-    return !quit_;
+}
+
+bool Window::nextEvent(SDL_Event& event, double& time) {
+    if (queue_.empty()) pump();
+    if (queue_.empty()) return false;
+    event = queue_.front().first;
+    time = queue_.front().second;
+    queue_.pop_front();
+    return true;
+}
+
+void Window::waitUntil(double deadline) {
+    // Waits in short slices, taking in (and stamping) whatever arrives.
+    while (!quit_) {
+        pump();
+        if (!queue_.empty()) return;
+        double left = deadline - now();
+        if (left <= 0) return;
+        if (left < 0.0015) continue;  // the last moments: polling keeps the deadline
+        SDL_Event e;
+        int ms = static_cast<int>(std::min(left, 0.001) * 1000);
+        if (SDL_WaitEventTimeout(&e, std::max(ms, 1)) == 1) {
+            if (e.type == SDL_QUIT) quit_ = true;
+            queue_.emplace_back(e, now());
+            return;
+        }
+    }
+}
+
+void Window::whenClosed(const void* owner, std::function<void()> fn) {
+    forget(owner);
+    closed_.emplace_back(owner, std::move(fn));
+}
+
+void Window::forget(const void* owner) {
+    closed_.erase(std::remove_if(closed_.begin(), closed_.end(), [owner](const auto& e) { return e.first == owner; }),
+                  closed_.end());
 }
 
 void Window::present() { SDL_GL_SwapWindow(window_); }
+
+render::Renderer* Window::frameRenderer() { return renderer_.get(); }
 
 void Window::setFullscreen(bool on) {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -143,58 +172,6 @@ void Window::setFullscreen(bool on) {
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void Window::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
-
-void Window::run(FlxGame& game) {
-    attach(game);
-    quit_ = false;
-    Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    double updateAcc = 0, drawAcc = 0;
-    while (!quit_) {
-        if (!pollEvents()) break;
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / static_cast<double>(freq);
-        last = now;
-        bool paused = FlxG::autoPause && !game.focused;
-        int ufps = paused ? std::min(FlxG::updateFramerate, game.focusLostFramerate) : FlxG::updateFramerate;
-        double updateStep = 1.0 / std::max(1, ufps);
-        double drawStep = 1.0 / std::max(1, paused ? std::min(FlxG::drawFramerate, game.focusLostFramerate)
-                                                   : FlxG::drawFramerate);
-        updateAcc += dt;
-        drawAcc += dt;
-        bool drew = false;
-        if (paused) {
-            updateAcc = 0;
-        } else if (FlxG::fixedTimestep) {
-            // Catch up a few steps at most, then drop the backlog.
-            int steps = 0;
-            while (updateAcc >= updateStep && steps < 4 && !quit_) {
-                updateAcc -= updateStep;
-                FlxG::elapsed = std::min(updateStep * FlxG::timeScale, FlxG::maxElapsed);
-                game.ticks = static_cast<int>(SDL_GetTicks());
-                game.update(FlxG::elapsed);
-                ++steps;
-            }
-            if (updateAcc >= updateStep) updateAcc = 0;
-        } else if (updateAcc >= updateStep) {
-            FlxG::elapsed = std::min(updateAcc * FlxG::timeScale, FlxG::maxElapsed);
-            updateAcc = 0;
-            game.ticks = static_cast<int>(SDL_GetTicks());
-            game.update(FlxG::elapsed);
-        }
-        if (drawAcc >= drawStep) {
-            drawAcc = std::min(drawAcc - drawStep, drawStep);
-            game.ticks = static_cast<int>(SDL_GetTicks());
-            game.draw();
-            present();
-            drew = true;
-        }
-        if (!drew) {
-            double wait = std::min(updateStep - updateAcc, drawStep - drawAcc);
-            if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000) - 1);
-        }
-    }
-}
 
 bool Window::showMessageBox(const std::string& message, const std::string& title, bool error) {
     if (!current_ || current_->headless_) return false;

@@ -1,5 +1,5 @@
 #pragma once
-// The one game window and its OpenGL context, and the real-time loop.
+// The one game window and its OpenGL context, host of the real-time loop.
 //
 // The window is 1280 x 720 (or the requested size), resizable, 32-bit colour
 // with 24-bit depth and 8-bit stencil, no vertical sync, titled "Grumb Face
@@ -11,14 +11,23 @@
 // same code path, nothing shown. Only an explicit request runs headless: with
 // no display at all (no X server, no Wayland, no driver chosen) open() fails
 // with a message saying so, instead of running unseen.
+//
+// As a LoopHost it knows no game: it hands out its events with the moment
+// each happened and presents frames; the loop itself (FlxGame::run) decides
+// what to do with them. Events are read whenever the window waits, each one
+// stamped as it arrives (no later than SDL's own stamp allows), so a key
+// pressed between two frames keeps its own moment.
 #include "core/Object.h"
+#include "platform/LoopHost.h"
+
+#include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
-
-struct SDL_Window;
-class FlxGame;
+#include <utility>
+#include <vector>
 
 namespace render {
 class GLRenderer;
@@ -26,13 +35,13 @@ class GLRenderer;
 
 namespace platform {
 
-class Window {
+class Window : public LoopHost {
 public:
     // Opens the window and context; null (with a trace line, also kept as
     // lastError()) when it cannot.
     static std::unique_ptr<Window> open(int width = 1280, int height = 720, bool hidden = false,
                                         const std::string& title = "Grumb Face Jivvin'");
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -44,22 +53,19 @@ public:
     SDL_Window* sdl() const { return window_; }
     render::GLRenderer& renderer() { return *renderer_; }
 
-    // Attaches the game so its draws go to this window.
-    void attach(FlxGame& game);
-    // Handles pending events (quit, focus, resize; the rest goes to the frame
-    // hooks). False once the window was asked to close.
-    bool pollEvents();
-    void present();
-    void setFullscreen(bool on);
-    bool fullscreen() const;
+    // LoopHost. A quit event makes closing() true (it is still handed out).
+    double now() override;
+    bool nextEvent(SDL_Event& event, double& time) override;
+    void waitUntil(double deadline) override;
+    void present() override;
+    bool closing() const override { return quit_; }
+    void quit() override { quit_ = true; }
+    render::Renderer* frameRenderer() override;
+    void setFullscreen(bool on) override;
+    bool fullscreen() const override;
+    void whenClosed(const void* owner, std::function<void()> fn) override;
+    void forget(const void* owner) override;
     void drawableSize(int& w, int& h) const;
-
-    // Runs the loop until the window closes or quit() is called. Updates run at
-    // FlxG.updateFramerate (fixed steps of 1 / rate while FlxG.fixedTimestep,
-    // else one step of the real frame time); frames are paced by sleeping,
-    // since vertical sync is off.
-    void run(FlxGame& game);
-    void quit() { quit_ = true; }
 
     // A modal message box (traced instead when no display is shown).
     static void alert(const std::string& message, const std::string& title);
@@ -72,8 +78,12 @@ private:
     static Window* current_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    // Takes what SDL has waiting into the queue, stamping each event.
+    void pump();
     std::unique_ptr<render::GLRenderer> renderer_;
-    Ref<FlxGame> game_;
+    std::deque<std::pair<SDL_Event, double>> queue_;
+    std::vector<std::pair<const void*, std::function<void()>>> closed_;
+    uint64_t start_ = 0;
     bool quit_ = false;
     bool headless_ = false;
 };

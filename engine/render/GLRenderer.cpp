@@ -74,9 +74,16 @@ struct ShaderGL : openfl::Shader::GLState {
     uint64_t context = 0;
 };
 
-bool isStandardName(const std::string& n) {
-    return n.rfind("openfl_", 0) == 0 || n == "hasTransform" || n == "hasColorTransform" || n == "bitmap" ||
-           n == "alpha" || n == "colorMultiplier" || n == "colorOffset";
+bool isStandardName(const std::string& n) { return openfl::Shader::isStandardParameter(n); }
+
+// Finds the locations of a shader's own parameters in a program.
+void locateParameters(openfl::Shader& s, GLuint program) {
+    for (auto* list : {&s.__paramBool, &s.__paramFloat, &s.__paramInt})
+        for (auto& prm : (*list)->items)
+            if (prm) prm->index = prm->__isUniform ? glGetUniformLocation(program, prm->name.c_str())
+                                                   : glGetAttribLocation(program, prm->name.c_str());
+    for (auto& in : s.__inputBitmapData->items)
+        if (in) in->index = glGetUniformLocation(program, in->name.c_str());
 }
 }  // namespace
 
@@ -199,6 +206,21 @@ Program* GLRenderer::build(const std::string& vs, const std::string& fs, std::st
 
 Program* GLRenderer::programFor(openfl::Shader* s) {
     if (!s) return default_;
+    if (s->__template) {
+        // An instance draws with its template's program and its own values.
+        Program* p = programFor(s->__template.get());
+        if (!p) return nullptr;
+        auto* st = dynamic_cast<ShaderGL*>(s->gl.get());
+        if (!st || st->context != contextId_ || st->program != p) {
+            auto fresh = std::make_shared<ShaderGL>();
+            fresh->program = p;
+            fresh->context = contextId_;
+            s->gl = fresh;
+            s->program = static_cast<int>(p->id);
+            locateParameters(*s, p->id);
+        }
+        return p;
+    }
     if (s->__glSourceDirty) s->failed = false;
     if (s->failed) return nullptr;
     if (auto* st = dynamic_cast<ShaderGL*>(s->gl.get()); st && st->context == contextId_ && !s->__glSourceDirty)
@@ -218,12 +240,7 @@ Program* GLRenderer::programFor(openfl::Shader* s) {
     st->context = contextId_;
     s->gl = st;
     s->program = static_cast<int>(p->id);
-    for (auto* list : {&s->__paramBool, &s->__paramFloat, &s->__paramInt})
-        for (auto& prm : (*list)->items)
-            if (prm) prm->index = prm->__isUniform ? glGetUniformLocation(p->id, prm->name.c_str())
-                                                   : glGetAttribLocation(p->id, prm->name.c_str());
-    for (auto& in : s->__inputBitmapData->items)
-        if (in) in->index = glGetUniformLocation(p->id, in->name.c_str());
+    locateParameters(*s, p->id);
     return p;
 }
 

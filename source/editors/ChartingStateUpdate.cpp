@@ -2,6 +2,7 @@
 // the mouse and clicks on the grid, the keys, playback, the information text,
 // the note pass, the metronome and the ways out.
 #include "editors/ChartingState.h"
+#include "editors/EditorPlayState.h"
 
 #include "AttachedSprite.h"
 #include "Conductor.h"
@@ -405,17 +406,10 @@ void ChartingState::metronomeTick() {
         FlxG::sound->play(Dynamic(Paths::sound("Metronome_Tick")), 1);
 }
 
-// The test play is a screen of its own; until this build has it, Esc only
-// writes the autosave.
+// The test play takes over the tracks: the music is left as it is.
 void ChartingState::openTestPlay() {
-    const ClassInfo* cls = Classes::find("editors.EditorPlayState");
-    Dynamic made = cls ? cls->create({Dynamic(sectionStartTime())}) : Dynamic();
-    if (Ref<FlxState> s = made.asRef<FlxState>()) {
-        leaving_ = true;
-        LoadingState::loadAndSwitchState(s);
-        return;
-    }
-    TRACE("editors.EditorPlayState is not in this build yet");
+    leaving_ = true;
+    LoadingState::loadAndSwitchState(make<EditorPlayState>(sectionStartTime()));
 }
 
 void ChartingState::playChart() {

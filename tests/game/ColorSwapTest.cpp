@@ -27,25 +27,43 @@ TEST(ColorSwapTest, ValuesLiveInTheUniformList) {
     EXPECT_FALSE(byName.get("shader").get("awesomeOutline").isNull());
 }
 
-TEST(ColorSwapTest, EachShaderHasItsOwnParameters) {
+TEST(ColorSwapTest, EachShaderHasItsOwnValuesAndSharesTheRest) {
     auto a = make<ColorSwap>(), b = make<ColorSwap>();
     auto found = make<FlxGraphicsShader>();
     found->set_glFragmentSource(ColorSwapShader::fragmentText());
     found->__initGL();
-    auto names = [](const openfl::Shader& s) {
+    auto names = [](const Dynamic& data) {
         std::vector<std::string> out;
-        for (const auto& [n, v] : s.data->fields()) out.push_back(n + ":" + v.get("type").toString());
+        for (const auto& [n, v] : data.asAnon()->fields()) out.push_back(n + ":" + v.get("type").toString());
         return out;
     };
-    EXPECT_EQ(names(*a->shader), names(*found));
-    EXPECT_EQ(a->shader->__paramFloat->length(), found->__paramFloat->length());
-    EXPECT_EQ(a->shader->__paramBool->length(), found->__paramBool->length());
-    EXPECT_TRUE(a->shader->__bitmap);
-    EXPECT_TRUE(a->shader->__matrix);
+    // Each holds only its own uniforms, and no copy of the texts.
+    EXPECT_EQ(a->shader->data->size(), 2u);
+    EXPECT_TRUE(a->shader->glFragmentSource.empty());
+    EXPECT_TRUE(a->shader->glVertexHeader.empty());
+    EXPECT_EQ(a->shader->__template, b->shader->__template);
     EXPECT_NE(a->shader->param("uTime"), b->shader->param("uTime"));
-    EXPECT_NE(a->shader->param("openfl_Alpha"), b->shader->param("openfl_Alpha"));
     a->set_hue(0.5);
     EXPECT_EQ(uTime(*b), "[0,0,0]");
+    // By name it reads as the whole shader: the texts, then every parameter
+    // once `data` is read; its own values stay.
+    Dynamic byName(a->shader);
+    EXPECT_EQ(byName.get("glFragmentSource").asString(), ColorSwapShader::fragmentText());
+    EXPECT_EQ(byName.get("glVertexHeader").asString(), found->glVertexHeader);
+    EXPECT_EQ(names(byName.get("data")), names(Dynamic(found->data)));
+    EXPECT_EQ(byName.get("__paramFloat").length(), found->__paramFloat->length());
+    EXPECT_TRUE(a->shader->__bitmap);
+    EXPECT_TRUE(a->shader->__matrix);
+    EXPECT_NE(a->shader->param("openfl_Alpha"), found->param("openfl_Alpha"));
+    EXPECT_EQ(uTime(*a), "[0.5,0,0]");
+    EXPECT_EQ(b->shader->data->size(), 2u);
+    // Writing a text makes it a shader of its own, values kept.
+    byName.set("glFragmentBody", std::string("\tgl_FragColor = flixel_texture2D(bitmap, openfl_TextureCoordv);"));
+    EXPECT_FALSE(a->shader->__template);
+    EXPECT_EQ(a->shader->glFragmentSource, ColorSwapShader::fragmentText());
+    a->shader->__initGL();
+    EXPECT_EQ(uTime(*a), "[0.5,0,0]");
+    EXPECT_TRUE(b->shader->__template);
 }
 
 class ColorSwapRender : public ShaderRender {};
@@ -106,6 +124,22 @@ TEST_F(ColorSwapRender, OutlineWhitensFaintPixelsNearOpaqueOnes) {
     EXPECT_TRUE(near(rgba(*outlined, 12, 8), rgba(*plain, 12, 8)));
     EXPECT_TRUE(near(rgba(*outlined, 0, 0), {0, 0, 0, 255}));
     EXPECT_TRUE(near(rgba(*plain, 5, 8), {127, 0, 0, 255}));
+}
+
+TEST_F(ColorSwapRender, ShadersOfOneTemplateDrawWithOneProgramAndTheirOwnValues) {
+    auto bmp = make<openfl::BitmapData>(4, 4, true, 0xFFFF0000u);
+    auto left = spriteOf(bmp), right = spriteOf(bmp);
+    right->x = 8;
+    auto a = make<ColorSwap>(), b = make<ColorSwap>();
+    left->shader = a->shader;
+    right->shader = b->shader;
+    b->set_hue(0.5);
+    auto got = render({left, right});
+    EXPECT_TRUE(near(rgba(*got, 1, 1), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(rgba(*got, 9, 1), {0, 255, 255, 255}));
+    EXPECT_NE(a->shader->program, 0);
+    EXPECT_EQ(a->shader->program, b->shader->program);
+    EXPECT_EQ(a->shader->program, a->shader->__template->program);
 }
 
 TEST_F(ColorSwapRender, ByNameHueWriteChangesTheDrawing) {

@@ -28,7 +28,7 @@ protected:
         if (!window) return nullptr;
         if (attached != FlxG::game.get()) {  // a new game for each song
             if (attached) attached->renderer = nullptr;
-            window->attach(*FlxG::game);
+            FlxG::game->attach(*window);
             attached = FlxG::game.get();
         }
         step();

@@ -194,6 +194,25 @@ TEST_F(ModifiersTest, HoldingRepeatsNumbersButNeverChoices) {
     EXPECT_EQ(value("scrolltype").asString(), "multiplicative");
 }
 
+TEST_F(ModifiersTest, AHoldCarriedOntoTheNextRowMovesThatRowFromItsOwnValue) {
+    auto o = open();
+    select(o, "Health Gain Multiplier");
+    InputInjector::keyDown(FlxKey::RIGHT);
+    step(90);  // the press, then a second of repeat: well above 3
+    ASSERT_GT(value("healthgain").asFloat(), 3);
+    double gain = value("healthgain").asFloat();
+    InputInjector::keyDown(FlxKey::DOWN);
+    step();
+    InputInjector::keyUp(FlxKey::DOWN);
+    ASSERT_EQ(o->curOption->name, "Health Loss Multiplier");
+    EXPECT_GT(o->holdTime, 0.5);  // the hold goes on
+    step(6);  // a tenth of a second at 2.5 per second
+    EXPECT_NEAR(value("healthloss").asFloat(), 1.2, 0.1 + 1e-9);
+    EXPECT_DOUBLE_EQ(value("healthgain").asFloat(), gain);
+    InputInjector::keyUp(FlxKey::RIGHT);
+    step();
+}
+
 TEST_F(ModifiersTest, AcceptTogglesSwitchesOnly) {
     auto o = open();
     select(o, "Health Gain Multiplier");
@@ -238,13 +257,14 @@ TEST_F(ModifiersTest, ResetRestoresTheDefaultsAndBackSavesThem) {
 }
 
 TEST_F(ModifiersTest, OptionRowsOnTheirOwn) {
-    // Type names as written; every comparison reads them normalised.
+    // Type names as written; every comparison reads them normalised. A known
+    // kind keeps its stored spelling, as the settings rows do.
     struct Case {
         const char* given;
         const char* normalised;
     };
     for (Case c : {Case{" FL ", "float"}, Case{"integer", "int"}, Case{"Str", "string"}, Case{"percent", "percent"},
-                   Case{"INT", "int"}, Case{"whatever", "bool"}}) {
+                   Case{"INT", "INT"}, Case{" Float", " Float"}, Case{"whatever", "bool"}}) {
         auto row = make<GameplayOption>("Row", "row_type", c.given, 0);
         EXPECT_EQ(row->get_type(), c.normalised) << c.given;
     }

@@ -64,6 +64,13 @@ TEST_F(PathsEscapeTest, TheKeyAfterALibraryPrefixIsCheckedToo) {
     EXPECT_TRUE(Paths::isSafeKey("shared:assets/shared/images/x.png"));
 }
 
+TEST_F(PathsEscapeTest, APlainNameIsOnePathPart) {
+    for (const char* name : {"", ".", "..", "a/b", "a\\b", "C:x", "lib:x", "/abs", "tab\tname"})
+        EXPECT_FALSE(Paths::isSafeName(name, false)) << name;
+    for (const char* name : {"Glow Note", "a~b", "~mod", "week1", "x.y", "Hurt Note"})
+        EXPECT_TRUE(Paths::isSafeName(name, false)) << name;
+}
+
 TEST_F(PathsEscapeTest, ADescriptionTextIsNeverTakenAsAPath) {
     copyFromProject("assets/images/bad.png", "mods/images/x.png");
     write("elsewhere.xml", kAtlas);

@@ -50,7 +50,7 @@ TEST_P(StagePicture, DrawsItsSceneryBehindTheSingers) {
     stepTo(1500);
     window = platform::Window::open(1280, 720, true);
     if (!window) GTEST_SKIP() << "no GL context here";
-    window->attach(*FlxG::game);
+    FlxG::game->attach(*window);
     step();
     Ref<openfl::BitmapData> shot = window->renderer().readPixels();
     ASSERT_TRUE(shot);

@@ -228,6 +228,25 @@ TEST_F(PlayLaneTest, PressJudgedAtTheMusicTimeOfThatMoment) {
     release(3);
 }
 
+TEST_F(PlayLaneTest, PressThatHappenedEarlierIsJudgedAtItsOwnMoment) {
+    begin();
+    double music = musicTime();
+    // A note 30 ms behind the music: 30 ms late now, on time for a key that
+    // went down 30 ms before its dispatch.
+    Ref<Note> late = put(-30, 1);
+    InputInjector::keyDownAgo(key(1), 0.030);
+    EXPECT_NEAR(play->lastPressSongPosition, music - 30, 1e-9);
+    EXPECT_EQ(late->rating, "sick");
+    release(1);
+    step();
+    // While the music is not playing its time stands still: nothing is taken off.
+    FlxG::sound->music->pause();
+    music = musicTime();
+    InputInjector::keyDownAgo(key(2), 0.5);
+    EXPECT_DOUBLE_EQ(play->lastPressSongPosition, music);
+    release(2);
+}
+
 TEST_F(PlayLaneTest, ControllerModeReadsTheActionsEachFrame) {
     ClientPrefs::controllerMode = true;
     begin();

@@ -174,6 +174,41 @@ TEST_F(IntroTest, ThornsShowsTheSpiritOnRedWithTheHudHiddenBeforeItsDialogue) {
     EXPECT_FALSE(box->portraitLeft->visible);
 }
 
+TEST_F(IntroTest, SchoolIntrosGoOnWhenAModsBoxArtOrScreamCannotPlay) {
+    // A box atlas without its opening frames: the box counts as open at once.
+    write("mods/images/weeb/pixelUI/dialogueBox-pixel.xml",
+          R"(<?xml version="1.0" encoding="utf-8"?><TextureAtlas imagePath="dialogueBox-pixel.png">)"
+          R"(<SubTexture name="blank0000" x="0" y="0" width="8" height="8"/></TextureAtlas>)");
+    Ref<PlayState> p = story("senpai");
+    stepUntil([&] { return memberOf<DialogueBox>(p) != nullptr; }, 300);
+    Ref<DialogueBox> box = memberOf<DialogueBox>(p);
+    ASSERT_TRUE(box);
+    EXPECT_GE(stepUntil([&] { return box->dialogueStarted; }, 10), 0);
+    EXPECT_EQ(box->dialogueList->at(0), "Oh, a visitor at the school gate?");
+    while (box->dialogueList->length() > 1) {
+        box->swagDialogue->skip();
+        ASSERT_GE(stepUntil([&] { return box->dialogueEnded; }, 60), 0);
+        accept();
+    }
+    box->swagDialogue->skip();
+    stepUntil([&] { return box->dialogueEnded; }, 60);
+    accept();
+    EXPECT_GE(stepUntil([&] { return p->startedCountdown; }, 300), 0);
+
+    // A scream that cannot play: the spirit fades in, then the box shows at
+    // once, and the screen is not left to fade to white later.
+    write("mods/sounds/Senpai_Dies.ogg", "not a sound");
+    p = story("thorns");
+    int frames = stepUntil([&] { return memberOf<DialogueBox>(p) != nullptr; }, 600);
+    EXPECT_GE(frames, 248);  // 2.1 s of cover, 2.1 s of spirit
+    EXPECT_LE(frames, 258);
+    EXPECT_TRUE(p->camHUD->visible);
+    EXPECT_FALSE(coverOf(p, 0xFFFF1B31u));
+    step(60 * 6);
+    EXPECT_FALSE(FlxG::camera->fadeActive());
+    EXPECT_TRUE(memberOf<DialogueBox>(p)->dialogueStarted);
+}
+
 TEST_F(IntroTest, WithoutABoxTheSchoolIntroStartsTheCountdownAfterTheFade) {
     holdFirstCountdown();
     for (const char* song : {"senpai", "thorns"}) {

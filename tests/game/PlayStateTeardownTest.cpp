@@ -88,3 +88,30 @@ TEST_F(PlayStateTest, DestroyedStateIgnoresLateCallsAndDestroysOnce) {
     EXPECT_FALSE(play->endingSong);
     EXPECT_FALSE(play->finishTimer);
 }
+
+// During the song a note that left play is freed unless a note still in use
+// needs it (a piece's previous note or its head); faded score pop-ups leave
+// the state's members.
+TEST_F(PlayStateTest, NotesAndPopUpsAreFreedAsTheyLeavePlay) {
+    setting("botplay", true);
+    Ref<PlayState> play = start(chart("tutorial"));
+    ASSERT_TRUE(play);
+    std::vector<Ref<Note>> notes(play->unspawnNotes->items.begin(), play->unspawnNotes->items.end());
+    step(60 * 20);
+    ASSERT_FALSE(play->endingSong);
+    size_t gone = static_cast<size_t>(std::count_if(notes.begin(), notes.end(), [](const Ref<Note>& n) { return n->destroyed; }));
+    ASSERT_GT(gone, 20u);
+    dropUnowned(notes);
+    std::vector<const Note*> needed;
+    for (const auto& n : notes)
+        if (n && !n->destroyed) needed.insert(needed.end(), {n->prevNote, n->parent.get()});
+    for (const auto& n : notes) {
+        if (!n || !n->destroyed) continue;
+        EXPECT_NE(std::find(needed.begin(), needed.end(), n.get()), needed.end())
+            << "a note at " << n->strumTime << " left play and is still held";
+    }
+    EXPECT_TRUE(std::none_of(play->members->items.begin(), play->members->items.end(),
+                             [](const Ref<FlxBasic>& b) { return b && b->destroyed; }))
+        << "a destroyed pop-up is still a member";
+    EXPECT_GT(play->combo, 3);
+}

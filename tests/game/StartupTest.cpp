@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -81,7 +82,7 @@ protected:
     int frames() const { return FlxG::game->ticks * 60 / 1000; }
     // One drawn frame, read back.
     Ref<openfl::BitmapData> shot(const std::string& name) {
-        window_->attach(*FlxG::game);
+        FlxG::game->attach(*window_);
         FlxG::game->step(1.0 / 60);
         FlxG::game->renderer = nullptr;
         window_->renderer().savePng(::testing::TempDir() + "startup-" + name + ".png");
@@ -126,6 +127,13 @@ TEST(MainTest, ZoomFitsTheStage) {
         EXPECT_EQ(m->gameWidth, c.gameW);
         EXPECT_EQ(m->gameHeight, c.gameH);
     }
+}
+
+TEST(MainTest, MembersAreListedInDeclarationOrder) {
+    std::vector<std::string> names = Main::staticClass().instanceFieldNames();
+    names.resize(std::min<size_t>(names.size(), 7));
+    EXPECT_EQ(names, (std::vector<std::string>{"gameWidth", "gameHeight", "initialState", "zoom", "framerate",
+                                               "skipSplash", "startFullscreen"}));
 }
 
 TEST(MainTest, InitialStateIsWritableByNameWithScreenClassesOnly) {

@@ -26,7 +26,7 @@ protected:
         UITest::SetUp();
         window = platform::Window::open(1280, 720, true);
         if (!window) GTEST_SKIP() << "no GL context here";
-        window->attach(*FlxG::game);
+        FlxG::game->attach(*window);
     }
     void TearDown() override {
         if (FlxG::game) FlxG::game->renderer = nullptr;

@@ -81,8 +81,20 @@ Ref<FlxBasic> FlxGroup::insert(int pos, const Ref<FlxBasic>& obj) {
 
 Ref<FlxBasic> FlxGroup::remove(const Ref<FlxBasic>& obj, bool splice) {
     if (!obj) return nullptr;
-    int i = members->indexOf(obj);
-    if (i < 0) return obj;
+    removeAt(members->indexOf(obj), splice);
+    return obj;
+}
+
+int FlxGroup::lastIndexOf(const Ref<FlxBasic>& obj) const {
+    if (!obj) return members->indexOf(obj);
+    const auto& items = members->items;
+    for (size_t i = items.size(); i-- > 0;)
+        if (items[i] == obj) return static_cast<int>(i);
+    return -1;
+}
+
+void FlxGroup::removeAt(int i, bool splice) {
+    if (i < 0 || i >= members->length()) return;
     if (splice) {
         members->items.erase(members->items.begin() + i);
         for (int* c : cursors_)
@@ -90,7 +102,6 @@ Ref<FlxBasic> FlxGroup::remove(const Ref<FlxBasic>& obj, bool splice) {
     } else {
         members->items[static_cast<size_t>(i)] = nullptr;
     }
-    return obj;
 }
 
 Ref<FlxBasic> FlxGroup::replace(const Ref<FlxBasic>& oldObj, const Ref<FlxBasic>& newObj) {

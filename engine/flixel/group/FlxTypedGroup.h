@@ -33,6 +33,11 @@ public:
     virtual Ref<FlxBasic> remove(const Ref<FlxBasic>& obj, bool splice = false);
     Ref<FlxBasic> replace(const Ref<FlxBasic>& oldObj, const Ref<FlxBasic>& newObj);
     int indexOf(const Ref<FlxBasic>& obj) const { return members->indexOf(obj); }
+    // The same slot for a member (members are listed once), searched from the
+    // end: quick for the oldest members of a group that adds at the front.
+    int lastIndexOf(const Ref<FlxBasic>& obj) const;
+    // remove() of the member in slot i (see lastIndexOf), nothing when i is out of range.
+    void removeAt(int i, bool splice);
     bool contains(const Ref<FlxBasic>& obj) const { return members->contains(obj); }
     virtual void clear();
 

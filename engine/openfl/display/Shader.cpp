@@ -41,28 +41,59 @@ REFLECT_CLASS(ShaderInput, Object, "openfl.display.ShaderInput") {
     c.field("filter", &ShaderInput::filter);
 }
 
+namespace {
+// By-name access to a text: an instance shows its template's; a write makes
+// the shader one of its own first.
+template <std::string Shader::*Field>
+void textMember(ClassBuilder<Shader>& c, const char* name) {
+    c.computed(
+        name,
+        [](Shader& s) { return s.__template && (s.*Field).empty() ? (*s.__template).*Field : s.*Field; },
+        [](Shader& s, const std::string& v) {
+            if (s.__template) s.detachTemplate();
+            s.*Field = v;
+        });
+}
+// By-name access to the parameter tables completes an instance first.
+template <class T, T Shader::*Field>
+void tableMember(ClassBuilder<Shader>& c, const char* name) {
+    c.computed(
+        name,
+        [](Shader& s) {
+            s.completeParameters();
+            return s.*Field;
+        },
+        [](Shader& s, const T& v) {
+            s.completeParameters();
+            s.*Field = v;
+        });
+}
+}  // namespace
+
 REFLECT_CLASS(Shader, Object, "openfl.display.Shader") {
-    c.prop("glFragmentSource", &Shader::glFragmentSource, &Shader::set_glFragmentSource);
-    c.prop("glVertexSource", &Shader::glVertexSource, &Shader::set_glVertexSource);
-    c.field("glFragmentHeader", &Shader::glFragmentHeader);
-    c.field("glFragmentBody", &Shader::glFragmentBody);
-    c.field("glVertexHeader", &Shader::glVertexHeader);
-    c.field("glVertexBody", &Shader::glVertexBody);
+    c.computed("glFragmentSource", [](Shader& s) { return s.fragmentSourceText(); },
+               [](Shader& s, const std::string& v) { s.set_glFragmentSource(v); });
+    c.computed("glVertexSource", [](Shader& s) { return s.vertexSourceText(); },
+               [](Shader& s, const std::string& v) { s.set_glVertexSource(v); });
+    textMember<&Shader::glFragmentHeader>(c, "glFragmentHeader");
+    textMember<&Shader::glFragmentBody>(c, "glFragmentBody");
+    textMember<&Shader::glVertexHeader>(c, "glVertexHeader");
+    textMember<&Shader::glVertexBody>(c, "glVertexBody");
     c.field("precisionHint", &Shader::precisionHint);
-    c.field("data", &Shader::data);
-    c.field("__inputBitmapData", &Shader::__inputBitmapData);
-    c.field("__paramBool", &Shader::__paramBool);
-    c.field("__paramFloat", &Shader::__paramFloat);
-    c.field("__paramInt", &Shader::__paramInt);
-    c.field("__bitmap", &Shader::__bitmap);
-    c.field("__alpha", &Shader::__alpha);
-    c.field("__colorMultiplier", &Shader::__colorMultiplier);
-    c.field("__colorOffset", &Shader::__colorOffset);
-    c.field("__matrix", &Shader::__matrix);
-    c.field("__position", &Shader::__position);
-    c.field("__textureCoord", &Shader::__textureCoord);
-    c.field("__textureSize", &Shader::__textureSize);
-    c.field("__hasColorTransform", &Shader::__hasColorTransform);
+    tableMember<Ref<Anon>, &Shader::data>(c, "data");
+    tableMember<Array<Ref<ShaderInput>>, &Shader::__inputBitmapData>(c, "__inputBitmapData");
+    tableMember<Array<Ref<ShaderParameter>>, &Shader::__paramBool>(c, "__paramBool");
+    tableMember<Array<Ref<ShaderParameter>>, &Shader::__paramFloat>(c, "__paramFloat");
+    tableMember<Array<Ref<ShaderParameter>>, &Shader::__paramInt>(c, "__paramInt");
+    tableMember<Ref<ShaderInput>, &Shader::__bitmap>(c, "__bitmap");
+    tableMember<Ref<ShaderParameter>, &Shader::__alpha>(c, "__alpha");
+    tableMember<Ref<ShaderParameter>, &Shader::__colorMultiplier>(c, "__colorMultiplier");
+    tableMember<Ref<ShaderParameter>, &Shader::__colorOffset>(c, "__colorOffset");
+    tableMember<Ref<ShaderParameter>, &Shader::__matrix>(c, "__matrix");
+    tableMember<Ref<ShaderParameter>, &Shader::__position>(c, "__position");
+    tableMember<Ref<ShaderParameter>, &Shader::__textureCoord>(c, "__textureCoord");
+    tableMember<Ref<ShaderParameter>, &Shader::__textureSize>(c, "__textureSize");
+    tableMember<Ref<ShaderParameter>, &Shader::__hasColorTransform>(c, "__hasColorTransform");
     c.field("__glSourceDirty", &Shader::__glSourceDirty);
     c.field("__isGenerated", &Shader::__isGenerated);
     c.readOnly("program", &Shader::program);
@@ -74,11 +105,13 @@ Shader::Shader() = default;
 Shader::~Shader() = default;
 
 void Shader::set_glFragmentSource(const std::string& s) {
+    if (__template) detachTemplate();
     if (s != glFragmentSource) __glSourceDirty = true;
     glFragmentSource = s;
 }
 
 void Shader::set_glVertexSource(const std::string& s) {
+    if (__template) detachTemplate();
     if (s != glVertexSource) __glSourceDirty = true;
     glVertexSource = s;
 }
@@ -149,10 +182,12 @@ int componentCount(ShaderParameterType t) {
 }  // namespace
 
 std::string Shader::finalVertexSource() const {
+    if (__template) return __template->finalVertexSource();
     return finalize(glVertexSource, glVertexHeader, glVertexBody, glVersion, precisionHint, false);
 }
 
 std::string Shader::finalFragmentSource() const {
+    if (__template) return __template->finalFragmentSource();
     return finalize(glFragmentSource, glFragmentHeader, glFragmentBody, glVersion, precisionHint, true);
 }
 
@@ -168,7 +203,7 @@ void Shader::clearParameters() {
 }
 
 void Shader::__initGL() {
-    if (!__glSourceDirty && __isGenerated) return;
+    if (__template || (!__glSourceDirty && __isGenerated)) return;
     // Keep values already set on parameters that survive the rescan.
     Ref<Anon> old = data;
     clearParameters();
@@ -255,6 +290,109 @@ void Shader::__processGLData(const std::string& source, const std::string& stora
         else if (name == "openfl_TextureSize") __textureSize = p;
         else if (name == "openfl_HasColorTransform") __hasColorTransform = p;
     }
+}
+
+bool Shader::isStandardParameter(const std::string& n) {
+    return n.rfind("openfl_", 0) == 0 || n == "hasTransform" || n == "hasColorTransform" || n == "bitmap" ||
+           n == "alpha" || n == "colorMultiplier" || n == "colorOffset";
+}
+
+const std::string& Shader::fragmentSourceText() const {
+    return __template && glFragmentSource.empty() ? __template->glFragmentSource : glFragmentSource;
+}
+
+const std::string& Shader::vertexSourceText() const {
+    return __template && glVertexSource.empty() ? __template->glVertexSource : glVertexSource;
+}
+
+void Shader::copyParameter(const std::string& name, const Dynamic& value, const Shader& from) {
+    if (auto* p = value.as<ShaderParameter>()) {
+        auto q = make<ShaderParameter>();
+        q->name = p->name;
+        q->type = p->type;
+        q->hasType = p->hasType;
+        q->__arrayLength = p->__arrayLength;
+        q->__length = p->__length;
+        q->__isUniform = p->__isUniform;
+        q->__isBool = p->__isBool;
+        q->__isInt = p->__isInt;
+        q->__isFloat = p->__isFloat;
+        if (p->__uniformMatrix) q->__uniformMatrix = p->__uniformMatrix->copy();
+        (q->__isBool ? __paramBool : q->__isInt ? __paramInt : __paramFloat)->push(q);
+        if (p == from.__alpha.get()) __alpha = q;
+        if (p == from.__colorMultiplier.get()) __colorMultiplier = q;
+        if (p == from.__colorOffset.get()) __colorOffset = q;
+        if (p == from.__matrix.get()) __matrix = q;
+        if (p == from.__position.get()) __position = q;
+        if (p == from.__textureCoord.get()) __textureCoord = q;
+        if (p == from.__textureSize.get()) __textureSize = q;
+        if (p == from.__hasColorTransform.get()) __hasColorTransform = q;
+        data->appendUnchecked(name, Dynamic(q));
+    } else if (auto* in = value.as<ShaderInput>()) {
+        auto j = make<ShaderInput>();
+        j->name = in->name;
+        j->__textureUnit = in->__textureUnit;
+        j->__isUniform = in->__isUniform;
+        j->filter = in->filter;
+        __inputBitmapData->push(j);
+        if (in == from.__bitmap.get()) __bitmap = j;
+        data->appendUnchecked(name, Dynamic(j));
+    }
+}
+
+void Shader::shareTemplate(const Ref<Shader>& templ) {
+    if (!templ || templ.get() == this) return;
+    if (data->size() > 0 || __inputBitmapData->length() > 0) clearParameters();
+    __template = templ->__template ? templ->__template : templ;
+    const Shader& from = *__template;
+    for (const auto& [name, value] : from.data->fields())
+        if (!isStandardParameter(name)) copyParameter(name, value, from);
+    complete_ = false;
+    __glSourceDirty = false;
+    __isGenerated = true;
+    failed = false;
+    program = 0;
+    gl.reset();
+}
+
+void Shader::completeParameters() {
+    if (complete_ || !__template) return;
+    complete_ = true;
+    // Own parameters keep their objects (and values); the template's order is kept.
+    Ref<Anon> own = data;
+    clearParameters();
+    const Shader& from = *__template;
+    for (const auto& [name, value] : from.data->fields()) {
+        Dynamic mine = own->get(name);
+        if (mine.isNull()) {
+            copyParameter(name, value, from);
+            continue;
+        }
+        data->appendUnchecked(name, mine);
+        if (auto* in = mine.as<ShaderInput>()) __inputBitmapData->push(Ref<ShaderInput>(in));
+        if (auto* p = mine.as<ShaderParameter>())
+            (p->__isBool ? __paramBool : p->__isInt ? __paramInt : __paramFloat)->push(Ref<ShaderParameter>(p));
+    }
+    gl.reset();  // the renderer finds the locations of the new ones
+}
+
+void Shader::detachTemplate() {
+    if (!__template) return;
+    completeParameters();
+    const Shader& from = *__template;
+    for (auto [mine, theirs] : {std::pair{&glFragmentSource, &from.glFragmentSource},
+                                {&glVertexSource, &from.glVertexSource},
+                                {&glFragmentHeader, &from.glFragmentHeader},
+                                {&glFragmentBody, &from.glFragmentBody},
+                                {&glVertexHeader, &from.glVertexHeader},
+                                {&glVertexBody, &from.glVertexBody}})
+        if (mine->empty()) *mine = *theirs;
+    precisionHint = from.precisionHint;
+    glVersion = from.glVersion;
+    __template = nullptr;
+    __glSourceDirty = true;
+    gl.reset();
+    program = 0;
 }
 
 ShaderParameter* Shader::param(const std::string& name) const { return data ? data->get(name).as<ShaderParameter>() : nullptr; }

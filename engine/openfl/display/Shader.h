@@ -13,6 +13,16 @@
 // #version line, "#version 120" and the GL ES precision block are put first.
 // A compile or link error is traced and the shader marked failed: whatever
 // draws with it then draws with the default program.
+//
+// Sharing: many shaders of one text (one per note, say) can be instances of a
+// template (`shareTemplate`): an instance keeps no texts of its own and the
+// renderer builds and keeps the program on the template; the instance holds
+// only its own parameters (the uniforms and samplers that are not the
+// engine's standard ones, see isStandardParameter), with their own values.
+// By name an instance reads as a whole shader: its texts are the template's,
+// and reading `data` or a parameter list first completes it with copies of the
+// template's other parameters. Writing a text by name (or set_gl*Source)
+// makes it a shader of its own again, keeping the values set so far.
 #include "core/Anon.h"
 #include "core/Reflect.h"
 #include "core/Array.h"
@@ -125,6 +135,25 @@ public:
     void setBool(const std::string& name, bool v);
     void setSampler(const std::string& name, const Ref<BitmapData>& bmp);
 
+    // The template this shader is an instance of (null: a shader of its own).
+    Ref<Shader> __template;
+    // Becomes an instance of `templ` (built with __initGL): the own parameters
+    // are copied from it, without values.
+    void shareTemplate(const Ref<Shader>& templ);
+    // Back to a shader of its own: the template's texts and every parameter
+    // are copied, values kept; found again at the next build.
+    void detachTemplate();
+    // An instance: adds copies of the template's remaining parameters, in the
+    // template's order (once).
+    void completeParameters();
+    // Effective texts (the template's for an instance).
+    const std::string& fragmentSourceText() const;
+    const std::string& vertexSourceText() const;
+    // Names the engine fills itself (attributes and uniforms "openfl_*",
+    // hasTransform, hasColorTransform, alpha, colorMultiplier, colorOffset and
+    // the sampler "bitmap").
+    static bool isStandardParameter(const std::string& name);
+
     // Renderer-owned state (program handle, locations).
     struct GLState {
         virtual ~GLState() = default;
@@ -133,6 +162,9 @@ public:
 
 protected:
     void clearParameters();
+    // Adds a copy (without value) of one of another shader's parameters.
+    void copyParameter(const std::string& name, const Dynamic& value, const Shader& from);
+    bool complete_ = true;
 };
 
 }  // namespace openfl

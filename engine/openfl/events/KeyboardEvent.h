@@ -32,6 +32,8 @@ public:
     bool ctrlKey = false;
     bool altKey = false;
     bool shiftKey = false;
+    // Seconds between the key's own moment and this dispatch (0: now).
+    double lag = 0;
     std::string toString() override;
 
     // The dispatcher that receives the keyboard's raw key events. Until a stage

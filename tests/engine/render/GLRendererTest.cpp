@@ -338,7 +338,7 @@ TEST_F(GLRender, IdenticalShaderTextsShareOneProgramAndParametersAreLists) {
 TEST_F(GLRender, GameStepDrawsTheStateAndBatchesByTexture) {
     auto game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); });
     FlxG::game = game;
-    window->attach(*game);
+    game->attach(*window);
     game->step(1.0 / 60);
     auto sheet = FlxG::bitmap->add(Dynamic(uniqueColours(32, 32)));
     for (int i = 0; i < 50; ++i) {
@@ -360,7 +360,7 @@ TEST_F(GLRender, GameStepDrawsTheStateAndBatchesByTexture) {
 TEST_F(GLRender, FrameCounterDrawsAboveTheGame) {
     auto game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); });
     FlxG::game = game;
-    window->attach(*game);
+    game->attach(*window);
     auto fps = make<openfl::FPS>(10, 3, 0xFFFFFF);
     openfl::Lib::current()->addChild(fps);
     for (int i = 0; i < 3; ++i) game->step(1.0 / 60);
@@ -413,7 +413,7 @@ TEST_F(GLRender, RealTimeLoopRunsUpdatesAndDrawsUntilQuit) {
     Ref<QuitAfter> st = make<QuitAfter>();
     auto game = make<FlxGame>(1280, 720, [st] { return Ref<FlxState>(st); }, 1, 240, 240);
     FlxG::game = game;
-    window->run(*game);
+    game->run(*window);
     EXPECT_EQ(st->updates, 5);
     EXPECT_GE(game->frameCount, 1);
     EXPECT_DOUBLE_EQ(FlxG::elapsed, 1.0 / 240);  // fixed steps of 1 / updateFramerate

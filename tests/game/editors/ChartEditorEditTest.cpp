@@ -459,13 +459,16 @@ TEST_F(ChartEditTest, TheMetronomeTicksOncePerBeatCrossed) {
     EXPECT_EQ(ticks, 2);
 }
 
-TEST_F(ChartEditTest, EnterPlaysTheChartAndBackspaceOpensTheHub) {
+TEST_F(ChartEditTest, EscTestsEnterPlaysAndBackspaceOpensTheHub) {
     Dynamic song = blankChart(2, 100);
     open(song);
-    traces.clear();
+    skipWipes();
     key(FlxKey::ESCAPE);
-    EXPECT_TRUE(traced("editors.EditorPlayState is not in this build yet"));
+    step(2);
+    EXPECT_EQ(FlxG::state->getClass()->path(), "editors.EditorPlayState");
     EXPECT_TRUE(FlxG::save->data.get("autosave").isString());
+
+    open(song);
     skipWipes();
     clickGrid(2, 0);
     key(FlxKey::ENTER);

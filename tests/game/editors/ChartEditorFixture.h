@@ -31,7 +31,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/InputInjector.h"
 #include "platform/ScriptedFileDialogs.h"
-#include "platform/TextInput.h"
+#include "flixel/input/keyboard/TextInput.h"
 #include "openfl/utils/Assets.h"
 
 #include <gtest/gtest.h>

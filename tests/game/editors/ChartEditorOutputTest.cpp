@@ -120,7 +120,7 @@ TEST_F(ChartOutputTest, TheAutosaveRestoresTheChartAfterAskingWhichSongItHolds) 
     press("Song", "Load Autosave");
     EXPECT_FALSE(editor->subState);
     notesFrom(song, 1)->pushDyn(newDynArray({2500.0, 5, 0}));
-    key(FlxKey::ESCAPE);  // writes the autosave (the test play is not in this build)
+    key(FlxKey::ESCAPE);  // writes the autosave on the way to the test play
     Dynamic saved = FlxG::save->data.get("autosave");
     ASSERT_TRUE(saved.isString());
     EXPECT_EQ(saved.str().find('\n'), std::string::npos);

@@ -24,7 +24,7 @@ protected:
     }
     void openDrawn(const Dynamic& song) {
         open(song);
-        window->attach(*FlxG::game);
+        FlxG::game->attach(*window);
         FlxMouse::setWindowTransform(1, 1, 0, 0);
         step(2);
     }

@@ -36,6 +36,7 @@
 #include "flixel/group/FlxSpriteGroup.h"
 #include "flixel/input/keyboard/FlxKey.h"
 #include "flixel/input/keyboard/FlxKeyboard.h"
+#include "flixel/input/keyboard/TextInput.h"
 #include "flixel/input/mouse/FlxMouse.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
@@ -47,7 +48,6 @@
 #include "platform/FileDialogs.h"
 #include "platform/InputInjector.h"
 #include "platform/ScriptedFileDialogs.h"
-#include "platform/TextInput.h"
 #include "sys/io/File.h"
 
 #include <gtest/gtest.h>

@@ -54,7 +54,7 @@ protected:
         FlxTransitionableState::skipNextTransIn = true;
         FlxTransitionableState::skipNextTransOut = true;
         play = start(chart("tutorial"));
-        window->attach(*FlxG::game);
+        FlxG::game->attach(*window);
         for (int i = 0; i < 60 * 20 && Conductor::songPosition < 4000; ++i) step();
         step();
         return window->renderer().readPixels();

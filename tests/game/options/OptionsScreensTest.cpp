@@ -25,7 +25,7 @@ protected:
         window.reset();
     }
     Ref<openfl::BitmapData> shot(const std::string& name) {
-        window->attach(*FlxG::game);
+        FlxG::game->attach(*window);
         FlxG::game->step(1.0 / 60);
         FlxG::game->renderer = nullptr;
         window->renderer().savePng(::testing::TempDir() + "options-" + name + ".png");

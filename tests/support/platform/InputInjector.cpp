@@ -12,7 +12,7 @@
 #include <map>
 
 namespace {
-void sendKey(Uint32 type, int flxKey, bool repeat, bool shift, bool ctrl = false) {
+SDL_Event makeKey(Uint32 type, int flxKey, bool repeat, bool shift, bool ctrl) {
     SDL_Event e{};
     e.type = type;
     e.key.type = type;
@@ -21,7 +21,10 @@ void sendKey(Uint32 type, int flxKey, bool repeat, bool shift, bool ctrl = false
     e.key.keysym.sym = FlxKey::toSDLKeycode(flxKey);
     e.key.keysym.scancode = SDL_SCANCODE_UNKNOWN;
     e.key.keysym.mod = static_cast<Uint16>((shift ? KMOD_LSHIFT : KMOD_NONE) | (ctrl ? KMOD_LCTRL : KMOD_NONE));
-    FrameHooks::dispatchEvent(e);
+    return e;
+}
+void sendKey(Uint32 type, int flxKey, bool repeat, bool shift, bool ctrl = false, double lag = 0) {
+    FrameHooks::dispatchEvent(makeKey(type, flxKey, repeat, shift, ctrl), lag);
 }
 void sendWindow(Uint8 event) {
     SDL_Event e{};
@@ -68,6 +71,10 @@ void InputInjector::type(const std::string& ascii) {
     }
 }
 void InputInjector::keyUp(int flxKey) { sendKey(SDL_KEYUP, flxKey, false, false); }
+void InputInjector::keyDownAgo(int flxKey, double seconds) { sendKey(SDL_KEYDOWN, flxKey, false, false, false, seconds); }
+SDL_Event InputInjector::keyEvent(int flxKey, bool down) {
+    return makeKey(down ? SDL_KEYDOWN : SDL_KEYUP, flxKey, false, false, false);
+}
 namespace {
 Uint8 sdlButton(int b) { return b == 1 ? SDL_BUTTON_MIDDLE : b == 2 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT; }
 void sendButton(Uint32 type, int button, double x, double y) {

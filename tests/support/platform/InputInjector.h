@@ -7,6 +7,8 @@
 //   InputInjector::keyDown(FlxKey::A);          // JUST_PRESSED on the next tick
 //   InputInjector::keyDown(FlxKey::A, true);    // an auto-repeat
 //   InputInjector::keyUp(FlxKey::A);
+#include <SDL.h>
+
 #include <string>
 
 namespace InputInjector {
@@ -14,6 +16,10 @@ namespace InputInjector {
 // event carrying no symbol and is ignored by the keyboard.
 void keyDown(int flxKey, bool repeat = false, bool shift = false, bool ctrl = false);
 void keyUp(int flxKey);
+// A key-down that happened `seconds` ago (handlers read it as the event's lag).
+void keyDownAgo(int flxKey, double seconds);
+// The SDL event of a key going down or up, for hosts that deliver it later.
+SDL_Event keyEvent(int flxKey, bool down);
 // Typed text (UTF-8), as the system sends it after the key presses that made
 // it; long texts go in several events.
 void textInput(const std::string& utf8);

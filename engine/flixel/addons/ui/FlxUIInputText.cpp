@@ -9,7 +9,7 @@
 #include "flixel/text/FontCache.h"
 #include "lime/system/Clipboard.h"
 #include "platform/FrameHooks.h"
-#include "platform/TextInput.h"
+#include "flixel/input/keyboard/TextInput.h"
 
 #include <algorithm>
 #include <cmath>

@@ -26,4 +26,9 @@ public:
     static const std::string& fragmentSource();
     // Fills empty sources and the pragma texts of any shader with the standard ones.
     static void applyDefaults(openfl::Shader& shader);
+
+protected:
+    // Without texts (an instance of a template, see openfl::Shader).
+    struct NoTexts {};
+    explicit FlxGraphicsShader(NoTexts) {}
 };

@@ -8,7 +8,7 @@
 #include "flixel/input/gamepad/FlxGamepadButtonList.h"
 #include "flixel/input/gamepad/FlxGamepadInputID.h"
 #include "core/Array.h"
-#include "platform/InputButton.h"
+#include "flixel/input/InputButton.h"
 
 #include <array>
 #include <string>

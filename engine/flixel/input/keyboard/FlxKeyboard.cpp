@@ -13,6 +13,7 @@ bool validCode(int code) { return code >= 0 && code <= FlxKey::MAX_CODE; }
 
 void sendEvent(const std::string& type, int code, int charCode, bool ctrl, bool alt, bool shift) {
     auto ev = make<KeyboardEvent>(type, true, false, charCode, code, 0, ctrl, alt, shift);
+    ev->lag = FrameHooks::eventLag();
     KeyboardEvent::keyTarget().dispatchEvent(ev);
 }
 }  // namespace

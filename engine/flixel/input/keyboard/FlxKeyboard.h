@@ -9,7 +9,7 @@
 // KEY_DOWN events. Losing the window focus releases every held key, with a
 // KEY_UP event for each, so raw listeners never see a key stuck down.
 #include "core/Array.h"
-#include "platform/InputButton.h"
+#include "flixel/input/InputButton.h"
 #include "flixel/input/keyboard/FlxKey.h"
 #include "flixel/input/keyboard/FlxKeyList.h"
 

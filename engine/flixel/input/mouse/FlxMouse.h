@@ -19,7 +19,7 @@
 // a group (anything with `members`), any member.
 #include "core/Dynamic.h"
 #include "flixel/math/FlxPoint.h"
-#include "platform/InputButton.h"
+#include "flixel/input/InputButton.h"
 
 class FlxCamera;
 class FlxBasic;

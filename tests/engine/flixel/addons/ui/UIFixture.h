@@ -12,7 +12,7 @@
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "lime/system/Clipboard.h"
 #include "platform/InputInjector.h"
-#include "platform/TextInput.h"
+#include "flixel/input/keyboard/TextInput.h"
 
 #include <gtest/gtest.h>
 

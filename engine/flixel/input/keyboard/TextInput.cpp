@@ -1,4 +1,4 @@
-#include "platform/TextInput.h"
+#include "flixel/input/keyboard/TextInput.h"
 
 #include "flixel/input/keyboard/FlxKey.h"
 #include "platform/FrameHooks.h"

@@ -1,0 +1,37 @@
+#include "platform/VirtualHost.h"
+
+#include <algorithm>
+
+void VirtualHost::at(double time, const SDL_Event& e) {
+    auto it = std::upper_bound(scheduled_.begin(), scheduled_.end(), time,
+                               [](double t, const std::pair<double, SDL_Event>& s) { return t < s.first; });
+    scheduled_.insert(it, {time, e});
+}
+
+bool VirtualHost::nextEvent(SDL_Event& event, double& time) {
+    if (arrived_.empty()) return false;
+    event = arrived_.front().second;
+    time = arrived_.front().first;
+    arrived_.erase(arrived_.begin());
+    return true;
+}
+
+void VirtualHost::waitUntil(double deadline) {
+    while (now_ < deadline && !quit_) {
+        double next = std::min(deadline, quitAt_);
+        if (!scheduled_.empty()) next = std::min(next, scheduled_.front().first);
+        next = std::max(next, now_);
+        if (onAdvance) onAdvance(now_, next);
+        now_ = next;
+        if (now_ >= quitAt_) quit_ = true;
+        bool woke = false;
+        while (!scheduled_.empty() && scheduled_.front().first <= now_) {
+            auto ev = scheduled_.front();
+            scheduled_.erase(scheduled_.begin());
+            if (onMoment) onMoment(ev.first, ev.second);
+            arrived_.push_back(ev);
+            woke = true;
+        }
+        if (woke && wakeOnEvent) return;
+    }
+}

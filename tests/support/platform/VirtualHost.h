@@ -1,0 +1,51 @@
+#pragma once
+// A LoopHost on a virtual clock, for driving FlxGame::run without a window
+// or real time: time moves only while the loop waits, events are scheduled
+// at virtual moments and handed out (stamped with their moment) on the next
+// turn of the loop. Nothing is drawn.
+//
+//   VirtualHost host;
+//   host.at(1.5, InputInjector::keyEvent(FlxKey::A, true));
+//   host.quitAt(3);
+//   game->run(host);
+#include "platform/LoopHost.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class VirtualHost : public platform::LoopHost {
+public:
+    // Called as the clock moves from `from` to `to` (benchmarks advance the
+    // audio clock with it), and when a scheduled event's moment comes.
+    std::function<void(double from, double to)> onAdvance;
+    std::function<void(double at, const SDL_Event&)> onMoment;
+    // A waiting loop wakes when an event comes (as a window does), or sleeps
+    // on to its deadline.
+    bool wakeOnEvent = false;
+
+    void at(double time, const SDL_Event& e);
+    void quitAt(double time) { quitAt_ = time; }
+    int presented = 0;
+
+    double now() override { return now_; }
+    bool nextEvent(SDL_Event& event, double& time) override;
+    void waitUntil(double deadline) override;
+    void present() override { ++presented; }
+    bool closing() const override { return quit_; }
+    void quit() override { quit_ = true; }
+    render::Renderer* frameRenderer() override { return nullptr; }
+    bool fullscreen() const override { return false; }
+    void setFullscreen(bool) override {}
+    void whenClosed(const void*, std::function<void()>) override {}
+    void forget(const void*) override {}
+
+private:
+    double now_ = 0;
+    double quitAt_ = 1e300;
+    bool quit_ = false;
+    std::vector<std::pair<double, SDL_Event>> scheduled_;  // by time
+    std::vector<std::pair<double, SDL_Event>> arrived_;
+};
