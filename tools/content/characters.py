@@ -390,9 +390,18 @@ def death_character(out_dir, name, image, look, size, prefix, draw_scale=1.0, sc
         "scale": scale})
 
 
+_BUST_TOP = {}
+
+
 def bust(W, look, pose):
-    """A dialogue portrait frame: head and shoulders of the figure at twice its size, W x 330."""
-    return figure(W, 1000, look, pose, 2.0).crop((0, 330, W, 660))
+    """A dialogue portrait frame: head and shoulders of the figure at twice its size, W x 330.
+    A tall head (a cap, hair) starts the frame higher, so its top is never cut."""
+    key = (W, json.dumps(look, sort_keys=True))
+    if key not in _BUST_TOP:
+        box = figure(W, 1000, look, {}, 2.0).getchannel("A").getbbox()
+        _BUST_TOP[key] = min(330, box[1] - 8) if box else 330
+    top = _BUST_TOP[key]
+    return figure(W, 1000, look, pose, 2.0).crop((0, top, W, top + 330))
 
 
 def pixelate(img):

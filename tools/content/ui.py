@@ -385,6 +385,13 @@ def speech_bubble(images):
         d = ImageDraw.Draw(img)
         bw, bh = w * grow, h * grow
         x0, y0 = (1240 - bw) / 2, 60 + (h - bh) / 2
+        # The tail points up at the speaker: the bubble as drawn serves a speaker on the right
+        # (one on the left gets it mirrored), the middle one a speaker in the centre. It is
+        # drawn outlined first, then the bubble, then its fill again over the bubble's edge.
+        tx = 620 + ((0 if center else 300) * grow)
+        lean = 0 if center else 10
+        tail = [(tx - 40 * grow, y0 + 14), (tx + 40 * grow, y0 + 14), (tx + lean, y0 - 60 * grow)]
+        d.polygon(tail, fill=rgba("#FFFFFF"), outline=rgba("#000000"), width=8)
         if angry:
             pts = []
             for k in range(28):
@@ -395,9 +402,9 @@ def speech_bubble(images):
         else:
             d.rounded_rectangle((x0, y0, x0 + bw, y0 + bh), radius=60, fill=rgba("#FFFFFF"),
                                 outline=rgba("#000000"), width=8)
-        tx = 620 if center else 320
-        d.polygon([(tx - 40, 50 + (h - bh) / 2 + 2), (tx + 40, 50 + (h - bh) / 2 + 2),
-                   (tx - 10, 0)], fill=rgba("#FFFFFF"), outline=rgba("#000000"))
+        inner = [(tx - 34 * grow, y0 + 16), (tx + 34 * grow, y0 + 16),
+                 (tx + lean, y0 - 60 * grow + 12)]
+        d.polygon(inner, fill=rgba("#FFFFFF"))
         return img
     a = Atlas()
     a.add("speech bubble normal", [bubble(1160, 300)] * 2)
