@@ -578,6 +578,8 @@ private:
     void limoKillStep(double elapsed);
     Ref<BGSprite> spawnGore(const char* image, double x, double y, const std::string& anim);
     void stageBeatHit();
+    void stageCountdownTick();
+    void stageSongStart();
     void phillyBeat();
     void thunderIntro();
     void lightsIntro();
