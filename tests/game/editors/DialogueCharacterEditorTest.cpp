@@ -382,6 +382,23 @@ TEST_F(PortraitEditorTest, RefusedAndDamagedPortraitsLeaveTheEditorUsable) {
     EXPECT_EQ(Json::stringify(record().get("position")), "[0,10]");
     EXPECT_TRUE(now<DialogueCharacterEditorState>());
 
+    // An entry that is no record, and one without offsets.
+    write("picked/odd.json",
+          "{\"dialogue_pos\": \"right\", \"image\": \"bf_portrait\", \"scale\": 1, \"position\": [0, 0],"
+          " \"animations\": [7, {\"anim\": \"talk\", \"loop_name\": \"bf talk talk\", \"idle_name\": \"bf talk idle\"}]}");
+    load("picked/odd.json");
+    EXPECT_TRUE(traced("odd.json: expression 1 is not a record; the portrait skips it"));
+    EXPECT_EQ(editor->animText->text, "Animation:  (1 / 2) - Press W or S to scroll");
+    for (int k : {FlxKey::W, FlxKey::S, FlxKey::SPACE}) key(k);
+    showTab("Animations");
+    choose(editor->animationDropDown, 1);
+    EXPECT_EQ(editor->curSelectedAnim.asString(), "talk");
+    key(FlxKey::A);
+    key(FlxKey::DOWN);
+    EXPECT_EQ(Json::stringify(expression(1).get("loop_offsets")), "[1,0]");
+    EXPECT_EQ(Json::stringify(expression(1).get("idle_offsets")), "[0,-1]");
+    showTab("Character");
+
     dialogs->fail("no room");
     press(editor->UI_mainbox, "Save Character");
     step(2);
