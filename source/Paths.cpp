@@ -117,8 +117,7 @@ std::optional<std::string> Paths::readContent(std::string_view path) {
 
 bool Paths::isSafeName(std::string_view name, bool report) {
     if (!isSafeKey(name, report)) return false;
-    // A leading "~" is refused too: some tools read it as a home folder.
-    if (name.empty() || name == "." || name.front() == '~' || name.find_first_of("/:") != std::string_view::npos) {
+    if (name.empty() || name == "." || name.find_first_of("/:") != std::string_view::npos) {
         if (report) TRACE("Refusing folder name \"", std::string(name), "\"");
         return false;
     }

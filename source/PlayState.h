@@ -29,6 +29,7 @@
 #include "Note.h"
 #include "PlaySession.h"
 #include "Rating.h"
+#include "StageKeyListeners.h"
 #include "StrumNote.h"
 #include "core/Reflect.h"
 #include "flixel/group/FlxSpriteGroup.h"
@@ -517,8 +518,7 @@ private:
     int laneKey(int lane) const;
     void judgePress(int lane);
     void holdSustains(const Array<bool>& held);
-    Dynamic keyDownListener_;
-    Dynamic keyUpListener_;
+    StageKeyListeners keyListeners_;
 
     // PlayStateHits.cpp
     std::string singAnimation(int lane) const;               // "" for a lane without one

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 using editorkit::justPressed;
+using editorrules::textOr;
 using editorkit::pressed;
 
 std::string DialogueCharacterEditorState::DEFAULT_TEXT = "Lorem ipsum dolor sit amet";
@@ -93,14 +94,10 @@ REFLECT_CLASS(DialogueCharacterEditorState, MusicBeatState, "editors.DialogueCha
 
 namespace {
 
-std::string text(const Dynamic& v) { return v.isString() ? v.str() : std::string(); }
-
-Array<Ref<FlxCamera>> only(const Ref<FlxCamera>& cam) { return newArray<Ref<FlxCamera>>({cam}); }
-
 Ref<FlxText> hudText(const Ref<FlxCamera>& cam, double x, double y, double width, int size, const std::string& align,
                      const std::string& content) {
     auto t = make<FlxText>(x, y, width, content, size);
-    t->set_cameras(only(cam));
+    t->set_cameras(editorkit::only(cam));
     t->scrollFactor->set(0, 0);
     t->setFormat(Paths::font("grumb.ttf"), size, FlxColor::WHITE, align, FlxTextBorderStyle::OUTLINE, FlxColor::BLACK);
     return t;
@@ -120,7 +117,9 @@ int DialogueCharacterEditorState::expressionCount() const {
     return list.isArray() ? list.length() : 0;
 }
 
-std::string DialogueCharacterEditorState::expressionName(int i) const { return text(expressions().at(i).get("anim")); }
+std::string DialogueCharacterEditorState::expressionName(int i) const {
+    return textOr(expressions().at(i).get("anim"));
+}
 
 std::string DialogueCharacterEditorState::expressionLine() const {
     if (expressionCount() < 1) return "ERROR! NO ANIMATIONS FOUND";
@@ -159,9 +158,9 @@ void DialogueCharacterEditorState::create() {
     FlxG::cameras->setDefaultDrawTarget(camGame, true);
 
     mainGroup = make<FlxSpriteGroup>();
-    mainGroup->set_cameras(only(camGame));
+    mainGroup->set_cameras(editorkit::only(camGame));
     hudGroup = make<FlxSpriteGroup>();
-    hudGroup->set_cameras(only(camGame));
+    hudGroup->set_cameras(editorkit::only(camGame));
     add(mainGroup);
     add(hudGroup);
 
@@ -187,19 +186,11 @@ void DialogueCharacterEditorState::create() {
         ghost->set_color(FlxColor(colour));
         ghost->isGhost = true;
         ghost->jsonFile = character->jsonFile;
-        ghost->set_cameras(only(camGame));
+        ghost->set_cameras(editorkit::only(camGame));
         add(ghost);
     }
 
-    box = make<FlxSprite>(70, 370);
-    box->set_frames(Paths::getSparrowAtlas("speech_bubble"));
-    box->scrollFactor->set(0, 0);
-    box->antialiasing = ClientPrefs::globalAntialiasing;
-    box->animation->addByPrefix("normal", "speech bubble normal", 24);
-    box->animation->addByPrefix("center", "speech bubble middle", 24);
-    box->animation->play("normal", true);
-    box->setGraphicSize(toInt(box->width * 0.9));
-    box->updateHitbox();
+    box = editorkit::speechBubble(false);
     hudGroup->add(box);
 
     tipText = hudText(camHUD, 10, 10, FlxG::width - 20, 16, "right", TIP_TEXT_MAIN);
@@ -226,12 +217,13 @@ void DialogueCharacterEditorState::create() {
 void DialogueCharacterEditorState::reloadCharacter() {
     if (!character) return;
     const Dynamic record = character->jsonFile;
-    std::string atlas = "dialogue/" + text(record.get("image"));
+    std::string atlas = "dialogue/" + textOr(record.get("image"));
     Dynamic scale = record.get("scale");
     for (const auto& portrait : {character, ghostLoop, ghostIdle}) {
         // A name that is no plain key, or no atlas at all, leaves the portrait without frames.
-        portrait->set_frames(editorkit::checkedKey("images/" + atlas) ? Ref<FlxFramesCollection>(Paths::getSparrowAtlas(atlas))
-                                                                      : Ref<FlxFramesCollection>());
+        Ref<FlxFramesCollection> frames;
+        if (editorkit::checkedKey("images/" + atlas)) frames = Paths::getSparrowAtlas(atlas);
+        portrait->set_frames(frames);
         portrait->jsonFile = record;
         portrait->reloadAnimations();
         // No scale (or 0) shows the picture at its own size, as the dialogue box does.
@@ -263,7 +255,7 @@ void DialogueCharacterEditorState::reloadCharacter() {
         }
     }
     showExpressionLine();
-    DiscordClient::changePresence("Dialogue Character Editor", "Editting: " + text(record.get("image")));
+    DiscordClient::changePresence("Dialogue Character Editor", "Editting: " + textOr(record.get("image")));
 }
 
 void DialogueCharacterEditorState::reloadText() {
@@ -437,8 +429,8 @@ void DialogueCharacterEditorState::update(double elapsed) {
 
         if (tab == "Animations") moveOffsets(shift);
 
-        if (pressed(FlxKey::Q) && camGame->zoom > 0.1) camGame->set_zoom(std::max(0.1, camGame->zoom - elapsed * camGame->zoom));
-        if (pressed(FlxKey::E) && camGame->zoom < 1) camGame->set_zoom(std::min(1.0, camGame->zoom + elapsed * camGame->zoom));
+        if (pressed(FlxKey::Q) && camGame->zoom > 0.1) camGame->set_zoom(std::max(0.1, camGame->zoom * (1 - elapsed)));
+        if (pressed(FlxKey::E) && camGame->zoom < 1) camGame->set_zoom(std::min(1.0, camGame->zoom * (1 + elapsed)));
 
         if (justPressed(FlxKey::H)) {
             if (tab == "Animations") {

@@ -21,13 +21,11 @@
 
 #include <cstdlib>
 
+using editorrules::textOr;
+
 namespace {
 
 const EditorFileDialog::TracePlace kTracePlace{"source/editors/DialogueCharacterEditorState", 723, 754, 766};
-
-std::string text(const Dynamic& v) { return v.isString() ? v.str() : std::string(); }
-
-Array<Ref<FlxCamera>> only(const Ref<FlxCamera>& cam) { return newArray<Ref<FlxCamera>>({cam}); }
 
 // The record's list under `key`, made [0, 0] first when it is no list.
 Dynamic pairOf(const Dynamic& record, const char* key) {
@@ -49,12 +47,13 @@ int idIndex(const std::string& id) {
 }  // namespace
 
 void DialogueCharacterEditorState::addEditorBox() {
-    UI_typebox = make<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Character Type", "Character Type"}}, true);
+    UI_typebox =
+        make<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Character Type", "Character Type"}}, true);
     UI_typebox->resize(120, 180);
     UI_typebox->set_x(900);
     UI_typebox->set_y(FlxG::height - UI_typebox->get_height() - 50);
     UI_typebox->scrollFactor->set(0, 0);
-    UI_typebox->set_cameras(only(camHUD));
+    UI_typebox->set_cameras(editorkit::only(camHUD));
     addTypeUI();
     add(UI_typebox);
 
@@ -64,7 +63,7 @@ void DialogueCharacterEditorState::addEditorBox() {
     UI_mainbox->set_x(UI_typebox->x + UI_typebox->get_width());
     UI_mainbox->set_y(FlxG::height - UI_mainbox->get_height() - 50);
     UI_mainbox->scrollFactor->set(0, 0);
-    UI_mainbox->set_cameras(only(camHUD));
+    UI_mainbox->set_cameras(editorkit::only(camHUD));
     addAnimationsUI();
     addCharacterUI();
     add(UI_mainbox);
@@ -105,7 +104,8 @@ void DialogueCharacterEditorState::addAnimationsUI() {
     blockPressWhileTypingOn->push(loopInputText);
     idleInputText = make<FlxUIInputText>(loopInputText->x, loopInputText->y + 40, 150, "", 8);
     blockPressWhileTypingOn->push(idleInputText);
-    auto addUpdateButton = make<FlxButton>(10, idleInputText->y + 30, "Add/Update", [this] { addOrUpdateExpression(); });
+    auto addUpdateButton =
+        make<FlxButton>(10, idleInputText->y + 30, "Add/Update", [this] { addOrUpdateExpression(); });
     auto removeButton = make<FlxButton>(100, idleInputText->y + 30, "Remove", [this] { removeExpression(); });
 
     tab->add(editorkit::label(animationDropDown->x, animationDropDown->y - 18, "Animations:"));
@@ -127,7 +127,7 @@ void DialogueCharacterEditorState::addCharacterUI() {
     tab->name = "Character";
     const Dynamic record = character->jsonFile;
 
-    imageInputText = make<FlxUIInputText>(10, 30, 80, text(record.get("image")), 8);
+    imageInputText = make<FlxUIInputText>(10, 30, 80, textOr(record.get("image")), 8);
     blockPressWhileTypingOn->push(imageInputText);
     Dynamic position = record.get("position");
     xStepper = make<FlxUINumericStepper>(imageInputText->x, imageInputText->y + 50, 10,
@@ -167,7 +167,8 @@ void DialogueCharacterEditorState::reloadAnimationsDropDown() {
     animationArray = newArray<std::string>();
     for (int i = 0; i < expressionCount(); ++i) animationArray->push(expressionName(i));
     if (animationArray->length() == 0) animationArray->push("");
-    if (animationDropDown) animationDropDown->setData(FlxUIDropDownMenuCustom::makeStrIdLabelArray(animationArray, true));
+    if (animationDropDown)
+        animationDropDown->setData(FlxUIDropDownMenuCustom::makeStrIdLabelArray(animationArray, true));
 }
 
 void DialogueCharacterEditorState::selectExpression(const std::string& id) {
@@ -179,9 +180,9 @@ void DialogueCharacterEditorState::selectExpression(const std::string& id) {
     showGhosts(name);
     curSelectedAnim = Dynamic(name);
     showOffsetTexts(entry);
-    animationInputText->set_text(text(entry.get("anim")));
-    loopInputText->set_text(text(entry.get("loop_name")));
-    idleInputText->set_text(text(entry.get("idle_name")));
+    animationInputText->set_text(textOr(entry.get("anim")));
+    loopInputText->set_text(textOr(entry.get("loop_name")));
+    idleInputText->set_text(textOr(entry.get("idle_name")));
 }
 
 void DialogueCharacterEditorState::addOrUpdateExpression() {
@@ -197,7 +198,7 @@ void DialogueCharacterEditorState::addOrUpdateExpression() {
     if (character->dialogueAnimations->exists(name)) {
         for (int i = 0; i < list.length(); ++i) {
             Dynamic entry = list.at(i);
-            if (!entry.isAnon() || StringTools::trim(text(entry.get("anim"))) != name) continue;
+            if (!entry.isAnon() || StringTools::trim(textOr(entry.get("anim"))) != name) continue;
             entry.set("loop_name", loopInputText->text);
             entry.set("idle_name", idleInputText->text);
             break;
@@ -225,12 +226,12 @@ void DialogueCharacterEditorState::removeExpression() {
     if (!list.isArray()) return;
     const int count = list.length();
     for (int i = 0; i < count; ++i) {
-        if (StringTools::trim(text(list.at(i).get("anim"))) != name) continue;
+        if (StringTools::trim(textOr(list.at(i).get("anim"))) != name) continue;
         Dynamic remembered = animationDropDown->get_selectedLabel();
         list.asArray()->removeAtDyn(i);
         for (const auto& portrait : {character, ghostLoop, ghostIdle}) portrait->reloadAnimations();
         reloadAnimationsDropDown();
-        if (list.length() > 0 && text(remembered) == name) showGhosts(expressionName(0));
+        if (list.length() > 0 && textOr(remembered) == name) showGhosts(expressionName(0));
         animationDropDown->set_selectedLabel(remembered);
         animationInputText->set_text("");
         loopInputText->set_text("");
@@ -274,11 +275,14 @@ void DialogueCharacterEditorState::checkRecord(const std::string& source) {
     else if (record.get("animations").length() == 0)
         note("expressions");
     if (!missing.empty()) TRACE(source, " lacks ", missing, "; the editor shows defaults for what is missing");
+    Dynamic list = record.get("animations");
+    for (int i = 0; i < (list.isArray() ? list.length() : 0); ++i)
+        if (!list.at(i).isAnon()) TRACE(source, ": expression ", i + 1, " is not a record; the portrait skips it");
 }
 
 void DialogueCharacterEditorState::refreshWidgets() {
     const Dynamic record = character->jsonFile;
-    imageInputText->set_text(text(record.get("image")));
+    imageInputText->set_text(textOr(record.get("image")));
     scaleStepper->set_value(editorrules::numberOr(record.get("scale"), 1));
     xStepper->set_value(editorrules::numberAt(record.get("position"), 0));
     yStepper->set_value(editorrules::numberAt(record.get("position"), 1));
@@ -313,7 +317,9 @@ void DialogueCharacterEditorState::onLoadComplete(const Dynamic&) {
 void DialogueCharacterEditorState::onLoadCancel(const Dynamic&) {
     EditorFileDialog::loadCancelled(*this, _file, kTracePlace);
 }
-void DialogueCharacterEditorState::onLoadError(const Dynamic&) { EditorFileDialog::loadFailed(*this, _file, kTracePlace); }
+void DialogueCharacterEditorState::onLoadError(const Dynamic&) {
+    EditorFileDialog::loadFailed(*this, _file, kTracePlace);
+}
 void DialogueCharacterEditorState::onSaveComplete(const Dynamic& e) { EditorFileDialog::saveFinished(*this, _file, e); }
 void DialogueCharacterEditorState::onSaveCancel(const Dynamic& e) { EditorFileDialog::saveFinished(*this, _file, e); }
 void DialogueCharacterEditorState::onSaveError(const Dynamic& e) { EditorFileDialog::saveFinished(*this, _file, e); }

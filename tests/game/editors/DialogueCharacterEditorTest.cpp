@@ -347,6 +347,18 @@ TEST_F(PortraitEditorTest, APortraitLoadedEditedAndSavedIsWhatTheGameReads) {
     EXPECT_EQ(Json::stringify(r.get("animations").at(0).get("idle_offsets")), "[0,-1]");
     EXPECT_TRUE(back->dialogueAnimations->exists("sad"));
     EXPECT_TRUE(back->frames != nullptr);
+
+    // Loaded again after other edits, the widgets show what was saved.
+    clickBox(editor->centerCheckbox);
+    stepUp(editor->scaleStepper);
+    load("mods/images/dialogue/bfedit.json");
+    EXPECT_TRUE(editor->rightCheckbox->checked);
+    EXPECT_FALSE(editor->centerCheckbox->checked);
+    EXPECT_EQ(editor->imageInputText->text, "bf_portrait");
+    EXPECT_NEAR(editor->scaleStepper->value, 0.95, 1e-9);
+    EXPECT_DOUBLE_EQ(editor->xStepper->value, 10);
+    EXPECT_DOUBLE_EQ(editor->yStepper->value, 100);
+    EXPECT_EQ(editor->animationArray->items, (std::vector<std::string>{"talk", "happy", "sad"}));
 }
 
 TEST_F(PortraitEditorTest, RefusedAndDamagedPortraitsLeaveTheEditorUsable) {
@@ -381,6 +393,23 @@ TEST_F(PortraitEditorTest, RefusedAndDamagedPortraitsLeaveTheEditorUsable) {
     stepUp(editor->yStepper);
     EXPECT_EQ(Json::stringify(record().get("position")), "[0,10]");
     EXPECT_TRUE(now<DialogueCharacterEditorState>());
+
+    // An entry that is no record, and one without offsets.
+    write("picked/odd.json",
+          "{\"dialogue_pos\": \"right\", \"image\": \"bf_portrait\", \"scale\": 1, \"position\": [0, 0],"
+          " \"animations\": [7, {\"anim\": \"talk\", \"loop_name\": \"bf talk talk\", \"idle_name\": \"bf talk idle\"}]}");
+    load("picked/odd.json");
+    EXPECT_TRUE(traced("odd.json: expression 1 is not a record; the portrait skips it"));
+    EXPECT_EQ(editor->animText->text, "Animation:  (1 / 2) - Press W or S to scroll");
+    for (int k : {FlxKey::W, FlxKey::S, FlxKey::SPACE}) key(k);
+    showTab("Animations");
+    choose(editor->animationDropDown, 1);
+    EXPECT_EQ(editor->curSelectedAnim.asString(), "talk");
+    key(FlxKey::A);
+    key(FlxKey::DOWN);
+    EXPECT_EQ(Json::stringify(expression(1).get("loop_offsets")), "[1,0]");
+    EXPECT_EQ(Json::stringify(expression(1).get("idle_offsets")), "[0,-1]");
+    showTab("Character");
 
     dialogs->fail("no room");
     press(editor->UI_mainbox, "Save Character");
