@@ -231,7 +231,7 @@ def padded_placement(position, camera, pad, scale, player):
     pos = [position[0] - P, position[1] - T]
     dx, dy = P * (scale - 1), T * (scale - 1)
     cam = [camera[0] + (dx if player else -dx), camera[1] - dy]
-    return pos, [round(v, 3) if isinstance(v, float) else v for v in cam]
+    return pos, [int(round(v)) for v in cam]
 
 
 MISS_TINT = (70, 60, 160)

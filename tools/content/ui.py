@@ -302,13 +302,22 @@ def menu_characters(images, looks):
             f.write(json.dumps(data, indent="\t") + "\n")
 
 
+# The play state shows the card at 0.55 about its middle, stopped with its left 423 px past the
+# screen's left edge: a tab that comes in from the edge, lettered in the part that shows.
+CARD_SHOWN = 423
+
+
 def song_card(path, title, color):
     img = canvas(900, 160)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle((4, 4, 895, 155), radius=30, fill=rgba(color, 230), outline=rgba("#1A1A2E"),
-                        width=8)
-    text_center(d, (450, 58), title.upper(), 60, fill="#FFFFFF", outline="#1A1A2E", stroke=6)
-    text_center(d, (450, 122), "original song", 30, fill="#1A1A2E", outline="#FFFFFF", stroke=2)
+    d.rounded_rectangle((-60, 4, 895, 155), radius=30, fill=rgba(color, 230),
+                        outline=rgba("#1A1A2E"), width=8)
+    cx, room = (CARD_SHOWN + 895) // 2, 895 - CARD_SHOWN - 40
+    size = 60
+    while size > 24 and font(size).getbbox(title.upper(), stroke_width=6)[2] > room:
+        size -= 2
+    text_center(d, (cx, 58), title.upper(), size, fill="#FFFFFF", outline="#1A1A2E", stroke=6)
+    text_center(d, (cx, 122), "original song", 30, fill="#1A1A2E", outline="#FFFFFF", stroke=2)
     save_png(img, path)
 
 
