@@ -37,6 +37,7 @@
 
 #include <string>
 
+#include "AttachedSprite.h"
 #include "BGSprite.h"
 #include "DialogueBox.h"
 #include "DialogueBoxKinet.h"
@@ -136,11 +137,11 @@ public:
     int gfSpeed = 1;
     double health = 1;
     int combo = 0;
-    Ref<FlxSprite> healthBarBG;
+    Ref<AttachedSprite> healthBarBG;
     Ref<FlxBar> healthBar;
     double songPercent = 0;
     int camModulo = 16;
-    Ref<FlxSprite> timeBarBG;
+    Ref<AttachedSprite> timeBarBG;
     Ref<FlxBar> timeBar;
 
     Array<Ref<Rating>> ratingsData = newArray<Ref<Rating>>();
@@ -222,7 +223,7 @@ public:
     Ref<BGSprite> chair;
     Ref<BGSprite> frontShrubbery;
 
-    Ref<FlxSprite> songInfo;
+    Ref<AttachedSprite> songInfo;
     int ofs = 25;
     double defaultCamZoom = 1.05;
     Array<std::string> singAnimations = newArray<std::string>({"singLEFT", "singDOWN", "singUP", "singRIGHT"});
@@ -578,6 +579,8 @@ private:
     void limoKillStep(double elapsed);
     Ref<BGSprite> spawnGore(const char* image, double x, double y, const std::string& anim);
     void stageBeatHit();
+    void stageCountdownTick();
+    void stageSongStart();
     void phillyBeat();
     void thunderIntro();
     void lightsIntro();

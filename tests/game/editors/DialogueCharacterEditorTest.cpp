@@ -347,6 +347,18 @@ TEST_F(PortraitEditorTest, APortraitLoadedEditedAndSavedIsWhatTheGameReads) {
     EXPECT_EQ(Json::stringify(r.get("animations").at(0).get("idle_offsets")), "[0,-1]");
     EXPECT_TRUE(back->dialogueAnimations->exists("sad"));
     EXPECT_TRUE(back->frames != nullptr);
+
+    // Loaded again after other edits, the widgets show what was saved.
+    clickBox(editor->centerCheckbox);
+    stepUp(editor->scaleStepper);
+    load("mods/images/dialogue/bfedit.json");
+    EXPECT_TRUE(editor->rightCheckbox->checked);
+    EXPECT_FALSE(editor->centerCheckbox->checked);
+    EXPECT_EQ(editor->imageInputText->text, "bf_portrait");
+    EXPECT_NEAR(editor->scaleStepper->value, 0.95, 1e-9);
+    EXPECT_DOUBLE_EQ(editor->xStepper->value, 10);
+    EXPECT_DOUBLE_EQ(editor->yStepper->value, 100);
+    EXPECT_EQ(editor->animationArray->items, (std::vector<std::string>{"talk", "happy", "sad"}));
 }
 
 TEST_F(PortraitEditorTest, RefusedAndDamagedPortraitsLeaveTheEditorUsable) {

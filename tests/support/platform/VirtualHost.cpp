@@ -35,3 +35,17 @@ void VirtualHost::waitUntil(double deadline) {
         if (woke && wakeOnEvent) return;
     }
 }
+
+void VirtualHost::whenClosed(const void* owner, std::function<void()> fn) {
+    forget(owner);
+    closers_.emplace_back(owner, std::move(fn));
+}
+
+void VirtualHost::forget(const void* owner) {
+    std::erase_if(closers_, [owner](const auto& c) { return c.first == owner; });
+}
+
+VirtualHost::~VirtualHost() {
+    auto closers = std::move(closers_);
+    for (auto& c : closers) c.second();
+}

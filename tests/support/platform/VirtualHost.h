@@ -39,8 +39,10 @@ public:
     render::Renderer* frameRenderer() override { return nullptr; }
     bool fullscreen() const override { return false; }
     void setFullscreen(bool) override {}
-    void whenClosed(const void*, std::function<void()>) override {}
-    void forget(const void*) override {}
+    // Closers run when the host goes away, as a closing window's do.
+    void whenClosed(const void* owner, std::function<void()> fn) override;
+    void forget(const void* owner) override;
+    ~VirtualHost() override;
 
 private:
     double now_ = 0;
@@ -48,4 +50,5 @@ private:
     bool quit_ = false;
     std::vector<std::pair<double, SDL_Event>> scheduled_;  // by time
     std::vector<std::pair<double, SDL_Event>> arrived_;
+    std::vector<std::pair<const void*, std::function<void()>>> closers_;
 };
