@@ -169,7 +169,7 @@ ClientPrefs::KeyList ClientPrefs::copyKey(const KeyList& keys) {
 //    number; text members a String; "arrowHSV" a list of 4 lists of 3
 //    numbers; "comboOffset" a list of 4 numbers; "gameplaySettings" and
 //    "customControls" a map or record.
-//  - "framerate" is clamped to 60..240, the range the options offer.
+//  - "framerate" is taken as stored (truncated); one below 1 is ignored.
 //  - A gameplay modifier that the defaults hold keeps its default's kind (a
 //    whole number stored for a Float modifier reads back as a Float); a stored
 //    value of another kind is ignored with a trace line. Unknown modifiers are
@@ -379,10 +379,12 @@ void ClientPrefs::loadPrefs() {
                         {"noteSplashes", Kind::Bool},
                         {"lowQuality", Kind::Bool},
                         {"shaders", Kind::Bool}});
-        if (loadKey(data, {"framerate", Kind::Int})) {
-            framerate = std::clamp(framerate, 60, 240);
+        // A rate below 1 would stop the game loop: it is ignored like a value
+        // of the wrong kind.
+        if (Dynamic rate = data.get("framerate"); rate.isNumber() && rate.asInt() < 1)
+            ignoreStored("framerate", rate);
+        else if (loadKey(data, {"framerate", Kind::Int}))
             applyFramerate(framerate);
-        }
         loadKeys(data, {{"camZooms", Kind::Bool},       {"hideHud", Kind::Bool},        {"noteOffset", Kind::Int},
                         {"arrowHSV", Kind::HSV},        {"ghostTapping", Kind::Bool},   {"timeBarType", Kind::Text},
                         {"scoreZoom", Kind::Bool},      {"noReset", Kind::Bool},        {"healthBarAlpha", Kind::Float},

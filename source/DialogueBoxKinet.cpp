@@ -16,6 +16,7 @@
 #include "openfl/utils/Assets.h"
 
 #include <algorithm>
+#include <cmath>
 
 double DialogueBoxKinet::LEFT_CHAR_X = -60;
 double DialogueBoxKinet::RIGHT_CHAR_X = -100;
@@ -129,7 +130,8 @@ void DialogueBoxKinet::spawnCharacters() {
     for (const Dynamic& name : names) {
         double x = LEFT_CHAR_X, y = DEFAULT_CHAR_Y;
         auto c = make<DialogueCharacter>(x + offsetPos, y, name);
-        c->setGraphicSize(static_cast<int>(c->width * DialogueCharacter::DEFAULT_SCALE * c->jsonFile.get("scale").asFloat()));
+        // Truncated as a double: a file's scale can lie beyond the int range.
+        c->setGraphicSize(std::trunc(c->width * DialogueCharacter::DEFAULT_SCALE * c->jsonFile.get("scale").asFloat()));
         c->updateHitbox();
         c->scrollFactor->set(0, 0);
         c->set_alpha(0.00001);

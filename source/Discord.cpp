@@ -146,12 +146,12 @@ void DiscordClient::addLuaCallbacks(lua_State* lua) {
 REFLECT_CLASS(DiscordClient, Object, "DiscordClient") {
     c.staticField("isInitialized", &DiscordClient::isInitialized);
     c.staticMethod("initialize", &DiscordClient::initialize);
-    c.staticMethod("shutdown", &DiscordClient::shutdown);
     c.rawStaticMethod("changePresence", [](const Args& a) -> Dynamic {
         DiscordClient::changePresence(a[0].asString(), optArg(a, 1), optArg(a, 2), a.has(3) && a[3].asBool(),
                                       a.has(4) ? a[4].asFloat() : 0);
         return Dynamic();
     });
+    c.staticMethod("shutdown", &DiscordClient::shutdown);
     c.staticMethod("onReady", &DiscordClient::onReady);
     c.staticMethod("onError", [](int code, std::string message) { DiscordClient::onError(code, message); });
     c.staticMethod("onDisconnected",

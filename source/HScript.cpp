@@ -75,5 +75,6 @@ Dynamic HScript::execute(const std::string& codeToRun) {
     parser->line = 1;
     parser->allowTypes = true;
     Ref<hscript::Expr> program = parser->parseString(codeToRun);
-    return interp ? interp->execute(program) : Dynamic();
+    Ref<hscript::Interp> running = interp;
+    return running ? running->execute(program) : Dynamic();
 }

@@ -58,6 +58,20 @@ std::string failureText(lua_State* L) {
     return "(error object is not a string)";
 }
 
+// Script function calls in progress, over every host: a script that reaches
+// itself again through the game (callOnLuas, callScript, hscript, a script
+// added from "onCreate") stops at this depth instead of overflowing the stack.
+constexpr int kMaxNesting = 100;
+constexpr const char* kTooDeep = "calls between scripts nested too deep";
+int nesting = 0;
+
+struct Nested {
+    Nested() { ++nesting; }
+    ~Nested() { --nesting; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+};
+
 }  // namespace
 
 // Counts the calls into the state now running; the last one to end closes a
@@ -352,6 +366,12 @@ std::optional<Dynamic> JivvinLua::invoke(const std::string& event, const DynArra
                 luavalue::push(L, a);
                 ++n;
             }
+        if (nesting >= kMaxNesting) {
+            lua_settop(L, top);
+            luaTrace("ERROR (" + event + "): " + kTooDeep, false, false, kRed);
+            return Function_Continue;
+        }
+        Nested nested;
         if (lua_pcall(L, n, 1, 0) != 0) {
             Dynamic message = report ? getErrorMessage() : Dynamic();
             lua_settop(L, top);

@@ -11,6 +11,7 @@
 #include "Conductor.h"
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
+#include "DialogueBoxKinet.h"
 #include "FreeplayState.h"
 #include "Highscore.h"
 #include "LoadingState.h"
@@ -28,9 +29,6 @@
 #include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
-#include "haxe/Json.h"
-
-#include <optional>
 
 using namespace luacb;
 
@@ -249,16 +247,15 @@ const LuaCallbackTable gameCallbacks(117, {
          std::string path = Paths::modFolders(key);
          if (!Paths::isContentFile(path)) path = Paths::getPath(key, Paths::AssetType::TEXT);
          lua.luaTrace("Trying to load dialogue: " + path);
-         std::optional<std::string> text = Paths::isContentFile(path) ? Paths::readContent(path) : std::nullopt;
-         if (!text) {
+         if (!Paths::isContentFile(path)) {
              lua.luaTrace("Dialogue file not found", false, false, FlxColor(kRed));
              g->startAndEnd();
              return false;
          }
-         // A file that is not JSON counts as one without lines.
-         Dynamic dialogue;
+         // A file that cannot be read or is not JSON counts as one without lines.
+         DialogueScriptJson dialogue;
          try {
-             dialogue = Json::parse(*text, path);
+             dialogue = DialogueBoxKinet::parseDialogue(path);
          } catch (const std::exception& e) {
              TRACE(e.what());
          }

@@ -36,7 +36,8 @@ const LuaCallbackTable hscriptCallbacks(114, {
          Dynamic result;
          try {
              lua.initHaxeModule();
-             HScript* hs = shared();
+             Dynamic running = JivvinLua::hscript;  // kept while its code runs, even if the play state drops it
+             HScript* hs = running.as<HScript>();
              if (!hs) return Dynamic();
              if (hs->interp) hs->interp->setOrigin(lua.scriptName + ":" + lua.lastCalledFunction);
              result = hs->execute(a.str(0));

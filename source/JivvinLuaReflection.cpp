@@ -113,6 +113,20 @@ Dynamic JivvinLua::getVarInArray(const Dynamic& instance, std::string_view varia
     return value;
 }
 
+namespace {
+// A write by name; the play state's own members that hold something cannot
+// be emptied by a script (its frame walks them), so such a write is undone.
+void writeMember(const Dynamic& instance, PlayState* g, const std::string& name, const Dynamic& value) {
+    bool ownMember = g && instance.as<PlayState>() == g;
+    Dynamic before = ownMember ? instance.get(name) : Dynamic();
+    instance.set(name, value, Access::Property);
+    if (ownMember && !before.isNull() && instance.get(name).isNull()) {
+        instance.set(name, before, Access::Property);
+        TRACE("The play state keeps its member \"", name, "\": it cannot be emptied");
+    }
+}
+}  // namespace
+
 Dynamic JivvinLua::setVarInArray(const Dynamic& instance, std::string_view variable, const Dynamic& value) {
     size_t bracket = variable.find('[');
     if (bracket == std::string_view::npos) {
@@ -121,7 +135,7 @@ Dynamic JivvinLua::setVarInArray(const Dynamic& instance, std::string_view varia
         if (g && g->variables && g->variables->exists(key))
             g->variables->set(key, value);
         else if (!instance.isNull())
-            instance.set(variable, value, Access::Property);
+            writeMember(instance, g, key, value);
         return true;
     }
     Dynamic target = startValue(instance, variable.substr(0, bracket));

@@ -87,8 +87,10 @@ LoadingState::LoadingState(const Ref<FlxState>& nextState, bool stop, const std:
     : target(nextState), stopMusic(stop), directory(dir) {}
 
 Dynamic LoadingState::getNextState(const Dynamic& nextState, bool stop) {
-    std::string dir = StageData::forceNextDirectory.empty() ? "shared" : StageData::forceNextDirectory;
-    StageData::forceNextDirectory = "";
+    Dynamic next = StageData::forceNextDirectory;
+    StageData::forceNextDirectory = Dynamic();
+    std::string dir = next.isNull() ? "" : next.asString();
+    if (dir.empty()) dir = "shared";
     Paths::setCurrentLevel(dir);
     traceAt("source/LoadingState", 162, "Setting asset folder to " + dir);
     if (stop && FlxG::sound && FlxG::sound->music) FlxG::sound->music->stop();

@@ -81,10 +81,6 @@ void Main::setupGame() {
 REFLECT_CLASS(Main, openfl::Sprite, "Main") {
     c.field("gameWidth", &Main::gameWidth);
     c.field("gameHeight", &Main::gameHeight);
-    c.field("zoom", &Main::zoom);
-    c.field("framerate", &Main::framerate);
-    c.field("skipSplash", &Main::skipSplash);
-    c.field("startFullscreen", &Main::startFullscreen);
     // Only a screen class can be the first state; anything else is refused.
     c.computed(
         "initialState", [](Main& m) { return Dynamic(m.initialState); },
@@ -95,6 +91,10 @@ REFLECT_CLASS(Main, openfl::Sprite, "Main") {
             else
                 TRACE("Main.initialState must be a screen class, not ", v);
         });
+    c.field("zoom", &Main::zoom);
+    c.field("framerate", &Main::framerate);
+    c.field("skipSplash", &Main::skipSplash);
+    c.field("startFullscreen", &Main::startFullscreen);
     c.staticField("fpsVar", &Main::fpsVar);
     c.staticMethod("main", &Main::main);
     c.method("init", &Main::init, {Dynamic()});

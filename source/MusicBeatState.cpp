@@ -152,6 +152,9 @@ REFLECT_CLASS(MusicBeatState, FlxUIState, "MusicBeatState") {
     c.method("updateCurStep", &MusicBeatState::updateCurStep);
     c.method("updateBeat", &MusicBeatState::updateBeat);
     c.method("getBeatsOnSection", &MusicBeatState::getBeatsOnSection);
+    c.method("updateSection", &MusicBeatState::updateSection);
+    c.method("rollbackSection", &MusicBeatState::rollbackSection);
+    c.method("get_controls", &MusicBeatState::get_controls);
     c.staticMethod("switchState", &MusicBeatState::switchState);
     c.staticMethod("resetState", &MusicBeatState::resetState);
     c.staticMethod("getState", &MusicBeatState::getState);

@@ -54,12 +54,11 @@ public:
     void updateCurStep();
     void updateBeat();
     double getBeatsOnSection();
+    // Section bookkeeping run by update; public only so scripts reach it.
+    void updateSection();
+    void rollbackSection();
 
     static void switchState(const Ref<FlxState>& nextState);
     static void resetState();
     static Ref<MusicBeatState> getState();
-
-private:
-    void updateSection();
-    void rollbackSection();
 };

@@ -54,4 +54,5 @@ REFLECT_CLASS(MusicBeatSubstate, FlxSubState, "MusicBeatSubstate") {
     c.method("beatHit", &MusicBeatSubstate::beatHit);
     c.method("updateCurStep", &MusicBeatSubstate::updateCurStep);
     c.method("updateBeat", &MusicBeatSubstate::updateBeat);
+    c.method("get_controls", &MusicBeatSubstate::get_controls);
 }

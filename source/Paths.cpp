@@ -117,8 +117,7 @@ std::optional<std::string> Paths::readContent(std::string_view path) {
 
 bool Paths::isSafeName(std::string_view name, bool report) {
     if (!isSafeKey(name, report)) return false;
-    // A leading "~" is refused too: some tools read it as a home folder.
-    if (name.empty() || name == "." || name.front() == '~' || name.find_first_of("/:") != std::string_view::npos) {
+    if (name.empty() || name == "." || name.find_first_of("/:") != std::string_view::npos) {
         if (report) TRACE("Refusing folder name \"", std::string(name), "\"");
         return false;
     }
@@ -431,11 +430,11 @@ REFLECT_CLASS(Paths, Object, "Paths") {
     c.staticField("ignoreModFolders", &Paths::ignoreModFolders);
     c.staticField("dumpExclusions", &Paths::dumpExclusions);
     c.staticField("localTrackedAssets", &Paths::localTrackedAssets);
-    c.staticField("currentTrackedAssets", &Paths::currentTrackedAssets);
-    c.staticField("currentTrackedSounds", &Paths::currentTrackedSounds);
     c.staticField("currentModDirectory", &Paths::currentModDirectory);
     c.staticField("currentLevel", &Paths::currentLevel);
     c.staticField("globalMods", &Paths::globalMods);
+    c.staticField("currentTrackedAssets", &Paths::currentTrackedAssets);
+    c.staticField("currentTrackedSounds", &Paths::currentTrackedSounds);
     c.staticMethod("getPath", [](S f, D t, D l) { return Paths::getPath(f, typeArg(t), l); });
     c.staticMethod("getLibraryPath", [](S f, D l) { return Paths::getLibraryPath(f, l); }, {"preload"});
     c.staticMethod("getLibraryPathForce", [](S f, S l) { return Paths::getLibraryPathForce(f, l); });

@@ -12,8 +12,8 @@
 //    component, an absolute path, a drive name, a backslash or a control
 //    character, or such a part after a "library:" prefix, is refused with a
 //    trace line and treated as a missing file. isSafeName(name): one plain
-//    path part (a mod folder, library or note-type name): no "/", ":", ".."
-//    or leading "~", not empty.
+//    path part (a mod folder, library or note-type name): no "/", ":" or
+//    "..", not empty.
 //  - onDisk(path): the disk existence test for content: the path starts with
 //    "mods/" or "assets/", exists, and its resolved location (every symbolic
 //    link followed) lies under "mods/" or "assets/" of the working folder; a

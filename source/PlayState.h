@@ -29,6 +29,7 @@
 #include "Note.h"
 #include "PlaySession.h"
 #include "Rating.h"
+#include "StageKeyListeners.h"
 #include "StrumNote.h"
 #include "core/Reflect.h"
 #include "flixel/group/FlxSpriteGroup.h"
@@ -36,6 +37,7 @@
 
 #include <string>
 
+#include "AttachedSprite.h"
 #include "BGSprite.h"
 #include "DialogueBox.h"
 #include "DialogueBoxKinet.h"
@@ -135,11 +137,11 @@ public:
     int gfSpeed = 1;
     double health = 1;
     int combo = 0;
-    Ref<FlxSprite> healthBarBG;
+    Ref<AttachedSprite> healthBarBG;
     Ref<FlxBar> healthBar;
     double songPercent = 0;
     int camModulo = 16;
-    Ref<FlxSprite> timeBarBG;
+    Ref<AttachedSprite> timeBarBG;
     Ref<FlxBar> timeBar;
 
     Array<Ref<Rating>> ratingsData = newArray<Ref<Rating>>();
@@ -221,7 +223,7 @@ public:
     Ref<BGSprite> chair;
     Ref<BGSprite> frontShrubbery;
 
-    Ref<FlxSprite> songInfo;
+    Ref<AttachedSprite> songInfo;
     int ofs = 25;
     double defaultCamZoom = 1.05;
     Array<std::string> singAnimations = newArray<std::string>({"singLEFT", "singDOWN", "singUP", "singRIGHT"});
@@ -516,8 +518,7 @@ private:
     int laneKey(int lane) const;
     void judgePress(int lane);
     void holdSustains(const Array<bool>& held);
-    Dynamic keyDownListener_;
-    Dynamic keyUpListener_;
+    StageKeyListeners keyListeners_;
 
     // PlayStateHits.cpp
     std::string singAnimation(int lane) const;               // "" for a lane without one
@@ -578,6 +579,8 @@ private:
     void limoKillStep(double elapsed);
     Ref<BGSprite> spawnGore(const char* image, double x, double y, const std::string& anim);
     void stageBeatHit();
+    void stageCountdownTick();
+    void stageSongStart();
     void phillyBeat();
     void thunderIntro();
     void lightsIntro();

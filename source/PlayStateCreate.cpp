@@ -315,9 +315,11 @@ void PlayState::createStrumLineAndTimeBar() {
     if (ClientPrefs::timeBarType == "Song Name") timeTxt->set_text(SONG.get("song").asString());
     updateTime = showTime;
 
-    timeBarBG = make<FlxSprite>(timeTxt->x, timeTxt->y + timeTxt->height / 4);
-    timeBarBG->loadGraphic(Dynamic(Paths::image("timeBar")));
-    timeBarBG->scrollFactor->set(0, 0);
+    timeBarBG = make<AttachedSprite>(Dynamic("timeBar"));
+    timeBarBG->x = timeTxt->x;
+    timeBarBG->y = timeTxt->y + timeTxt->height / 4;
+    timeBarBG->xAdd = -4;
+    timeBarBG->yAdd = -4;
     timeBarBG->set_alpha(0);
     timeBarBG->set_visible(showTime);
     timeBarBG->set_color(FlxColor(0xFF000000));
@@ -332,6 +334,7 @@ void PlayState::createStrumLineAndTimeBar() {
     timeBar->set_visible(showTime);
     add(timeBar);
     add(timeTxt);
+    timeBarBG->sprTracker = timeBar;
 
     strumLineNotes = make<FlxTypedGroup<StrumNote>>();
     add(strumLineNotes);
@@ -377,10 +380,11 @@ void PlayState::createCameraFollow(const Ref<FlxPoint>& camPos) {
 // every HUD piece draws on camHUD.
 void PlayState::createHealthBarAndTexts() {
     int W = FlxG::width, H = FlxG::height;
-    healthBarBG = make<FlxSprite>(0, H * 0.89);
-    healthBarBG->loadGraphic(Dynamic(Paths::image("healthBar")));
+    healthBarBG = make<AttachedSprite>(Dynamic("healthBar"));
+    healthBarBG->y = H * 0.89;
     healthBarBG->screenCenter(FlxAxes::X);
-    healthBarBG->scrollFactor->set(0, 0);
+    healthBarBG->xAdd = -4;
+    healthBarBG->yAdd = -4;
     healthBarBG->set_visible(!ClientPrefs::hideHud);
     add(healthBarBG);
     if (ClientPrefs::downScroll) healthBarBG->y = 0.11 * H;
@@ -392,9 +396,11 @@ void PlayState::createHealthBarAndTexts() {
     healthBar->set_visible(!ClientPrefs::hideHud);
     healthBar->set_alpha(ClientPrefs::healthBarAlpha);
     add(healthBar);
+    healthBarBG->sprTracker = healthBar;
 
-    songInfo = make<FlxSprite>(-900, 0);
-    if (!curSong.empty() && Paths::isSafeKey(curSong)) songInfo->loadGraphic(Dynamic(Paths::image("cardSong/song-" + curSong)));
+    bool cardKey = !curSong.empty() && Paths::isSafeKey(curSong);
+    songInfo = make<AttachedSprite>(cardKey ? Dynamic("cardSong/song-" + curSong) : Dynamic());
+    songInfo->x = -900;
     songInfo->scale->set(0.55, 0.55);
     songInfo->scrollFactor->set(0, 0);
     songInfo->set_cameras(newArray<Ref<FlxCamera>>({camOther}));

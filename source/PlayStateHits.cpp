@@ -48,7 +48,12 @@ void PlayState::nudgeByLane(int lane, double& x, double& y) const {
     if (lane == 3) x += ofs;
 }
 
-Dynamic PlayState::sectionAtStep() const { return SONG.isNull() ? Dynamic() : SONG.get("notes").at(curStep / 16); }
+// Floored, so the countdown's negative steps lie under no section.
+Dynamic PlayState::sectionAtStep() const {
+    if (SONG.isNull()) return Dynamic();
+    int section = curStep >= 0 ? curStep / 16 : -((15 - curStep) / 16);
+    return SONG.get("notes").at(section);
+}
 
 void PlayState::goodNoteHit(const Ref<Note>& note) {
     if (destroyed_ || !note || note->wasGoodHit) return;

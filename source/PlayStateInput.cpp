@@ -45,28 +45,11 @@ Array<bool> PlayState::parseKeys(const std::string& suffix) {
 
 void PlayState::addKeyListeners() {
     PlayState* self = this;
-    keyDownListener_ = makeFunction(
-        [self](const Args& a) {
-            self->onKeyPress(a[0].asRef<KeyboardEvent>());
-            return Dynamic();
-        },
-        "onKeyPress");
-    keyUpListener_ = makeFunction(
-        [self](const Args& a) {
-            self->onKeyRelease(a[0].asRef<KeyboardEvent>());
-            return Dynamic();
-        },
-        "onKeyRelease");
-    KeyboardEvent::keyTarget().addEventListener(KeyboardEvent::KEY_DOWN, keyDownListener_);
-    KeyboardEvent::keyTarget().addEventListener(KeyboardEvent::KEY_UP, keyUpListener_);
+    keyListeners_.add([self](const Ref<KeyboardEvent>& e) { self->onKeyPress(e); },
+                      [self](const Ref<KeyboardEvent>& e) { self->onKeyRelease(e); });
 }
 
-void PlayState::removeKeyListeners() {
-    if (!keyDownListener_.isNull()) KeyboardEvent::keyTarget().removeEventListener(KeyboardEvent::KEY_DOWN, keyDownListener_);
-    if (!keyUpListener_.isNull()) KeyboardEvent::keyTarget().removeEventListener(KeyboardEvent::KEY_UP, keyUpListener_);
-    keyDownListener_ = nullptr;
-    keyUpListener_ = nullptr;
-}
+void PlayState::removeKeyListeners() { keyListeners_.remove(); }
 
 bool PlayState::laneBlocked(int lane) const {
     return strumsBlocked && lane >= 0 && lane < strumsBlocked->length() && (*strumsBlocked)[lane];

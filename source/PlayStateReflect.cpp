@@ -45,8 +45,8 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("dad", &PlayState::dad);
     c.field("gf", &PlayState::gf);
     c.field("boyfriend", &PlayState::boyfriend);
-    c.field("notes", &PlayState::notes);
-    c.field("unspawnNotes", &PlayState::unspawnNotes);
+    c.requiredField("notes", &PlayState::notes);
+    c.requiredField("unspawnNotes", &PlayState::unspawnNotes);
     c.field("eventNotes", &PlayState::eventNotes);
     c.field("strumLine", &PlayState::strumLine);
     c.field("camFollow", &PlayState::camFollow);
@@ -157,7 +157,7 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("keysPressed", &PlayState::keysPressed);
     c.field("boyfriendIdleTime", &PlayState::boyfriendIdleTime);
     c.field("boyfriendIdled", &PlayState::boyfriendIdled);
-    c.field("luaArray", &PlayState::luaArray);
+    c.requiredField("luaArray", &PlayState::luaArray);
     c.field("luaDebugGroup", &PlayState::luaDebugGroup);
     c.field("introSoundsSuffix", &PlayState::introSoundsSuffix);
     c.field("debugKeysChart", &PlayState::debugKeysChart);

@@ -487,6 +487,21 @@ void PlayState::stageBeatHit() {
         lightningStrikeShit();
 }
 
+// The mall crowds keep time with the countdown.
+void PlayState::stageCountdownTick() {
+    if (curStage != "mall") return;
+    if (!ClientPrefs::lowQuality && upperBoppers) upperBoppers->dance(true);
+    if (bottomBoppers) bottomBoppers->dance(true);
+    if (santa) santa->dance(true);
+}
+
+// The tank's props start moving with the music.
+void PlayState::stageSongStart() {
+    if (curStage != "tank") return;
+    if (!ClientPrefs::lowQuality && tankWatchtower) tankWatchtower->dance();
+    for (const Ref<BGSprite>& s : livingMembers(foregroundSprites)) s->dance();
+}
+
 void PlayState::phillyBeat() {
     if (!trainMoving) trainCooldown += 1;
     int colours = phillyLightsColors ? phillyLightsColors->length() : 0;

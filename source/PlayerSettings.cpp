@@ -10,8 +10,8 @@ int PlayerSettings::numPlayers = 0;
 int PlayerSettings::numAvatars = 0;
 Ref<PlayerSettings> PlayerSettings::player1;
 Ref<PlayerSettings> PlayerSettings::player2;
-Ref<Object> PlayerSettings::onAvatarAdd;
-Ref<Object> PlayerSettings::onAvatarRemove;
+Ref<FlxTypedSignal> PlayerSettings::onAvatarAdd = make<FlxTypedSignal>();
+Ref<FlxTypedSignal> PlayerSettings::onAvatarRemove = make<FlxTypedSignal>();
 
 PlayerSettings::PlayerSettings(int id, KeyboardScheme scheme) : id(id) {
     controls = make<Controls>("player" + std::to_string(id), scheme);

@@ -3,6 +3,7 @@
 // overlays and editors poll player1.controls); player2 exists only when two
 // gamepads are connected when init runs, and nothing reads it.
 #include "Controls.h"
+#include "flixel/util/FlxTypedSignal.h"
 
 class PlayerSettings : public Object {
     REFLECT_CLASS_DECL(PlayerSettings)
@@ -16,9 +17,10 @@ public:
     static int numAvatars;
     static Ref<PlayerSettings> player1;
     static Ref<PlayerSettings> player2;
-    // Reachable by name only; nothing listens or dispatches.
-    static Ref<Object> onAvatarAdd;
-    static Ref<Object> onAvatarRemove;
+    // Empty signals from program start, reachable by name only; nothing
+    // listens or dispatches.
+    static Ref<FlxTypedSignal> onAvatarAdd;
+    static Ref<FlxTypedSignal> onAvatarRemove;
 
     // Creates the missing slots and binds the default buttons of gamepads 0 and
     // 1. A gamepad that is counted but cannot be reached is skipped with a

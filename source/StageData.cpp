@@ -5,7 +5,7 @@
 #include "core/Trace.h"
 #include "haxe/Json.h"
 
-std::string StageData::forceNextDirectory;
+Dynamic StageData::forceNextDirectory;
 
 std::string StageData::stageForSong(std::string_view song) {
     static const std::pair<const char*, const char*> table[] = {
@@ -30,7 +30,9 @@ void StageData::loadDirectory(const Dynamic& song) {
     else
         stage = "stage";
     Dynamic file = getStageFile(stage);
-    forceNextDirectory = file.isNull() ? "" : file.get("directory").asString();
+    // The file's directory as written (null when it names none); "" when
+    // there is no stage file.
+    forceNextDirectory = file.isNull() ? Dynamic("") : file.get("directory");
 }
 
 Dynamic StageData::getStageFile(std::string_view stage) {

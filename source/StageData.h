@@ -11,8 +11,9 @@
 class StageData : public Object {
     REFLECT_CLASS_DECL(StageData)
 public:
-    // The asset library of the next play state; empty for none ("shared").
-    static std::string forceNextDirectory;
+    // The asset library of the next play state; null or empty for none
+    // ("shared").
+    static Dynamic forceNextDirectory;
 
     static void loadDirectory(const Dynamic& song);
     // The parsed stage file, or null.

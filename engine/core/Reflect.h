@@ -168,6 +168,24 @@ public:
         info_.addMember(std::move(m));
         return *this;
     }
+    // A field its owner cannot do without (a list or group it walks every
+    // frame): a write of a value that does not give a T other than null
+    // raises "Invalid value for field:<name>" and keeps the old value.
+    template <class T>
+    ClassBuilder& requiredField(const char* name, T C::*ptr) {
+        Member m;
+        m.kind = Member::Kind::Field;
+        m.name = name;
+        m.get = [ptr](Object& o) { return Conv<T>::to(static_cast<C&>(o).*ptr); };
+        m.setPlain = [ptr, name](Object& o, const Dynamic& v) {
+            T value = Conv<T>::from(v);
+            if (!value) throw RuntimeError("Invalid value for field:" + std::string(name));
+            static_cast<C&>(o).*ptr = std::move(value);
+        };
+        m.setProperty = m.setPlain;
+        info_.addMember(std::move(m));
+        return *this;
+    }
     // A field that scripts can read but not write.
     template <class T>
     ClassBuilder& readOnly(const char* name, T C::*ptr) {

@@ -67,6 +67,10 @@ REFLECT_CLASS(AtlasFrameMaker, FlxFramesCollection, "animateatlas.AtlasFrameMake
             return AtlasFrameMaker::construct(key, labels, noAa);
         },
         {nullptr, false});
+    c.staticMethod("getFramesArray", [](const Ref<SpriteMovieClip>& t, const std::string& label) {
+        if (!t) throw RuntimeError("getFramesArray: no clip");
+        return AtlasFrameMaker::getFramesArray(*t, label);
+    });
 }
 
 int64_t AtlasFrameMaker::maxPicturePixels = AtlasFrameMaker::MAX_PICTURE_PIXELS;

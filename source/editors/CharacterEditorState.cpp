@@ -99,7 +99,7 @@ REFLECT_CLASS(CharacterEditorState, MusicBeatState, "editors.CharacterEditorStat
 
 namespace {
 
-Array<Ref<FlxCamera>> only(const Ref<FlxCamera>& cam) { return newArray<Ref<FlxCamera>>({cam}); }
+using editorkit::only;
 
 // Kills, removes and destroys every member, last to first, then empties the group.
 template <class G>

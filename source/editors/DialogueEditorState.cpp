@@ -25,6 +25,7 @@
 #include <cmath>
 
 using editorkit::justPressed;
+using editorrules::textOr;
 
 std::string DialogueEditorState::DEFAULT_TEXT = "coolswag";
 double DialogueEditorState::DEFAULT_SPEED = 0.05;
@@ -76,8 +77,6 @@ namespace {
 
 const EditorFileDialog::TracePlace kTracePlace{"source/editors/DialogueEditorState", 479, 502, 514};
 
-std::string text(const Dynamic& v) { return v.isString() ? v.str() : std::string(); }
-
 Ref<FlxText> screenText(double x, double y, int size, const std::string& content) {
     auto t = make<FlxText>(x, y, FlxG::width - 20, content, size);
     t->setFormat(Paths::font("grumb.ttf"), size, FlxColor::WHITE, "left", FlxTextBorderStyle::OUTLINE, FlxColor::BLACK);
@@ -103,7 +102,7 @@ DialogueLineJson DialogueEditorState::copyDefaultLine() {
 
 DialogueLineJson DialogueEditorState::selectedLine() const { return dialogueFile.get("dialogue").at(curSelected); }
 
-std::string DialogueEditorState::lineText(const char* key) const { return text(selectedLine().get(key)); }
+std::string DialogueEditorState::lineText(const char* key) const { return textOr(selectedLine().get(key)); }
 
 Dynamic DialogueEditorState::expressions() const {
     return character ? character->jsonFile.get("animations") : Dynamic();
@@ -111,7 +110,7 @@ Dynamic DialogueEditorState::expressions() const {
 
 std::string DialogueEditorState::expressionLine() const {
     Dynamic list = expressions();
-    return "Animation: " + text(list.at(curAnim).get("anim")) + " (" + std::to_string(curAnim + 1) + " / " +
+    return "Animation: " + textOr(list.at(curAnim).get("anim")) + " (" + std::to_string(curAnim + 1) + " / " +
            std::to_string(list.length()) + ") - Press W or S to scroll";
 }
 
@@ -145,17 +144,7 @@ void DialogueEditorState::create() {
     character->scrollFactor->set(0, 0);
     add(character);
 
-    box = make<FlxSprite>(70, 370);
-    box->set_frames(Paths::getSparrowAtlas("speech_bubble"));
-    box->scrollFactor->set(0, 0);
-    box->antialiasing = ClientPrefs::globalAntialiasing;
-    box->animation->addByPrefix("normal", "speech bubble normal", 24);
-    box->animation->addByPrefix("angry", "AHH speech bubble", 24);
-    box->animation->addByPrefix("center", "speech bubble middle", 24);
-    box->animation->addByPrefix("center-angry", "AHH Speech Bubble middle", 24);
-    box->animation->play("normal", true);
-    box->setGraphicSize(toInt(box->width * 0.9));
-    box->updateHitbox();
+    box = editorkit::speechBubble(true);
     add(box);
 
     addEditorBox();
@@ -293,7 +282,7 @@ void DialogueEditorState::changeText(int add) {
     if (list.length() > 0) {
         std::string wanted = lineText("expression");
         for (int i = 0; i < list.length(); ++i)
-            if (text(list.at(i).get("anim")) == wanted) {
+            if (textOr(list.at(i).get("anim")) == wanted) {
                 curAnim = i;
                 break;
             }
@@ -309,7 +298,7 @@ void DialogueEditorState::changeText(int add) {
 
 void DialogueEditorState::reloadCharacter() {
     if (!character) return;
-    std::string key = "dialogue/" + text(character->jsonFile.get("image"));
+    std::string key = "dialogue/" + textOr(character->jsonFile.get("image"));
     character->set_frames(editorkit::checkedKey("images/" + key) ? Ref<FlxFramesCollection>(Paths::getSparrowAtlas(key))
                                                                 : Ref<FlxFramesCollection>());
     character->reloadAnimations();
@@ -393,7 +382,7 @@ void DialogueEditorState::stepExpression(int by) {
     curAnim += by;
     if (curAnim < 0) curAnim = list.length() - 1;
     if (curAnim >= list.length()) curAnim = 0;
-    std::string name = text(list.at(curAnim).get("anim"));
+    std::string name = textOr(list.at(curAnim).get("anim"));
     if (character->dialogueAnimations->exists(name)) {
         character->playAnim(Dynamic(name), daText && daText->finishedText);
         selectedLine().set("expression", name);

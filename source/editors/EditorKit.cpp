@@ -5,7 +5,10 @@
 #include "TitleState.h"
 #include "editors/MasterEditorMenu.h"
 
+#include "ClientPrefs.h"
 #include "flixel/FlxG.h"
+#include "flixel/animation/FlxAnimationController.h"
+#include "flixel/graphics/frames/FlxAtlasFrames.h"
 #include "flixel/FlxState.h"
 #include "flixel/addons/ui/FlxUIInputText.h"
 #include "flixel/input/keyboard/FlxKey.h"
@@ -67,6 +70,23 @@ void playSound(const std::string& name, double volume) {
 void backToHub() {
     MusicBeatState::switchState(make<MasterEditorMenu>());
     playMenuMusic();
+}
+
+Array<Ref<FlxCamera>> only(const Ref<FlxCamera>& cam) { return newArray<Ref<FlxCamera>>({cam}); }
+
+Ref<FlxSprite> speechBubble(bool angry) {
+    auto box = make<FlxSprite>(70, 370);
+    box->set_frames(Paths::getSparrowAtlas("speech_bubble"));
+    box->scrollFactor->set(0, 0);
+    box->antialiasing = ClientPrefs::globalAntialiasing;
+    box->animation->addByPrefix("normal", "speech bubble normal", 24);
+    if (angry) box->animation->addByPrefix("angry", "AHH speech bubble", 24);
+    box->animation->addByPrefix("center", "speech bubble middle", 24);
+    if (angry) box->animation->addByPrefix("center-angry", "AHH Speech Bubble middle", 24);
+    box->animation->play("normal", true);
+    box->setGraphicSize(toInt(box->width * 0.9));
+    box->updateHitbox();
+    return box;
 }
 
 bool checkedKey(const std::string& key) { return Paths::isSafeKey(key); }

@@ -9,6 +9,8 @@
 // TitleState.
 #include "core/Array.h"
 #include "core/Object.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxSprite.h"
 
 #include <string>
 
@@ -40,6 +42,14 @@ bool checkedKey(const std::string& key);
 // Whether the image images/<key>.png exists in the mod folders or the base
 // assets (the key checked first).
 bool imageExists(const std::string& key);
+
+// A camera list holding only `cam`.
+Array<Ref<FlxCamera>> only(const Ref<FlxCamera>& cam);
+
+// The dialogue editors' speech bubble at (70, 370): "normal" and "center"
+// (with `angry`, "angry" and "center-angry" too) from the atlas
+// "speech_bubble", "normal" playing, 0.9 of its width.
+Ref<FlxSprite> speechBubble(bool angry);
 
 // A plain label of automatic width and the default size.
 Ref<FlxText> label(double x, double y, const std::string& text);

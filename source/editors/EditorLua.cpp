@@ -39,11 +39,19 @@ Dynamic pathOwner(const std::vector<std::string_view>& parts) {
     return obj;
 }
 
-// A write by name; a name the object does not have changes nothing.
+// A write by name; a name the object does not have changes nothing. A member
+// of the test play that holds an object is never emptied (nil, or a value of
+// another kind): the test play runs on its groups, lists, sounds and texts.
 void writeField(const Dynamic& obj, std::string_view name, const Dynamic& value) {
     if (obj.isNull()) return;
+    bool ownMember = obj.as<EditorPlayState>() != nullptr;
+    Dynamic before = ownMember ? obj.get(name) : Dynamic();
     try {
         obj.set(name, value, Access::Property);
+        if (ownMember && !before.isNull() && obj.get(name).isNull()) {
+            obj.set(name, before, Access::Property);
+            TRACE("The test play keeps its member \"", std::string(name), "\": it cannot be emptied");
+        }
     } catch (const RuntimeError&) {
     }
 }

@@ -301,7 +301,8 @@ void EditorPlayState::startNoteTypeScripts() {
     if (!noteTypeMap) return;
     for (const std::string& type : noteTypeMap->keys()) {
         if (type.empty()) continue;  // plain notes
-        if (!Paths::isSafeName(type, false)) {
+        // A leading "~" is refused as well: some tools read it as a home folder.
+        if (type.front() == '~' || !Paths::isSafeName(type, false)) {
             TRACE("Skipping the script of note type \"", type, "\": not a plain file name");
             continue;
         }

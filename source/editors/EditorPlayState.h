@@ -15,7 +15,8 @@
 //  - a scroll speed of 0 (or below, or not finite) moves no note, builds no
 //    hold pieces and scales neither the spawn window nor the removal delay;
 //  - note-type names become script paths only as one plain path part
-//    (Paths::isSafeName), inside the mods' "custom_notetypes" folders;
+//    (Paths::isSafeName, and no leading "~"), inside the mods'
+//    "custom_notetypes" folders;
 //  - without a playable instrumental the song runs on the frame clock (no
 //    resync from the silent track, presses judged at the clock) until Esc;
 //  - a press that hits nothing follows the play state's ghost-tapping rule;
@@ -25,6 +26,7 @@
 #include "Note.h"
 #include "NoteSplash.h"
 #include "Rating.h"
+#include "StageKeyListeners.h"
 #include "StrumNote.h"
 
 #include "core/Map.h"
@@ -132,8 +134,7 @@ private:
     // Kills, splices out of `notes` and destroys, once.
     void removeNote(const Ref<Note>& note);
 
-    Dynamic keyDownListener_;
-    Dynamic keyUpListener_;
+    StageKeyListeners keyListeners_;
     Array<Ref<Rating>> grades_;
     bool silentSong_ = false;
     bool leaving_ = false;

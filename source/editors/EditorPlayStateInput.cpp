@@ -70,28 +70,11 @@ int EditorPlayState::getKeyFromEvent(int key) { return playrules::laneOfKey(keys
 void EditorPlayState::addKeyListeners() {
     // A plain pointer: destroy() and the destructor take the listeners off.
     EditorPlayState* self = this;
-    keyDownListener_ = makeFunction(
-        [self](const Args& a) {
-            self->onKeyPress(a[0].asRef<KeyboardEvent>());
-            return Dynamic();
-        },
-        "onKeyPress");
-    keyUpListener_ = makeFunction(
-        [self](const Args& a) {
-            self->onKeyRelease(a[0].asRef<KeyboardEvent>());
-            return Dynamic();
-        },
-        "onKeyRelease");
-    KeyboardEvent::keyTarget().addEventListener(KeyboardEvent::KEY_DOWN, keyDownListener_);
-    KeyboardEvent::keyTarget().addEventListener(KeyboardEvent::KEY_UP, keyUpListener_);
+    keyListeners_.add([self](const Ref<KeyboardEvent>& e) { self->onKeyPress(e); },
+                      [self](const Ref<KeyboardEvent>& e) { self->onKeyRelease(e); });
 }
 
-void EditorPlayState::removeKeyListeners() {
-    if (!keyDownListener_.isNull()) KeyboardEvent::keyTarget().removeEventListener(KeyboardEvent::KEY_DOWN, keyDownListener_);
-    if (!keyUpListener_.isNull()) KeyboardEvent::keyTarget().removeEventListener(KeyboardEvent::KEY_UP, keyUpListener_);
-    keyDownListener_ = nullptr;
-    keyUpListener_ = nullptr;
-}
+void EditorPlayState::removeKeyListeners() { keyListeners_.remove(); }
 
 Ref<StrumNote> EditorPlayState::playerStrum(int lane) const {
     if (!playerStrums || lane < 0 || lane >= playerStrums->get_length()) return nullptr;

@@ -11,13 +11,12 @@
 #include "WeekData.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/ChartingState.h"
+#include "editors/DialogueCharacterEditorState.h"
 #include "editors/DialogueEditorState.h"
 #include "editors/EditorKit.h"
 #include "editors/MenuCharacterEditorState.h"
 #include "editors/WeekEditorState.h"
 
-#include "core/ClassInfo.h"
-#include "core/Trace.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
@@ -39,16 +38,6 @@ REFLECT_CLASS(MasterEditorMenu, MusicBeatState, "editors.MasterEditorMenu") {
 }
 
 namespace {
-
-// A screen this build may not have yet, made by class name.
-Ref<FlxState> namedScreen(const std::string& path, const Args& args = Args()) {
-    const ClassInfo* cls = Classes::find(path);
-    if (!cls || !cls->canCreate() || !cls->isSubclassOf(FlxState::staticClass())) {
-        TRACE(path, " is not in this build yet");
-        return nullptr;
-    }
-    return cls->create(args).asRef<FlxState>();
-}
 
 int wrap(int i, int count) {
     if (count <= 0) return 0;
@@ -147,8 +136,7 @@ void MasterEditorMenu::openSelected() {
     } else if (entry == "Dialogue Editor") {
         LoadingState::loadAndSwitchState(make<DialogueEditorState>(), false);
     } else if (entry == "Dialogue Portrait Editor") {
-        if (Ref<FlxState> s = namedScreen("editors.DialogueCharacterEditorState"))
-            LoadingState::loadAndSwitchState(s, false);
+        LoadingState::loadAndSwitchState(make<DialogueCharacterEditorState>(), false);
     } else if (entry == "Character Editor") {
         LoadingState::loadAndSwitchState(make<CharacterEditorState>(Dynamic(Character::DEFAULT_CHARACTER), false), false);
     } else if (entry == "Chart Editor") {

@@ -77,6 +77,28 @@ TEST_F(CharacterTest, ReadsEveryFieldOfTheFile) {
     EXPECT_EQ(Character::staticClass().getStatic("DEFAULT_CHARACTER").asString(), "bf");
 }
 
+TEST_F(CharacterTest, FileFlagsAreTrueForTrueOrANonZeroNumber) {
+    struct Case {
+        const char* value;
+        bool on;
+    };
+    const Case cases[] = {{"true", true}, {"false", false}, {"null", false}, {"\"yes\"", false},
+                          {"1", true},    {"2", true},      {"-1.7", true},  {"0.5", true},
+                          {"-0.9", true},  {"0", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.value);
+        std::string v = k.value;
+        character("flags", R"("image": "chars/singer", "flip_x": )" + v + R"(, "no_antialiasing": )" + v +
+                               R"(, "animations": [)" + anim("idle", "idle", R"(, "loop": )" + v) + "]");
+        auto c = make<Character>(0, 0, "flags");
+        EXPECT_EQ(c->originalFlipX, k.on);
+        EXPECT_EQ(c->noAntialiasing, k.on);
+        EXPECT_EQ(c->antialiasing, !k.on);
+        ASSERT_TRUE(c->animation->getByName("idle"));
+        EXPECT_EQ(c->animation->getByName("idle")->looped, k.on);
+    }
+}
+
 TEST_F(CharacterTest, MissingKeysTakeTheirDefaults) {
     character("bare", R"("image": "chars/singer", "healthbar_colors": [9, 9])");
     auto c = make<Character>(0, 0, "bare");

@@ -160,7 +160,7 @@ TEST_F(ClientPrefsSaveTest, SettingsSurviveARestartWithTheirTypes) {
     EXPECT_TRUE(traces.empty()) << traces.front();
 }
 
-TEST_F(ClientPrefsSaveTest, FrameRateIsClampedAndAppliedOnlyWhenStored) {
+TEST_F(ClientPrefsSaveTest, FrameRateIsTakenAsStoredAndAppliedOnlyWhenStored) {
     auto titleMute = TitleState::muteKeys;
     ClientPrefs::loadPrefs();
     EXPECT_EQ(FlxG::updateFramerate, 60);
@@ -168,17 +168,24 @@ TEST_F(ClientPrefsSaveTest, FrameRateIsClampedAndAppliedOnlyWhenStored) {
     EXPECT_EQ(TitleState::muteKeys, titleMute);  // no controls save: not rebound
     EXPECT_EQ(FlxG::sound->muteKeys->items, (std::vector<int>{48, 96}));
 
+    // No range check beyond keeping the loop running: a rate below 1 is
+    // ignored (each case is a fresh start, so the default 60 stays) with a
+    // trace line.
     struct Case {
         Dynamic stored;
         int framerate;
+        bool ignored;
     };
-    const Case cases[] = {{120, 120}, {240, 240}, {30, 60}, {1000, 240}, {-5, 60}, {59.9, 60}, {200.7, 200}};
+    const Case cases[] = {{120, 120, false}, {240, 240, false}, {30, 30, false},     {1000, 1000, false},
+                          {-5, 60, true},    {0, 60, true},   {59.9, 59, false},   {200.7, 200, false}};
     for (const auto& k : cases) {
+        traces.clear();
         storeMain({{"framerate", k.stored}});
         ClientPrefs::loadPrefs();
         EXPECT_EQ(ClientPrefs::framerate, k.framerate) << k.stored.toString();
         EXPECT_EQ(FlxG::updateFramerate, k.framerate) << k.stored.toString();
         EXPECT_EQ(FlxG::drawFramerate, k.framerate) << k.stored.toString();
+        EXPECT_EQ(traces.size(), k.ignored ? 1u : 0u) << k.stored.toString();
         EXPECT_TRUE(ClientPrefs::opponentStrums);
         EXPECT_EQ(ClientPrefs::pauseMusic, "Tea Time");
     }

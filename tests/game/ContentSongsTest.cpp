@@ -52,7 +52,7 @@ TEST_F(ContentSongs, EveryChartLoadsWithNotesOnItsSteps) {
             EXPECT_EQ(song.get("player1").asString(), "bf");
             EXPECT_EQ(song.get("player2").asString(), row.opponent);
             EXPECT_EQ(song.get("gfVersion").asString(), "gf");
-            EXPECT_EQ(StageData::forceNextDirectory, "");
+            EXPECT_EQ(StageData::forceNextDirectory.asString(), "");
             EXPECT_FALSE(StageData::getStageFile(song.get("stage").asString()).isNull());
             EXPECT_EQ(song.get("stage").asString(), row.stage);
             Dynamic notes = song.get("notes");

@@ -4,6 +4,7 @@
 #include "flixel/animation/FlxAnimationController.h"
 #include "haxe/Json.h"
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -81,6 +82,26 @@ TEST_F(DialogueTest, PortraitFilesWithMissingMembersStillMakeAPortrait) {
     EXPECT_EQ(p->scale->x, 1);
     EXPECT_EQ(p->startingPos, DialogueBoxKinet::LEFT_CHAR_X);
     EXPECT_EQ(p->x, DialogueBoxKinet::LEFT_CHAR_X + box->offsetPos);
+}
+
+TEST_F(DialogueTest, APortraitsScaleSizesItInTheBox) {
+    game();
+    struct Row {
+        const char* scale;
+        double factor;  // of the image width: 0.7 x scale, or 1 when the file leaves it unset
+    };
+    const Row rows[] = {{"", 1}, {R"(, "scale": 0)", 1}, {R"(, "scale": 1)", 0.7}, {R"(, "scale": 2)", 1.4},
+                        {R"(, "scale": 1e10)", 7e9}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.scale);
+        write("mods/images/dialogue/sized.json", std::string(R"({"image": "bf_portrait", "position": [0, 0])") +
+                                                     r.scale + "}");
+        auto box = make<DialogueBoxKinet>(json(R"({"dialogue": [{"portrait": "sized", "text": "hi"}]})"));
+        Ref<DialogueCharacter> p = box->arrayCharacters->at(0);
+        ASSERT_GT(p->frameWidth, 0);
+        EXPECT_NEAR(p->width, std::trunc(p->frameWidth * r.factor), 1e-6 * p->width);
+        EXPECT_NEAR(p->scale->y, p->scale->x, 1e-12);
+    }
 }
 
 TEST_F(DialogueTest, BadPortraitFilesRaiseWhenNoDefaultCanStandIn) {

@@ -16,16 +16,22 @@ namespace {
 class DialoguePicture : public DialogueTest {
 protected:
     std::unique_ptr<platform::Window> window;
+    Ref<FlxGame> attached;  // held, so a new game at the same address still attaches
     void TearDown() override {
         if (FlxG::game) FlxG::game->renderer = nullptr;
         DialogueTest::TearDown();
+        attached = nullptr;
         window.reset();
     }
     // The picture after one more drawn frame, saved under `name`.
     Ref<openfl::BitmapData> shoot(const std::string& name) {
         if (!window) window = platform::Window::open(1280, 720, true);
         if (!window) return nullptr;
-        FlxG::game->attach(*window);  // a new game for each song (a game lets go of the window as it goes)
+        if (attached != FlxG::game) {  // a new game for each song
+            if (attached) attached->renderer = nullptr;
+            FlxG::game->attach(*window);
+            attached = FlxG::game;
+        }
         step();
         window->renderer().savePng(std::string(JIVVIN_BINARY_DIR) + "/dialogue-" + name + ".png");
         return window->renderer().readPixels();

@@ -76,7 +76,7 @@ TEST_F(LoadingTest, TheRoadSetsTheLevelAndStopsTheMusicWhenAsked) {
     skipWipes();
     LoadingState::loadAndSwitchState(make<StoryMenuState>());
     EXPECT_EQ(Paths::currentLevel.asString(), "week1");
-    EXPECT_TRUE(StageData::forceNextDirectory.empty());
+    EXPECT_TRUE(StageData::forceNextDirectory.isNull());
     EXPECT_TRUE(FlxG::sound->music->get_playing());
     step();
     EXPECT_TRUE(now<StoryMenuState>());

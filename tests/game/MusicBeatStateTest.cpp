@@ -194,6 +194,24 @@ TEST_F(MusicBeatStateTest, RecountPastTheRecordedSectionCallsOnce) {
     EXPECT_EQ(s.stepsToDo, 48);
 }
 
+TEST_F(MusicBeatStateTest, EveryOperationIsReachableByName) {
+    PlayState::SONG = chart({4, 4, 4});
+    Ref<ProbeState> s = make<ProbeState>();
+    Dynamic byName(s);
+    for (const char* name : {"create", "update", "stepHit", "beatHit", "sectionHit", "updateBeat", "updateSection",
+                             "updateCurStep", "rollbackSection", "getBeatsOnSection", "get_controls"})
+        EXPECT_TRUE(byName.get(name).isFunction()) << name;
+    // The section walks run by name as they do from update.
+    s->curStep = 20;
+    byName.get("updateSection")({});
+    EXPECT_EQ(s->curSection, 1);
+    EXPECT_EQ(s->stepsToDo, 32);
+    s->curStep = 40;
+    byName.get("rollbackSection")({});
+    EXPECT_EQ(s->curSection, 2);
+    EXPECT_EQ(s->log, (std::vector<std::string>{"x1", "x2"}));
+}
+
 TEST_F(MusicBeatStateTest, SubstateCallsBeatHitOnlyOnNewMultiplesOfFour) {
     ProbeSubstate s;
     for (double step : {-4.0, 0.0, 3.0, 4.0, 4.5, 7.0, 12.0, 13.0}) {

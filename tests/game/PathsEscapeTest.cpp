@@ -65,9 +65,9 @@ TEST_F(PathsEscapeTest, TheKeyAfterALibraryPrefixIsCheckedToo) {
 }
 
 TEST_F(PathsEscapeTest, APlainNameIsOnePathPart) {
-    for (const char* name : {"", ".", "..", "a/b", "a\\b", "C:x", "lib:x", "~home", "~", "/abs", "tab\tname"})
+    for (const char* name : {"", ".", "..", "a/b", "a\\b", "C:x", "lib:x", "/abs", "tab\tname"})
         EXPECT_FALSE(Paths::isSafeName(name, false)) << name;
-    for (const char* name : {"Glow Note", "a~b", "week1", "x.y", "Hurt Note"})
+    for (const char* name : {"Glow Note", "a~b", "~mod", "week1", "x.y", "Hurt Note"})
         EXPECT_TRUE(Paths::isSafeName(name, false)) << name;
 }
 

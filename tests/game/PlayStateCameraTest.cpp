@@ -210,6 +210,20 @@ TEST_F(CameraHooks, ADanceReleasesTheCameraHoldInItsOwnSection) {
         ps->beatHit();
         EXPECT_EQ(!ps->isCameraOnForcedPos, c.released);
     }
+    // Steps before the song (the countdown's) lie under no section, not the
+    // first one: the first section's singer dancing there keeps the hold.
+    for (int step : {-1, -12, -16, -17}) {
+        SCOPED_TRACE(step);
+        Ref<Character> owner =
+            sections.at(0).get("mustHitSection").asBool() ? Ref<Character>(ps->boyfriend) : ps->dad;
+        for (const Ref<Character>& ch : {ps->gf, ps->dad, Ref<Character>(ps->boyfriend)}) ch->playAnim("singLEFT", true);
+        owner->playAnim("hey", true);
+        ps->isCameraOnForcedPos = true;
+        ps->curStep = step;
+        ps->curBeat = ++beat;
+        ps->beatHit();
+        EXPECT_TRUE(ps->isCameraOnForcedPos);
+    }
     // Camera movement off: dances never release.
     ClientPrefs::cameraMovement = false;
     ps->isCameraOnForcedPos = true;

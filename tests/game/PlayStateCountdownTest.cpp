@@ -148,6 +148,35 @@ TEST_F(PlayStateTest, StartOnTimeSkipsTicksAndEarlierNotes) {
     EXPECT_NEAR(FlxG::sound->music->get_time(), Conductor::songPosition, 25);
 }
 
+// The frames behind the time and health bars ride on their bars: place, and
+// alpha (the time bar's fades in when the song starts).
+TEST_F(PlayStateTest, BarFramesFollowTheirBars) {
+    ClientPrefs::healthBarAlpha = 0.5;
+    Ref<PlayState> p = start(chart("tutorial"));
+    for (int f = 0; f < 600 && p->startingSong; ++f) step();
+    step(40);  // the bars' fade-in takes 0.5 s
+    struct Case {
+        const char* name;
+        AttachedSprite* frame;
+        FlxSprite* bar;
+        double alpha;
+    };
+    const Case cases[] = {{"time", p->timeBarBG.get(), p->timeBar.get(), 1},
+                          {"health", p->healthBarBG.get(), p->healthBar.get(), 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.frame && c.bar);
+        EXPECT_EQ(c.frame->sprTracker.get(), c.bar);
+        EXPECT_DOUBLE_EQ(c.bar->alpha, c.alpha);
+        EXPECT_DOUBLE_EQ(c.frame->alpha, c.alpha);
+        c.bar->x += 30;
+        c.bar->y -= 20;
+        step();
+        EXPECT_DOUBLE_EQ(c.frame->x, c.bar->x - 4);
+        EXPECT_DOUBLE_EQ(c.frame->y, c.bar->y - 4);
+    }
+}
+
 TEST_F(PlayStateTest, SongPositionAndNoteListControl) {
     Ref<PlayState> p = start(chart("tutorial"));
     while (p->startingSong) step();

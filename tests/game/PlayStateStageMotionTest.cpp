@@ -192,6 +192,32 @@ TEST_F(StageMotion, MallCrowdsBopAndTheLowerOneCheersForItsTime) {
     EXPECT_EQ(anim(ps->bottomBoppers.get()), "Bottom Level Boppers Idle");
 }
 
+// Before the first beat only the countdown's ticks and the song's start move
+// the crowds and the props: each is parked finished and must be played again.
+TEST_F(StageMotion, MallCrowdsBopOnCountdownTicksAndTankPropsOnTheSongStart) {
+    auto finished = [](const Ref<BGSprite>& s) { return s->animation->curAnim->finished; };
+    Ref<PlayState> ps = startSong("cocoa");
+    std::vector<Ref<BGSprite>> crowd = {ps->upperBoppers, ps->bottomBoppers, ps->santa};
+    for (const Ref<BGSprite>& s : crowd) s->animation->finish();
+    step(5);
+    for (const Ref<BGSprite>& s : crowd) ASSERT_TRUE(finished(s)) << "no tick yet";
+    stepTo(-Conductor::crochet * 4 + 20);
+    for (const Ref<BGSprite>& s : crowd) EXPECT_FALSE(finished(s)) << "tick 0 bops the crowds";
+
+    ps = startSong("ugh");
+    std::vector<Ref<BGSprite>> props = {ps->tankWatchtower};
+    for (const Ref<FlxBasic>& b : ps->foregroundSprites->members->items) props.emplace_back(static_cast<BGSprite*>(b.get()));
+    ASSERT_GT(props.size(), 1u);
+    stepTo(-20);
+    for (const Ref<BGSprite>& s : props) {
+        s->animation->finish();
+        ASSERT_TRUE(finished(s));
+    }
+    while (ps->startingSong) step();
+    EXPECT_LT(ps->lastBeatHit, 0) << "no beat has been played yet";
+    for (const Ref<BGSprite>& s : props) EXPECT_FALSE(finished(s)) << "the song's start bops the props";
+}
+
 TEST_F(StageMotion, WindowLightsChangeEveryFourBeatsAndFade) {
     Ref<PlayState> ps = startSong("pico");
     int last = ps->curLight;
@@ -280,9 +306,10 @@ TEST_F(StageMotion, SchoolCrowdAndGhouls) {
 TEST_F(StageMotion, TankPropsBopOnBeats) {
     Ref<PlayState> ps = startSong("ugh");
     step(120);
+    // Parked finished (the song's start has bopped them once already).
     for (const Ref<FlxBasic>& b : ps->foregroundSprites->members->items)
-        ASSERT_TRUE(static_cast<BGSprite*>(b.get())->animation->curAnim->finished);
-    ASSERT_TRUE(ps->tankWatchtower->animation->curAnim->finished);
+        static_cast<BGSprite*>(b.get())->animation->finish();
+    ps->tankWatchtower->animation->finish();
     nextBeat(*ps, 77);
     for (const Ref<FlxBasic>& b : ps->foregroundSprites->members->items)
         EXPECT_FALSE(static_cast<BGSprite*>(b.get())->animation->curAnim->finished);

@@ -5,6 +5,7 @@
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
 #include "flixel/input/gamepad/FlxGamepadManager.h"
+#include "flixel/util/FlxTypedSignal.h"
 #include "platform/FrameHooks.h"
 #include "platform/InputInjector.h"
 
@@ -115,6 +116,20 @@ TEST_F(PlayerSettingsTest, CountedButUnreachableGamepadIsSkipped) {
     EXPECT_TRUE(PlayerSettings::player1->controls->gamepadsAdded->empty());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Unexpected null gamepad. id:0"), std::string::npos);
+}
+
+TEST_F(PlayerSettingsTest, AvatarSignalsAreEmptySignalsFromTheStart) {
+    const ClassInfo* cls = Classes::find("PlayerSettings");
+    for (const char* name : {"onAvatarAdd", "onAvatarRemove"}) {
+        SCOPED_TRACE(name);
+        Dynamic signal = cls->getStatic(name);
+        ASSERT_TRUE(signal.as<FlxTypedSignal>());
+        EXPECT_EQ(signal.as<FlxTypedSignal>()->get_numListeners(), 0);
+        // reset keeps the signals; init neither adds listeners nor dispatches.
+        PlayerSettings::reset();
+        PlayerSettings::init();
+        EXPECT_EQ(cls->getStatic(name).as<FlxTypedSignal>(), signal.as<FlxTypedSignal>());
+    }
 }
 
 TEST_F(PlayerSettingsTest, ReachableByName) {

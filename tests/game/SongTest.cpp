@@ -68,13 +68,13 @@ TEST_F(SongTest, EventsFileLeavesTheStageDirectoryAlone) {
     StageData::forceNextDirectory = "untouched";
     Dynamic events = Song::loadFromJson("events", "song");
     EXPECT_EQ(events.get("events").length(), 1);
-    EXPECT_EQ(StageData::forceNextDirectory, "untouched");
+    EXPECT_EQ(StageData::forceNextDirectory.asString(), "untouched");
     // Another case of the same name reads the same file but runs the stage step.
     chart("song", "spooky", R"({"song": {"notes": [], "stage": "spooky"}})");
     write("assets/data/song/events.json", R"({"song": {"notes": [], "events": [], "stage": "spooky"}})");
     Song::loadFromJson("Events", "song");
-    EXPECT_EQ(StageData::forceNextDirectory, "week2");
-    StageData::forceNextDirectory = "";
+    EXPECT_EQ(StageData::forceNextDirectory.asString(), "week2");
+    StageData::forceNextDirectory = Dynamic();
 }
 
 TEST_F(SongTest, BadChartsRaiseCatchableErrors) {

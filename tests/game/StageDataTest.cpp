@@ -2,12 +2,14 @@
 #include "LoadingState.h"
 #include "StageData.h"
 
+#include "core/ClassInfo.h"
+
 namespace {
 
 class StageDataTest : public ContentDir {
 protected:
     void TearDown() override {
-        StageData::forceNextDirectory = "";
+        StageData::forceNextDirectory = Dynamic();
         ContentDir::TearDown();
     }
     static Dynamic chart(Dynamic song, Dynamic stage) {
@@ -21,14 +23,38 @@ protected:
 TEST_F(StageDataTest, ChartStageSelectsTheNextLevel) {
     write("assets/stages/stage.json", R"({"directory": "week1", "defaultZoom": 0.9})");
     StageData::loadDirectory(chart("Whatever", "stage"));
-    EXPECT_EQ(StageData::forceNextDirectory, "week1");
+    EXPECT_EQ(StageData::forceNextDirectory.asString(), "week1");
     Dynamic target = newAnon();
     EXPECT_EQ(LoadingState::getNextState(target, false).asObject(), target.asObject());
     EXPECT_EQ(Paths::currentLevel.asString(), "week1");
-    EXPECT_EQ(StageData::forceNextDirectory, "");
+    EXPECT_TRUE(StageData::forceNextDirectory.isNull());
     EXPECT_TRUE(traced("source/LoadingState:162: Setting asset folder to week1"));
     LoadingState::getNextState(target, false);
     EXPECT_EQ(Paths::currentLevel.asString(), "shared");
+}
+
+TEST_F(StageDataTest, NextDirectoryIsNullUntilAChartNamesOne) {
+    const ClassInfo* cls = Classes::find("StageData");
+    EXPECT_TRUE(cls->getStatic("forceNextDirectory").isNull());
+    write("assets/stages/plain.json", R"({"defaultZoom": 0.9})");
+    write("assets/stages/week.json", R"({"directory": "week1"})");
+    struct Case {
+        const char* stage;
+        Dynamic directory;  // null: the stage file has no "directory"
+    };
+    for (const Case& c : {Case{"week", "week1"}, Case{"plain", nullptr}, Case{"nothere", ""}}) {
+        SCOPED_TRACE(c.stage);
+        StageData::loadDirectory(chart("Song", c.stage));
+        Dynamic now = cls->getStatic("forceNextDirectory");
+        EXPECT_EQ(now.isNull(), c.directory.isNull());
+        EXPECT_EQ(now.asString(), c.directory.asString());
+    }
+    // A stage file without a directory leads to "shared", and the hand-over
+    // leaves null behind.
+    StageData::loadDirectory(chart("Song", "plain"));
+    LoadingState::getNextState(newAnon(), false);
+    EXPECT_EQ(Paths::currentLevel.asString(), "shared");
+    EXPECT_TRUE(cls->getStatic("forceNextDirectory").isNull());
 }
 
 TEST_F(StageDataTest, FallbackBySongName) {
@@ -44,7 +70,7 @@ TEST_F(StageDataTest, FallbackBySongName) {
     for (const auto& c : cases) {
         StageData::forceNextDirectory = "x";
         StageData::loadDirectory(chart(c.song, c.stage));
-        EXPECT_EQ(StageData::forceNextDirectory, c.directory) << c.song.toString();
+        EXPECT_EQ(StageData::forceNextDirectory.asString(), c.directory) << c.song.toString();
     }
     EXPECT_EQ(StageData::stageForSong("thorns"), "schoolEvil");
     EXPECT_EQ(StageData::stageForSong("cocoa"), "mall");
@@ -73,7 +99,8 @@ TEST_F(StageDataTest, ModFilesFirstAndBadFilesReadAsNone) {
     }
     StageData::forceNextDirectory = "x";
     StageData::loadDirectory(chart(nullptr, "broken"));
-    EXPECT_EQ(StageData::forceNextDirectory, "");
+    EXPECT_TRUE(StageData::forceNextDirectory.isString());
+    EXPECT_EQ(StageData::forceNextDirectory.asString(), "");
 
     write("secret.json", R"({"directory": "escaped"})");
     traces.clear();

@@ -1,7 +1,8 @@
 // Framing of the shipped songs: with the camera on a singer (at the zoom the
-// song plays at), that singer is wholly on the screen, and so is the top of the
-// girlfriend's head whenever the camera aims at her. Singers also leave room
-// around them: neither fills more than 85% of the screen's height.
+// song plays at), that singer is wholly on the screen in every pose, and so is
+// the top of the girlfriend's head whenever the camera aims at her. Singers
+// also leave room around them: neither fills more than 85% of the screen's
+// height. What counts is what a frame draws, not the empty room around it.
 //
 // With JIVVIN_FRAMING_PICTURES set, each aim is also drawn to
 // build/framing-<song>-<aim>.png for review.
@@ -11,7 +12,9 @@
 #include "render/GLRenderer.h"
 
 #include "flixel/FlxCamera.h"
+#include "flixel/graphics/frames/FlxFramesCollection.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,11 +26,32 @@ struct Box {
     double left, top, right, bottom;
 };
 
-// Where a sprite's frame lands on the screen of a camera centred on `aim`
-// with the given zoom (the engine's draw rule: position less offset, scaled
-// about the origin, scrolled by its scroll factor, zoomed about the centre).
-Box onScreen(const FlxSprite& s, double aimX, double aimY, double zoom) {
-    double fw = s.frameWidth, fh = s.frameHeight;
+// The area a frame draws inside its untrimmed box, mirrored with the sprite.
+Box drawnArea(const FlxSprite& s, const FlxFrame& f) {
+    const double w = f.angle == FlxFrameAngle::ANGLE_0 ? f.frame->width : f.frame->height;
+    const double h = f.angle == FlxFrameAngle::ANGLE_0 ? f.frame->height : f.frame->width;
+    double left = f.offset->x;
+    if (s.flipX != f.flipX) left = f.sourceSize->x - (f.offset->x + w);
+    return {left, f.offset->y, left + w, f.offset->y + h};
+}
+
+// What every frame of the sprite's atlas draws, together.
+Box everyPose(const FlxSprite& s) {
+    Box all{1e9, 1e9, -1e9, -1e9};
+    if (!s.frames) return {0, 0, double(s.frameWidth), double(s.frameHeight)};
+    for (const Ref<FlxFrame>& f : s.frames->frames->items) {
+        Box b = drawnArea(s, *f);
+        all = {std::min(all.left, b.left), std::min(all.top, b.top), std::max(all.right, b.right),
+               std::max(all.bottom, b.bottom)};
+    }
+    return all;
+}
+
+// Where an area of a sprite's frame box lands on the screen of a camera
+// centred on `aim` with the given zoom (the engine's draw rule: position less
+// offset, scaled about the origin, scrolled by its scroll factor, zoomed about
+// the centre).
+Box onScreen(const FlxSprite& s, const Box& area, double aimX, double aimY, double zoom) {
     double left = s.x - s.offset->x + s.origin->x * (1 - s.scale->x);
     double top = s.y - s.offset->y + s.origin->y * (1 - s.scale->y);
     double scrollX = aimX - FlxG::width / 2.0, scrollY = aimY - FlxG::height / 2.0;
@@ -35,7 +59,13 @@ Box onScreen(const FlxSprite& s, double aimX, double aimY, double zoom) {
     top -= scrollY * s.scrollFactor->y;
     auto zx = [&](double v) { return FlxG::width / 2.0 + (v - FlxG::width / 2.0) * zoom; };
     auto zy = [&](double v) { return FlxG::height / 2.0 + (v - FlxG::height / 2.0) * zoom; };
-    return {zx(left), zy(top), zx(left + fw * s.scale->x), zy(top + fh * s.scale->y)};
+    return {zx(left + area.left * s.scale->x), zy(top + area.top * s.scale->y),
+            zx(left + area.right * s.scale->x), zy(top + area.bottom * s.scale->y)};
+}
+
+// The girlfriend as she stands now (her head, in the dance she is in).
+Box nowDrawn(const FlxSprite& s) {
+    return s.frame ? drawnArea(s, *s.frame) : Box{0, 0, double(s.frameWidth), double(s.frameHeight)};
 }
 
 std::string show(const Box& b) {
@@ -111,11 +141,11 @@ TEST_P(Framing, SingersAndTheGirlfriendStayOnScreen) {
         }
         const double x = ps->camFollow->x, y = ps->camFollow->y;
         SCOPED_TRACE(std::string(a.name) + " aim at zoom " + std::to_string(zoom));
-        Box singer = onScreen(*a.who, x, y, zoom);
+        Box singer = onScreen(*a.who, everyPose(*a.who), x, y, zoom);
         EXPECT_TRUE(inside(singer)) << a.who->curCharacter << " " << show(singer);
         EXPECT_LE(singer.bottom - singer.top, 0.85 * h) << a.who->curCharacter << " " << show(singer);
         if (ps->gf && ps->gf->visible) {
-            Box girl = onScreen(*ps->gf, x, y, zoom);
+            Box girl = onScreen(*ps->gf, nowDrawn(*ps->gf), x, y, zoom);
             if (a.who == ps->gf) {
                 EXPECT_TRUE(inside(girl)) << show(girl);
             }
@@ -124,8 +154,10 @@ TEST_P(Framing, SingersAndTheGirlfriendStayOnScreen) {
         if (std::getenv("JIVVIN_FRAMING_PICTURES")) {
             std::printf("FRAME %s %s zoom %.3f singer %s %s", song.c_str(), a.name, zoom,
                         a.who->curCharacter.c_str(), show(singer).c_str());
-            if (ps->gf && ps->gf->visible) std::printf(" gf %s", show(onScreen(*ps->gf, x, y, zoom)).c_str());
-            std::printf(" other %s\n", show(onScreen(a.who == ps->dad ? *ps->boyfriend : *ps->dad, x, y, zoom)).c_str());
+            if (ps->gf && ps->gf->visible)
+                std::printf(" gf %s", show(onScreen(*ps->gf, nowDrawn(*ps->gf), x, y, zoom)).c_str());
+            const FlxSprite& other = a.who == ps->dad ? *ps->boyfriend : *ps->dad;
+            std::printf(" other %s\n", show(onScreen(other, everyPose(other), x, y, zoom)).c_str());
         }
         picture(*ps, a.name, x, y, zoom);
     }

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -126,6 +127,13 @@ TEST(MainTest, ZoomFitsTheStage) {
         EXPECT_EQ(m->gameWidth, c.gameW);
         EXPECT_EQ(m->gameHeight, c.gameH);
     }
+}
+
+TEST(MainTest, MembersAreListedInDeclarationOrder) {
+    std::vector<std::string> names = Main::staticClass().instanceFieldNames();
+    names.resize(std::min<size_t>(names.size(), 7));
+    EXPECT_EQ(names, (std::vector<std::string>{"gameWidth", "gameHeight", "initialState", "zoom", "framerate",
+                                               "skipSplash", "startFullscreen"}));
 }
 
 TEST(MainTest, InitialStateIsWritableByNameWithScreenClassesOnly) {

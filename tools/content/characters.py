@@ -18,16 +18,20 @@ def _tint(c, t):
     return tuple(int(c[i] * 0.45 + t[i] * 0.55) for i in range(3)) + (c[3],)
 
 
-def figure(W, H, look, pose, scale=1.0):
+def figure(W, H, look, pose, scale=1.0, room=(0, 0)):
     """Draws one frame. look: colours and options; pose: lean/bob/arms/face.
-    A look with "pair" draws that second figure on the left half, sharing the pose."""
+    A look with "pair" draws that second figure on the left half, sharing the pose.
+    `room` (x, top): spare canvas on each side and above, left out of the layout: the figure,
+    its marks and sparkles sit where they would on the canvas without it."""
+    rx, ry = room
     if look.get("pair"):
-        lw = int(W * 0.58)
+        lw = int((W - 2 * rx) * 0.58)
         mine = dict(look)
         other = mine.pop("pair")
         img = canvas(W, H)
-        img.alpha_composite(figure(lw, H, other, dict(pose, arrow=None), scale), (0, 0))
-        img.alpha_composite(figure(lw, H, mine, pose, scale), (W - lw, 0))
+        img.alpha_composite(figure(lw + 2 * rx, H, other, dict(pose, arrow=None), scale, room),
+                            (0, 0))
+        img.alpha_composite(figure(lw + 2 * rx, H, mine, pose, scale, room), (W - lw - 2 * rx, 0))
         return img
     img = canvas(W, H)
     d = ImageDraw.Draw(img)
@@ -170,13 +174,13 @@ def figure(W, H, look, pose, scale=1.0):
         colors = ["#C24B99", "#00FFFF", "#12FA05", "#F9393F"]
         ax = {0: bx - body_w * 0.95, 1: bx, 2: bx, 3: bx + body_w * 0.95}[lane]
         ay = {0: sh_y, 1: hip_y + 10 * s, 2: hy - head_r * 1.5, 3: sh_y}[lane]
-        ax = min(max(ax, 26 * s), W - 26 * s)
-        ay = min(max(ay, 26 * s), H - 26 * s)
+        ax = min(max(ax, rx + 26 * s), W - rx - 26 * s)
+        ay = min(max(ay, ry + 26 * s), H - 26 * s)
         col = colors[lane] if t is None else _tint(colors[lane], t)
         draw_arrow(d, ax, ay, 44 * s, lane, col, width=max(2, int(4 * s)))
     if pose.get("fx") == "sparkle":
         for (qx, qy) in ((0.15, 0.18), (0.85, 0.2), (0.5, 0.06)):
-            X, Y, r = W * qx, H * qy, 12 * s
+            X, Y, r = rx + (W - 2 * rx) * qx, ry + (H - ry) * qy, 12 * s
             d.polygon([(X, Y - r), (X + r * 0.3, Y - r * 0.3), (X + r, Y), (X + r * 0.3, Y + r * 0.3),
                        (X, Y + r), (X - r * 0.3, Y + r * 0.3), (X - r, Y), (X - r * 0.3, Y - r * 0.3)],
                       fill=rgba("#FFE14D"), outline=o)
@@ -188,6 +192,46 @@ def figure(W, H, look, pose, scale=1.0):
         a = img.getchannel("A").point(lambda v: int(v * pose["alpha"]))
         img.putalpha(a)
     return img
+
+
+def fitting_pad(W, H, look, poses, draw_scale, margin=4):
+    """Room to add around a W x H frame so that no pose is cut at the sides or the top:
+    (P, T), P on the left and the right, T on the top and the bottom, so the frame's middle
+    stays on the same point of the figure. Nothing is added to a figure that already fits."""
+    M = int(max(W, H))
+    left = right = top = 0
+    for p in poses:
+        big = figure(W + 2 * M, H + M, look, p, draw_scale, room=(M, M))
+        box = big.getchannel("A").point(lambda v: 255 if v > 40 else 0).getbbox()
+        if not box:
+            continue
+        left = max(left, M - box[0])
+        right = max(right, box[2] - (M + W))
+        top = max(top, M - box[1])
+    side = max(left, right)
+    return (side + margin if side > 0 else 0), (top + margin if top > 0 else 0)
+
+
+def padded(W, H, look, pose, draw_scale, pad):
+    """One frame drawn with `pad` of room around it (see fitting_pad)."""
+    P, T = pad
+    if not P and not T:
+        return figure(W, H, look, pose, draw_scale)
+    img = canvas(W + 2 * P, H + 2 * T)
+    img.alpha_composite(figure(W + 2 * P, H + T, look, pose, draw_scale, room=(P, T)), (0, 0))
+    return img
+
+
+def padded_placement(position, camera, pad, scale, player):
+    """Position and camera point that keep a padded figure where the unpadded one stood.
+    A character is drawn scaled about the middle of its frame, which the padding keeps on the
+    figure, so the position moves by the padding; its box (and the camera's midpoint) grows
+    from the top left corner, so the camera point takes back pad x (scale - 1)."""
+    P, T = pad
+    pos = [position[0] - P, position[1] - T]
+    dx, dy = P * (scale - 1), T * (scale - 1)
+    cam = [camera[0] + (dx if player else -dx), camera[1] - dy]
+    return pos, [int(round(v)) for v in cam]
 
 
 MISS_TINT = (70, 60, 160)
@@ -219,12 +263,10 @@ def build_character(out_dir, name, image, look, size, anims_extra=(), scale=1.0,
     W, H = size
     atlas = Atlas()
     anims = []
+    queued = []  # (prefix name, poses), drawn once the room every pose needs is known
 
     def add(game, prefix_name, poses, fps=24, loop=False, indices=None):
-        frames = [figure(W, H, look, p, draw_scale) for p in poses]
-        if pixel:
-            frames = [pixelate(f) for f in frames]
-        atlas.add(prefix_name, frames, trim=True)
+        queued.append((prefix_name, poses))
         a = {"anim": game, "name": prefix_name, "fps": fps, "loop": loop, "indices": indices or [],
              "offsets": [0, 0]}
         anims.append(a)
@@ -283,6 +325,13 @@ def build_character(out_dir, name, image, look, size, anims_extra=(), scale=1.0,
                                                           "arms": (-90 - 10 * k, 90 + 10 * k),
                                                           "mouth": "o", "eyes": "wide"}
                                                          for k in range(4)])
+    pad = fitting_pad(W, H, look, [p for _, poses in queued for p in poses], draw_scale)
+    for prefix_name, poses in queued:
+        frames = [padded(W, H, look, p, draw_scale, pad) for p in poses]
+        if pixel:
+            frames = [pixelate(f) for f in frames]
+        atlas.add(prefix_name, frames, trim=True)
+    position, camera = padded_placement(position, camera, pad, scale, flip_x)
     if write_atlas:
         atlas.write("%s/images/%s.png" % (out_dir, image))
     data = {
@@ -306,12 +355,10 @@ def death_character(out_dir, name, image, look, size, prefix, draw_scale=1.0, sc
     W, H = size
     atlas = Atlas()
     anims = []
+    queued = []
 
     def add(game, pname, poses, loop=False):
-        frames = [figure(W, H, look, p, draw_scale) for p in poses]
-        if pixel:
-            frames = [pixelate(f) for f in frames]
-        atlas.add(pname, frames, trim=True)
+        queued.append((pname, poses))
         anims.append({"anim": game, "name": pname, "fps": 24, "loop": loop, "indices": [],
                       "offsets": [0, 0]})
 
@@ -328,17 +375,33 @@ def death_character(out_dir, name, image, look, size, prefix, draw_scale=1.0, sc
                                                    "lean": (-21, 21), "bob": 28, "arms": (-150, 150),
                                                    "fx": "sparkle", "alpha": a}
                                                   for a in (1.0, 1.0, 0.9, 0.7, 0.5)])
+    pad = fitting_pad(W, H, look, [p for _, poses in queued for p in poses], draw_scale)
+    for pname, poses in queued:
+        frames = [padded(W, H, look, p, draw_scale, pad) for p in poses]
+        if pixel:
+            frames = [pixelate(f) for f in frames]
+        atlas.add(pname, frames, trim=True)
+    position, camera = padded_placement(position, (0, 0), pad, scale, flip_x)
     atlas.write("%s/images/%s.png" % (out_dir, image))
     write_json("%s/characters/%s.json" % (out_dir, name), {
         "animations": anims, "no_antialiasing": bool(pixel), "image": image,
         "position": list(position), "healthicon": icon, "flip_x": flip_x,
-        "healthbar_colors": list(colors), "camera_position": [0, 0], "sing_duration": 4,
+        "healthbar_colors": list(colors), "camera_position": list(camera), "sing_duration": 4,
         "scale": scale})
 
 
+_BUST_TOP = {}
+
+
 def bust(W, look, pose):
-    """A dialogue portrait frame: head and shoulders of the figure at twice its size, W x 330."""
-    return figure(W, 1000, look, pose, 2.0).crop((0, 330, W, 660))
+    """A dialogue portrait frame: head and shoulders of the figure at twice its size, W x 330.
+    A tall head (a cap, hair) starts the frame higher, so its top is never cut."""
+    key = (W, json.dumps(look, sort_keys=True))
+    if key not in _BUST_TOP:
+        box = figure(W, 1000, look, {}, 2.0).getchannel("A").getbbox()
+        _BUST_TOP[key] = min(330, box[1] - 8) if box else 330
+    top = _BUST_TOP[key]
+    return figure(W, 1000, look, pose, 2.0).crop((0, top, W, top + 330))
 
 
 def pixelate(img):

@@ -49,16 +49,15 @@ def make_hud():
 
 def make_icons():
     d = IMG + "/icons"
-    hud.icon(d + "/icon-bf.png", BF["body"], hair=BF["cap"], label="BF")
-    hud.icon(d + "/icon-bf-old.png", "#8FB8DE", hair="#5A6B7C", label="OLD")
-    hud.icon(d + "/icon-bf-pixel.png", BF["body"], hair=BF["cap"], label="BF", pixel=True)
-    hud.icon(d + "/icon-gf.png", GF["body"], hair=GF["hair"], label="GF")
-    hud.icon(d + "/icon-gf-pixel.png", GF["body"], hair=GF["hair"], label="GF", pixel=True)
-    hud.icon(d + "/icon-dad.png", DAD["body"], kind="square", hair=DAD["hair"], label="DAD")
-    hud.icon(d + "/icon-pico.png", "#F6AD55", hair="#7B341E", label="PICO")
-    hud.icon(d + "/icon-bf-grumb.png", GRUMB["body"], kind="square", hair=GRUMB["hair"],
-             label="GRUMB")
-    hud.icon(d + "/icon-face.png", "#A0AEC0", label="?")
+    hud.icon(d + "/icon-bf.png", BF["body"], hair=BF["cap"])
+    hud.icon(d + "/icon-bf-old.png", "#8FB8DE", hair="#5A6B7C")
+    hud.icon(d + "/icon-bf-pixel.png", BF["body"], hair=BF["cap"], pixel=True)
+    hud.icon(d + "/icon-gf.png", GF["body"], hair=GF["hair"])
+    hud.icon(d + "/icon-gf-pixel.png", GF["body"], hair=GF["hair"], pixel=True)
+    hud.icon(d + "/icon-dad.png", DAD["body"], kind="square", hair=DAD["hair"])
+    hud.icon(d + "/icon-pico.png", "#F6AD55", hair="#7B341E")
+    hud.icon(d + "/icon-bf-grumb.png", GRUMB["body"], kind="square", hair=GRUMB["hair"])
+    hud.icon(d + "/icon-face.png", "#A0AEC0")
     weeks.make_icons(IMG)
 
 

@@ -259,11 +259,13 @@ def face(d, cx, cy, r, fill, losing=False, kind="round", hair=None, label=None):
                     outline="#000000", stroke=3)
 
 
-def icon(path, fill, kind="round", hair=None, label=None, pixel=False):
+def icon(path, fill, kind="round", hair=None, pixel=False):
+    """A health icon: no lettering, since the player's icon is drawn mirrored and the bottom of
+    the icon sits over the score line."""
     img = canvas(300, 150)
     d = ImageDraw.Draw(img)
-    face(d, 75, 72, 60, fill, False, kind, hair, label)
-    face(d, 225, 72, 60, shade(fill, 0.75), True, kind, hair, label)
+    face(d, 75, 72, 60, fill, False, kind, hair)
+    face(d, 225, 72, 60, shade(fill, 0.75), True, kind, hair)
     if pixel:
         img = img.resize((50, 25), resample=0).resize((300, 150), resample=0)
     save_png(img, path)

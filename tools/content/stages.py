@@ -525,7 +525,8 @@ def stage_grumb(I):
     save_png(fs, S + "/frontShrubbery.png")
     who = sky(2400, 1300, "#1A1A2E", "#6B46C1", seed=20, stars=80)
     d = ImageDraw.Draw(who)
-    text_center(d, (1200, 500), "WHO'S THE BEST?", 150, fill="#FFE14D", outline="#000000", stroke=10)
+    # about a screen wide at the stage's zoom, so the camera shows the whole line
+    text_center(d, (1200, 460), "WHO'S THE BEST?", 96, fill="#FFE14D", outline="#000000", stroke=8)
     d.rectangle((0, 1050, 2400, 1300), fill=rgba("#2D1B69"))
     save_png(who, I + "/stages/stageWho/who.png")
 

@@ -302,13 +302,22 @@ def menu_characters(images, looks):
             f.write(json.dumps(data, indent="\t") + "\n")
 
 
+# The play state shows the card at 0.55 about its middle, stopped with its left 423 px past the
+# screen's left edge: a tab that comes in from the edge, lettered in the part that shows.
+CARD_SHOWN = 423
+
+
 def song_card(path, title, color):
     img = canvas(900, 160)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle((4, 4, 895, 155), radius=30, fill=rgba(color, 230), outline=rgba("#1A1A2E"),
-                        width=8)
-    text_center(d, (450, 58), title.upper(), 60, fill="#FFFFFF", outline="#1A1A2E", stroke=6)
-    text_center(d, (450, 122), "original song", 30, fill="#1A1A2E", outline="#FFFFFF", stroke=2)
+    d.rounded_rectangle((-60, 4, 895, 155), radius=30, fill=rgba(color, 230),
+                        outline=rgba("#1A1A2E"), width=8)
+    cx, room = (CARD_SHOWN + 895) // 2, 895 - CARD_SHOWN - 40
+    size = 60
+    while size > 24 and font(size).getbbox(title.upper(), stroke_width=6)[2] > room:
+        size -= 2
+    text_center(d, (cx, 58), title.upper(), size, fill="#FFFFFF", outline="#1A1A2E", stroke=6)
+    text_center(d, (cx, 122), "original song", 30, fill="#1A1A2E", outline="#FFFFFF", stroke=2)
     save_png(img, path)
 
 
@@ -376,6 +385,13 @@ def speech_bubble(images):
         d = ImageDraw.Draw(img)
         bw, bh = w * grow, h * grow
         x0, y0 = (1240 - bw) / 2, 60 + (h - bh) / 2
+        # The tail points up at the speaker: the bubble as drawn serves a speaker on the right
+        # (one on the left gets it mirrored), the middle one a speaker in the centre. It is
+        # drawn outlined first, then the bubble, then its fill again over the bubble's edge.
+        tx = 620 + ((0 if center else 300) * grow)
+        lean = 0 if center else 10
+        tail = [(tx - 40 * grow, y0 + 14), (tx + 40 * grow, y0 + 14), (tx + lean, y0 - 60 * grow)]
+        d.polygon(tail, fill=rgba("#FFFFFF"), outline=rgba("#000000"), width=8)
         if angry:
             pts = []
             for k in range(28):
@@ -386,9 +402,9 @@ def speech_bubble(images):
         else:
             d.rounded_rectangle((x0, y0, x0 + bw, y0 + bh), radius=60, fill=rgba("#FFFFFF"),
                                 outline=rgba("#000000"), width=8)
-        tx = 620 if center else 320
-        d.polygon([(tx - 40, 50 + (h - bh) / 2 + 2), (tx + 40, 50 + (h - bh) / 2 + 2),
-                   (tx - 10, 0)], fill=rgba("#FFFFFF"), outline=rgba("#000000"))
+        inner = [(tx - 34 * grow, y0 + 16), (tx + 34 * grow, y0 + 16),
+                 (tx + lean, y0 - 60 * grow + 12)]
+        d.polygon(inner, fill=rgba("#FFFFFF"))
         return img
     a = Atlas()
     a.add("speech bubble normal", [bubble(1160, 300)] * 2)

@@ -97,18 +97,15 @@ def make_characters(A):
 
 def make_icons(I):
     d = I + "/icons"
-    hud.icon(d + "/icon-spooky.png", PUMPKIN["body"], hair=PUMPKIN["hair"], label="BOO")
-    hud.icon(d + "/icon-monster.png", MONSTER["body"], kind="square", hair=MONSTER["hair"],
-             label="GRRR")
-    hud.icon(d + "/icon-mom.png", MOM["body"], hair=MOM["hair"], label="MOM")
-    hud.icon(d + "/icon-parents.png", DAD_X["body"], kind="square", hair=MOM["hair"],
-             label="FOLKS")
-    hud.icon(d + "/icon-senpai-pixel.png", SENPAI["body"], hair=SENPAI["hair"], label="SNP",
+    hud.icon(d + "/icon-spooky.png", PUMPKIN["body"], hair=PUMPKIN["hair"])
+    hud.icon(d + "/icon-monster.png", MONSTER["body"], kind="square", hair=MONSTER["hair"])
+    hud.icon(d + "/icon-mom.png", MOM["body"], hair=MOM["hair"])
+    hud.icon(d + "/icon-parents.png", DAD_X["body"], kind="square", hair=MOM["hair"])
+    hud.icon(d + "/icon-senpai-pixel.png", SENPAI["body"], hair=SENPAI["hair"],
              pixel=True)
     hud.icon(d + "/icon-spirit-pixel.png", SPIRIT["skin"], kind="square", hair=SPIRIT["hair"],
-             label="???", pixel=True)
-    hud.icon(d + "/icon-tankman.png", TANKMAN["body"], kind="square", hair=TANKMAN["cap"],
-             label="TANK")
+             pixel=True)
+    hud.icon(d + "/icon-tankman.png", TANKMAN["body"], kind="square", hair=TANKMAN["cap"])
 
 
 # ---------------------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 
 REFLECT_CLASS(FlxGroup, FlxBasic, "flixel.group.FlxTypedGroup") {
     Classes::alias("flixel.group.FlxGroup", c.info());
-    c.field("members", &FlxGroup::members);
+    c.requiredField("members", &FlxGroup::members);
     c.getter("length", &FlxGroup::get_length);
     c.field("maxSize", &FlxGroup::maxSize);
     c.method("add", &FlxGroup::add);

@@ -2,6 +2,7 @@
 
 #include "core/Reflect.h"
 #include "flixel/text/FontCache.h"
+#include "openfl/display/BitmapData.h"
 
 #include <algorithm>
 #include <cctype>
@@ -171,8 +172,12 @@ void FlxText::relayout() {
     layout_ = fonts::layout(style_, chars, wordWrap ? inner : 0);
     textWidth_ = layout_.textWidth;
     textHeight_ = layout_.textHeight();
-    int w = std::max(1, fieldWidth > 0 ? static_cast<int>(std::ceil(fieldWidth)) : static_cast<int>(std::ceil(layout_.textWidth)) + 4);
-    int h = std::max(1, layout_.textHeight() + 4);
+    // The box's picture is at most BitmapData::MAX_SIZE a side; a wider field
+    // or a longer text is cut there instead of taking gigabytes.
+    const double side = openfl::BitmapData::MAX_SIZE;
+    int w = std::max(1, fieldWidth > 0 ? static_cast<int>(std::ceil(std::min(fieldWidth, side)))
+                                       : static_cast<int>(std::ceil(std::min(layout_.textWidth, side - 4))) + 4);
+    int h = std::clamp(layout_.textHeight() + 4, 1, openfl::BitmapData::MAX_SIZE);
     pending_ = true;
     if (ownsGraphic() && graphic->bitmap->width == w && graphic->bitmap->height == h) return;
     // A new box size: a new graphic now, so the geometry reads right at once.

@@ -41,12 +41,12 @@ Dynamic SpriteAnimationLibrary::STD_MATRIX3D_DATA = identityMatrix3D();
 
 REFLECT_CLASS(SpriteAnimationLibrary, Object, "animateatlas.displayobject.SpriteAnimationLibrary") {
     c.field("frameRate", &SpriteAnimationLibrary::frameRate);
-    c.field("smoothing", &SpriteAnimationLibrary::smoothing);
     c.field("_atlas", &SpriteAnimationLibrary::_atlas);
     c.field("_symbolData", &SpriteAnimationLibrary::_symbolData);
     c.field("_symbolPool", &SpriteAnimationLibrary::_symbolPool);
     c.field("_defaultSymbolName", &SpriteAnimationLibrary::_defaultSymbolName);
     c.field("_texture", &SpriteAnimationLibrary::_texture);
+    c.field("smoothing", &SpriteAnimationLibrary::smoothing);
     c.method("createAnimation", [](SpriteAnimationLibrary& l, bool noAa, const Dynamic& symbol) {
         return l.createAnimation(noAa, symbol.isNull() ? std::string() : symbol.asString());
     });

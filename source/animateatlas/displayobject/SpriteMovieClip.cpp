@@ -8,6 +8,7 @@ namespace animateatlas {
 REFLECT_CLASS(SpriteMovieClip, openfl::Sprite, "animateatlas.displayobject.SpriteMovieClip") {
     c.field("symbol", &SpriteMovieClip::symbol);
     c.field("frameElapsed", &SpriteMovieClip::frameElapsed);
+    c.getter("_framerate", [](SpriteMovieClip& m) { return m._framerate ? Dynamic(*m._framerate) : Dynamic(); });
     c.computed("framerate", &SpriteMovieClip::get_framerate, &SpriteMovieClip::set_framerate);
     c.computed("currentLabel", &SpriteMovieClip::get_currentLabel, &SpriteMovieClip::set_currentLabel);
     c.computed("currentFrame", &SpriteMovieClip::get_currentFrame, &SpriteMovieClip::set_currentFrame);

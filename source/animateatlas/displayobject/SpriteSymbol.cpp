@@ -11,7 +11,7 @@
 
 namespace animateatlas {
 
-openfl::Matrix SpriteSymbol::sMatrix;
+Ref<openfl::Matrix> SpriteSymbol::sMatrix = make<openfl::Matrix>();
 
 namespace {
 
@@ -41,6 +41,7 @@ REFLECT_CLASS(SpriteSymbol, openfl::Sprite, "animateatlas.displayobject.SpriteSy
     c.getter("numLayers", &SpriteSymbol::get_numLayers);
     c.getter("numFrames", &SpriteSymbol::get_numFrames);
     c.field("_data", &SpriteSymbol::_data);
+    c.getter("_library", [](SpriteSymbol& s) { return Ref<SpriteAnimationLibrary>(s._library); });
     c.field("_symbolName", &SpriteSymbol::_symbolName);
     c.field("_type", &SpriteSymbol::_type);
     c.field("_loopMode", &SpriteSymbol::_loopMode);
@@ -50,10 +51,12 @@ REFLECT_CLASS(SpriteSymbol, openfl::Sprite, "animateatlas.displayobject.SpriteSy
     c.field("_numFrames", &SpriteSymbol::_numFrames);
     c.field("_numLayers", &SpriteSymbol::_numLayers);
     c.field("_frameLabels", &SpriteSymbol::_frameLabels);
+    c.field("_colorTransform", &SpriteSymbol::_colorTransform);
     c.field("_layers", &SpriteSymbol::_layers);
     c.field("_texture", &SpriteSymbol::_texture);
     c.field("_tempRect", &SpriteSymbol::_tempRect);
     c.field("_zeroPoint", &SpriteSymbol::_zeroPoint);
+    c.field("filterHelper", &SpriteSymbol::filterHelper);
     c.field("smoothing", &SpriteSymbol::smoothing);
     c.method("reset", &SpriteSymbol::reset);
     c.method("update", &SpriteSymbol::update);
@@ -74,7 +77,13 @@ REFLECT_CLASS(SpriteSymbol, openfl::Sprite, "animateatlas.displayobject.SpriteSy
     c.method("setBitmap", &SpriteSymbol::setBitmap);
     c.method("setLoop", &SpriteSymbol::setLoop);
     c.method("setType", &SpriteSymbol::setType);
+    c.method("createLayers", &SpriteSymbol::createLayers);
     c.method("getNumFrames", &SpriteSymbol::getNumFrames);
+    c.method("_getFrameLabels", &SpriteSymbol::_getFrameLabels);
+    c.method("sortLabels", [](SpriteSymbol&, const Ref<openfl::FrameLabel>& a, const Ref<openfl::FrameLabel>& b) {
+        return SpriteSymbol::sortLabels(a, b);
+    });
+    c.staticField("sMatrix", &SpriteSymbol::sMatrix);
     c.method("set_type", [](SpriteSymbol& s, const std::string& v) { s.set_type(v); return v; });
     c.method("set_loopMode", [](SpriteSymbol& s, const std::string& v) { s.set_loopMode(v); return v; });
 }
@@ -229,8 +238,8 @@ void SpriteSymbol::set_loopMode(const std::string& value) {
 }
 
 void SpriteSymbol::reset() {
-    sMatrix.identity();
-    setMatrix(sMatrix);
+    sMatrix->identity();
+    setMatrix(*sMatrix);
     set_alpha(1);
     _currentFrame = 0;
     _composedFrame = -1;
@@ -304,16 +313,15 @@ void SpriteSymbol::updateLayer(int layerIndex) {
 }
 
 void SpriteSymbol::setTransformationMatrix(const Dynamic& data) {
-    sMatrix.a = data.get("m00").asFloat();
-    sMatrix.b = data.get("m01").asFloat();
-    sMatrix.c = data.get("m10").asFloat();
-    sMatrix.d = data.get("m11").asFloat();
-    sMatrix.tx = data.get("m30").asFloat();
-    sMatrix.ty = data.get("m31").asFloat();
+    openfl::Matrix& s = *sMatrix;
+    s.a = data.get("m00").asFloat();
+    s.b = data.get("m01").asFloat();
+    s.c = data.get("m10").asFloat();
+    s.d = data.get("m11").asFloat();
+    s.tx = data.get("m30").asFloat();
+    s.ty = data.get("m31").asFloat();
     const openfl::Matrix& m = matrix();
-    if (m.a != sMatrix.a || m.b != sMatrix.b || m.c != sMatrix.c || m.d != sMatrix.d || m.tx != sMatrix.tx ||
-        m.ty != sMatrix.ty)
-        setMatrix(sMatrix);
+    if (m.a != s.a || m.b != s.b || m.c != s.c || m.d != s.d || m.tx != s.tx || m.ty != s.ty) setMatrix(s);
 }
 
 void SpriteSymbol::setColor(const Dynamic& data) {

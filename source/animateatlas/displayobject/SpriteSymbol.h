@@ -13,6 +13,8 @@
 #include "openfl/display/Bitmap.h"
 #include "openfl/display/FrameLabel.h"
 #include "openfl/display/Sprite.h"
+#include "openfl/geom/ColorTransform.h"
+#include "openfl/geom/Matrix.h"
 #include "openfl/geom/Point.h"
 #include "openfl/geom/Rectangle.h"
 
@@ -26,7 +28,7 @@ class SpriteSymbol : public openfl::Sprite {
     REFLECT_CLASS_DECL(SpriteSymbol)
 public:
     static constexpr int MAX_DEPTH = 32;
-    static openfl::Matrix sMatrix;
+    static Ref<openfl::Matrix> sMatrix;
 
     SpriteSymbol(const Dynamic& data, SpriteAnimationLibrary* library, const Ref<openfl::BitmapData>& texture);
 
@@ -41,12 +43,14 @@ public:
     int _numFrames = 1;
     int _numLayers = 0;
     Array<Ref<openfl::FrameLabel>> _frameLabels;
+    Ref<openfl::ColorTransform> _colorTransform;  // declared, never used
     // One container per layer; a single null entry stands for the symbol
     // itself when it has fewer than 2 layers (getLayer gives the symbol).
     Array<Ref<openfl::Sprite>> _layers;
     Ref<openfl::BitmapData> _texture;
     Ref<openfl::Rectangle> _tempRect = make<openfl::Rectangle>(0, 0, 0, 0);
     Ref<openfl::Point> _zeroPoint = make<openfl::Point>(0, 0);
+    Ref<openfl::BitmapData> filterHelper;  // declared, never used
     bool smoothing = true;
 
     void reset();

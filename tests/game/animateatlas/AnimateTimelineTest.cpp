@@ -1,7 +1,10 @@
+#include "animateatlas/AtlasFrameMaker.h"
 #include "animateatlas/_HelperEnums/LoopMode.h"
 #include "animateatlas/_HelperEnums/SymbolType.h"
 #include "animateatlas/displayobject/SpriteAnimationLibrary.h"
 #include "animateatlas/displayobject/SpriteMovieClip.h"
+#include "animateatlas/displayobject/SpriteSymbol.h"
+#include "core/ClassInfo.h"
 #include "haxe/Json.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +259,46 @@ TEST(AnimateSymbol, SelfNestingStopsInsteadOfOverflowing) {
     auto clip = lib->createAnimation();
     clip->set_currentFrame(0);
     EXPECT_EQ(clip->get_numFrames(), 1);
+}
+
+// The members of each class in declaration order (the first names of its own
+// by-name listing) and the operations scripts can reach.
+TEST(AnimateClasses, MembersInDeclarationOrderAndReachableByName) {
+    auto lib = library(animationText("[" + layer("x", key(0, 2, "", "one")) + "]"));
+    auto starts = [](const ClassInfo& cls, const std::vector<std::string>& names) {
+        std::vector<std::string> all = cls.instanceFieldNames();
+        all.resize(std::min(all.size(), names.size()));
+        return all == names;
+    };
+    EXPECT_TRUE(starts(SpriteAnimationLibrary::staticClass(), {"frameRate", "_atlas", "_symbolData", "_symbolPool",
+                                                               "_defaultSymbolName", "_texture", "smoothing"}));
+    EXPECT_TRUE(starts(SpriteSymbol::staticClass(),
+                       {"currentLabel", "currentFrame", "type", "loopMode", "symbolName", "numLayers", "numFrames",
+                        "_data", "_library", "_symbolName", "_type", "_loopMode", "_currentFrame", "_composedFrame",
+                        "_bitmap", "_numFrames", "_numLayers", "_frameLabels", "_colorTransform", "_layers",
+                        "_texture", "_tempRect", "_zeroPoint", "filterHelper", "smoothing"}));
+
+    auto clip = lib->createAnimation();
+    Dynamic symbol(clip->symbol);
+    EXPECT_EQ(symbol.get("_library").asObject(), lib.get());
+    EXPECT_TRUE(symbol.get("_colorTransform").isNull());
+    EXPECT_TRUE(symbol.get("filterHelper").isNull());
+    for (const char* name : {"createLayers", "getNumFrames", "_getFrameLabels", "sortLabels"})
+        EXPECT_TRUE(symbol.get(name).isFunction()) << name;
+    EXPECT_EQ(symbol.get("_getFrameLabels")({}).length(), 1);
+    EXPECT_EQ(errorOf([&] { symbol.get("createLayers")({}); }), "You must not call this twice");
+    EXPECT_TRUE(SpriteSymbol::staticClass().hasStatic("sMatrix"));
+
+    Dynamic byName(clip);
+    EXPECT_TRUE(byName.get("_framerate").isNull());
+    clip->set_framerate(12);
+    EXPECT_DOUBLE_EQ(byName.get("_framerate").asFloat(), 12);
+
+    const ClassInfo* maker = Classes::find("animateatlas.AtlasFrameMaker");
+    ASSERT_TRUE(maker);
+    Dynamic frames = maker->getStatic("getFramesArray")({byName, "one"});
+    ASSERT_EQ(frames.length(), 2);
+    EXPECT_EQ(frames.at(1).get("name").asString(), "one1");
 }
 
 TEST(AnimateEnums, ValidValues) {

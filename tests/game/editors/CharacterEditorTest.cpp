@@ -53,7 +53,9 @@ protected:
 };
 
 TEST_F(CharacterEditorTest, TheWidgetsAndThePreviewComeFromTheCharacterFile) {
-    const double shippedScale = Json::parse(read("assets/characters/dad.json")).get("scale").asFloat();
+    Dynamic shipped = Json::parse(read("assets/characters/dad.json"));
+    const double shippedScale = shipped.get("scale").asFloat();
+    const double shippedX = shipped.get("position").at(0).asFloat();
     openOn("dad");
     EXPECT_EQ(Dynamic(editor).get("char").as<Character>(), ch().get());
     EXPECT_EQ(editor->daAnim, "dad");
@@ -70,7 +72,7 @@ TEST_F(CharacterEditorTest, TheWidgetsAndThePreviewComeFromTheCharacterFile) {
     EXPECT_FALSE(playerBox()->checked);
     EXPECT_EQ(editor->textAnim->text, "idle");
     EXPECT_EQ(playing(), "idle");
-    EXPECT_DOUBLE_EQ(ch()->x, 0 + 300 + 100);
+    EXPECT_DOUBLE_EQ(ch()->x, shippedX + 300 + 100);
     EXPECT_EQ(editor->dumbTexts->get_length(), ch()->animOffsets->size());
     EXPECT_EQ(editor->dumbTexts->memberAt(0)->text, "idle: [0,0]");
     EXPECT_EQ(listLabels(editor->animationDropDown),
@@ -350,6 +352,7 @@ TEST_F(CharacterEditorTest, ACharacterEditedAndSavedIsWhatTheGameReads) {
     // The shipped file's scale and position, which the steppers below move.
     Dynamic shipped = Json::parse(read("assets/characters/dad.json"));
     const double scale0 = shipped.get("scale").asFloat();
+    const int x0 = shipped.get("position").at(0).asInt();
     const int y0 = shipped.get("position").at(1).asInt();
     openOn("dad");
     // Widgets: scale, position, sing time, icon, colour; an animation; keys: offsets.
@@ -394,7 +397,7 @@ TEST_F(CharacterEditorTest, ACharacterEditedAndSavedIsWhatTheGameReads) {
     auto dad = make<Character>(0, 0, "dad", false);
     EXPECT_EQ(dad->loadedFile, "mods/characters/dad.json");
     EXPECT_NEAR(dad->jsonScale, scale0 + 0.1, 1e-9);
-    EXPECT_EQ(editorrules::listText(Dynamic(dad->positionArray)), "[10," + std::to_string(y0) + "]");
+    EXPECT_EQ(editorrules::listText(Dynamic(dad->positionArray)), "[" + std::to_string(x0 + 10) + "," + std::to_string(y0) + "]");
     EXPECT_EQ(editorrules::listText(Dynamic(dad->cameraPosition)), "[0,-10]");
     EXPECT_NEAR(dad->singDuration, 6.0, 1e-9);
     EXPECT_EQ(dad->healthIcon, "pico");

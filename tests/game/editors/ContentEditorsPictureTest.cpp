@@ -4,6 +4,7 @@
 #include "ContentEditorFixture.h"
 
 #include "editors/CharacterEditorState.h"
+#include "editors/DialogueCharacterEditorState.h"
 #include "editors/DialogueEditorState.h"
 #include "editors/MasterEditorMenu.h"
 #include "editors/MenuCharacterEditorState.h"
@@ -125,6 +126,17 @@ TEST_F(EditorPictureTest, TheDialogueEditor) {
     EXPECT_GT(colours(*p), 50u);
     EXPECT_GT(count(*p, 0x808080, 0, 0, 400, 300), 20000);  // the grey ground
     EXPECT_GT(count(*p, 0xFFFFFF, 60, 380, 1220, 700), 20000);  // the bubble
+}
+
+TEST_F(EditorPictureTest, TheDialoguePortraitEditor) {
+    auto p = picture<DialogueCharacterEditorState>("dialogue-portrait");
+    ASSERT_TRUE(p);
+    EXPECT_GT(colours(*p), 50u);
+    EXPECT_GT(count(*p, 0x808080, 0, 0, 400, 300), 20000);  // the grey ground
+    EXPECT_GT(count(*p, 0xFFFFFF, 60, 380, 880, 700), 20000);  // the bubble
+    // The portrait stands right, above the bubble; the left side is bare ground.
+    EXPECT_LT(count(*p, 0x808080, 1010, 220, 1180, 420), 170 * 200 / 2);
+    EXPECT_GT(count(*p, 0x808080, 20, 220, 190, 420), 170 * 200 * 9 / 10);
 }
 
 }  // namespace

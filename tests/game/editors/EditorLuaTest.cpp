@@ -124,6 +124,28 @@ function removeNext() removeFromGroup('notes', 0) end
     EXPECT_FALSE(second->alive);
 }
 
+TEST_F(EditorLuaTest, AScriptCannotEmptyTheMembersTheTestPlayRunsOn) {
+    Ref<EditorPlayState> p = begin(chartWith({newDynArray({1000.0, 0, 0.0})}));
+    ASSERT_TRUE(p);
+    Dynamic d(p);
+    traces.clear();
+    for (const char* m : {"notes", "unspawnNotes", "strumLineNotes", "playerStrums", "opponentStrums", "comboGroup",
+                          "grpNoteSplashes", "keysArray", "vocals", "strumLine", "scoreTxt", "sectionTxt"}) {
+        Dynamic before = d.get(m);
+        host(std::string("function onCreate() setProperty('") + m + "', nil) setProperty('" + m + "', 3) end");
+        EXPECT_EQ(d.get(m), before) << m;
+    }
+    EXPECT_TRUE(traced("The test play keeps its member \"notes\""));
+    // Plain values still take what they are given.
+    host("function onCreate() setProperty('songMisses', nil) setProperty('strumLine.x', nil) end");
+    EXPECT_EQ(p->songMisses, 0);
+    EXPECT_EQ(p->strumLine->x, 0);
+    runTo(1000);
+    tap(0);
+    EXPECT_EQ(p->songHits, 1);
+    EXPECT_EQ(p->scoreTxt->text, "Hits: 1 | Misses: 0");
+}
+
 TEST_F(EditorLuaTest, CallsPassFailuresOverSilentlyAndTakeTables) {
     begin(chartWith({}));
     Ref<EditorLua> h = host(R"(

@@ -192,3 +192,13 @@ TEST_F(LuaTest, HaxeCodeDrivesTweensTimersAndSpritesWhileTheSongPlays) {
     ASSERT_NE(filter, nullptr);
     EXPECT_NE(dynamic_cast<FlxRuntimeShader*>(filter->shader.get()), nullptr);
 }
+
+// Code that ends the play state under its own feet: the shared interpreter is
+// dropped by the play state's teardown but lives until the code returns.
+TEST_F(LuaTest, HscriptThatDestroysThePlayStateFinishesSafely) {
+    game();
+    auto a = script("mods/scripts/a.lua", kRunner);
+    EXPECT_TRUE(run(a, "return runHaxeCode('var before = 1; game.destroy(); before + 1;')") == 2);
+    EXPECT_TRUE(JivvinLua::hscript.isNull());
+    for (int i = 0; i < 10; ++i) step();
+}

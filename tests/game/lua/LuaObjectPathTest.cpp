@@ -228,3 +228,33 @@ TEST_F(LuaTest, StaticPathFunctionsByName) {
     auto h = script("mods/codes.lua", "function f() return Function_Stop end");
     EXPECT_TRUE(h->call("f", newDynArray()) == "halt");
 }
+
+// The lists and groups the play state walks every frame cannot be taken from
+// it: such a write ends the script function, the member stays and the song
+// plays on.
+TEST_F(LuaTest, WritesThatWouldTakeAwayTheSongsListsAreRefused) {
+    Ref<PlayState> p = game();
+    auto h = script("mods/paths.lua", kRunner);
+    auto run = [&](const std::string& code) { return h->call("run", newDynArray({code})); };
+    auto notes = p->notes;
+    auto unspawned = p->unspawnNotes;
+    auto hosts = p->luaArray;
+    auto members = p->members;
+
+    for (const char* code : {"setProperty('notes', nil)", "setProperty('unspawnNotes', 0)",
+                             "setProperty('luaArray', 'scripts')", "setProperty('members', nil)",
+                             "setPropertyFromClass('PlayState', 'instance.notes', false)"}) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(run(std::string(code) + " return 'went on'") == JivvinLua::Function_Continue);
+    }
+    EXPECT_TRUE(run("runHaxeCode('game.unspawnNotes = null') return 'went on'") == "went on");
+    EXPECT_EQ(p->notes, notes);
+    EXPECT_EQ(p->unspawnNotes, unspawned);
+    EXPECT_EQ(p->luaArray, hosts);
+    EXPECT_EQ(p->members, members);
+    ASSERT_FALSE(debugLines().empty());
+    EXPECT_NE(debugLines()[0].find("Invalid value for field:unspawnNotes"), std::string::npos) << debugLines()[0];
+
+    for (int i = 0; i < 300; ++i) step();
+    EXPECT_GT(Conductor::songPosition, 0);
+}

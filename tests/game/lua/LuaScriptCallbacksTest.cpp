@@ -226,3 +226,34 @@ TEST_F(LuaTest, ScriptPathsStayInsideTheContentFolders) {
     EXPECT_EQ(debugLines().at(0), "Script doesn't exist!");
     EXPECT_EQ(PlayState::instance->luaArray->length(), 1);
 }
+
+// A script that reaches itself again through the game, without end, stops at
+// a fixed depth with a red line instead of overflowing the stack.
+TEST_F(LuaTest, ScriptsThatCallThemselvesWithoutEndStop) {
+    game();
+    auto loop = script("mods/scripts/loop.lua", R"(
+        function onCreate() luaDebugMode = true end
+        depth = 0
+        function again() depth = depth + 1; callOnLuas('again', {}, false, false) end
+        function viaHscript() depth = depth + 1; runHaxeCode('game.callOnLuas("viaHscript", [])') end
+        function getDepth() local d = depth; depth = 0; return d end
+    )");
+    for (const char* entry : {"again", "viaHscript"}) {
+        SCOPED_TRACE(entry);
+        loop->call(entry, newDynArray());
+        double depth = loop->call("getDepth", newDynArray()).asFloat();
+        EXPECT_GT(depth, 10);
+        EXPECT_LT(depth, 1000);
+        ASSERT_FALSE(debugLines().empty());
+        EXPECT_EQ(debugLines()[0], std::string("ERROR (") + entry + "): calls between scripts nested too deep");
+    }
+
+    // A script that starts itself again when it is created (the innermost
+    // copy's debug mode is still off, so its line is not shown).
+    write("mods/scripts/spawn.lua", "function onCreate() addLuaScript('scripts/spawn', true) end");
+    script("mods/scripts/starter.lua", "function onCreate() addLuaScript('scripts/spawn') end");
+    EXPECT_GT(PlayState::instance->luaArray->length(), 10);
+    EXPECT_LT(PlayState::instance->luaArray->length(), 1000);
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_TRUE(loop->call("getDepth", newDynArray()) == 0);
+}

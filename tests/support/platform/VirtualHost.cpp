@@ -2,21 +2,6 @@
 
 #include <algorithm>
 
-VirtualHost::~VirtualHost() {
-    auto closed = std::move(closed_);
-    for (auto& [owner, fn] : closed)
-        if (fn) fn();
-}
-
-void VirtualHost::whenClosed(const void* owner, std::function<void()> fn) {
-    forget(owner);
-    closed_.emplace_back(owner, std::move(fn));
-}
-
-void VirtualHost::forget(const void* owner) {
-    std::erase_if(closed_, [owner](const auto& c) { return c.first == owner; });
-}
-
 void VirtualHost::at(double time, const SDL_Event& e) {
     auto it = std::upper_bound(scheduled_.begin(), scheduled_.end(), time,
                                [](double t, const std::pair<double, SDL_Event>& s) { return t < s.first; });
@@ -49,4 +34,18 @@ void VirtualHost::waitUntil(double deadline) {
         }
         if (woke && wakeOnEvent) return;
     }
+}
+
+void VirtualHost::whenClosed(const void* owner, std::function<void()> fn) {
+    forget(owner);
+    closers_.emplace_back(owner, std::move(fn));
+}
+
+void VirtualHost::forget(const void* owner) {
+    std::erase_if(closers_, [owner](const auto& c) { return c.first == owner; });
+}
+
+VirtualHost::~VirtualHost() {
+    auto closers = std::move(closers_);
+    for (auto& c : closers) c.second();
 }

@@ -18,12 +18,6 @@
 
 class VirtualHost : public platform::LoopHost {
 public:
-    VirtualHost() = default;
-    // Runs the whenClosed callbacks, as a closing window does.
-    ~VirtualHost() override;
-    VirtualHost(const VirtualHost&) = delete;
-    VirtualHost& operator=(const VirtualHost&) = delete;
-
     // Called as the clock moves from `from` to `to` (benchmarks advance the
     // audio clock with it), and when a scheduled event's moment comes.
     std::function<void(double from, double to)> onAdvance;
@@ -45,8 +39,10 @@ public:
     render::Renderer* frameRenderer() override { return nullptr; }
     bool fullscreen() const override { return false; }
     void setFullscreen(bool) override {}
+    // Closers run when the host goes away, as a closing window's do.
     void whenClosed(const void* owner, std::function<void()> fn) override;
     void forget(const void* owner) override;
+    ~VirtualHost() override;
 
 private:
     double now_ = 0;
@@ -54,5 +50,5 @@ private:
     bool quit_ = false;
     std::vector<std::pair<double, SDL_Event>> scheduled_;  // by time
     std::vector<std::pair<double, SDL_Event>> arrived_;
-    std::vector<std::pair<const void*, std::function<void()>>> closed_;
+    std::vector<std::pair<const void*, std::function<void()>>> closers_;
 };

@@ -6,11 +6,13 @@
 #include "flixel/text/FlxText.h"
 #include "flixel/text/FlxTextAlign.h"
 #include "flixel/text/FontCache.h"
+#include "openfl/display/BitmapData.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -236,4 +238,22 @@ TEST(FlxText, SeveralSetsRenderOnceAndGeometryIsCurrentAfterEach) {
     t->set_text("Score: 7");
     Dynamic(t).get("pixels");
     EXPECT_EQ(t->renderCount(), before + 2);
+}
+
+// A field width or a text too large for one picture is cut at the largest
+// picture side instead of taking gigabytes (scripts set widths freely).
+TEST(FlxText, TheBoxIsCutAtTheLargestPictureSide) {
+    const int side = openfl::BitmapData::MAX_SIZE;
+    for (double fieldWidth : {1e9, 1e300, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(fieldWidth);
+        auto wide = makeText("wide", 20, fieldWidth);
+        EXPECT_EQ(wide->get_pixels()->width, side);
+        EXPECT_EQ(wide->fieldWidth, fieldWidth);
+        EXPECT_GT(ink(*wide).count, 0);
+    }
+    auto tall = makeText(std::string(2000, '\n') + "x", 20);
+    EXPECT_EQ(tall->get_pixels()->height, side);
+    auto narrow = makeText("narrow", 20, 100);
+    narrow->set_fieldWidth(1e12);
+    EXPECT_EQ(narrow->get_pixels()->width, side);
 }
