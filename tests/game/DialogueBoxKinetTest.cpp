@@ -161,6 +161,39 @@ TEST_F(DialogueTest, BubbleKindsSidesAndOffsetsFollowTheSpeaker) {
     EXPECT_TRUE(p->startedCountdown);
 }
 
+// The shipped song scripts: a story song opens its dialogue before the countdown,
+// once; a replay of it and freeplay count at once.
+TEST_F(DialogueTest, StorySongsShowTheirDialogueOnceBeforeTheCountdown) {
+    PlayState::isStoryMode = true;
+    Ref<PlayState> p = start(chart("bopeebo"));
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(PlayState::seenCutscene);
+    Ref<DialogueBoxKinet> box = p->kinetDialogue;
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(p->inCutscene);
+    EXPECT_FALSE(p->startedCountdown);
+    step(60);
+    EXPECT_FALSE(p->startedCountdown);  // the box waits for the player
+    for (int line = 0; line < 10 && !box->dialogueEnded; ++line) {
+        ASSERT_GE(stepUntil([&] { return box->daText->finishedText; }), 0);
+        accept();
+    }
+    EXPECT_EQ(box->currentText, 4);  // past its four lines, from data/bopeebo/dialogue.json
+    EXPECT_GE(stepUntil([&] { return p->startedCountdown; }, 240), 0);
+    EXPECT_FALSE(p->kinetDialogue);
+    EXPECT_FALSE(p->inCutscene);
+
+    p = start(chart("bopeebo"));  // a restart of the same story song
+    EXPECT_TRUE(p->startedCountdown);
+    EXPECT_FALSE(p->kinetDialogue);
+
+    PlayState::isStoryMode = false;
+    PlayState::seenCutscene = false;
+    p = start(chart("bopeebo"));
+    EXPECT_TRUE(p->startedCountdown);
+    EXPECT_FALSE(p->kinetDialogue);
+}
+
 TEST_F(DialogueTest, StartingADialogueHoldsTheSongOnlyWhenThereAreLines) {
     holdFirstCountdown();
     Ref<PlayState> p = game();

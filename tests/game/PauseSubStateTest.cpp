@@ -412,6 +412,7 @@ TEST_F(PauseTest, ExitGoesToTheMenuOfTheRun) {
         PlayState::deathCounter = 2;
         PlayState::changedDifficulty = true;
         PlayState::chartingMode = false;
+        PlayState::seenCutscene = story;  // a replay: the song's dialogue is not shown again
         begin();
         Ref<PauseSubState> menu = pause();
         ASSERT_TRUE(menu);

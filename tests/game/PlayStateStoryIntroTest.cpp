@@ -85,7 +85,7 @@ TEST_F(StoryIntro, FreeplayAndOtherSongsCountAtOnce) {
     EXPECT_EQ(cover(*ps), nullptr);
 
     PlayState::isStoryMode = true;
-    ps = startSong("spookeez");
+    ps = startSong("milf");  // no intro and no dialogue
     EXPECT_TRUE(ps->startedCountdown);
     EXPECT_TRUE(PlayState::seenCutscene);
 }

@@ -120,6 +120,7 @@ TEST_F(StoryMenuTest, AcceptStartsTheWeekOneSecondLater) {
     auto menu = open();
     press(FlxKey::RIGHT);  // Easy
     FlxG::sound->playMusic(Dynamic(Paths::music("freakyMenu")));
+    Ref<FlxSound> menuMusic = FlxG::sound->music;
     press(FlxKey::ENTER);
     EXPECT_TRUE(menu->selectedWeek);
     EXPECT_TRUE(menu->stopspamming);
@@ -140,7 +141,7 @@ TEST_F(StoryMenuTest, AcceptStartsTheWeekOneSecondLater) {
     EXPECT_TRUE(now<StoryMenuState>());
     skipWipes();
     EXPECT_TRUE(stepUntil<PlayState>(10));
-    EXPECT_FALSE(FlxG::sound->music->get_playing());
+    EXPECT_FALSE(menuMusic->get_playing());
 }
 
 TEST_F(StoryMenuTest, BackReturnsToTheMainMenu) {

@@ -378,6 +378,19 @@ def portrait_sheet(I, name, look, side):
            "position": [0, 100], "scale": 1, "dialogue_pos": side})
 
 
+# story mode opens each song's dialogue once, before the countdown
+DIALOGUE_SCRIPT = """local shown = false
+function onStartCountdown()
+    if isStoryMode and not seenCutscene and not shown then
+        shown = true
+        startDialogue('dialogue', 'breakfast')
+        return Function_Stop
+    end
+    return Function_Continue
+end
+"""
+
+
 def make_dialogue(A):
     I = A + "/images"
     for name, look, side in PORTRAITS:
@@ -386,6 +399,8 @@ def make_dialogue(A):
         write(A + "/data/%s/dialogue.json" % folder, {"dialogue": [
             {"portrait": p, "expression": e, "text": t, "boxState": b, "speed": 0.05}
             for (p, e, b, t) in lines]})
+        with open(A + "/data/%s/dialogue.lua" % folder, "w", newline="\n") as f:
+            f.write(DIALOGUE_SCRIPT)
     for folder, lines in PIXEL_LINES.items():
         os.makedirs(A + "/data/" + folder, exist_ok=True)
         with open(A + "/data/%s/%sDialogue.txt" % (folder, folder), "w", newline="\n") as f:

@@ -67,6 +67,8 @@ protected:
     }
     // A play state of the tutorial, built and ready.
     Ref<PlayState> game() { return start(chart("tutorial")); }
+    // A play state of a song with no scripts of its own, for tests that count the running scripts.
+    Ref<PlayState> bareGame() { return start(chart("test")); }
 
     // Trace lines holding the text.
     int tracesWith(const std::string& text) const {

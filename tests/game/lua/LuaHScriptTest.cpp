@@ -70,7 +70,7 @@ TEST_F(LuaTest, HaxeErrorsAreRedLinesOfTheCallingScript) {
 }
 
 TEST_F(LuaTest, OneInterpreterIsSharedByTheScriptsOfAPlayState) {
-    game();
+    bareGame();
     EXPECT_TRUE(JivvinLua::hscript.isNull());
     auto a = script("mods/scripts/a.lua", kRunner);
     auto b = script("mods/scripts/b.lua", kRunner);
@@ -99,7 +99,7 @@ TEST_F(LuaTest, OneInterpreterIsSharedByTheScriptsOfAPlayState) {
 
     // The next play state starts with a fresh interpreter (its own scripts make it).
     Dynamic first = JivvinLua::hscript;
-    game();
+    bareGame();
     EXPECT_FALSE(JivvinLua::hscript.asObject() == first.asObject());
     auto c = script("mods/scripts/c.lua", kRunner);
     EXPECT_TRUE(run(c, "return runHaxeCode('shared') == nil") == true);

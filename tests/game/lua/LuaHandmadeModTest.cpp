@@ -38,7 +38,8 @@ TEST_F(LuaTest, AHandmadeModPlaysAsWritten) {
     EXPECT_EQ(names, (std::vector<std::string>{"mods/handmade-mod/scripts/hud.lua", "mods/handmade-mod/stages/stage.lua",
                                                "mods/handmade-mod/custom_notetypes/Ice Note.lua",
                                                "mods/handmade-mod/custom_events/Screen Flash.lua",
-                                               "mods/handmade-mod/data/tutorial/song.lua"}));
+                                               "mods/handmade-mod/data/tutorial/song.lua",
+                                               "assets/data/tutorial/dialogue.lua"}));
 
     for (int i = 0; i < 60 * 30 && Conductor::songPosition < 12000; ++i) step();
     ASSERT_GE(Conductor::songPosition, 12000);

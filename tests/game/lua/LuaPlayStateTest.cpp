@@ -179,13 +179,13 @@ TEST_F(LuaTest, ThePlayStateStartsItsScriptsWhileItIsBuilt) {
         "mods/globalB/scripts/b.lua",      "mods/globalB/scripts/shared.lua", "mods/current/scripts/c.lua",
         "mods/scripts/root.lua",           "mods/stages/stage.lua",           "mods/characters/gf.lua",
         "mods/characters/bf.lua",          "mods/custom_notetypes/Typed.lua", "mods/custom_events/Hey!.lua",
-        "mods/data/tutorial/song.lua"};
+        "mods/data/tutorial/song.lua",     "assets/data/tutorial/dialogue.lua"};
     EXPECT_EQ(names, expected);
     EXPECT_TRUE(global(hostAt(p, 1), "from") == "globalB");  // the last global mod hides the others
 
     // What each script saw in its onCreate: characters exist from the character
     // scripts on, notes and texts only for the song's own scripts.
-    for (int i = 0; i < p->luaArray->length(); ++i) {
+    for (int i = 0; i < p->luaArray->length() - 1; ++i) {  // the last is the song's dialogue script
         SCOPED_TRACE(names[static_cast<size_t>(i)]);
         Ref<JivvinLua> h = hostAt(p, i);
         bool beforeSingers = i < 6;  // the girlfriend's script runs before the player exists
@@ -547,7 +547,9 @@ TEST_F(LuaTest, ScriptKeysFromChartsStayInTheContentFolders) {
     ASSERT_NE(line, nullptr);
     EXPECT_NE(line->text.find("refused"), std::string::npos) << line->text;
     EXPECT_EQ(static_cast<uint32_t>(line->color), 0xFFFF0000u);
-    EXPECT_EQ(p->luaArray->length(), 0);
+    // Nothing but the song's own dialogue script runs.
+    ASSERT_EQ(p->luaArray->length(), 1);
+    EXPECT_EQ(hostAt(p, 0)->scriptName, "assets/data/tutorial/dialogue.lua");
 }
 
 TEST_F(LuaTest, BridgeHelpers) {

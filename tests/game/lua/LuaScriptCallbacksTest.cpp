@@ -21,7 +21,7 @@ std::string logOf(const Ref<JivvinLua>& h) { return h->call("getLog", newDynArra
 }  // namespace
 
 TEST_F(LuaTest, RunningScriptsAndBroadcasts) {
-    game();
+    bareGame();
     auto a = script("mods/scripts/a.lua", recorder());
     auto b = script("mods/scripts/b.lua", recorder("Function_StopLua"));
     auto c = script("mods/scripts/c.lua", recorder());
@@ -109,7 +109,7 @@ TEST_F(LuaTest, CallScriptAndGlobalsOfOtherScripts) {
 }
 
 TEST_F(LuaTest, ModFoldersComeFirstAndNamesAreExact) {
-    game();
+    bareGame();
     write("mods/testmod/scripts/lib.lua", "where = 'mod'");
     write("mods/scripts/lib.lua", "where = 'root'");
     write("mods/scripts/x.LUA.lua", "where = 'upper'");
@@ -124,7 +124,7 @@ TEST_F(LuaTest, ModFoldersComeFirstAndNamesAreExact) {
 }
 
 TEST_F(LuaTest, AddingRemovingAndClosingScripts) {
-    Ref<PlayState> p = game();
+    Ref<PlayState> p = bareGame();
     write("mods/scripts/extra.lua", R"(
         created = 0
         function onCreate() created = created + 1; luaDebugMode = true end
@@ -194,7 +194,7 @@ TEST_F(LuaTest, AddingRemovingAndClosingScripts) {
 }
 
 TEST_F(LuaTest, AScriptCanRemoveItselfWhileItRuns) {
-    Ref<PlayState> p = game();
+    Ref<PlayState> p = bareGame();
     auto self = script("mods/self.lua", R"(
         function go() removeLuaScript('mods/self'); return 'still here' end
     )");
@@ -206,7 +206,7 @@ TEST_F(LuaTest, AScriptCanRemoveItselfWhileItRuns) {
 }
 
 TEST_F(LuaTest, ScriptPathsStayInsideTheContentFolders) {
-    game();
+    bareGame();
     write("secret.lua", "stolen = true");
     auto a = script("mods/a.lua", recorder());
     auto run = [&](const std::string& code) { return a->call("run", newDynArray({code})); };

@@ -74,7 +74,9 @@ TEST_F(TestModPicture, ItsScriptsChangeWhatIsDrawnWhereTheyDraw) {
     Ref<openfl::BitmapData> plain = shot("", plainPlay);
     ASSERT_TRUE(plain);
     window->renderer().savePng(std::string(JIVVIN_BINARY_DIR) + "/testmod-plain.png");
-    EXPECT_TRUE(plainPlay->luaArray->empty());
+    // Only the song's own dialogue script, which does nothing outside story mode.
+    ASSERT_EQ(plainPlay->luaArray->length(), 1);
+    EXPECT_EQ(plainPlay->luaArray->at(0).asRef<JivvinLua>()->scriptName, "assets/data/tutorial/dialogue.lua");
 
     Ref<openfl::BitmapData> modded = shot("jivvin-test-mod", moddedPlay);
     ASSERT_TRUE(modded);
@@ -83,7 +85,8 @@ TEST_F(TestModPicture, ItsScriptsChangeWhatIsDrawnWhereTheyDraw) {
     for (const Dynamic& d : moddedPlay->luaArray->items) scripts.push_back(d.asRef<JivvinLua>()->scriptName);
     EXPECT_EQ(scripts, (std::vector<std::string>{"mods/jivvin-test-mod/stages/stage.lua",
                                                   "mods/jivvin-test-mod/custom_notetypes/Glow Note.lua",
-                                                  "mods/jivvin-test-mod/custom_events/Flash Panel.lua"}));
+                                                  "mods/jivvin-test-mod/custom_events/Flash Panel.lua",
+                                                  "assets/data/tutorial/dialogue.lua"}));
     EXPECT_TRUE(debugLines().empty());
 
     for (const Mark& m : kMarks) {
