@@ -5,7 +5,8 @@
 // update time per frame (median and 99th percentile, no drawing) and the p99's
 // ratio to the 240-per-second frame budget, the update cost per live note
 // (above the same song without notes), the time to build the notes, the heap
-// per note, the peak memory, and the worst whole frame against the budget.
+// per note, the peak memory, and the worst whole frame against the budget
+// (over everything, and before the switch frame).
 //
 // Then the song of every built-in stage (its scenery, its frame and beat
 // behaviour and its chart events) is played the same way; each stage's figures
@@ -108,6 +109,7 @@ struct SongRun {
     std::vector<int> live;
     double createMs = 0;        // the frame that builds the play state
     double worstFrameMs = 0;    // every other frame, to a second after the switch
+    double worstSongFrameMs = 0;  // the same, before the switch frame
     int worstFrame = 0, frames = 0, switchFrame = -1;
     int sprites = 0;            // notes and pieces built
     double heapPerNoteKb = 0, peakMb = 0, startMb = 0;
@@ -149,6 +151,8 @@ SongRun playThrough(const Dynamic& song) {
         else if (FlxG::game->_state.get() != play.get()) {
             after = 0;
             r.switchFrame = f;
+        } else {
+            r.worstSongFrameMs = std::max(r.worstSongFrameMs, ms);
         }
     }
     r.times = play->times;
@@ -177,7 +181,7 @@ void setUpBotPlay() {
 // again with PLAY_BENCH_NOTES set. Prints the figures of that size.
 struct SizeFigures {
     double median = 0, p99 = 0, perNote = 0, liveMedian = 0, createMs = 0, heapKb = 0, peakMb = 0, startMb = 0,
-           worstMs = 0;
+           worstMs = 0, worstSongMs = 0;
     int sprites = 0, frames = 0, worstFrame = 0, switchFrame = 0, songFrames = 0;
 };
 
@@ -189,9 +193,9 @@ int childRun(int count) {
     SongRun r = playThrough(benchChart(count));
     std::vector<double> live(r.live.begin(), r.live.end());
     double liveMedian = percentile(live, 0.5), median = percentile(r.times, 0.5);
-    std::printf("figures %.6f %.6f %.6f %.1f %.3f %.4f %.2f %.2f %.4f %d %d %d %d %zu\n", median,
+    std::printf("figures %.6f %.6f %.6f %.1f %.3f %.4f %.2f %.2f %.4f %.4f %d %d %d %d %zu\n", median,
                 percentile(r.times, 0.99), liveMedian > 0 ? (median - base) * 1000 / liveMedian : 0, liveMedian,
-                r.createMs, r.heapPerNoteKb, r.peakMb, r.startMb, r.worstFrameMs, r.sprites, r.frames, r.worstFrame,
+                r.createMs, r.heapPerNoteKb, r.peakMb, r.startMb, r.worstFrameMs, r.worstSongFrameMs, r.sprites, r.frames, r.worstFrame,
                 r.switchFrame, r.times.size());
     return 0;
 }
@@ -203,9 +207,9 @@ bool runChild(int count, SizeFigures& f) {
     char line[512];
     bool got = false;
     while (std::fgets(line, sizeof line, p))
-        if (std::sscanf(line, "figures %lf %lf %lf %lf %lf %lf %lf %lf %lf %d %d %d %d %d", &f.median, &f.p99,
-                        &f.perNote, &f.liveMedian, &f.createMs, &f.heapKb, &f.peakMb, &f.startMb, &f.worstMs,
-                        &f.sprites, &f.frames, &f.worstFrame, &f.switchFrame, &f.songFrames) == 14)
+        if (std::sscanf(line, "figures %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %d %d %d %d %d", &f.median, &f.p99,
+                        &f.perNote, &f.liveMedian, &f.createMs, &f.heapKb, &f.peakMb, &f.startMb, &f.worstMs, &f.worstSongMs,
+                        &f.sprites, &f.frames, &f.worstFrame, &f.switchFrame, &f.songFrames) == 15)
             got = true;
     return pclose(p) == 0 && got;
 }
@@ -241,6 +245,8 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
             std::printf("\n  worst frame over the song, its end and the switch (frame %d of %d, switch at %d): "
                         "%.3f ms = %.3f of the frame budget\n",
                         r.worstFrame, r.frames, r.switchFrame, r.worstMs, r.worstMs / budget);
+            std::printf("  worst frame before the switch: %.3f ms = %.3f of the frame budget\n", r.worstSongMs,
+                        r.worstSongMs / budget);
             std::string k = std::to_string(count);
             state.counters["p99_ratio_" + k] = r.p99 / budget;
             state.counters["us_per_live_note_" + k] = r.perNote;

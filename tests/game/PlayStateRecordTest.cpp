@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <sstream>
 
 namespace {
@@ -177,12 +176,6 @@ TEST_F(PlayStateTest, EveryListedMemberIsReachableByName) {
         "lightningStrikeBeat lightningOffset lastBeatHit beatHit sectionHit callOnLuas setOnLuas "
         "StrumPlayAnim ratingName ratingPercent ratingFC RecalculateRating checkForAchievement curLight "
         "curLightEvent";
-    // Methods of parts of the play screen still being built; each leaves this
-    // list when it is registered.
-    const std::set<std::string> waiting = {
-        "createRuntimeShader", "initLuaShader", "addCharacterToList", "getLuaObject", "addBehindGF", "addBehindBF",
-        "addBehindDad", "getControl", "tweenCamIn", "resetFastCar", "fastCarDrive", "trainStart",
-        "updateTrainPos", "trainReset", "lightningStrikeShit", "killHenchmen", "resetLimoKill", "moveTank"};
     auto p = make<PlayState>();
     Dynamic d(p);
     std::istringstream in(listed);
@@ -190,7 +183,6 @@ TEST_F(PlayStateTest, EveryListedMemberIsReachableByName) {
     for (std::string n; in >> n;) names.push_back(n);
     ASSERT_EQ(names.size(), 284u);
     for (const std::string& n : names) {
-        if (waiting.count(n)) continue;
         SCOPED_TRACE(n);
         const Member* m = PlayState::staticClass().findMember(n);
         ASSERT_NE(m, nullptr);

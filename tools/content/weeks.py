@@ -56,7 +56,7 @@ def make_characters(A):
     # the monster at 0.8 of its 360 x 600 canvas, scaled about the middle: +60 keeps the feet
     c(A, "monster", "characters/Monster_Assets", MONSTER, (360, 600), prefix="monster",
       icon="monster", colors=(243, 255, 110), position=(0, 80), sing_duration=6, scale=0.8)
-    c(A, "pico", "characters/Pico_FNF_assetss", PICO, (320, 460), prefix="Pico",
+    c(A, "pico", "characters/Pico_assets", PICO, (320, 460), prefix="Pico",
       icon="pico", colors=(183, 216, 85), position=(0, 170), anims_extra=("hey",))
     c(A, "mom-car", "characters/momCar", MOM, (330, 520), prefix="Mom", icon="mom",
       colors=(216, 85, 142), position=(0, 60))
