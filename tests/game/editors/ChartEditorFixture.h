@@ -7,6 +7,7 @@
 #include "Conductor.h"
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
+#include "EditorTestReset.h"
 #include "NoteSkins.h"
 #include "Paths.h"
 #include "PlayState.h"
@@ -69,26 +70,9 @@ protected:
         FlxG::game = nullptr;
         FlxG::state = nullptr;
         editor = nullptr;
-        if (FlxG::sound && FlxG::sound->music) {
-            FlxG::sound->music->stop();
-            FlxG::sound->music = nullptr;
-        }
-        FlxG::sound->destroy(true);
-        platform::FileDialogs::setBackend(previousDialogs);
-        FlxG::save->erase();
-        FlxUI::forceFocus(false, nullptr);
-        FlxMouse::useWindowFit();
-        FlxG::mouse->reset();
-        FlxG::keys->reset();
-        TextInput::clear();
-        Clipboard::set_text(Dynamic());
+        editortest::releaseEngine(previousDialogs);
         resetStatics();
-        PlayerSettings::reset();
-        ClientPrefs::resetToDefaults();
-        CustomFadeTransition::nextCamera = nullptr;
-        FlxTransitionableState::skipNextTransIn = false;
-        FlxTransitionableState::skipNextTransOut = false;
-        Conductor::songPosition = 0;
+        editortest::resetSharedSettings();
         Conductor::changeBPM(100);
         Conductor::bpmChangeMap = newArray<Ref<BpmChangeMark>>();
         NoteSkins::clear();

@@ -9,6 +9,7 @@
 #include "Conductor.h"
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
+#include "EditorTestReset.h"
 #include "FlxUIDropDownHeader.h"
 #include "FlxUIDropDownMenuCustom.h"
 #include "FreeplayState.h"
@@ -85,26 +86,9 @@ protected:
         FlxG::game = nullptr;
         FlxG::state = nullptr;
         FreeplayState::destroyFreeplayVocals();
-        if (FlxG::sound && FlxG::sound->music) {
-            FlxG::sound->music->stop();
-            FlxG::sound->music = nullptr;
-        }
-        FlxG::sound->destroy(true);
-        platform::FileDialogs::setBackend(previousDialogs);
-        FlxG::save->erase();
-        FlxUI::forceFocus(false, nullptr);
-        FlxMouse::useWindowFit();
-        FlxG::mouse->reset();
-        FlxG::keys->reset();
-        TextInput::clear();
-        Clipboard::set_text(Dynamic());
+        editortest::releaseEngine(previousDialogs);
         resetStatics();
-        PlayerSettings::reset();
-        ClientPrefs::resetToDefaults();
-        CustomFadeTransition::nextCamera = nullptr;
-        FlxTransitionableState::skipNextTransIn = false;
-        FlxTransitionableState::skipNextTransOut = false;
-        Conductor::songPosition = 0;
+        editortest::resetSharedSettings();
         NoteSkins::clear();
         Mixer::get().restart("dummy");
         std::filesystem::current_path(projectRoot);

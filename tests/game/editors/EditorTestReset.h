@@ -1,0 +1,53 @@
+#pragma once
+// What an editor test's teardown gives back to the engine and the shared
+// settings, whichever editor it drove.
+#include "ClientPrefs.h"
+#include "Conductor.h"
+#include "CustomFadeTransition.h"
+#include "PlayerSettings.h"
+
+#include "flixel/FlxG.h"
+#include "flixel/addons/transition/FlxTransitionableState.h"
+#include "flixel/addons/ui/FlxUI.h"
+#include "flixel/input/keyboard/FlxKeyboard.h"
+#include "flixel/input/keyboard/TextInput.h"
+#include "flixel/input/mouse/FlxMouse.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "flixel/util/FlxSave.h"
+#include "lime/system/Clipboard.h"
+#include "platform/FileDialogs.h"
+
+#include <memory>
+
+namespace editortest {
+
+// Stops the music and sounds, puts the dialogs back, empties the save and
+// lets go of the focus, the mouse, the keys, the typing and the clipboard.
+inline void releaseEngine(const std::shared_ptr<platform::FileDialogBackend>& previousDialogs) {
+    if (FlxG::sound && FlxG::sound->music) {
+        FlxG::sound->music->stop();
+        FlxG::sound->music = nullptr;
+    }
+    FlxG::sound->destroy(true);
+    platform::FileDialogs::setBackend(previousDialogs);
+    FlxG::save->erase();
+    FlxUI::forceFocus(false, nullptr);
+    FlxMouse::useWindowFit();
+    FlxG::mouse->reset();
+    FlxG::keys->reset();
+    TextInput::clear();
+    Clipboard::set_text(Dynamic());
+}
+
+// Controls, settings, wipes and the song clock as a fresh start has them.
+inline void resetSharedSettings() {
+    PlayerSettings::reset();
+    ClientPrefs::resetToDefaults();
+    CustomFadeTransition::nextCamera = nullptr;
+    FlxTransitionableState::skipNextTransIn = false;
+    FlxTransitionableState::skipNextTransOut = false;
+    Conductor::songPosition = 0;
+}
+
+}  // namespace editortest
