@@ -2,8 +2,11 @@
 // frame. Reports the CPU time per frame spent before the GPU work (update,
 // batching, vertex and texture uploads), the draw calls per frame, that time
 // as a share of the frame budget at 240 frames per second (goal at 2,000:
-// under 0.20), and how it grows against 2,000 sprites (linear: the sprite
-// ratio). Meaningful in a Release build.
+// under 0.20), and its growth against 2,000 sprites: the time per sprite at
+// this size over the time per sprite at 2,000 (1.00 is linear; goal at 8,000:
+// under 1.15, the spread of this ratio between runs on a shared machine plus
+// the step from a working set inside the caches to one beyond them).
+// Meaningful in a Release build.
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
@@ -92,24 +95,34 @@ void BM_AnimatedRotatedSprites(benchmark::State& state) {
         std::sort(v.begin(), v.end());
         return v.empty() ? 0.0 : v[v.size() / 2];
     };
-    double perFrame = median(frame), perUpload = median(upload);
+    struct Parts {
+        double total, update, batching, upload;
+    };
+    const Parts at{median(frame), median(update), median(batching), median(upload)};
+    const double perFrame = at.total;
     state.counters["cpu_ms_per_frame"] = perFrame * 1000;
     state.counters["draw_calls_per_frame"] = calls;
     state.counters["ratio_to_240fps_budget"] = perFrame / (1.0 / 240);
-    static double at2000 = 0, upload2000 = 0;
-    if (count == 2000) {
-        at2000 = perFrame;
-        upload2000 = perUpload;
-    }
+    constexpr double kGrowthGoal = 1.15;
+    static Parts base{};
+    if (count == 2000) base = at;
     std::printf("%d sprites: %.3f ms CPU per frame before GPU work (median of %zu frames), %d draw calls per frame, "
                 "%.3f of the 240 fps budget",
                 count, perFrame * 1000, frame.size(), calls, perFrame / (1.0 / 240));
     if (count == 2000) std::printf(" (goal 0.20, so %.2f of the goal)", perFrame / (1.0 / 240) / 0.20);
-    std::printf("\n  of which update %.3f ms, batching %.3f ms, uploads %.3f ms\n", median(update) * 1000,
-                median(batching) * 1000, perUpload * 1000);
-    if (count != 2000 && at2000 > 0)
-        std::printf("  against 2,000 sprites: %.2f times the sprites, %.2f times the time, %.2f times the uploads\n",
-                    count / 2000.0, perFrame / at2000, upload2000 > 0 ? perUpload / upload2000 : 0);
+    std::printf("\n  of which update %.3f ms, batching %.3f ms, uploads %.3f ms\n", at.update * 1000,
+                at.batching * 1000, at.upload * 1000);
+    if (count != 2000 && base.total > 0) {
+        // Time per sprite here over time per sprite at 2,000.
+        const double k = count / 2000.0;
+        auto growth = [&](double here, double there) { return there > 0 ? here / (k * there) : 0; };
+        const double g = growth(at.total, base.total);
+        std::printf("  growth against 2,000 sprites (time / (%.0f x time at 2,000), 1.00 is linear): %.2f", k, g);
+        if (count == 8000) std::printf(" (goal under %.2f, so %.2f of the goal)", kGrowthGoal, g / kGrowthGoal);
+        std::printf("; update %.2f, batching %.2f, uploads %.2f\n", growth(at.update, base.update),
+                    growth(at.batching, base.batching), growth(at.upload, base.upload));
+        state.counters["growth_against_2000"] = g;
+    }
 #ifndef NDEBUG
     std::printf("  (unoptimised build: measure from a Release build)\n");
 #endif
