@@ -3,6 +3,7 @@
 #include "core/Reflect.h"
 #include "flixel/FlxObject.h"
 
+#include <cstdint>
 #include <limits>
 #include <random>
 
@@ -219,8 +220,20 @@ void FlxGroup::sort(const std::function<int(int, const Ref<FlxBasic>&, const Ref
     });
 }
 
+namespace {
+constexpr size_t kPrefetchAhead = 4;
+}  // namespace
+
 void FlxGroup::update(double elapsed) {
+    // Members are separate objects: start loading the one a few places ahead,
+    // so a large group's walk does not wait on each member in turn.
     walk([&](const Ref<FlxBasic>& m) {
+        const auto& items = members->items;
+        size_t ahead = static_cast<size_t>(*cursors_.back()) + kPrefetchAhead;
+        if (ahead < items.size() && items[ahead]) {
+            auto at = reinterpret_cast<uintptr_t>(items[ahead].get());
+            for (uintptr_t line = 0; line < 4; ++line) __builtin_prefetch(reinterpret_cast<const void*>(at + 64 * line));
+        }
         if (m->exists && m->active) m->update(elapsed);
     });
 }
