@@ -2,8 +2,15 @@
 // frame. Reports the CPU time per frame spent before the GPU work (update,
 // batching, vertex and texture uploads), the draw calls per frame, that time
 // as a share of the frame budget at 240 frames per second (goal at 2,000:
-// under 0.20), and how it grows against 2,000 sprites (linear: the sprite
-// ratio). Meaningful in a Release build.
+// under 0.20), and its growth against 2,000 sprites: the time per sprite at
+// a size over the time per sprite at 2,000 (1.00 is linear; goal at 8,000:
+// under 1.15, which allows for the step from a working set inside the caches
+// to one beyond them and for what is left of the machine's noise).
+//
+// The three sizes take turns in short blocks of frames, so a change in the
+// load of the shared machine weighs on all of them alike instead of deciding
+// the ratio; the first frames of each block, which start from caches the
+// other sizes filled, are not counted. Meaningful in a Release build.
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
@@ -45,6 +52,24 @@ Ref<FlxAtlasFrames> makeAtlas() {
     return FlxAtlasFrames::fromSparrow(Dynamic(bmp), xml);
 }
 
+struct Parts {
+    double total = 0, update = 0, batching = 0, upload = 0;
+};
+
+struct SpriteSet {
+    int count = 0;
+    Ref<FlxGroup> group;
+    // Per-frame samples; medians, so frames the busy machine preempted do not
+    // decide the figure.
+    std::vector<double> frame, update, batching, upload;
+    int calls = 0;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
 void BM_AnimatedRotatedSprites(benchmark::State& state) {
     auto window = platform::Window::open(1280, 720, true);
     if (!window) {
@@ -54,68 +79,85 @@ void BM_AnimatedRotatedSprites(benchmark::State& state) {
     auto& gl = window->renderer();
     FlxG::cameras->reset();
     auto atlas = makeAtlas();
-    auto group = make<FlxGroup>();
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> ux(0, 1280), uy(0, 720), ua(0, 360), uv(-180, 180);
-    const int count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) {
-        auto s = make<FlxSprite>(ux(rng), uy(rng));
-        s->set_frames(atlas);
-        s->animation->addByPrefix("spin", "spin", 24, true);
-        s->animation->play("spin", true, false, -1);
-        s->angle = ua(rng);
-        s->angularVelocity = uv(rng);
-        s->antialiasing = true;
-        group->add(s);
+    std::vector<SpriteSet> sets;
+    for (int count : {2000, 4000, 8000}) {
+        SpriteSet set;
+        set.count = count;
+        set.group = make<FlxGroup>();
+        for (int i = 0; i < count; ++i) {
+            auto s = make<FlxSprite>(ux(rng), uy(rng));
+            s->set_frames(atlas);
+            s->animation->addByPrefix("spin", "spin", 24, true);
+            s->animation->play("spin", true, false, -1);
+            s->angle = ua(rng);
+            s->angularVelocity = uv(rng);
+            s->antialiasing = true;
+            set.group->add(s);
+        }
+        sets.push_back(std::move(set));
     }
     const double dt = 1.0 / 240;
-    // Per-frame samples; medians, so frames the busy machine preempted do not
-    // decide the figure.
-    std::vector<double> frame, update, batching, upload;
-    int calls = 0;
-    for (auto _ : state) {
+    constexpr int kRounds = 12, kWarmFrames = 4, kCountedFrames = 20;
+    auto runFrame = [&](SpriteSet& set, bool counted) {
         double t0 = now();
-        group->update(dt);
+        set.group->update(dt);
         FlxG::cameras->update(dt);
         double t1 = now();
         for (auto& c : FlxG::cameras->list->items) c->drawList.clear();
-        group->draw();
+        set.group->draw();
         double t2 = now();
         FlxCamera::renderCameras(gl, FlxG::cameras->list->items);
-        frame.push_back((t2 - t0) + gl.uploadSeconds());
-        update.push_back(t1 - t0);
-        batching.push_back(t2 - t1);
-        upload.push_back(gl.uploadSeconds());
-        calls = gl.drawCalls();
-    }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
+        if (!counted) return;
+        set.frame.push_back((t2 - t0) + gl.uploadSeconds());
+        set.update.push_back(t1 - t0);
+        set.batching.push_back(t2 - t1);
+        set.upload.push_back(gl.uploadSeconds());
+        set.calls = gl.drawCalls();
     };
-    double perFrame = median(frame), perUpload = median(upload);
-    state.counters["cpu_ms_per_frame"] = perFrame * 1000;
-    state.counters["draw_calls_per_frame"] = calls;
-    state.counters["ratio_to_240fps_budget"] = perFrame / (1.0 / 240);
-    static double at2000 = 0, upload2000 = 0;
-    if (count == 2000) {
-        at2000 = perFrame;
-        upload2000 = perUpload;
+    for (auto _ : state)
+        for (int round = 0; round < kRounds; ++round)
+            for (size_t k = 0; k < sets.size(); ++k) {
+                // Each size leads in turn, so none always follows the same one.
+                SpriteSet& set = sets[(k + static_cast<size_t>(round)) % sets.size()];
+                for (int f = 0; f < kWarmFrames + kCountedFrames; ++f) runFrame(set, f >= kWarmFrames);
+            }
+
+    constexpr double kBudget = 1.0 / 240, kBudgetGoal = 0.20, kGrowthGoal = 1.15;
+    Parts base;
+    for (SpriteSet& set : sets) {
+        const Parts at{median(set.frame), median(set.update), median(set.batching), median(set.upload)};
+        std::printf("%d sprites: %.3f ms CPU per frame before GPU work (median of %zu frames), %d draw calls per "
+                    "frame, %.3f of the 240 fps budget",
+                    set.count, at.total * 1000, set.frame.size(), set.calls, at.total / kBudget);
+        if (set.count == 2000) {
+            base = at;
+            std::printf(" (goal %.2f, so %.2f of the goal)", kBudgetGoal, at.total / kBudget / kBudgetGoal);
+            state.counters["cpu_ms_per_frame_2000"] = at.total * 1000;
+            state.counters["ratio_to_240fps_budget_2000"] = at.total / kBudget;
+        }
+        std::printf("\n  of which update %.3f ms, batching %.3f ms, uploads %.3f ms\n", at.update * 1000,
+                    at.batching * 1000, at.upload * 1000);
+        if (set.count == 2000 || base.total <= 0) continue;
+        // Time per sprite here over time per sprite at 2,000.
+        const double k = set.count / 2000.0;
+        auto growth = [&](double here, double there) { return there > 0 ? here / (k * there) : 0; };
+        const double g = growth(at.total, base.total);
+        std::printf("  growth against 2,000 sprites (time / (%.0f x time at 2,000), 1.00 is linear): %.2f", k, g);
+        if (set.count == 8000) {
+            std::printf(" (goal under %.2f, so %.2f of the goal)", kGrowthGoal, g / kGrowthGoal);
+            state.counters["growth_8000_against_2000"] = g;
+        }
+        std::printf("; update %.2f, batching %.2f, uploads %.2f\n", growth(at.update, base.update),
+                    growth(at.batching, base.batching), growth(at.upload, base.upload));
     }
-    std::printf("%d sprites: %.3f ms CPU per frame before GPU work (median of %zu frames), %d draw calls per frame, "
-                "%.3f of the 240 fps budget",
-                count, perFrame * 1000, frame.size(), calls, perFrame / (1.0 / 240));
-    if (count == 2000) std::printf(" (goal 0.20, so %.2f of the goal)", perFrame / (1.0 / 240) / 0.20);
-    std::printf("\n  of which update %.3f ms, batching %.3f ms, uploads %.3f ms\n", median(update) * 1000,
-                median(batching) * 1000, perUpload * 1000);
-    if (count != 2000 && at2000 > 0)
-        std::printf("  against 2,000 sprites: %.2f times the sprites, %.2f times the time, %.2f times the uploads\n",
-                    count / 2000.0, perFrame / at2000, upload2000 > 0 ? perUpload / upload2000 : 0);
 #ifndef NDEBUG
     std::printf("  (unoptimised build: measure from a Release build)\n");
 #endif
-    group->destroy();
+    for (SpriteSet& set : sets) set.group->destroy();
     FlxG::cameras->reset();
 }
-BENCHMARK(BM_AnimatedRotatedSprites)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(240)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimatedRotatedSprites)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

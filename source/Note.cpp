@@ -11,6 +11,7 @@
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
 
 #include <cmath>
+#include <vector>
 
 double Note::swagWidth = 112;
 
@@ -93,9 +94,83 @@ REFLECT_CLASS(Note, FlxSprite, "Note") {
 namespace {
 // The chart's arrow skin, or "" when there is none.
 std::string chartArrowSkin() { return PlaySession::SONG.get("arrowSkin").asString(); }
+
+bool sameColours(const ColorSwap& c, double hue, double saturation, double brightness) {
+    return c.hue == hue && c.saturation == saturation && c.brightness == brightness;
+}
+
+Ref<ColorSwap> newColorSwap(double hue, double saturation, double brightness) {
+    auto swap = make<ColorSwap>();
+    swap->set_hue(hue);
+    swap->set_saturation(saturation);
+    swap->set_brightness(brightness);
+    return swap;
+}
+
+// The colour swap that notes with these colours share. Its values are read
+// from the swap itself, so a shared swap changed in place is never handed out
+// for its old colours.
+Ref<ColorSwap> sharedColorSwap(double hue, double saturation, double brightness) {
+    static auto* pool = new std::vector<Ref<ColorSwap>>();
+    for (const auto& swap : *pool)
+        if (sameColours(*swap, hue, saturation, brightness)) return swap;
+    if (pool->size() >= 16) std::erase_if(*pool, [](const Ref<ColorSwap>& s) { return s->refCount() == 1; });
+    pool->push_back(newColorSwap(hue, saturation, brightness));
+    return pool->back();
+}
+
+const Array<std::string>& defaultColArray() {
+    static auto* list = new Array<std::string>(newArray<std::string>({"purple", "blue", "green", "red"}));
+    return *list;
+}
+
+const Array<int>& defaultPixelInt() {
+    static auto* list = new Array<int>(newArray<int>({0, 1, 2, 3}));
+    return *list;
+}
+
+bool isSharedMember(std::string_view name) {
+    return name == "colorSwap" || name == "shader" || name == "colArray" || name == "pixelInt";
+}
 }  // namespace
 
-Note::Note(double time, int lane, Note* prev, bool sustainNote, bool editor) {
+void Note::setColours(double hue, double saturation, double brightness) {
+    if (!colorSwap) return;
+    if (!shared_) {
+        colorSwap->set_hue(hue);
+        colorSwap->set_saturation(saturation);
+        colorSwap->set_brightness(brightness);
+        return;
+    }
+    if (sameColours(*colorSwap, hue, saturation, brightness)) return;
+    auto swap = sharedColorSwap(hue, saturation, brightness);
+    if (shader == colorSwap->shader) shader = swap->shader;
+    colorSwap = swap;
+}
+
+void Note::ownShared() {
+    if (!shared_) return;
+    shared_ = false;
+    colArray = colArray ? colArray->copy() : colArray;
+    pixelInt = pixelInt ? pixelInt->copy() : pixelInt;
+    if (!colorSwap) return;
+    auto own = newColorSwap(colorSwap->hue, colorSwap->saturation, colorSwap->brightness);
+    if (shader == colorSwap->shader) shader = own->shader;
+    colorSwap = own;
+}
+
+Dynamic Note::getField(std::string_view name) {
+    if (shared_ && isSharedMember(name)) ownShared();
+    return FlxSprite::getField(name);
+}
+
+void Note::setField(std::string_view name, const Dynamic& value, Access access) {
+    if (shared_ && isSharedMember(name)) ownShared();
+    FlxSprite::setField(name, value, access);
+}
+
+Note::Note(double time, int lane, Note* prev, bool sustainNote, bool editor)
+    : colArray(defaultColArray()), pixelInt(defaultPixelInt()) {
     set_prevNote(prev ? prev : this);
     isSustainNote = sustainNote;
     inEditor = editor;
@@ -107,7 +182,7 @@ Note::Note(double time, int lane, Note* prev, bool sustainNote, bool editor) {
 
     if (noteData >= 0) {
         set_texture("");
-        colorSwap = make<ColorSwap>();
+        colorSwap = sharedColorSwap(0, 0, 0);
         shader = colorSwap->shader;
         x += swagWidth * noteData;
         if (!isSustainNote && noteData < 4) playAnim(laneColour(noteData % 4) + "Scroll");
@@ -266,9 +341,7 @@ Dynamic Note::set_noteType(const Dynamic& value) {
     if (noteData >= 0 && ClientPrefs::arrowHSV && noteData < ClientPrefs::arrowHSV->length() && colorSwap) {
         Array<int> hsv = ClientPrefs::arrowHSV->at(noteData);
         auto part = [&](int i) { return hsv ? static_cast<double>(hsv->at(i)) : 0.0; };
-        colorSwap->set_hue(part(0) / 360);
-        colorSwap->set_saturation(part(1) / 100);
-        colorSwap->set_brightness(part(2) / 100);
+        setColours(part(0) / 360, part(1) / 100, part(2) / 100);
     }
     if (noteData >= 0 && !(value == noteType)) {
         std::string name = value.isString() ? value.str() : std::string();
@@ -280,11 +353,7 @@ Dynamic Note::set_noteType(const Dynamic& value) {
             ignoreNote = mustPress;
             reloadNote("HURT", "", "");
             noteSplashTexture = "HURTnoteSplashes";
-            if (colorSwap) {
-                colorSwap->set_hue(0);
-                colorSwap->set_saturation(0);
-                colorSwap->set_brightness(0);
-            }
+            setColours(0, 0, 0);
             lowPriority = true;
             missHealth = isSustainNote ? 0.1 : 0.3;
             hitCausesMiss = true;

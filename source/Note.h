@@ -15,6 +15,13 @@
 // `colArray` (and `pixelInt` on pixel stages); a note with any other lane gets
 // no animations. A negative lane loads no skin and has no colour swap.
 //
+// Sharing: notes whose colours are equal share one colour swap (and its
+// shader), and notes share the default `colArray` and `pixelInt` lists, until
+// one of these members is read or written by name: the note then gets its own
+// copy with the same values, so scripts still change one note alone. C++ code
+// changes a note's colours through setColours(), or calls ownShared() before
+// it changes these members in place.
+//
 // Skins load through NoteSkins, so notes of one skin share one parsed atlas.
 // `multSpeed` changes stretch hold pieces by the ratio of the new value to
 // the old one; a ratio that is not finite (an old value of 0) stretches nothing.
@@ -61,8 +68,8 @@ public:
     double earlyHitMult = 0.5;
     double lateHitMult = 1;
     bool lowPriority = false;
-    Array<std::string> colArray = newArray<std::string>({"purple", "blue", "green", "red"});
-    Array<int> pixelInt = newArray<int>({0, 1, 2, 3});
+    Array<std::string> colArray;
+    Array<int> pixelInt;
     bool noteSplashDisabled = false;
     Dynamic noteSplashTexture;  // String or null
     double noteSplashHue = 0;
@@ -104,6 +111,13 @@ public:
     // Also empties `tail`.
     void destroy() override;
 
+    // Sets the colour swap's hue, saturation and brightness.
+    void setColours(double hue, double saturation, double brightness);
+    // Gives the note its own colour swap and lists when it still shares them.
+    void ownShared();
+    Dynamic getField(std::string_view name) override;
+    void setField(std::string_view name, const Dynamic& value, Access access = Access::Property) override;
+
     void update(double elapsed) override;
 
 private:
@@ -111,4 +125,5 @@ private:
     std::string laneColour(int lane) const;
     void playAnim(const std::string& name, bool force = false);
     Ref<Note> prevHold_;
+    bool shared_ = true;
 };

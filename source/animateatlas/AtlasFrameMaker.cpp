@@ -8,6 +8,7 @@
 #include "core/Trace.h"
 #include "flixel/graphics/FlxGraphic.h"
 #include "haxe/Json.h"
+#include "openfl/display/SoftwareCompositor.h"
 #include "openfl/geom/Rectangle.h"
 
 namespace animateatlas {
@@ -16,8 +17,9 @@ namespace {
 
 constexpr int kMaxSide = 8192;  // larger frame pictures are cut to this size
 
-// What is left of the picture budget of the atlas being built.
+// What is left of the picture and drawing budgets of the atlas being built.
 int64_t picturePixelsLeft = AtlasFrameMaker::MAX_PICTURE_PIXELS;
+int64_t drawnPixelsLeft = AtlasFrameMaker::MAX_DRAWN_PIXELS;
 
 // A frame drawn from its own picture, which it owns (outside the shared
 // graphic cache, so cache sweeps never empty the frames of a live sprite).
@@ -74,6 +76,7 @@ REFLECT_CLASS(AtlasFrameMaker, FlxFramesCollection, "animateatlas.AtlasFrameMake
 }
 
 int64_t AtlasFrameMaker::maxPicturePixels = AtlasFrameMaker::MAX_PICTURE_PIXELS;
+int64_t AtlasFrameMaker::maxDrawnPixels = AtlasFrameMaker::MAX_DRAWN_PIXELS;
 
 Ref<FlxFramesCollection> AtlasFrameMaker::construct(const std::string& key, const Array<std::string>& wanted,
                                                     bool noAntialiasing) {
@@ -86,6 +89,7 @@ Ref<FlxFramesCollection> AtlasFrameMaker::construct(const std::string& key, cons
         return nullptr;
     }
     picturePixelsLeft = maxPicturePixels;
+    drawnPixelsLeft = maxDrawnPixels;
     try {
         Dynamic animation = readJson(folder + "/Animation.json");
         Dynamic atlas = readJson(folder + "/spritemap.json");
@@ -109,12 +113,18 @@ Ref<FlxFramesCollection> AtlasFrameMaker::construct(const std::string& key, cons
 
 Array<Ref<FlxFrame>> AtlasFrameMaker::getFramesArray(SpriteMovieClip& t, const std::string& label) {
     t.set_currentLabel(label);
+    auto* library = t.symbol->_library;
     const int start = t.getFrame(label), end = t.get_numFrames();
     std::vector<Ref<openfl::BitmapData>> pictures;
     int sourceW = 0, sourceH = 0;
     for (int i = start; i < end; ++i) {
         t.set_currentFrame(i);
         if (t.get_currentLabel() != label) break;
+        if (library->elementsCut) {
+            TRACE("Animate frames from " + label + std::to_string(pictures.size()) + " on are left out: the atlas "
+                  "places more than " + std::to_string(SpriteAnimationLibrary::maxElements) + " symbol instances");
+            break;
+        }
         Ref<openfl::Rectangle> bounds = t.getBounds(&t);
         int w = toInt(bounds->x + bounds->width), h = toInt(bounds->y + bounds->height);
         if (w > kMaxSide || h > kMaxSide) {
@@ -129,7 +139,17 @@ Array<Ref<FlxFrame>> AtlasFrameMaker::getFramesArray(SpriteMovieClip& t, const s
             picturePixelsLeft = 0;
             break;
         }
+        // Nested, scaled-up symbols can draw over one picture many times.
+        const int64_t drawn = openfl::compositor::visitedPixels(t, w, h, openfl::Matrix(), openfl::ColorTransform(),
+                                                                {0, 0, w, h});
+        if (drawn > drawnPixelsLeft) {
+            TRACE("Animate frames from " + label + std::to_string(pictures.size()) + " on are left out: drawing the "
+                  "atlas's pictures would pass " + std::to_string(maxDrawnPixels) + " pixels");
+            drawnPixelsLeft = 0;
+            break;
+        }
         picturePixelsLeft -= pixels;
+        drawnPixelsLeft -= drawn;
         auto picture = make<openfl::BitmapData>(w, h, true, 0u);
         picture->draw(&t, nullptr, nullptr, "", nullptr, true);
         if (pictures.empty()) sourceW = w, sourceH = h;

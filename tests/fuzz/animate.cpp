@@ -1,10 +1,13 @@
 // An Animate atlas folder: "Animation.json", a line "--- spritemap.json ---"
 // and "spritemap.json" (the picture is the content set's own), turned into
-// frame pictures.
+// frame pictures, under smaller budgets than the game's (an instrumented
+// build draws a pixel a hundred times slower).
 #include "FuzzSupport.h"
 
 #include "Paths.h"
 #include "animateatlas/AtlasFrameMaker.h"
+#include "animateatlas/displayobject/SpriteAnimationLibrary.h"
+#include "animateatlas/displayobject/SpriteSymbol.h"
 #include "flixel/graphics/FlxGraphic.h"
 
 #include <filesystem>
@@ -18,6 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)picture;
+    // The budgets fit the largest real atlases; one input gets a few
+    // hundredths of them, enough for every path that leaves content out.
+    AtlasFrameMaker::maxPicturePixels = int64_t(1) << 20;
+    AtlasFrameMaker::maxDrawnPixels = int64_t(1) << 21;
+    animateatlas::SpriteAnimationLibrary::maxElements = int64_t(1) << 14;
     std::string_view in = fuzz::bytes(data, size);
     constexpr std::string_view mark = "\n--- spritemap.json ---\n";
     size_t cut = in.find(mark);

@@ -3,6 +3,7 @@
 #include "flixel/animation/FlxAnimationController.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -358,6 +359,58 @@ TEST_F(NoteTest, OpponentNotesAreReachedOnTime) {
     auto lonely = make<Note>(1100, 3, make<Note>(0, 3).get(), true);
     lonely->update(0);
     EXPECT_FALSE(lonely->wasGoodHit);
+}
+
+// Notes with equal colours share one colour swap and the default lists until
+// one of those members is reached by name; a write through that name changes
+// that note alone, and its shader stays the one its colour swap drives.
+TEST_F(NoteTest, ANoteReachedByNameChangesAlone) {
+    auto uTime = [](const Note& n, int i) { return n.shader->param("uTime")->value.at(i).asFloat(); };
+    struct Case {
+        const char* what;
+        std::function<void(Dynamic)> write;
+        std::function<void(const Note&)> changed;
+    };
+    const Case cases[] = {
+        {"colorSwap.hue", [](Dynamic n) { n.get("colorSwap").set("hue", 0.5); },
+         [&](const Note& n) {
+             EXPECT_DOUBLE_EQ(n.colorSwap->hue, 0.5);
+             EXPECT_DOUBLE_EQ(uTime(n, 0), 0.5);
+         }},
+        {"shader", [](Dynamic n) { n.get("shader").as<openfl::Shader>()->param("uTime")->value.asArray()->setDyn(1, 0.75); },
+         [&](const Note& n) { EXPECT_DOUBLE_EQ(uTime(n, 1), 0.75); }},
+        {"colArray", [](Dynamic n) { n.get("colArray").asArray()->setDyn(0, "orange"); },
+         [](const Note& n) { EXPECT_EQ(n.colArray->at(0), "orange"); }},
+        {"pixelInt", [](Dynamic n) { n.get("pixelInt").asArray()->setDyn(3, 7); },
+         [](const Note& n) { EXPECT_EQ(n.pixelInt->at(3), 7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto a = make<Note>(0, 1), b = make<Note>(10, 1, a.get());
+        c.write(Dynamic(a.get()));
+        c.changed(*a);
+        EXPECT_EQ(a->shader.get(), a->colorSwap->shader.get());
+        EXPECT_DOUBLE_EQ(b->colorSwap->hue, 0);
+        EXPECT_DOUBLE_EQ(uTime(*b, 0), 0);
+        EXPECT_DOUBLE_EQ(uTime(*b, 1), 0);
+        EXPECT_EQ(b->colArray->at(0), "purple");
+        EXPECT_EQ(b->pixelInt->at(3), 3);
+        // A note built afterwards starts from the defaults too.
+        auto later = make<Note>(20, 1);
+        EXPECT_DOUBLE_EQ(uTime(*later, 0), 0);
+        EXPECT_EQ(later->colArray->at(0), "purple");
+    }
+    // Colours set from the code follow the same rule.
+    auto a = make<Note>(0, 2), b = make<Note>(10, 2, a.get());
+    a->setColours(0.1, 0.2, 0.3);
+    EXPECT_DOUBLE_EQ(uTime(*a, 2), 0.3);
+    EXPECT_EQ(a->shader.get(), a->colorSwap->shader.get());
+    EXPECT_DOUBLE_EQ(uTime(*b, 2), 0);
+    b->setColours(0.1, 0.2, 0.3);
+    EXPECT_DOUBLE_EQ(uTime(*b, 0), 0.1);
+    a->setColours(0, 0, 0);
+    EXPECT_DOUBLE_EQ(uTime(*a, 0), 0);
+    EXPECT_DOUBLE_EQ(uTime(*b, 0), 0.1);
 }
 
 TEST_F(NoteTest, MembersAnswerByName) {

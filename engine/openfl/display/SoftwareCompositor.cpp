@@ -117,25 +117,17 @@ Blend blendFromName(const std::string& name) {
     return Blend::Normal;
 }
 
-void blit(BitmapData& dst, const BitmapData& srcIn, const Matrix& m, const ColorTransform& ct, Blend blend,
-          const ClipBox& clipIn, bool smoothing) {
-    if (srcIn.width <= 0 || srcIn.height <= 0 || dst.width <= 0 || dst.height <= 0) return;
-    if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return;
-    // Drawing a bitmap into itself reads a copy.
-    Ref<BitmapData> copy;
-    const BitmapData* srcPtr = &srcIn;
-    if (&srcIn == &dst) {
-        copy = srcIn.clone();
-        srcPtr = copy.get();
-    }
-    const BitmapData& src = *srcPtr;
-    Matrix inv(m.a, m.b, m.c, m.d, m.tx, m.ty);
-    double det = m.a * m.d - m.b * m.c;
-    if (det == 0 || !std::isfinite(det)) return;
-    inv.invert();
+namespace {
 
-    // Destination area: the transformed source box, clipped.
-    double w = src.width, h = src.height;
+// The destination pixels a blit of a srcW x srcH bitmap into a dstW x dstH one
+// visits: the transformed source box, clipped. False when it draws nothing.
+bool visitedBox(int dstW, int dstH, int srcW, int srcH, const Matrix& m, const ColorTransform& ct,
+                const ClipBox& clipIn, ClipBox& box) {
+    if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return false;
+    if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return false;
+    double det = m.a * m.d - m.b * m.c;
+    if (det == 0 || !std::isfinite(det)) return false;
+    double w = srcW, h = srcH;
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
     const double xs[] = {0, w, 0, w}, ys[] = {0, 0, h, h};
     for (int i = 0; i < 4; ++i) {
@@ -145,13 +137,62 @@ void blit(BitmapData& dst, const BitmapData& srcIn, const Matrix& m, const Color
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
     }
-    ClipBox clip{std::max(0, clipIn.x0), std::max(0, clipIn.y0), std::min(dst.width, clipIn.x1),
-                 std::min(dst.height, clipIn.y1)};
-    int x0 = std::max(clip.x0, static_cast<int>(std::floor(std::max(minX, -1e9))));
-    int y0 = std::max(clip.y0, static_cast<int>(std::floor(std::max(minY, -1e9))));
-    int x1 = std::min(clip.x1, static_cast<int>(std::ceil(std::min(maxX, 1e9))));
-    int y1 = std::min(clip.y1, static_cast<int>(std::ceil(std::min(maxY, 1e9))));
-    if (x0 >= x1 || y0 >= y1) return;
+    ClipBox clip{std::max(0, clipIn.x0), std::max(0, clipIn.y0), std::min(dstW, clipIn.x1), std::min(dstH, clipIn.y1)};
+    box.x0 = std::max(clip.x0, static_cast<int>(std::floor(std::max(minX, -1e9))));
+    box.y0 = std::max(clip.y0, static_cast<int>(std::floor(std::max(minY, -1e9))));
+    box.x1 = std::min(clip.x1, static_cast<int>(std::ceil(std::min(maxX, 1e9))));
+    box.y1 = std::min(clip.y1, static_cast<int>(std::ceil(std::min(maxY, 1e9))));
+    return box.x0 < box.x1 && box.y0 < box.y1;
+}
+
+// Walks the bitmaps drawObject draws, in order, each with the matrix it is
+// placed by (snapped as its PixelSnapping says) and its combined colour.
+template <class F>
+void eachBitmap(DisplayObject& obj, const Matrix& m, const ColorTransform& ct, F&& onBitmap) {
+    if (!obj.visible) return;
+    if (auto* bmp = dynamic_cast<Bitmap*>(&obj)) {
+        if (!bmp->bitmapData) return;
+        Matrix placed(m.a, m.b, m.c, m.d, m.tx, m.ty);
+        constexpr double e = 1e-9;
+        bool translation = std::fabs(m.a - 1) < e && std::fabs(m.b) < e && std::fabs(m.c) < e && std::fabs(m.d - 1) < e;
+        if (bmp->pixelSnapping == PixelSnapping::ALWAYS || (bmp->pixelSnapping == PixelSnapping::AUTO && translation)) {
+            placed.tx = std::floor(m.tx + 0.5);
+            placed.ty = std::floor(m.ty + 0.5);
+            if (translation) placed.setTo(1, 0, 0, 1, placed.tx, placed.ty);
+        }
+        onBitmap(*bmp, placed, ct);
+        return;
+    }
+    if (auto* box = dynamic_cast<DisplayObjectContainer*>(&obj)) {
+        std::vector<Ref<DisplayObject>> children = box->children();
+        for (const auto& child : children) {
+            Ref<Matrix> cm = child->matrix().clone();
+            cm->concat(m);
+            Ref<ColorTransform> cct = child->colorTransform().clone();
+            cct->concat(ct);
+            eachBitmap(*child, *cm, *cct, onBitmap);
+        }
+    }
+}
+
+}  // namespace
+
+void blit(BitmapData& dst, const BitmapData& srcIn, const Matrix& m, const ColorTransform& ct, Blend blend,
+          const ClipBox& clipIn, bool smoothing) {
+    ClipBox box{};
+    if (!visitedBox(dst.width, dst.height, srcIn.width, srcIn.height, m, ct, clipIn, box)) return;
+    const int x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+    // Drawing a bitmap into itself reads a copy.
+    Ref<BitmapData> copy;
+    const BitmapData* srcPtr = &srcIn;
+    if (&srcIn == &dst) {
+        copy = srcIn.clone();
+        srcPtr = copy.get();
+    }
+    const BitmapData& src = *srcPtr;
+    Matrix inv(m.a, m.b, m.c, m.d, m.tx, m.ty);
+    inv.invert();
+    const double w = src.width, h = src.height;
 
     const bool identityColor = ct.isIdentity();
     // Whole-pixel moves without colour change: texels map one to one.
@@ -209,30 +250,20 @@ void blit(BitmapData& dst, const BitmapData& srcIn, const Matrix& m, const Color
 
 void drawObject(BitmapData& dst, DisplayObject& obj, const Matrix& m, const ColorTransform& ct, Blend blend,
                 const ClipBox& clip) {
-    if (!obj.visible) return;
-    if (auto* bmp = dynamic_cast<Bitmap*>(&obj)) {
-        if (!bmp->bitmapData) return;
-        Matrix placed(m.a, m.b, m.c, m.d, m.tx, m.ty);
-        constexpr double e = 1e-9;
-        bool translation = std::fabs(m.a - 1) < e && std::fabs(m.b) < e && std::fabs(m.c) < e && std::fabs(m.d - 1) < e;
-        if (bmp->pixelSnapping == PixelSnapping::ALWAYS || (bmp->pixelSnapping == PixelSnapping::AUTO && translation)) {
-            placed.tx = std::floor(m.tx + 0.5);
-            placed.ty = std::floor(m.ty + 0.5);
-            if (translation) placed.setTo(1, 0, 0, 1, placed.tx, placed.ty);
-        }
-        blit(dst, *bmp->bitmapData, placed, ct, blend, clip, bmp->smoothing);
-        return;
-    }
-    if (auto* box = dynamic_cast<DisplayObjectContainer*>(&obj)) {
-        std::vector<Ref<DisplayObject>> children = box->children();
-        for (const auto& child : children) {
-            Ref<Matrix> cm = child->matrix().clone();
-            cm->concat(m);
-            Ref<ColorTransform> cct = child->colorTransform().clone();
-            cct->concat(ct);
-            drawObject(dst, *child, *cm, *cct, blend, clip);
-        }
-    }
+    eachBitmap(obj, m, ct, [&](Bitmap& bmp, const Matrix& placed, const ColorTransform& cct) {
+        blit(dst, *bmp.bitmapData, placed, cct, blend, clip, bmp.smoothing);
+    });
+}
+
+int64_t visitedPixels(DisplayObject& obj, int width, int height, const Matrix& m, const ColorTransform& ct,
+                      const ClipBox& clip) {
+    int64_t total = 0;
+    eachBitmap(obj, m, ct, [&](Bitmap& bmp, const Matrix& placed, const ColorTransform& cct) {
+        ClipBox box{};
+        if (visitedBox(width, height, bmp.bitmapData->width, bmp.bitmapData->height, placed, cct, clip, box))
+            total += int64_t(box.x1 - box.x0) * (box.y1 - box.y0);
+    });
+    return total;
 }
 
 }  // namespace compositor

@@ -15,6 +15,7 @@
 #include "openfl/geom/ColorTransform.h"
 #include "openfl/geom/Matrix.h"
 
+#include <cstdint>
 #include <string>
 
 namespace openfl {
@@ -34,6 +35,10 @@ void blit(BitmapData& dst, const BitmapData& src, const Matrix& m, const ColorTr
           const ClipBox& clip, bool smoothing);
 void drawObject(BitmapData& dst, DisplayObject& obj, const Matrix& m, const ColorTransform& ct, Blend blend,
                 const ClipBox& clip);
+// The destination pixels drawObject would visit in a width x height bitmap (the
+// clipped box of each blit, summed): the cost of a draw, found without drawing.
+int64_t visitedPixels(DisplayObject& obj, int width, int height, const Matrix& m, const ColorTransform& ct,
+                      const ClipBox& clip);
 
 }  // namespace compositor
 }  // namespace openfl

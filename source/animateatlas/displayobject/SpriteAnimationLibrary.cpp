@@ -3,6 +3,7 @@
 #include "animateatlas/displayobject/SpriteMovieClip.h"
 #include "animateatlas/displayobject/SpriteSymbol.h"
 #include "core/Reflect.h"
+#include "core/Trace.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,6 +39,7 @@ std::string lower(std::string s) {
 }  // namespace
 
 Dynamic SpriteAnimationLibrary::STD_MATRIX3D_DATA = identityMatrix3D();
+int64_t SpriteAnimationLibrary::maxElements = SpriteAnimationLibrary::MAX_ELEMENTS;
 
 REFLECT_CLASS(SpriteAnimationLibrary, Object, "animateatlas.displayobject.SpriteAnimationLibrary") {
     c.field("frameRate", &SpriteAnimationLibrary::frameRate);
@@ -145,6 +147,18 @@ void SpriteAnimationLibrary::parseAtlasData(const Dynamic& data) {
         Dynamic s = sprites.at(i).get("SPRITE");
         if (s.isAnon()) _atlas->set(s.get("name").asString(), s);
     }
+}
+
+bool SpriteAnimationLibrary::placeElement() {
+    if (elementsLeft > 0) {
+        --elementsLeft;
+        return true;
+    }
+    if (!elementsCut)
+        TRACE("Animate atlas " + _defaultSymbolName + " places more than " + std::to_string(maxElements) +
+              " symbol instances; the rest is not drawn");
+    elementsCut = true;
+    return false;
 }
 
 Ref<SpriteMovieClip> SpriteAnimationLibrary::createAnimation(bool noAntialiasing, const std::string& symbol) {

@@ -9,6 +9,11 @@
 // "SYMBOL_DICTIONARY"."Symbols", "TIMELINE"."LAYERS", "Frames", "elements", or
 // a timeline longer than MAX_FRAMES) raises RuntimeError "Unreadable Animate
 // atlas: ..."; misuse raises "Symbol not found: <name>".
+//
+// Compositions of one library place at most `maxElements` symbol instances in
+// all (symbols that hold a few instances of the next level grow the tree
+// exponentially with depth); past that no more are placed, `elementsCut` is
+// set and one trace line says so.
 #include "core/Array.h"
 #include "core/Map.h"
 #include "openfl/display/BitmapData.h"
@@ -37,6 +42,13 @@ public:
     std::string _defaultSymbolName;
     Ref<openfl::BitmapData> _texture;
     bool smoothing = true;
+
+    static constexpr int64_t MAX_ELEMENTS = int64_t(1) << 18;
+    static int64_t maxElements;  // MAX_ELEMENTS; tests lower it
+    int64_t elementsLeft = maxElements;
+    bool elementsCut = false;
+    // Takes one instance from the budget; false once it is spent.
+    bool placeElement();
 
     // symbol "" (or null by name): the main symbol.
     Ref<SpriteMovieClip> createAnimation(bool noAntialiasing = false, const std::string& symbol = "");

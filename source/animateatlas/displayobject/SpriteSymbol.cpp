@@ -268,10 +268,14 @@ void SpriteSymbol::updateLayer(int layerIndex) {
     const int frame = _currentFrame;
     Dynamic key = getFrameData(layerIndex, frame);
     Dynamic elements = key.get("elements");
-    const int n = elements.length();
+    int n = elements.length();
     for (int i = 0; i < n; ++i) {
         Dynamic inst = elements.at(i).get("SYMBOL_Instance");
         if (inst.isNull()) continue;
+        if (!_library->placeElement()) {
+            n = i;
+            break;
+        }
         std::string name = inst.get("SYMBOL_name").asString();
         if (!_library->hasSymbol(name)) name = SpriteAnimationLibrary::BITMAP_SYMBOL_NAME;
         Ref<openfl::DisplayObject> old = container->numChildren() > i ? container->getChildAt(i) : nullptr;

@@ -1,6 +1,8 @@
 #include "../StageSpriteFixture.h"
 #include "Character.h"
 #include "animateatlas/AtlasFrameMaker.h"
+#include "animateatlas/displayobject/SpriteAnimationLibrary.h"
+#include "animateatlas/displayobject/SpriteSymbol.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
@@ -90,6 +92,63 @@ TEST_F(AtlasFrameMakerTest, PicturesStopAtTheBudget) {
     // The budget is the atlas's own: the next one starts afresh.
     ASSERT_TRUE(AtlasFrameMaker::construct("anim/basic"));
     EXPECT_EQ(AtlasFrameMaker::construct("anim/basic")->numFrames(), 5);
+}
+
+TEST_F(AtlasFrameMakerTest, OverdrawAndNestedInstancesStopAtTheirBudgets) {
+    // "idle0" is one red piece (4x3); "idle1" stacks it five times on one
+    // small picture; "idle2" holds a symbol with the piece and two instances
+    // of itself, a tree that doubles with every level.
+    auto pieces = [](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += std::string(i ? "," : "") + R"({"ATLAS_SPRITE_instance": {"name": "red", "Position": {"x": 0, "y": 0}}})";
+        return out;
+    };
+    const std::string twice = R"({"SYMBOL_Instance": {"SYMBOL_name": "Two", "symbolType": "graphic", "firstFrame": 0,
+        "loop": "loop", "Matrix3D": {"m00": 1, "m01": 0, "m10": 0, "m11": 1, "m30": 0, "m31": 0}}})";
+    write("mods/images/anim/heavy/Animation.json",
+          R"({"ANIMATION": {"SYMBOL_name": "M", "TIMELINE": {"LAYERS": [{"Layer_name": "x", "Frames": [
+              {"index": 0, "duration": 1, "name": "idle", "elements": [)" + pieces(1) + R"(]},
+              {"index": 1, "duration": 1, "elements": [)" + pieces(5) + R"(]},
+              {"index": 2, "duration": 1, "elements": [)" + twice + R"(]}]}]}},
+            "SYMBOL_DICTIONARY": {"Symbols": [{"SYMBOL_name": "Two", "TIMELINE": {"LAYERS": [{"Layer_name": "t",
+              "Frames": [{"index": 0, "duration": 1, "elements": [)" + pieces(1) + "," + twice + "," + twice +
+              R"(]}]}]}}]}})");
+    std::filesystem::copy_file("mods/images/anim/basic/spritemap.json", "mods/images/anim/heavy/spritemap.json");
+    std::filesystem::copy_file("mods/images/anim/basic/spritemap.png", "mods/images/anim/heavy/spritemap.png");
+    struct Case {
+        int64_t drawn, elements;
+        std::vector<std::string> names;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {40, 1000, {"idle0"}, "Animate frames from idle1 on are left out: drawing the atlas's pictures would pass 40 pixels"},
+        {1000, 1000, {"idle0", "idle1"},
+         "Animate frames from idle2 on are left out: the atlas places more than 1000 symbol instances"},
+    };
+    for (const auto& c : cases) {
+        traces.clear();
+        AtlasFrameMaker::maxDrawnPixels = c.drawn;
+        animateatlas::SpriteAnimationLibrary::maxElements = c.elements;
+        auto frames = AtlasFrameMaker::construct("anim/heavy");
+        AtlasFrameMaker::maxDrawnPixels = AtlasFrameMaker::MAX_DRAWN_PIXELS;
+        animateatlas::SpriteAnimationLibrary::maxElements = animateatlas::SpriteAnimationLibrary::MAX_ELEMENTS;
+        ASSERT_TRUE(frames) << c.trace;
+        std::vector<std::string> names;
+        for (auto& f : frames->frames->items) names.push_back(f->name);
+        EXPECT_EQ(names, c.names) << c.trace;
+        EXPECT_TRUE(traced(c.trace)) << c.trace;
+        // The stacked frame draws the same picture as the single piece.
+        expectPicture(frames->getByName("idle0"), {"RRRR", "RRRR", "RRRR"});
+        if (c.names.size() > 1) expectPicture(frames->getByName("idle1"), {"RRRR", "RRRR", "RRRR"});
+    }
+    EXPECT_TRUE(traced("Animate atlas M places more than 1000 symbol instances; the rest is not drawn"));
+    // Real atlases stay far inside both budgets.
+    traces.clear();
+    auto basic = AtlasFrameMaker::construct("anim/basic");
+    ASSERT_TRUE(basic);
+    EXPECT_EQ(basic->numFrames(), 5);
+    EXPECT_FALSE(traced("left out"));
 }
 
 TEST_F(AtlasFrameMakerTest, LabelListSelectsAndUnknownLabelsGiveNothing) {

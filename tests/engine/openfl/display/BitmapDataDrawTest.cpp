@@ -1,9 +1,12 @@
 #include "core/Reflect.h"
 #include "openfl/display/Bitmap.h"
+#include "openfl/display/SoftwareCompositor.h"
 #include "openfl/display/Sprite.h"
 #include "openfl/geom/Rectangle.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace openfl;
 
@@ -112,6 +115,57 @@ TEST(BitmapDataDraw, ScaledDrawsSampleNearestOrBilinear) {
     for (int x = 0; x < 8; ++x) {
         EXPECT_EQ(channel(nearest->getPixel32(x, 0), 16), expectNearest[x]) << x;
         EXPECT_NEAR(channel(smooth->getPixel32(x, 0), 16), expectSmooth[x], 1) << x;
+    }
+}
+
+TEST(BitmapDataDraw, VisitedPixelsAreTheCostOfEveryBlitAfterClipping) {
+    // Opaque pieces on whole pixels: every visited pixel is written, so the
+    // cost is the covered area, or more where pieces stack.
+    auto piece = [](Sprite& parent, int w, int h, double x, double y) {
+        auto b = make<Bitmap>(make<BitmapData>(w, h, true, 0xFFFF0000u));
+        b->set_x(x);
+        b->set_y(y);
+        parent.addChild(b);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Sprite&)> build;
+        int64_t visited, covered;
+    };
+    const Case cases[] = {
+        {"inside", [&](Sprite& r) { piece(r, 2, 3, 1, 1); }, 6, 6},
+        {"half off the left", [&](Sprite& r) { piece(r, 4, 2, -2, 0); }, 4, 4},
+        {"outside", [&](Sprite& r) { piece(r, 4, 4, 20, -9); }, 0, 0},
+        {"scaled twice", [&](Sprite& r) { piece(r, 2, 2, 4, 4)->set_scaleX(2); }, 8, 8},
+        {"stacked three times", [&](Sprite& r) { for (int i = 0; i < 3; ++i) piece(r, 2, 2, 0, 0); }, 12, 4},
+        {"in a moved container",
+         [&](Sprite& r) {
+             auto box = make<Sprite>();
+             box->set_x(6);
+             box->set_y(5);
+             piece(*box, 4, 4, 0, 0);
+             r.addChild(box);
+         },
+         6, 6},
+        {"hidden and transparent",
+         [&](Sprite& r) {
+             piece(r, 4, 4, 0, 0)->visible = false;
+             piece(r, 4, 4, 0, 0)->set_alpha(0);
+         },
+         0, 0},
+    };
+    for (const auto& c : cases) {
+        auto root = make<Sprite>();
+        c.build(*root);
+        EXPECT_EQ(compositor::visitedPixels(*root, 8, 8, Matrix(), ColorTransform(), {0, 0, 8, 8}), c.visited)
+            << c.what;
+        auto out = make<BitmapData>(8, 8, true, 0);
+        out->draw(root.get());
+        int64_t covered = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) covered += out->getPixel32(x, y) != 0;
+        EXPECT_EQ(covered, c.covered) << c.what;
     }
 }
 
