@@ -32,6 +32,7 @@
 #include "flixel/text/FlxText.h"
 #include "flixel/tweens/FlxTween.h"
 #include "flixel/tweens/misc/ColorTween.h"
+#include "openfl/display/BitmapData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,12 @@ int rowColor(const Dynamic& triple) {
     uint32_t argb = 0xFF000000u + static_cast<uint32_t>(rgb[0]) * 65536u + static_cast<uint32_t>(rgb[1]) * 256u +
                     static_cast<uint32_t>(rgb[2]);
     return static_cast<int>(argb);
+}
+
+// The images the last list loaded, for decodeImagesAhead.
+std::vector<Paths::ImageFile>& lastImages() {
+    static std::vector<Paths::ImageFile> images;
+    return images;
 }
 
 const char* const kHelp =
@@ -120,7 +127,10 @@ std::string FreeplayState::ratingText(double rating) {
     return parts->at(0) + "." + fraction;
 }
 
+void FreeplayState::decodeImagesAhead() { Paths::decodeAhead(lastImages()); }
+
 void FreeplayState::create() {
+    Paths::ImageRecorder images;
     persistentUpdate = true;
     PlayState::isStoryMode = false;
     WeekData::reloadWeekFiles(false);
@@ -199,6 +209,8 @@ void FreeplayState::create() {
     add(help);
 
     MusicBeatState::create();
+    lastImages() = std::move(images.images);
+    openfl::BitmapData::dropDecodedAhead();
 }
 
 void FreeplayState::closeSubState() {

@@ -89,6 +89,10 @@ public:
     static Array<std::string> weekDifficulties(const std::string& text);
     // The score line's rating: 0.875 -> "87.50".
     static std::string ratingText(double rating);
+    // Starts decoding, in the background, the images the list loaded last
+    // time and that are not in the cache now, so that coming back to it
+    // (at the end of a song) does not wait for them.
+    static void decodeImagesAhead();
 
 private:
     void preview();

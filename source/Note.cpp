@@ -161,6 +161,7 @@ void Note::ownShared() {
 
 Dynamic Note::getField(std::string_view name) {
     if (shared_ && isSharedMember(name)) ownShared();
+    if (!extraData && name == "extraData") extraData = newMap<std::string, Dynamic>();
     return FlxSprite::getField(name);
 }
 

@@ -18,7 +18,8 @@
 // Sharing: notes whose colours are equal share one colour swap (and its
 // shader), and notes share the default `colArray` and `pixelInt` lists, until
 // one of these members is read or written by name: the note then gets its own
-// copy with the same values, so scripts still change one note alone. C++ code
+// copy with the same values, so scripts still change one note alone; and
+// `extraData` is made the first time it is reached by name. C++ code
 // changes a note's colours through setColours(), or calls ownShared() before
 // it changes these members in place.
 //
@@ -38,7 +39,8 @@ public:
     Note(double strumTime, int noteData, Note* prevNote = nullptr, bool sustainNote = false, bool inEditor = false);
     ~Note() override;
 
-    Map<std::string, Dynamic> extraData = newMap<std::string, Dynamic>();
+    // Made when first reached by name (null before).
+    Map<std::string, Dynamic> extraData;
     double strumTime = 0;
     bool mustPress = false;
     int noteData = 0;

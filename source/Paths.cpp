@@ -93,7 +93,11 @@ bool confined(std::string_view path) {
     std::error_code ec;
     fs::path resolved = fs::canonical(fs::path(std::string(path)), ec);
     if (ec) return false;
-    if (under(resolved, "mods") || under(resolved, "assets")) return true;
+    // The root the path names comes first: most paths stay in it.
+    bool assetsFirst = relative(path).starts_with("assets");
+    const char* first = assetsFirst ? "assets" : "mods";
+    const char* second = assetsFirst ? "mods" : "assets";
+    if (under(resolved, first) || under(resolved, second)) return true;
     static std::set<std::string> reported;
     if (reported.insert(std::string(path)).second)
         TRACE("Refusing \"", std::string(path), "\": it leads outside mods/ and assets/ (", resolved.string(), ")");
@@ -302,9 +306,31 @@ Array<std::string> Paths::pushGlobalMods() {
 
 Array<std::string> Paths::getGlobalMods() { return globalMods; }
 
+namespace {
+Paths::ImageRecorder* imageRecorder = nullptr;
+
+void noteImage(const std::string& key, const std::string& file) {
+    if (!imageRecorder) return;
+    auto& list = imageRecorder->images;
+    if (std::none_of(list.begin(), list.end(), [&key](const Paths::ImageFile& i) { return i.key == key; }))
+        list.push_back({key, file});
+}
+}  // namespace
+
+Paths::ImageRecorder::ImageRecorder() : outer_(imageRecorder) { imageRecorder = this; }
+Paths::ImageRecorder::~ImageRecorder() { imageRecorder = outer_; }
+
+void Paths::decodeAhead(const std::vector<ImageFile>& images) {
+    std::vector<std::string> files;
+    for (const ImageFile& i : images)
+        if (!currentTrackedAssets->exists(i.key)) files.push_back(i.file);
+    openfl::BitmapData::decodeAhead(files);
+}
+
 Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const Dynamic& library) {
     std::string modKey = modsImages(key);
     if (isContentFile(modKey)) {
+        noteImage(modKey, modKey);
         if (!currentTrackedAssets->exists(modKey)) {
             auto graphic = FlxG::bitmap->fromBitmapData(openfl::BitmapData::fromFile(modKey), false, modKey);
             if (!graphic) {
@@ -319,6 +345,7 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const Dynamic& librar
     }
     std::string path = getPath(cat("images/", key, ".png"), AssetType::IMAGE, library);
     if (!path.empty() && assetExists(path, AssetType::IMAGE)) {
+        if (imageRecorder) noteImage(path, openfl::Assets::getPath(path));
         if (!currentTrackedAssets->exists(path)) {
             auto graphic = FlxG::bitmap->fromBitmapData(openfl::Assets::getBitmapData(path), false, path);
             if (!graphic) {
@@ -418,6 +445,7 @@ void Paths::clearStoredMemory(bool) {
     }
     localTrackedAssets = newArray<std::string>();
     openfl::Assets::cache->clear("songs");
+    openfl::BitmapData::dropDecodedAhead();
 }
 
 namespace {

@@ -35,6 +35,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class FlxGraphic;
 class FlxAtlasFrames;
@@ -120,4 +121,27 @@ public:
     // Drops untracked graphics and unused sounds, and forgets which paths
     // were used.
     static void clearStoredMemory(bool cleanUnused = false);
+
+    // An image as the caches know it and the file it is decoded from.
+    struct ImageFile {
+        std::string key;
+        std::string file;
+    };
+    // While one is alive, each image that returnGraphic hands out is noted,
+    // once, in the order of the first load.
+    class ImageRecorder {
+    public:
+        ImageRecorder();
+        ~ImageRecorder();
+        ImageRecorder(const ImageRecorder&) = delete;
+        ImageRecorder& operator=(const ImageRecorder&) = delete;
+        std::vector<ImageFile> images;
+
+    private:
+        ImageRecorder* outer_;
+    };
+    // Images a screen will load soon: those not in the cache are decoded on a
+    // background thread now, so that their loading only takes the pixels.
+    // The next clearStoredMemory forgets what was not taken.
+    static void decodeAhead(const std::vector<ImageFile>& images);
 };

@@ -492,6 +492,7 @@ private:
     // and the song ends at the chart's end.
     bool silentSong_ = false;
     bool silentSongFinished_ = false;
+    bool listImagesAhead_ = false;  // the freeplay list's images are being decoded
     void placeReceptors();
     void startCountdownTimer();
     void countdownTick(int loopsLeft, int tick);

@@ -115,6 +115,8 @@ void PlayState::endSong() {
         WeekData::loadTheFirstEnabledMod();
         cancelMusicFadeTween();
         leaveWithoutWipeCamera();
+        if (!listImagesAhead_) FreeplayState::decodeImagesAhead();
+        listImagesAhead_ = true;
         MusicBeatState::switchState(make<FreeplayState>());
         playMenuMusic();
         changedDifficulty = false;

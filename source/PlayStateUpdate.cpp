@@ -6,6 +6,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Controls.h"
+#include "FreeplayState.h"
 #include "JivvinLua.h"
 #include "PlayStateHelpers.h"
 
@@ -142,6 +143,11 @@ void PlayState::advanceSongClock() {
     }
     Conductor::songPosition += FlxG::elapsed * 1000;
     if (paused) return;
+    // A freeplay song goes back to the list: its images decode meanwhile.
+    if (!listImagesAhead_ && !isStoryMode && !chartingMode && Conductor::songPosition >= songLength - 10000) {
+        listImagesAhead_ = true;
+        FreeplayState::decodeImagesAhead();
+    }
     if (silentSong_ && !silentSongFinished_ && Conductor::songPosition >= songLength) {
         silentSongFinished_ = true;
         finishSong();

@@ -21,13 +21,25 @@ struct Vertex {
     float off[4];  // colour offset, 0..255
 };
 
+// A vertex of a quad drawn without colour change (multipliers 1, offsets 0):
+// the renderer feeds those two as constants, so such quads, most of a frame,
+// take under half the bytes to store and upload.
+struct PlainVertex {
+    float x, y;
+    float u, v;
+    float alpha;
+};
+
 struct Batch {
     Ref<openfl::BitmapData> texture;  // null: untextured (solid colour)
     Ref<openfl::Shader> shader;       // null: the default shader
     BlendMode blend = BlendMode::NORMAL;
     bool smooth = true;
     bool colorTransform = false;
-    size_t firstVertex = 0;
+    // Where the vertices are: plainVertices when every quad of the batch is
+    // drawn without colour change, else vertices.
+    bool plain = false;
+    size_t firstVertex = 0;  // in the batch's own array
     size_t vertexCount = 0;  // 4 per quad
 };
 
@@ -50,13 +62,18 @@ public:
              const Quad& q);
     void clear() {
         vertices.clear();
+        plainVertices.clear();
         batches.clear();
         frame = currentFrame;
     }
     bool empty() const { return batches.empty(); }
-    size_t quadCount() const { return vertices.size() / 4; }
+    size_t quadCount() const { return vertexCount() / 4; }
+    size_t vertexCount() const { return vertices.size() + plainVertices.size(); }
+    // Every vertex in drawing order, colours included.
+    std::vector<Vertex> allVertices() const;
 
-    std::vector<Vertex> vertices;
+    std::vector<Vertex> vertices;            // quads of batches with colour changes
+    std::vector<PlainVertex> plainVertices;  // quads of the other batches
     std::vector<Batch> batches;
     uint64_t frame = 0;
 };

@@ -395,18 +395,30 @@ void GLRenderer::destroyTarget(Target& t) {
 }
 
 namespace {
-void setVertexLayout() {
-    const GLsizei stride = sizeof(Vertex);
+// Points the attributes at vertices of the given kind starting at byte `base`
+// of the bound buffer. Plain vertices carry no colour change: the multiplier
+// and offset attributes are then the constants 1 and 0.
+void setVertexLayout(bool plain, size_t base) {
+    auto at = [base](size_t field) { return reinterpret_cast<void*>(base + field); };
+    const GLsizei stride = plain ? sizeof(PlainVertex) : sizeof(Vertex);
     glEnableVertexAttribArray(A_POS);
-    glVertexAttribPointer(A_POS, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(A_POS, 2, GL_FLOAT, GL_FALSE, stride, at(plain ? offsetof(PlainVertex, x) : offsetof(Vertex, x)));
     glEnableVertexAttribArray(A_UV);
-    glVertexAttribPointer(A_UV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(A_UV, 2, GL_FLOAT, GL_FALSE, stride, at(plain ? offsetof(PlainVertex, u) : offsetof(Vertex, u)));
     glEnableVertexAttribArray(A_ALPHA);
-    glVertexAttribPointer(A_ALPHA, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, alpha)));
-    glEnableVertexAttribArray(A_MUL);
-    glVertexAttribPointer(A_MUL, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mul)));
-    glEnableVertexAttribArray(A_OFF);
-    glVertexAttribPointer(A_OFF, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, off)));
+    glVertexAttribPointer(A_ALPHA, 1, GL_FLOAT, GL_FALSE, stride,
+                          at(plain ? offsetof(PlainVertex, alpha) : offsetof(Vertex, alpha)));
+    if (plain) {
+        glDisableVertexAttribArray(A_MUL);
+        glDisableVertexAttribArray(A_OFF);
+        glVertexAttrib4f(A_MUL, 1, 1, 1, 1);
+        glVertexAttrib4f(A_OFF, 0, 0, 0, 0);
+    } else {
+        glEnableVertexAttribArray(A_MUL);
+        glVertexAttribPointer(A_MUL, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, mul)));
+        glEnableVertexAttribArray(A_OFF);
+        glVertexAttribPointer(A_OFF, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, off)));
+    }
     glDisableVertexAttribArray(A_OALPHA);
     glDisableVertexAttribArray(A_OMUL);
     glDisableVertexAttribArray(A_OOFF);
@@ -425,14 +437,21 @@ void GLRenderer::drawList(const DrawList& list, const float* matrix) {
         listBuffers_.push_back(b);
     }
     ListBuffer& buffer = listBuffers_[listsThisFrame_++];
-    size_t bytes = list.vertices.size() * sizeof(Vertex);
+    // Full vertices first, then the plain ones.
+    const size_t fullBytes = list.vertices.size() * sizeof(Vertex);
+    const size_t plainBytes = list.plainVertices.size() * sizeof(PlainVertex);
+    const size_t bytes = fullBytes + plainBytes;
     glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
     if (bytes > buffer.bytes) {
         buffer.bytes = std::max(bytes, buffer.bytes + buffer.bytes / 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.bytes), nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.vertices.data());
-    size_t quads = list.quadCount();
+    if (fullBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(fullBytes), list.vertices.data());
+    if (plainBytes)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(fullBytes), static_cast<GLsizeiptr>(plainBytes),
+                        list.plainVertices.data());
+    // Indices count from the start of each kind's vertices.
+    size_t quads = std::max(list.vertices.size(), list.plainVertices.size()) / 4;
     if (quads > iboQuads_) {
         size_t n = std::max(quads, iboQuads_ * 2);
         std::vector<uint32_t> idx(n * 6);
@@ -447,8 +466,12 @@ void GLRenderer::drawList(const DrawList& list, const float* matrix) {
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     uploadSeconds_ += now() - t0;
-    setVertexLayout();
+    int layout = -1;  // the kind the attributes point at: 1 plain, 0 full
     for (const Batch& b : list.batches) {
+        if (layout != (b.plain ? 1 : 0)) {
+            layout = b.plain ? 1 : 0;
+            setVertexLayout(b.plain, b.plain ? fullBytes : 0);
+        }
         Program* p = b.shader ? programFor(b.shader.get()) : default_;
         openfl::Shader* custom = p && b.shader ? b.shader.get() : nullptr;
         if (!p) p = default_;
@@ -487,7 +510,7 @@ void GLRenderer::drawTexturedQuad(unsigned tex, int texW, int texH, const float 
         iboQuads_ = 1;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    setVertexLayout();
+    setVertexLayout(false, 0);
     Program* p = shader ? programFor(shader) : default_;
     openfl::Shader* custom = p && shader ? shader : nullptr;
     if (!p) p = default_;

@@ -8,6 +8,7 @@
 
 #include "flixel/group/FlxTypedGroup.h"
 #include "flixel/text/FlxText.h"
+#include "openfl/display/BitmapData.h"
 
 namespace {
 
@@ -251,6 +252,26 @@ TEST_F(FreeplayTest, AcceptPlaysTheSongAndBackLeavesWithoutReadingMore) {
     InputInjector::keyUp(FlxKey::ENTER);
     EXPECT_TRUE(PlayState::SONG.isNull());
     EXPECT_TRUE(stepUntil<MainMenuState>(5));
+}
+
+// Coming back to the list (as at the end of a song, after the play state let
+// its images go), the images it loaded last time are decoded ahead and then
+// taken: the list is built from the same pixels.
+TEST_F(FreeplayTest, ComingBackTakesTheImagesDecodedAhead) {
+    auto pixelsOf = [](const Ref<FreeplayState>& l) {
+        std::vector<std::vector<uint8_t>> out{l->bg->graphic->bitmap->data()};
+        for (const auto& icon : l->iconArray->items) out.push_back(icon->graphic->bitmap->data());
+        return out;
+    };
+    open();
+    const auto first = pixelsOf(list);
+    Paths::clearStoredMemory();
+    Paths::clearUnusedMemory();
+    FreeplayState::decodeImagesAhead();
+    EXPECT_GT(openfl::BitmapData::decodedAheadCount(), 1);  // the background and icons at least
+    open();
+    EXPECT_EQ(openfl::BitmapData::decodedAheadCount(), 0);
+    EXPECT_TRUE(pixelsOf(list) == first);
 }
 
 TEST_F(FreeplayTest, ThePreviewPlaysAndOutlivesTheList) {

@@ -424,6 +424,9 @@ TEST_F(NoteTest, MembersAnswerByName) {
     EXPECT_TRUE(note.get("noteType").isNull());
     EXPECT_DOUBLE_EQ(note.get("distance").asFloat(), 2000);
     EXPECT_DOUBLE_EQ(note.get("hitHealth").asFloat(), 0.023);
+    // extraData is made on first use and keeps what is stored in it.
+    note.get("extraData").as<MapBase>()->setDyn("kind", "spin");
+    EXPECT_EQ(note.get("extraData").as<MapBase>()->getDyn("kind").asString(), "spin");
 }
 
 }  // namespace

@@ -270,3 +270,94 @@ TEST_F(PathsCacheTest, GetPathSearchesTheLevelThenShared) {
 }
 
 }  // namespace
+
+namespace {
+
+// What one load of a file gives: its size and pixels, or null and the lines traced.
+struct Loaded {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    std::vector<std::string> lines;
+    bool operator==(const Loaded&) const = default;
+};
+
+TEST_F(PathsCacheTest, ImagesDecodedAheadLoadAsIfDecodedOnTheSpot) {
+    copyFromProject("assets/images/menuDesat.png", "mods/images/big.png");
+    image("mods/images/small.png");
+    write("mods/images/broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not really a picture");
+    const std::vector<std::string> files = {"mods/images/big.png", "mods/images/small.png", "mods/images/broken.png",
+                                            "mods/images/missing.png"};
+    // Each file twice: a failure is remembered, so the second try traces nothing.
+    auto loadAll = [&](bool backwards) {
+        std::vector<Loaded> out(files.size() * 2);
+        for (size_t k = 0; k < out.size(); ++k) {
+            size_t i = backwards ? out.size() - 2 - (k & ~size_t{1}) + k % 2 : k;
+            traces.clear();
+            auto b = openfl::BitmapData::fromFile(files[i / 2]);
+            out[i] = b ? Loaded{true, b->width, b->height, b->data(), traces} : Loaded{false, 0, 0, {}, traces};
+        }
+        openfl::BitmapData::forgetFailedLoads();
+        return out;
+    };
+    const std::vector<Loaded> onTheSpot = loadAll(false);
+    ASSERT_TRUE(onTheSpot[0].ok);
+    ASSERT_TRUE(onTheSpot[2].ok);
+    EXPECT_FALSE(onTheSpot[4].ok);
+    EXPECT_FALSE(onTheSpot[6].ok);
+    // Backwards, the last files are taken before the workers reach them.
+    for (bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "backwards" : "in order");
+        openfl::BitmapData::decodeAhead(files);
+        EXPECT_EQ(openfl::BitmapData::decodedAheadCount(), 3);  // the missing one is left to the load
+        std::vector<Loaded> ahead = loadAll(backwards);
+        EXPECT_EQ(openfl::BitmapData::decodedAheadCount(), 0);
+        for (size_t i = 0; i < ahead.size(); ++i) EXPECT_TRUE(ahead[i] == onTheSpot[i]) << files[i / 2] << " " << i % 2;
+    }
+}
+
+TEST_F(PathsCacheTest, AScreensImagesAreNotedAndDecodedAheadUntilTheNextClear) {
+    image("assets/images/base.png");
+    image("mods/images/modded.png");
+    pack();
+    std::vector<Paths::ImageFile> noted;
+    {
+        Paths::ImageRecorder recorder;
+        ASSERT_TRUE(Paths::image("base"));
+        ASSERT_TRUE(Paths::image("modded"));
+        ASSERT_TRUE(Paths::image("base"));
+        EXPECT_FALSE(Paths::image("nowhere"));
+        noted = recorder.images;
+    }
+    ASSERT_EQ(noted.size(), 2u);
+    EXPECT_EQ(noted[0].key, "assets/images/base.png");
+    EXPECT_EQ(noted[0].file, openfl::Assets::getPath("assets/images/base.png"));
+    EXPECT_EQ(noted[1].key, "mods/images/modded.png");
+    EXPECT_EQ(noted[1].file, "mods/images/modded.png");
+    {
+        Paths::ImageRecorder after;
+        Paths::image("base");
+        EXPECT_EQ(after.images.size(), 1u);
+    }
+
+    // Both are in the cache: nothing to decode.
+    Paths::decodeAhead(noted);
+    EXPECT_EQ(openfl::BitmapData::decodedAheadCount(), 0);
+    std::vector<uint8_t> pixels = Paths::image("base")->bitmap->data();
+
+    Paths::clearStoredMemory();
+    Paths::clearUnusedMemory();
+    Paths::decodeAhead(noted);
+    EXPECT_EQ(openfl::BitmapData::decodedAheadCount(), 2);
+    auto again = Paths::image("base");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->bitmap->data(), pixels);
+    EXPECT_EQ(count("assets/images/base.png"), 1);
+    EXPECT_EQ(openfl::BitmapData::decodedAheadCount(), 1);
+    // A clear forgets what was not taken.
+    Paths::clearStoredMemory();
+    EXPECT_EQ(openfl::BitmapData::decodedAheadCount(), 0);
+    EXPECT_TRUE(Paths::image("modded"));
+}
+
+}  // namespace

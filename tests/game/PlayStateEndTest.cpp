@@ -15,6 +15,7 @@
 #include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/input/keyboard/FlxKey.h"
 #include "flixel/util/FlxSave.h"
+#include "openfl/display/BitmapData.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -99,6 +100,32 @@ TEST_F(PlaySongEndTest, FreeplayStoresTheScoreAndReturnsToTheList) {
     play->songScore = 99;
     play->endSong();
     EXPECT_EQ(Highscore::getScore("tutorial", PlayState::storyDifficulty), 0);
+}
+
+// In the last ten seconds of a freeplay song the list's images start decoding
+// for the way back; a story or charting song goes elsewhere.
+TEST_F(PlaySongEndTest, TheListsImagesDecodeAheadNearTheEndOfAFreeplaySong) {
+    begin();
+    play->endSong();
+    step(3);
+    ASSERT_TRUE(now<FreeplayState>());  // the list has been seen once
+    struct Case {
+        bool story, charting, decodes;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.story) + std::to_string(c.charting));
+        begin();
+        PlayState::isStoryMode = c.story;
+        PlayState::chartingMode = c.charting;
+        play->setSongTime(play->songLength - 10100);
+        step();
+        EXPECT_EQ(openfl::BitmapData::decodedAheadCount(), 0);
+        play->setSongTime(play->songLength - 9900);
+        step();
+        EXPECT_EQ(openfl::BitmapData::decodedAheadCount() > 0, c.decodes);
+        PlayState::isStoryMode = PlayState::chartingMode = false;
+        openfl::BitmapData::dropDecodedAhead();
+    }
 }
 
 // The chart editor key pauses play, sets charting mode and opens the editor.

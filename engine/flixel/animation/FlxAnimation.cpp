@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <random>
+#include <unordered_map>
 
 REFLECT_CLASS(FlxAnimation, Object, "flixel.animation.FlxAnimation") {
     c.field("name", &FlxAnimation::name);
@@ -114,4 +115,46 @@ void FlxAnimation::update(double elapsed) {
 void FlxAnimation::destroy() {
     parent = nullptr;
     frames = newArray<int>();
+    framesShared_ = false;
+}
+
+namespace {
+struct FramesHash {
+    size_t operator()(const std::vector<int>& v) const noexcept {
+        size_t h = v.size();
+        for (int f : v) h = h * 1000003u ^ static_cast<size_t>(f);
+        return h;
+    }
+};
+}  // namespace
+
+Array<int> FlxAnimation::sharedFrames(const std::vector<int>& list) {
+    static auto* lists = new std::unordered_map<std::vector<int>, Array<int>, FramesHash>();
+    static size_t sweepAt = 256;
+    auto it = lists->find(list);
+    if (it != lists->end()) return it->second;
+    if (lists->size() >= sweepAt) {
+        // Forget the lists no animation uses any more.
+        std::erase_if(*lists, [](const auto& e) { return e.second->refCount() == 1; });
+        sweepAt = std::max<size_t>(256, lists->size() * 2);
+    }
+    return lists->emplace(list, newArray<int>(list)).first->second;
+}
+
+void FlxAnimation::shareFrames(Array<int> shared) {
+    frames = std::move(shared);
+    framesShared_ = true;
+}
+
+Dynamic FlxAnimation::getField(std::string_view n) {
+    if (framesShared_ && n == "frames") {
+        frames = frames->copy();
+        framesShared_ = false;
+    }
+    return Object::getField(n);
+}
+
+void FlxAnimation::setField(std::string_view n, const Dynamic& value, Access access) {
+    if (n == "frames") framesShared_ = false;
+    Object::setField(n, value, access);
 }

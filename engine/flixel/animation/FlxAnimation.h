@@ -7,9 +7,14 @@
 // frame (in play direction); a looping one wraps to loopPoint and never
 // finishes. A frame rate of 0 never advances, and such an animation counts as
 // finished as soon as it plays (without a finish callback).
+//
+// Animations with equal frame lists may share one list (see shareFrames):
+// reaching `frames` by name first gives the animation its own copy, so a
+// script that changes it changes this animation alone.
 #include "core/Array.h"
 
 #include <string>
+#include <vector>
 
 class FlxAnimationController;
 
@@ -52,4 +57,15 @@ public:
     void resume() { paused = false; }
     void update(double elapsed);
     void destroy();
+
+    // The list every animation of these frames shares; C++ code never changes
+    // such a list in place.
+    static Array<int> sharedFrames(const std::vector<int>& frames);
+    // Uses a list from sharedFrames.
+    void shareFrames(Array<int> shared);
+    Dynamic getField(std::string_view name) override;
+    void setField(std::string_view name, const Dynamic& value, Access access = Access::Property) override;
+
+private:
+    bool framesShared_ = false;
 };

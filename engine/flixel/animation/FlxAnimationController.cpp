@@ -39,14 +39,16 @@ REFLECT_CLASS(FlxAnimationController, Object, "flixel.animation.FlxAnimationCont
 
 void FlxAnimationController::add(const std::string& name, Array<int> frames, double fps, bool looped, bool flipX,
                                  bool flipY) {
-    auto list = newArray<int>();
+    std::vector<int> list;
     int n = sprite ? sprite->get_numFrames() : 0;
     if (frames)
         for (int f : frames->items)
-            if (f >= 0 && f < n) list->push(f);
-    if (list->empty()) return;
+            if (f >= 0 && f < n) list.push_back(f);
+    if (list.empty()) return;
     auto old = _animations->get(name);
-    auto anim = make<FlxAnimation>(this, name, list, fps, looped, flipX, flipY);
+    auto shared = FlxAnimation::sharedFrames(list);
+    auto anim = make<FlxAnimation>(this, name, shared, fps, looped, flipX, flipY);
+    anim->shareFrames(std::move(shared));
     _animations->set(name, anim);
     if (old && curAnim == old) curAnim = nullptr;
     if (old) old->destroy();

@@ -7,7 +7,11 @@
 #include <png.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <unordered_set>
 
 namespace openfl {
@@ -47,25 +51,38 @@ Ref<BitmapData> BitmapData::fromPremultipliedRGBA(int w, int h, std::vector<uint
     return b;
 }
 
-Ref<BitmapData> BitmapData::fromPngBytes(const uint8_t* data, size_t size, const std::string& name) {
+namespace {
+
+// Premultiplied RGBA pixels, or the reason they could not be decoded.
+struct DecodedPng {
+    bool ok = false;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+    std::string error;
+};
+
+// Touches nothing but its arguments, so that it can run on any thread.
+DecodedPng decodePng(const uint8_t* data, size_t size) {
+    DecodedPng out;
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, data, size)) {
-        TRACE("Could not read image ", name, ": ", img.message);
-        return nullptr;
+        out.error = img.message;
+        return out;
     }
     img.format = PNG_FORMAT_RGBA;
-    if (img.width == 0 || img.height == 0 || img.width > MAX_SIZE || img.height > MAX_SIZE) {
-        TRACE("Could not read image ", name, ": unsupported size");
+    if (img.width == 0 || img.height == 0 || img.width > BitmapData::MAX_SIZE || img.height > BitmapData::MAX_SIZE) {
+        out.error = "unsupported size";
         png_image_free(&img);
-        return nullptr;
+        return out;
     }
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(img));
     if (!png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr)) {
-        TRACE("Could not read image ", name, ": ", img.message);
+        out.error = img.message;
         png_image_free(&img);
-        return nullptr;
+        return out;
     }
     for (size_t i = 0; i < pixels.size(); i += 4) {
         uint8_t a = pixels[i + 3];
@@ -75,7 +92,136 @@ Ref<BitmapData> BitmapData::fromPngBytes(const uint8_t* data, size_t size, const
             pixels[i + 2] = mul(pixels[i + 2], a);
         }
     }
-    return fromPremultipliedRGBA(static_cast<int>(img.width), static_cast<int>(img.height), std::move(pixels));
+    out.width = static_cast<int>(img.width);
+    out.height = static_cast<int>(img.height);
+    out.pixels = std::move(pixels);
+    out.ok = true;
+    return out;
+}
+
+Ref<BitmapData> bitmapOf(DecodedPng decoded, const std::string& name) {
+    if (!decoded.ok) {
+        TRACE("Could not read image ", name, ": ", decoded.error);
+        return nullptr;
+    }
+    return BitmapData::fromPremultipliedRGBA(decoded.width, decoded.height, std::move(decoded.pixels));
+}
+
+// The files of the last decodeAhead. A worker decodes only a job it marked
+// running; only the caller's thread adds, takes and drops jobs.
+class DecodeAhead {
+public:
+    ~DecodeAhead() { drop(); }
+
+    void start(const std::vector<std::string>& paths) {
+        drop();
+        for (const std::string& path : paths) {
+            if (find(path)) continue;
+            auto bytes = File::tryGetContent(path);
+            if (!bytes) continue;
+            auto job = std::make_unique<Job>();
+            job->path = path;
+            job->bytes = std::move(*bytes);
+            jobs_.push_back(std::move(job));
+        }
+        size_t workers = std::min<size_t>(jobs_.size(), kWorkers);
+        for (size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+    }
+
+    // The pixels of `path` when it was decoded ahead (the job is then gone).
+    std::optional<DecodedPng> take(const std::string& path) {
+        std::unique_lock lock(m_);
+        Job* job = find(path);
+        if (!job) return std::nullopt;
+        std::optional<DecodedPng> out;
+        if (job->state == Job::Waiting) {
+            job->state = Job::Taken;  // the worker skips it; decoded here
+            std::string bytes = std::move(job->bytes);
+            lock.unlock();
+            out = decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            lock.lock();
+        } else {
+            done_.wait(lock, [job] { return job->state == Job::Done; });
+            out = std::move(job->result);
+        }
+        retire(job);
+        return out;
+    }
+
+    void drop() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        for (std::thread& t : workers_) t.join();
+        workers_.clear();
+        jobs_.clear();
+        stop_ = false;
+    }
+
+    int count() {
+        std::lock_guard lock(m_);
+        return static_cast<int>(std::count_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->state != Job::Taken; }));
+    }
+
+private:
+    static constexpr size_t kWorkers = 2;
+
+    struct Job {
+        enum State { Waiting, Running, Done, Taken };
+        std::string path;
+        std::string bytes;
+        State state = Waiting;
+        DecodedPng result;
+    };
+
+    void work() {
+        std::unique_lock lock(m_);
+        while (!stop_) {
+            auto next = std::find_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->state == Job::Waiting; });
+            if (next == jobs_.end()) break;
+            Job* job = next->get();
+            job->state = Job::Running;
+            lock.unlock();
+            DecodedPng result = decodePng(reinterpret_cast<const uint8_t*>(job->bytes.data()), job->bytes.size());
+            std::string().swap(job->bytes);
+            lock.lock();
+            job->result = std::move(result);
+            job->state = Job::Done;
+            done_.notify_all();
+        }
+    }
+
+    // Called with the lock held, or before the workers start.
+    Job* find(const std::string& path) {
+        for (auto& job : jobs_)
+            if (job->path == path && job->state != Job::Taken) return job.get();
+        return nullptr;
+    }
+    // Workers hold a job while they decode it, so a job taken stays in its
+    // slot, emptied. Only a job no worker holds comes here.
+    static void retire(Job* job) {
+        job->state = Job::Taken;
+        std::string().swap(job->bytes);
+        job->result = DecodedPng();
+    }
+
+    std::mutex m_;
+    std::condition_variable done_;
+    std::vector<std::unique_ptr<Job>> jobs_;
+    std::vector<std::thread> workers_;
+    bool stop_ = false;
+};
+
+DecodeAhead& aheadQueue() {
+    static DecodeAhead ahead;
+    return ahead;
+}
+
+}  // namespace
+
+Ref<BitmapData> BitmapData::fromPngBytes(const uint8_t* data, size_t size, const std::string& name) {
+    return bitmapOf(decodePng(data, size), name);
 }
 
 namespace {
@@ -88,13 +234,19 @@ std::unordered_set<std::string>& failedLoads() {
 Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
     if (failedLoads().count(path)) return nullptr;
     Ref<BitmapData> decoded;
-    if (auto bytes = File::tryGetContent(path))
+    if (auto ahead = aheadQueue().take(path))
+        decoded = bitmapOf(std::move(*ahead), path);
+    else if (auto bytes = File::tryGetContent(path))
         decoded = fromPngBytes(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), path);
     else
         TRACE("Could not open image ", path);
     if (!decoded) failedLoads().insert(path);
     return decoded;
 }
+
+void BitmapData::decodeAhead(const std::vector<std::string>& paths) { aheadQueue().start(paths); }
+void BitmapData::dropDecodedAhead() { aheadQueue().drop(); }
+int BitmapData::decodedAheadCount() { return aheadQueue().count(); }
 
 void BitmapData::forgetFailedLoads() { failedLoads().clear(); }
 

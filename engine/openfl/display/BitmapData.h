@@ -32,6 +32,16 @@ public:
     // forgetFailedLoads() (called whenever the image caches are cleared).
     static Ref<BitmapData> fromFile(const std::string& path);
     static void forgetFailedLoads();
+    // Decoding ahead: the files are read now and decoded on a background
+    // thread, in the order given; fromFile then takes a file's pixels from
+    // there (waiting for them, or decoding them itself when the thread has
+    // not reached them yet) instead of decoding again. A new list replaces
+    // the one before; files that cannot be read are left to fromFile.
+    static void decodeAhead(const std::vector<std::string>& paths);
+    // Forgets the files decoded ahead and not taken yet.
+    static void dropDecodedAhead();
+    // How many files decoded ahead wait to be taken.
+    static int decodedAheadCount();
     static Ref<BitmapData> fromPngBytes(const uint8_t* data, size_t size, const std::string& nameForErrors = "");
     // Takes premultiplied RGBA pixels.
     static Ref<BitmapData> fromPremultipliedRGBA(int width, int height, std::vector<uint8_t> rgba);

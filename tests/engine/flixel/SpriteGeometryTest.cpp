@@ -166,7 +166,7 @@ TEST(SpriteGeometry, DrawnQuadFollowsOffsetScaleScrollAndTrim) {
     s->scale->set(2, 2);  // about the centre origin (20, 10)
     s->draw();
     ASSERT_EQ(cam->drawList.quadCount(), 1u);
-    const auto& v = cam->drawList.vertices;
+    const auto v = cam->drawList.allVertices();
     // Top-left of the box: 200 - 5 - 100 * 0.5 = 145, 100 - 5 - 50 = 45; scaled
     // about the origin: 145 + 20 - 2 * 20 = 125, 45 + 10 - 2 * 10 = 35.
     EXPECT_FLOAT_EQ(v[0].x, 125);
@@ -184,14 +184,14 @@ TEST(SpriteGeometry, DrawnQuadFollowsOffsetScaleScrollAndTrim) {
     t->set_frames(frames);
     t->scrollFactor->set(0, 0);
     t->draw();
-    EXPECT_FLOAT_EQ(cam->drawList.vertices[0].x, 4);
-    EXPECT_FLOAT_EQ(cam->drawList.vertices[0].y, 6);
-    EXPECT_FLOAT_EQ(cam->drawList.vertices[0].u, 10.f / 64);
-    EXPECT_FLOAT_EQ(cam->drawList.vertices[0].v, 20.f / 64);
+    EXPECT_FLOAT_EQ(cam->drawList.allVertices()[0].x, 4);
+    EXPECT_FLOAT_EQ(cam->drawList.allVertices()[0].y, 6);
+    EXPECT_FLOAT_EQ(cam->drawList.allVertices()[0].u, 10.f / 64);
+    EXPECT_FLOAT_EQ(cam->drawList.allVertices()[0].v, 20.f / 64);
     cam->drawList.clear();
     t->flipX = true;
     t->draw();
-    EXPECT_FLOAT_EQ(cam->drawList.vertices[0].x, 50 - 4);
+    EXPECT_FLOAT_EQ(cam->drawList.allVertices()[0].x, 50 - 4);
     cam->drawList.clear();
     cam->scroll->set(0, 0);
 }
@@ -206,7 +206,7 @@ TEST(SpriteGeometry, RotatedFrameShowsTheTurnedArea) {
     auto s = make<FlxSprite>();
     s->set_frames(frames);
     s->draw();
-    const auto& v = cam->drawList.vertices;
+    const auto v = cam->drawList.allVertices();
     ASSERT_EQ(v.size(), 4u);
     EXPECT_FLOAT_EQ(v[2].x, 30);
     EXPECT_FLOAT_EQ(v[2].y, 20);
@@ -244,7 +244,7 @@ TEST(SpriteGeometry, FrameIsDrawnFromItsOwnGraphic) {
     s->draw();
     ASSERT_EQ(cam->drawList.batches.size(), 1u);
     EXPECT_EQ(cam->drawList.batches[0].texture.get(), b->bitmap.get());
-    EXPECT_FLOAT_EQ(cam->drawList.vertices[2].u, 1);
+    EXPECT_FLOAT_EQ(cam->drawList.allVertices()[2].u, 1);
     cam->drawList.clear();
 }
 

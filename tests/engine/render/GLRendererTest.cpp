@@ -487,4 +487,65 @@ void main(void) {
     EXPECT_EQ(Dynamic(sh).get("data").get("mixes").get("value").length(), 4);
 }
 
+TEST_F(GLRender, TintedAndUntintedSpritesOfOneTextureShareOneCallAndMatchTheReference) {
+    // Untinted quads are stored apart from tinted ones; a batch holding both,
+    // and then a frame of untinted ones only, must still draw as before.
+    auto game = FlxG::camera;
+    game->bgColor = 0xFF102030u;
+    auto sheet = uniqueColours(30, 20);
+    std::vector<Ref<FlxSprite>> sprites;
+    for (int i = 0; i < 4; ++i) {
+        auto s = make<FlxSprite>(100 + i * 40.0, 100 + i * 5.0);
+        s->loadGraphic(Dynamic(sheet));
+        sprites.push_back(s);
+    }
+    sprites[1]->color = 0xFF80FF80u;
+    sprites[2]->alpha = 0.5;
+    sprites[3]->color = 0xFFFF4040u;
+    for (bool withTints : {true, false}) {
+        SCOPED_TRACE(withTints ? "tinted and untinted" : "untinted only");
+        if (!withTints) sprites[1]->color = sprites[3]->color = 0xFFFFFFFFu;
+        std::vector<RefSprite> refs;
+        for (auto& s : sprites) {
+            s->draw();
+            refs.push_back({s, nullptr});
+        }
+        auto got = render();
+        EXPECT_EQ(gl().drawCalls(), 3);  // background, one batch, the window blit
+        std::string first;
+        EXPECT_EQ(differingPixels(*got, *referencePicture({{game, refs, nullptr}}, 1280, 720), 3, &first), 0) << first;
+    }
+}
+
+TEST_F(GLRender, ACustomVertexShaderSeesNoColourChangeOnAnUntintedSprite) {
+    // The multiplier and offset attributes of an untinted quad read 1 and 0,
+    // also right after a tinted quad has drawn.
+    auto sh = make<FlxGraphicsShader>();
+    sh->set_glVertexSource(R"(#pragma header
+varying vec4 seenMul;
+varying vec4 seenOff;
+void main(void) {
+	#pragma body
+	seenMul = colorMultiplier;
+	seenOff = colorOffset;
+})");
+    sh->set_glFragmentSource(R"(#pragma header
+varying vec4 seenMul;
+varying vec4 seenOff;
+void main(void) {
+	gl_FragColor = vec4(seenMul.rgb - seenOff.rgb / 255.0, 1.0);
+})");
+    auto tinted = make<FlxSprite>(0, 0);
+    tinted->makeGraphic(20, 20, 0xFFFFFFFFu);
+    tinted->color = 0xFF204060u;
+    auto plain = make<FlxSprite>(40, 0);
+    plain->makeGraphic(20, 20, 0xFFFFFFFFu);
+    plain->shader = sh;
+    tinted->draw();
+    plain->draw();
+    auto got = render();
+    EXPECT_EQ(got->getPixel32(10, 10), 0xFF204060u);
+    EXPECT_EQ(got->getPixel32(50, 10), 0xFFFFFFFFu);
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A sprite whose frames are named like an atlas (in this shuffled order).
@@ -39,6 +41,33 @@ TEST(Animation, AddByPrefixOrdersByTheNumberAfterThePrefix) {
     // Re-adding a name replaces it.
     s->animation->addByPrefix("idle", "sing", 24);
     EXPECT_EQ(frameNames(*s, "idle"), (std::vector<std::string>{"sing0000"}));
+}
+
+// Animations of equal frames may share one list; a script reaching `frames`
+// by name (to read it or to replace it) changes that animation alone.
+TEST(Animation, AFrameListChangedByNameChangesOneAnimation) {
+    struct Case {
+        const char* what;
+        std::function<void(Dynamic)> change;
+        std::vector<std::string> changed;
+    };
+    const Case cases[] = {
+        {"element write", [](Dynamic a) { a.get("frames").asArray()->setDyn(0, 2); }, {"run0002", "run0001"}},
+        {"push", [](Dynamic a) { a.get("frames").asArray()->pushDyn(0); }, {"run0000", "run0001", "run0000"}},
+        {"new list", [](Dynamic a) { a.set("frames", Dynamic(newDynArray({1}))); }, {"run0001"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto a = atlasSprite({"run0000", "run0001", "run0002"}), b = atlasSprite({"run0000", "run0001", "run0002"});
+        a->animation->add("run", newArray<int>({0, 1}));
+        b->animation->add("run", newArray<int>({0, 1}));
+        c.change(Dynamic(a->animation->getByName("run").get()));
+        EXPECT_EQ(frameNames(*a, "run"), c.changed);
+        EXPECT_EQ(frameNames(*b, "run"), (std::vector<std::string>{"run0000", "run0001"}));
+        auto later = atlasSprite({"run0000", "run0001", "run0002"});
+        later->animation->add("run", newArray<int>({0, 1}));
+        EXPECT_EQ(frameNames(*later, "run"), (std::vector<std::string>{"run0000", "run0001"}));
+    }
 }
 
 TEST(Animation, AddByIndicesMatchesPaddedNumbersAndSkipsMissing) {

@@ -198,7 +198,8 @@ TEST(FlxText, DrawsUntintedWhileColorReadsTheTextColour) {
     t->set_color(0xFF00FF00u);
     t->draw();
     ASSERT_EQ(cam->drawList.quadCount(), 1u);
-    for (float m : cam->drawList.vertices[0].mul) EXPECT_FLOAT_EQ(m, 1);
+    const auto all = cam->drawList.allVertices();
+    for (float m : all[0].mul) EXPECT_FLOAT_EQ(m, 1);
     EXPECT_EQ(t->color.value, 0xFF00FF00u);
     cam->drawList.clear();
 }

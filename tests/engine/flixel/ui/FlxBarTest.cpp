@@ -133,7 +133,7 @@ TEST(FlxBar, DrawsTheEmptyPictureThenTheFilledPart) {
     bar->set_value(25);
     bar->draw();
     ASSERT_EQ(cam->drawList.quadCount(), 2u);
-    const auto& v = cam->drawList.vertices;
+    const auto v = cam->drawList.allVertices();
     EXPECT_FLOAT_EQ(v[0].x, 10);
     EXPECT_FLOAT_EQ(v[2].x, 110);
     EXPECT_FLOAT_EQ(v[4].x, 85);  // the right quarter
