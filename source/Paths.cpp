@@ -93,7 +93,11 @@ bool confined(std::string_view path) {
     std::error_code ec;
     fs::path resolved = fs::canonical(fs::path(std::string(path)), ec);
     if (ec) return false;
-    if (under(resolved, "mods") || under(resolved, "assets")) return true;
+    // The root the path names comes first: most paths stay in it.
+    bool assetsFirst = relative(path).starts_with("assets");
+    const char* first = assetsFirst ? "assets" : "mods";
+    const char* second = assetsFirst ? "mods" : "assets";
+    if (under(resolved, first) || under(resolved, second)) return true;
     static std::set<std::string> reported;
     if (reported.insert(std::string(path)).second)
         TRACE("Refusing \"", std::string(path), "\": it leads outside mods/ and assets/ (", resolved.string(), ")");

@@ -2,6 +2,9 @@
 
 #include "core/Reflect.h"
 
+static_assert(alignof(Anon) <= TreeArena::kAlign && alignof(Anon::Field) <= TreeArena::kAlign,
+              "records are cut from tree chunks");
+
 REFLECT_CLASS(Anon, Object, "Anon") {}
 
 namespace {

@@ -3,6 +3,7 @@
 // name is accepted; fields keep their insertion order. Small records scan their
 // few keys; larger ones build a hash index.
 #include "core/Dynamic.h"
+#include "core/TreeArena.h"
 
 #include <memory>
 #include <string>
@@ -13,6 +14,10 @@
 class Anon final : public Object {
     REFLECT_CLASS_DECL(Anon)
 public:
+    TREE_ARENA_ALLOCATED
+    using Field = std::pair<std::string, Dynamic>;
+    using Fields = std::vector<Field, TreeAllocator<Field>>;
+
     Anon() = default;
     Anon(std::initializer_list<std::pair<std::string, Dynamic>> fields);
 
@@ -22,7 +27,7 @@ public:
     bool has(std::string_view name) const noexcept { return find(name) >= 0; }
     bool remove(std::string_view name);
     size_t size() const noexcept { return fields_.size(); }
-    const std::vector<std::pair<std::string, Dynamic>>& fields() const noexcept { return fields_; }
+    const Fields& fields() const noexcept { return fields_; }
     void reserve(size_t n) { fields_.reserve(n); }
     // Appends without looking for an existing field of that name (parsers that
     // know the name is new, or accept the later one winning on lookup).
@@ -38,7 +43,7 @@ private:
     int find(std::string_view name) const noexcept;
     void buildIndex() const;
 
-    std::vector<std::pair<std::string, Dynamic>> fields_;
+    Fields fields_;
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }

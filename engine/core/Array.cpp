@@ -2,6 +2,8 @@
 
 #include "core/Reflect.h"
 
+static_assert(alignof(ArrayOf<Dynamic>) <= TreeArena::kAlign, "lists are cut from tree chunks");
+
 REFLECT_CLASS(ArrayBase, Object, "Array") {
     c.getter("length", [](ArrayBase& a) { return a.length(); });
 }

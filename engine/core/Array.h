@@ -9,6 +9,7 @@
 #include "core/Convert.h"
 #include "core/Dynamic.h"
 #include "core/Sort.h"
+#include "core/TreeArena.h"
 
 #include <algorithm>
 #include <functional>
@@ -18,6 +19,7 @@
 class ArrayBase : public Object {
     REFLECT_CLASS_DECL(ArrayBase)
 public:
+    TREE_ARENA_ALLOCATED
     virtual int length() const noexcept = 0;
     virtual Dynamic getDyn(int i) const = 0;
     virtual void setDyn(int i, const Dynamic& v) = 0;
@@ -44,14 +46,29 @@ public:
     std::string toString() override;
 };
 
+// Element storage: lists of Dynamic (the ones parsers build) take their
+// buffers through TreeArena.
+template <class T>
+struct ArrayItems {
+    using type = std::vector<T>;
+};
+template <>
+struct ArrayItems<Dynamic> {
+    using type = std::vector<Dynamic, TreeAllocator<Dynamic>>;
+};
+
 template <class T>
 class ArrayOf final : public ArrayBase {
 public:
-    std::vector<T> items;
+    using Items = typename ArrayItems<T>::type;
+    Items items;
 
     ArrayOf() = default;
     ArrayOf(std::initializer_list<T> l) : items(l) {}
-    explicit ArrayOf(std::vector<T> v) : items(std::move(v)) {}
+    explicit ArrayOf(std::vector<T> v) : items(toItems(std::move(v))) {}
+    explicit ArrayOf(const Items& v)
+        requires(!std::is_same_v<Items, std::vector<T>>)
+        : items(v) {}
 
     int length() const noexcept override { return static_cast<int>(items.size()); }
     bool empty() const noexcept { return items.empty(); }
@@ -136,7 +153,7 @@ public:
     // comparison that changes the list sees its own copy sorted in the end.
     template <class F>
     void sort(F cmp) {
-        std::vector<T> snapshot = items;
+        Items snapshot = items;
         items = stableSorted(snapshot, [&](const T& a, const T& b) { return cmp(a, b) < 0; });
     }
     template <class F>
@@ -178,6 +195,12 @@ public:
         return -1;
     }
     Ref<ArrayBase> copyDyn() const override { return copy(); }
+
+private:
+    static Items toItems(std::vector<T>&& v) {
+        if constexpr (std::is_same_v<Items, std::vector<T>>) return std::move(v);
+        else return Items(std::make_move_iterator(v.begin()), std::make_move_iterator(v.end()));
+    }
 };
 
 template <class T>

@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cstring>
 
+static_assert(alignof(detail::StringRep) <= TreeArena::kAlign, "texts are cut from tree chunks");
+
 int32_t toInt(double v) noexcept {
     if (std::isnan(v)) return 0;
     if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();

@@ -18,6 +18,7 @@
 //           "NaN", "Infinity", "-Infinity", lists "[a,b]", records
 //           "{a: 1, b: 2}", maps "{k => v}", classes by dotted path.
 #include "core/Object.h"
+#include "core/TreeArena.h"
 
 #include <cmath>
 #include <cstring>
@@ -36,6 +37,7 @@ class Anon;
 
 namespace detail {
 struct StringRep {
+    TREE_ARENA_ALLOCATED
     mutable int32_t refs = 1;
     std::string text;
     explicit StringRep(std::string t) : text(std::move(t)) {}
@@ -193,18 +195,9 @@ inline void Dynamic::swap(Dynamic& o) noexcept {
     std::memcpy(&o.f_, tmp, sizeof(f_));
 }
 
-// Inline: every copy, move and destruction of a value runs these.
-inline void Dynamic::copyPayload(const Dynamic& o) noexcept {
-    switch (o.kind_) {
-    case Kind::Null: i_ = 0; break;
-    case Kind::Bool: b_ = o.b_; break;
-    case Kind::Int: i_ = o.i_; break;
-    case Kind::Float: f_ = o.f_; break;
-    case Kind::String: s_ = o.s_; break;
-    case Kind::Object: o_ = o.o_; break;
-    case Kind::Class: c_ = o.c_; break;
-    }
-}
+// Inline: every copy, move and destruction of a value runs these. The payload
+// is copied as plain bits, whatever the kind (no branch per kind).
+inline void Dynamic::copyPayload(const Dynamic& o) noexcept { std::memcpy(&f_, &o.f_, sizeof(f_)); }
 
 inline void Dynamic::retainPayload() const noexcept {
     if (kind_ == Kind::String) ++s_->refs;

@@ -10,8 +10,8 @@
 
 // A sorted copy of v: less(a, b) is true when a goes before b; equal elements
 // keep their order.
-template <class T, class Less>
-std::vector<T> stableSorted(const std::vector<T>& v, Less&& less) {
+template <class T, class A, class Less>
+std::vector<T, A> stableSorted(const std::vector<T, A>& v, Less&& less) {
     const size_t n = v.size();
     std::vector<size_t> idx(n), tmp(n);
     std::iota(idx.begin(), idx.end(), size_t{0});
@@ -25,7 +25,7 @@ std::vector<T> stableSorted(const std::vector<T>& v, Less&& less) {
         }
         idx.swap(tmp);
     }
-    std::vector<T> out;
+    std::vector<T, A> out;
     out.reserve(n);
     for (size_t i : idx) out.push_back(v[i]);
     return out;

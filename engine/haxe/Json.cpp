@@ -1,12 +1,14 @@
 #include "haxe/Json.h"
 
 #include "core/Reflect.h"
+#include "core/TreeArena.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <cstdio>
+#include <optional>
 
 REFLECT_CLASS(Json, Object, "haxe.Json") {
     c.rawStaticMethod("parse", [](const Args& a) { return Json::parse(a[0].asString()); });
@@ -18,6 +20,8 @@ namespace {
 
 constexpr unsigned kFastFlags = rapidjson::kParseDefaultFlags;
 constexpr unsigned kExactFlags = rapidjson::kParseFullPrecisionFlag;
+// Texts from this size on build their tree in a TreeArena.
+constexpr size_t kArenaText = 4096;
 
 // Builds dynamic values straight from the reader's events. Values wait on
 // one scratch stack until their container closes, so each list and record is
@@ -277,8 +281,13 @@ Dynamic Json::parse(std::string_view text, std::string_view sourceName, Numbers 
     if (numbers == Numbers::Exact && rewriteZeroNumbers(body, rewritten)) body = rewritten;
     rapidjson::Reader reader;
     rapidjson::MemoryStream ms(body.data(), body.size());
-    rapidjson::ParseResult ok = numbers == Numbers::Exact ? reader.Parse<kExactFlags>(ms, builder)
-                                                          : reader.Parse<kFastFlags>(ms, builder);
+    rapidjson::ParseResult ok;
+    {
+        // Small texts make small trees, which the heap serves as well.
+        std::optional<TreeArena> arena;
+        if (body.size() >= kArenaText) arena.emplace();
+        ok = numbers == Numbers::Exact ? reader.Parse<kExactFlags>(ms, builder) : reader.Parse<kFastFlags>(ms, builder);
+    }
     if (!ok) {
         std::string reason = builder.tooDeep ? "nesting too deep" : rapidjson::GetParseError_En(ok.Code());
         std::string src = sourceName.empty() ? std::string("json") : std::string(sourceName);

@@ -1,6 +1,7 @@
 #include "haxe/Json.h"
 
 #include "core/Reflect.h"
+#include "core/TreeArena.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,55 @@ TEST(Json, ByteOrderMarkIsSkippedAndReachableByName) {
     ASSERT_NE(cls, nullptr);
     Dynamic parsed = cls->getStatic("parse")({Dynamic("[1,2]")});
     EXPECT_EQ(cls->getStatic("stringify")({parsed, Dynamic(), Dynamic("\t")}).str(), "[\n\t1,\n\t2\n]");
+}
+
+
+// Texts of a few kilobytes and more build their trees in a TreeArena.
+std::string padded(std::string text) { return text + std::string(8192, ' '); }
+
+TEST(Json, LargeTextsBuildTheSameValuesInChunks) {
+    struct Case { const char* text; Json::Numbers numbers; };
+    for (auto [text, numbers] : {
+             Case{R"({"i": 3, "f": 2.5, "whole": 1.0, "big": 3000000000, "b": true, "n": null,
+                     "s": "a\"b\u00e9 and a text past the short string length", "list": [1, [2, {"k": "v"}], []]})",
+                  Json::Numbers::Fast},
+             Case{R"({"notes": [[0, 1]], "dup": 1, "x": 0, "dup": 2, "e": {}})", Json::Numbers::Fast},
+             Case{R"([0.30000000000000004, 5e-324, 0e85, -0.0e99, 1234.5678901234567, "0e85"])", Json::Numbers::Exact},
+         }) {
+        Dynamic small = Json::parse(text, "t", numbers), large = Json::parse(padded(text), "t", numbers);
+        EXPECT_FALSE(TreeArena::inChunk(small.asObject())) << text;
+        EXPECT_TRUE(TreeArena::inChunk(large.asObject())) << text;
+        EXPECT_EQ(Json::stringify(large), Json::stringify(small)) << text;
+        EXPECT_EQ(large.toString(), small.toString()) << text;
+    }
+}
+
+TEST(Json, PartsOfALargeTreeLiveAndGrowOnTheirOwn) {
+    size_t before = TreeArena::liveChunks();
+    std::string text = R"({"song": {"notes": [)";
+    for (int i = 0; i < 40000; ++i) text += (i ? ",[" : "[") + std::to_string(i) + ",1,2.5,\"Hurt Note\"]";
+    text += "]}}";
+    Dynamic song = Json::parse(text).get("song");  // the root goes at once
+    EXPECT_GT(TreeArena::liveChunks(), before + 1);
+    Dynamic notes = song.get("notes"), row = notes.at(39999);
+    song = Dynamic();
+    EXPECT_EQ(notes.length(), 40000);
+    EXPECT_EQ(notes.at(20000).at(0).asInt(), 20000);
+    EXPECT_EQ(row.at(3).str(), "Hurt Note");
+    for (int i = 0; i < 50; ++i) row.asArray()->pushDyn(Dynamic(i));
+    notes.asArray()->removeAtDyn(0);
+    notes.asArray()->setDyn(0, Dynamic("x"));
+    EXPECT_EQ(notes.at(39998).length(), 54);
+    notes = Dynamic();
+    EXPECT_EQ(row.at(53).asInt(), 49);
+    row = Dynamic();
+    EXPECT_EQ(TreeArena::liveChunks(), before);
+
+    // A large text that fails part way leaves nothing behind either.
+    std::string bad = text.substr(0, text.size() / 2) + "tru}";
+    EXPECT_THROW(Json::parse(bad, "bad.json"), RuntimeError);
+    EXPECT_THROW(Json::parse(padded(std::string(100000, '['))), RuntimeError);
+    EXPECT_EQ(TreeArena::liveChunks(), before);
 }
 
 }  // namespace
