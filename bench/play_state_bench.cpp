@@ -4,7 +4,8 @@
 // next screen and a second on it. For each size it prints the play state's
 // update time per frame (median and 99th percentile, no drawing) and the p99's
 // ratio to the 240-per-second frame budget, the update cost per live note
-// (above the same song without notes), the time to build the notes, the heap
+// (above the same song without notes), the time to build the notes (per note
+// and piece, and per chart note against its goal at 5,000 and 20,000), the heap
 // per note, the peak memory, and the worst whole frame against the budget
 // (over everything, and before the switch frame).
 //
@@ -236,8 +237,13 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
             if (count != 1000 && perNote1000 > 0)
                 std::printf("; %.2f times the cost at 1,000 (goal at most 1.5, so %.2f of the goal)",
                             r.perNote / perNote1000, r.perNote / perNote1000 / 1.5);
-            std::printf("\n  building the play state (notes included): %.1f ms, %.2f us per note\n", r.createMs,
-                        r.sprites ? r.createMs * 1000 / r.sprites : 0);
+            double buildPerChartNote = r.createMs * 1000 / count;
+            std::printf("\n  building the play state (notes included): %.1f ms, %.2f us per note, %.2f us per chart "
+                        "note",
+                        r.createMs, r.sprites ? r.createMs * 1000 / r.sprites : 0, buildPerChartNote);
+            if (count != 1000)
+                std::printf(" (goal under 10, so %.2f of the goal)", buildPerChartNote / 10);
+            std::printf("\n");
             std::printf("  heap per note %.2f KB (goal under 4, so %.2f of the goal); peak memory %.1f MB "
                         "(%.1f MB before the song)",
                         r.heapKb, r.heapKb / 4, r.peakMb, r.startMb);
@@ -252,6 +258,7 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
             state.counters["us_per_live_note_" + k] = r.perNote;
             state.counters["peak_mb_" + k] = r.peakMb;
             state.counters["worst_frame_ms_" + k] = r.worstMs;
+            state.counters["build_us_per_chart_note_" + k] = buildPerChartNote;
         }
     }
 }

@@ -12,6 +12,18 @@ class FlxAtlasFrames;
 
 namespace NoteSkins {
 Ref<FlxAtlasFrames> sparrow(const std::string& key);
+
+// While one is alive, asking again for a skin already served in it skips the
+// file look-ups: the same frames come back and the image is marked used in
+// Paths as the first time, as long as Paths still holds that graphic and the
+// mod folder is the same. For building many notes at once.
+class Reuse {
+public:
+    Reuse();
+    ~Reuse();
+    Reuse(const Reuse&) = delete;
+    Reuse& operator=(const Reuse&) = delete;
+};
 // Forgets every parsed skin.
 void clear();
 }  // namespace NoteSkins

@@ -5,6 +5,7 @@
 
 #include "ClientPrefs.h"
 #include "Conductor.h"
+#include "NoteSkins.h"
 #include "Paths.h"
 #include "core/Trace.h"
 #include "PlayStateHelpers.h"
@@ -67,9 +68,12 @@ void PlayState::generateSong(const std::string&) {
     chartEnd_ = 0;
     Dynamic sections = SONG.get("notes");
     int sectionCount = sections.length();
-    for (int s = 0; s < sectionCount; ++s) {
-        Dynamic section = sections.at(s);
-        if (!section.isNull()) addSectionNotes(section);
+    {
+        NoteSkins::Reuse sameSkins;
+        for (int s = 0; s < sectionCount; ++s) {
+            Dynamic section = sections.at(s);
+            if (!section.isNull()) addSectionNotes(section);
+        }
     }
     pushChartEvents(SONG.get("events"));
 

@@ -1,5 +1,7 @@
 #include "Note.h"
+#include "Paths.h"
 #include "PlayFieldFixture.h"
+#include "flixel/graphics/FlxGraphic.h"
 #include "flixel/animation/FlxAnimationController.h"
 
 #include <cmath>
@@ -339,6 +341,57 @@ TEST_F(NoteTest, HitWindowFlagsFollowTheSongPosition) {
     Conductor::songPosition = 0;
     faint->update(0);
     EXPECT_TRUE(faint->tooLate);
+}
+
+// Notes built inside a NoteSkins::Reuse scope get what they would get outside
+// it, and a sweep of the image cache or another mod folder in the middle is
+// seen by the next note.
+TEST_F(NoteTest, NotesBuiltTogetherMatchNotesBuiltAlone) {
+    Paths::currentModDirectory = "";
+    auto tracked = [](const std::function<void()>& build) {
+        Paths::localTrackedAssets = newArray<std::string>();
+        build();
+        return Paths::localTrackedAssets->items;
+    };
+    make<Note>(0, 0);  // the skin's first parse marks its image twice
+    Ref<Note> alone[2];
+    auto aloneTracked = tracked([&] {
+        alone[0] = make<Note>(0, 0);
+        alone[1] = make<Note>(0, 1, alone[0].get(), true);
+    });
+    ASSERT_FALSE(aloneTracked.empty());
+
+    NoteSkins::Reuse scope;
+    Ref<Note> together[2];
+    auto togetherTracked = tracked([&] {
+        together[0] = make<Note>(0, 0);
+        together[1] = make<Note>(0, 1, together[0].get(), true);
+    });
+    EXPECT_EQ(togetherTracked, aloneTracked);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(together[i]->frames, alone[i]->frames);
+        EXPECT_EQ(anim(*together[i]), anim(*alone[i]));
+        EXPECT_DOUBLE_EQ(together[i]->width, alone[i]->width);
+        EXPECT_DOUBLE_EQ(together[i]->height, alone[i]->height);
+    }
+
+    // Nothing marked as used: the sweep destroys the skin's image.
+    Paths::localTrackedAssets = newArray<std::string>();
+    Paths::clearUnusedMemory();
+    ASSERT_TRUE(alone[0]->graphic->destroyed);
+    auto afterSweep = make<Note>(0, 0);
+    ASSERT_TRUE(afterSweep->graphic);
+    EXPECT_FALSE(afterSweep->graphic->destroyed);
+    EXPECT_EQ(Paths::currentTrackedAssets->get(afterSweep->graphic->key), afterSweep->graphic);
+    EXPECT_EQ(anim(*afterSweep), "purpleScroll");
+
+    enterScratch();
+    copyFromProject("assets/images/NOTE_assets.png", "mods/pack/images/NOTE_assets.png");
+    copyFromProject("assets/images/NOTE_assets.xml", "mods/pack/images/NOTE_assets.xml");
+    Paths::currentModDirectory = "pack";
+    auto fromMod = make<Note>(0, 0);
+    Paths::currentModDirectory = "";
+    EXPECT_EQ(fromMod->graphic->key, "mods/pack/images/NOTE_assets.png");
 }
 
 TEST_F(NoteTest, OpponentNotesAreReachedOnTime) {
