@@ -2,8 +2,6 @@
 
 #include "core/Reflect.h"
 
-#include <algorithm>
-
 namespace openfl {
 
 REFLECT_CLASS(Bitmap, DisplayObject, "openfl.display.Bitmap") {
@@ -18,15 +16,7 @@ REFLECT_CLASS(Bitmap, DisplayObject, "openfl.display.Bitmap") {
 
 void Bitmap::collectBounds(const Matrix& m, double& minX, double& minY, double& maxX, double& maxY) const {
     if (!bitmapData || bitmapData->width <= 0 || bitmapData->height <= 0) return;
-    double w = bitmapData->width, h = bitmapData->height;
-    const double xs[] = {0, w, 0, w}, ys[] = {0, 0, h, h};
-    for (int i = 0; i < 4; ++i) {
-        double x = m.transformX(xs[i], ys[i]), y = m.transformY(xs[i], ys[i]);
-        minX = std::min(minX, x);
-        minY = std::min(minY, y);
-        maxX = std::max(maxX, x);
-        maxY = std::max(maxY, y);
-    }
+    m.extendBounds(bitmapData->width, bitmapData->height, minX, minY, maxX, maxY);
 }
 
 }  // namespace openfl

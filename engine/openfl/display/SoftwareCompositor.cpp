@@ -127,16 +127,8 @@ bool visitedBox(int dstW, int dstH, int srcW, int srcH, const Matrix& m, const C
     if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return false;
     double det = m.a * m.d - m.b * m.c;
     if (det == 0 || !std::isfinite(det)) return false;
-    double w = srcW, h = srcH;
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    const double xs[] = {0, w, 0, w}, ys[] = {0, 0, h, h};
-    for (int i = 0; i < 4; ++i) {
-        double x = m.transformX(xs[i], ys[i]), y = m.transformY(xs[i], ys[i]);
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
+    m.extendBounds(srcW, srcH, minX, minY, maxX, maxY);
     ClipBox clip{std::max(0, clipIn.x0), std::max(0, clipIn.y0), std::min(dstW, clipIn.x1), std::min(dstH, clipIn.y1)};
     box.x0 = std::max(clip.x0, static_cast<int>(std::floor(std::max(minX, -1e9))));
     box.y0 = std::max(clip.y0, static_cast<int>(std::floor(std::max(minY, -1e9))));

@@ -3,6 +3,7 @@
 #include "core/Reflect.h"
 #include "openfl/geom/Point.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace openfl {
@@ -77,6 +78,17 @@ void Matrix::rotate(double radians) {
 }
 
 Ref<Point> Matrix::transformPoint(const Point& p) const { return make<Point>(transformX(p.x, p.y), transformY(p.x, p.y)); }
+
+void Matrix::extendBounds(double w, double h, double& minX, double& minY, double& maxX, double& maxY) const {
+    const double xs[] = {0, w, 0, w}, ys[] = {0, 0, h, h};
+    for (int i = 0; i < 4; ++i) {
+        double x = transformX(xs[i], ys[i]), y = transformY(xs[i], ys[i]);
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+}
 
 std::string Matrix::toString() {
     return "(a=" + formatFloat(a) + ", b=" + formatFloat(b) + ", c=" + formatFloat(c) + ", d=" + formatFloat(d) +

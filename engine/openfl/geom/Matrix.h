@@ -31,6 +31,8 @@ public:
     double transformX(double x, double y) const { return a * x + c * y + tx; }
     double transformY(double x, double y) const { return b * x + d * y + ty; }
     Ref<Point> transformPoint(const Point& p) const;
+    // Widens [minX, maxX] x [minY, maxY] to hold the image of the box (0, 0)-(w, h).
+    void extendBounds(double w, double h, double& minX, double& minY, double& maxX, double& maxY) const;
     bool equals(const Matrix& m) const {
         return a == m.a && b == m.b && c == m.c && d == m.d && tx == m.tx && ty == m.ty;
     }
