@@ -8,15 +8,11 @@
 
 #include "flixel/FlxG.h"
 #include "flixel/addons/transition/FlxTransitionableState.h"
-#include "flixel/addons/ui/FlxUI.h"
-#include "flixel/input/keyboard/FlxKeyboard.h"
-#include "flixel/input/keyboard/TextInput.h"
-#include "flixel/input/mouse/FlxMouse.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/util/FlxSave.h"
-#include "lime/system/Clipboard.h"
 #include "platform/FileDialogs.h"
+#include "engine/flixel/addons/ui/InputRelease.h"
 
 #include <memory>
 
@@ -32,12 +28,7 @@ inline void releaseEngine(const std::shared_ptr<platform::FileDialogBackend>& pr
     FlxG::sound->destroy(true);
     platform::FileDialogs::setBackend(previousDialogs);
     FlxG::save->erase();
-    FlxUI::forceFocus(false, nullptr);
-    FlxMouse::useWindowFit();
-    FlxG::mouse->reset();
-    FlxG::keys->reset();
-    TextInput::clear();
-    Clipboard::set_text(Dynamic());
+    uitest::releaseInput();
 }
 
 // Controls, settings, wipes and the song clock as a fresh start has them.

@@ -13,6 +13,7 @@
 #include "lime/system/Clipboard.h"
 #include "platform/InputInjector.h"
 #include "flixel/input/keyboard/TextInput.h"
+#include "InputRelease.h"
 
 #include <gtest/gtest.h>
 
@@ -63,12 +64,7 @@ protected:
         FlxG::game = nullptr;
         FlxG::state = nullptr;
         screen = nullptr;
-        FlxUI::forceFocus(false, nullptr);
-        FlxMouse::useWindowFit();
-        FlxG::mouse->reset();
-        FlxG::keys->reset();
-        TextInput::clear();
-        Clipboard::set_text(Dynamic());
+        uitest::releaseInput();
     }
 
     static void step(int n = 1) {
