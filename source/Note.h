@@ -39,67 +39,69 @@ public:
     Note(double strumTime, int noteData, Note* prevNote = nullptr, bool sustainNote = false, bool inEditor = false);
     ~Note() override;
 
-    // Made when first reached by name (null before).
-    Map<std::string, Dynamic> extraData;
+    // What every frame of play reads, kept together (the by-name order is the
+    // registration's, not this one).
     double strumTime = 0;
-    bool mustPress = false;
-    int noteData = 0;
-    bool canBeHit = false;
-    bool tooLate = false;
-    bool wasGoodHit = false;
-    bool ignoreNote = false;
-    bool hitByOpponent = false;
-    bool noteWasHit = false;
-    Note* prevNote = nullptr;
-    Note* nextNote = nullptr;
-    bool spawned = false;
-    Array<Ref<Note>> tail = newArray<Ref<Note>>();
-    Ref<Note> parent;
-    bool blockHit = false;
-    double sustainLength = 0;
-    bool isSustainNote = false;
-    Dynamic noteType;  // String or null
-    std::string eventName;
-    int eventLength = 0;
-    std::string eventVal1;
-    std::string eventVal2;
-    Ref<ColorSwap> colorSwap;
-    bool inEditor = false;
-    std::string animSuffix;
-    bool gfNote = false;
     double earlyHitMult = 0.5;
     double lateHitMult = 1;
-    bool lowPriority = false;
-    Array<std::string> colArray;
-    Array<int> pixelInt;
-    bool noteSplashDisabled = false;
-    Dynamic noteSplashTexture;  // String or null
-    double noteSplashHue = 0;
-    double noteSplashSat = 0;
-    double noteSplashBrt = 0;
     double offsetX = 0;
     double offsetY = 0;
     double offsetAngle = 0;
     double multAlpha = 1;
     double multSpeed = 1;
+    double distance = 2000;
+    Note* prevNote = nullptr;
+    int noteData = 0;
+    bool mustPress = false;
+    bool canBeHit = false;
+    bool tooLate = false;
+    bool wasGoodHit = false;
+    bool ignoreNote = false;
+    bool hitByOpponent = false;
+    bool blockHit = false;
+    bool isSustainNote = false;
     bool copyX = true;
     bool copyY = true;
     bool copyAngle = true;
     bool copyAlpha = true;
+    // Made when first reached by name (null before).
+    Map<std::string, Dynamic> extraData;
+    Note* nextNote = nullptr;
+    Array<Ref<Note>> tail = newArray<Ref<Note>>();
+    Ref<Note> parent;
+    double sustainLength = 0;
+    Dynamic noteType;  // String or null
+    std::string eventName;
+    std::string eventVal1;
+    std::string eventVal2;
+    Ref<ColorSwap> colorSwap;
+    std::string animSuffix;
+    Array<std::string> colArray;
+    Array<int> pixelInt;
+    Dynamic noteSplashTexture;  // String or null
+    double noteSplashHue = 0;
+    double noteSplashSat = 0;
+    double noteSplashBrt = 0;
     double hitHealth = 0.023;
     double missHealth = 0.0475;
     std::string rating = "unknown";
     double ratingMod = 0;
-    bool ratingDisabled = false;
     Dynamic texture;  // String or null
-    bool noAnimation = false;
-    bool noMissAnimation = false;
-    bool hitCausesMiss = false;
-    double distance = 2000;
-    bool hitsoundDisabled = false;
     double lastNoteOffsetXForPixelAutoAdjusting = 0;
     double lastNoteScaleToo = 1;
     double originalHeightForCalcs = 6;
+    int eventLength = 0;
+    bool noteWasHit = false;
+    bool spawned = false;
+    bool gfNote = false;
+    bool lowPriority = false;
+    bool noteSplashDisabled = false;
+    bool ratingDisabled = false;
+    bool noAnimation = false;
+    bool noMissAnimation = false;
+    bool hitCausesMiss = false;
+    bool hitsoundDisabled = false;
+    bool inEditor = false;
 
     void reloadNote(const Dynamic& prefix = "", const Dynamic& texture = "", const Dynamic& suffix = "");
     void loadNoteAnims();

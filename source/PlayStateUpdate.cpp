@@ -183,7 +183,7 @@ void PlayState::spawnNotes() {
     auto& waiting = unspawnNotes->items;
     size_t cut = 0;
     auto flush = [&] {
-        waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(cut));
+        unspawnNotes->removeRange(0, static_cast<int>(cut));
         cut = 0;
     };
     while (cut < waiting.size() && waiting[cut] && waiting[cut]->strumTime - Conductor::songPosition < lead) {
@@ -224,7 +224,13 @@ void PlayState::stepLivingNotes() {
     living.reserve(static_cast<size_t>(notes->get_length()));
     for (const auto& b : notes->members->items)
         if (b && b->alive && b->exists) living.push_back(Ref<Note>(static_cast<Note*>(b.get())));
-    for (const Ref<Note>& n : living) {
+    for (size_t i = 0; i < living.size(); ++i) {
+        // Start loading a note a few places ahead: the walk waits on memory otherwise.
+        if (i + 4 < living.size()) {
+            auto at = reinterpret_cast<const char*>(living[i + 4].get());
+            for (size_t line = 0; line < 6; ++line) __builtin_prefetch(at + 64 * line);
+        }
+        const Ref<Note>& n = living[i];
         if (destroyed_) return;
         // Notes leave play killed first, so a dead one has left the group.
         if (n->destroyed || !n->alive || !n->exists) continue;

@@ -12,8 +12,10 @@
 #include "core/TreeArena.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <new>
 #include <vector>
 
 class ArrayBase : public Object {
@@ -57,6 +59,48 @@ struct ArrayItems<Dynamic> {
     using type = std::vector<Dynamic, TreeAllocator<Dynamic>>;
 };
 
+// A Ref is one plain pointer, so a list of them can slide its elements as
+// bytes: inserting or removing near the front of a long list (notes spawning
+// and leaving play) moves memory once instead of counting every element in
+// and out. References are released in element order, as a plain erase does.
+template <class T>
+struct IsRefList : std::false_type {};
+template <class T>
+struct IsRefList<std::vector<Ref<T>>> : std::true_type {
+    static_assert(sizeof(Ref<T>) == sizeof(T*));
+};
+
+template <class V>
+void eraseItems(V& v, size_t first, size_t last) {
+    if (first >= last) return;
+    if constexpr (IsRefList<V>::value) {
+        using R = typename V::value_type;
+        for (size_t i = first; i < last; ++i) v[i] = nullptr;
+        R* d = v.data();
+        size_t tail = v.size() - last;
+        std::memmove(static_cast<void*>(d + first), static_cast<const void*>(d + last), tail * sizeof(R));
+        // The last slots now repeat moved pointers: empty them without releasing.
+        for (size_t i = first + tail; i < v.size(); ++i) ::new (static_cast<void*>(d + i)) R();
+        v.resize(first + tail);
+    } else {
+        v.erase(v.begin() + static_cast<std::ptrdiff_t>(first), v.begin() + static_cast<std::ptrdiff_t>(last));
+    }
+}
+
+template <class V>
+void insertItem(V& v, size_t pos, typename V::value_type value) {
+    if constexpr (IsRefList<V>::value) {
+        using R = typename V::value_type;
+        v.emplace_back();
+        R* d = v.data();
+        std::memmove(static_cast<void*>(d + pos + 1), static_cast<const void*>(d + pos), (v.size() - 1 - pos) * sizeof(R));
+        // The slot repeats the pointer moved up: take the new one without releasing.
+        ::new (static_cast<void*>(d + pos)) R(std::move(value));
+    } else {
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(pos), std::move(value));
+    }
+}
+
 template <class T>
 class ArrayOf final : public ArrayBase {
 public:
@@ -97,20 +141,31 @@ public:
     T shift() {
         if (items.empty()) return T{};
         T v = std::move(items.front());
-        items.erase(items.begin());
+        eraseItems(items, 0, 1);
         return v;
     }
-    void unshift(T v) { items.insert(items.begin(), std::move(v)); }
+    void unshift(T v) { insertItem(items, 0, std::move(v)); }
     // Negative positions count from the end; positions past the end append.
     void insert(int pos, T v) {
         int n = length();
         if (pos < 0) pos = std::max(0, n + pos);
         if (pos > n) pos = n;
-        items.insert(items.begin() + pos, std::move(v));
+        insertItem(items, static_cast<size_t>(pos), std::move(v));
     }
     int indexOf(const T& v, int from = 0) const {
-        for (int i = std::max(0, from); i < length(); ++i)
-            if (items[static_cast<size_t>(i)] == v) return i;
+        size_t i = static_cast<size_t>(std::max(0, from));
+        if constexpr (IsRefList<Items>::value) {
+            // Groups test membership on every add: compare a block of pointers
+            // at a time, without a branch per element.
+            const void* want = v.get();
+            for (; i + 8 <= items.size(); i += 8) {
+                bool hit = false;
+                for (size_t k = 0; k < 8; ++k) hit |= static_cast<const void*>(items[i + k].get()) == want;
+                if (hit) break;
+            }
+        }
+        for (; i < items.size(); ++i)
+            if (items[i] == v) return static_cast<int>(i);
         return -1;
     }
     bool contains(const T& v) const { return indexOf(v) >= 0; }
@@ -118,8 +173,14 @@ public:
     bool remove(const T& v) {
         int i = indexOf(v);
         if (i < 0) return false;
-        items.erase(items.begin() + i);
+        eraseItems(items, static_cast<size_t>(i), static_cast<size_t>(i) + 1);
         return true;
+    }
+    // Removes the elements in [first, last), clamped to the list.
+    void removeRange(int first, int last) {
+        first = std::clamp(first, 0, length());
+        last = std::clamp(last, first, length());
+        eraseItems(items, static_cast<size_t>(first), static_cast<size_t>(last));
     }
     Ref<ArrayOf> splice(int pos, int len) {
         int n = length();
@@ -128,7 +189,7 @@ public:
         len = std::clamp(len, 0, n - pos);
         auto out = make<ArrayOf>();
         out->items.assign(items.begin() + pos, items.begin() + pos + len);
-        items.erase(items.begin() + pos, items.begin() + pos + len);
+        eraseItems(items, static_cast<size_t>(pos), static_cast<size_t>(pos + len));
         return out;
     }
     Ref<ArrayOf> slice(int pos, int end = std::numeric_limits<int>::max()) const {
@@ -186,7 +247,7 @@ public:
         return Conv<T>::to(shift());
     }
     void removeAtDyn(int i) override {
-        if (i >= 0 && i < length()) items.erase(items.begin() + i);
+        if (i >= 0 && i < length()) eraseItems(items, static_cast<size_t>(i), static_cast<size_t>(i) + 1);
     }
     void resizeDyn(int n) override { items.resize(static_cast<size_t>(std::max(0, n))); }
     int indexOfDyn(const Dynamic& v) const override {

@@ -26,6 +26,12 @@ public:
     bool alive = true;
     bool exists = true;
     bool destroyed = false;
+
+protected:
+    // Set by sprites, whose animation state a group walk loads ahead.
+    bool spriteParts_ = false;
+
+public:
     // Own camera list; null = the defaults.
     Array<Ref<FlxCamera>> cameras;
 
@@ -39,6 +45,7 @@ public:
     virtual void set_visible(bool v) { visible = v; }
     virtual void set_active(bool v) { active = v; }
     virtual void set_cameras(Array<Ref<FlxCamera>> list);
+    bool hasSpriteParts() const { return spriteParts_; }
     // The first camera this object draws on; setting it sets a one-camera list.
     Ref<FlxCamera> get_camera() const;
     void set_camera(const Ref<FlxCamera>& cam);

@@ -63,6 +63,7 @@ REFLECT_CLASS(FlxSprite, FlxObject, "flixel.FlxSprite") {
 }
 
 FlxSprite::FlxSprite(double nx, double ny, const Dynamic& g) : FlxObject(nx, ny) {
+    spriteParts_ = true;
     animation = make<FlxAnimationController>(this);
     if (!g.isNull()) loadGraphic(g);
 }

@@ -2,6 +2,8 @@
 
 #include "core/Reflect.h"
 #include "flixel/FlxObject.h"
+#include "flixel/FlxSprite.h"
+#include "flixel/animation/FlxAnimationController.h"
 
 #include <cstdint>
 #include <limits>
@@ -97,7 +99,7 @@ int FlxGroup::lastIndexOf(const Ref<FlxBasic>& obj) const {
 void FlxGroup::removeAt(int i, bool splice) {
     if (i < 0 || i >= members->length()) return;
     if (splice) {
-        members->items.erase(members->items.begin() + i);
+        members->removeRange(i, i + 1);
         for (int* c : cursors_)
             if (i <= *c) --*c;
     } else {
@@ -221,19 +223,34 @@ void FlxGroup::sort(const std::function<int(int, const Ref<FlxBasic>&, const Ref
 }
 
 namespace {
-constexpr size_t kPrefetchAhead = 4;
+// Places ahead of the walk: a member's own lines, then its sprite's animation
+// controller, then the current animation, each stage far enough ahead for the
+// pointer it reads to have arrived.
+constexpr size_t kPrefetchMember = 12, kPrefetchController = 8, kPrefetchAnimation = 4;
+// A sprite's members and the first fields of a subclass (a note's per-frame ones).
+constexpr uintptr_t kPrefetchLines = 6;
+
+const FlxAnimationController* controllerOf(const FlxBasic* b) {
+    return b && b->hasSpriteParts() ? static_cast<const FlxSprite*>(b)->animation.get() : nullptr;
+}
 }  // namespace
 
 void FlxGroup::update(double elapsed) {
-    // Members are separate objects: start loading the one a few places ahead,
-    // so a large group's walk does not wait on each member in turn.
+    // Members are separate objects: start loading what the members a few
+    // places ahead will read, so a large group's walk does not wait on each
+    // member in turn.
     walk([&](const Ref<FlxBasic>& m) {
         const auto& items = members->items;
-        size_t ahead = static_cast<size_t>(*cursors_.back()) + kPrefetchAhead;
-        if (ahead < items.size() && items[ahead]) {
-            auto at = reinterpret_cast<uintptr_t>(items[ahead].get());
-            for (uintptr_t line = 0; line < 4; ++line) __builtin_prefetch(reinterpret_cast<const void*>(at + 64 * line));
+        size_t at = static_cast<size_t>(*cursors_.back());
+        if (at + kPrefetchMember < items.size() && items[at + kPrefetchMember]) {
+            auto p = reinterpret_cast<uintptr_t>(items[at + kPrefetchMember].get());
+            for (uintptr_t line = 0; line < kPrefetchLines; ++line)
+                __builtin_prefetch(reinterpret_cast<const void*>(p + 64 * line));
         }
+        if (at + kPrefetchController < items.size())
+            if (const auto* c = controllerOf(items[at + kPrefetchController].get())) __builtin_prefetch(c);
+        if (at + kPrefetchAnimation < items.size())
+            if (const auto* c = controllerOf(items[at + kPrefetchAnimation].get())) __builtin_prefetch(c->curAnim.get());
         if (m->exists && m->active) m->update(elapsed);
     });
 }

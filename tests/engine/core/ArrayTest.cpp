@@ -1,0 +1,106 @@
+// Lists of object references slide their elements as bytes; every edit must
+// leave the same elements, in the same order, with the same reference counts
+// as a plain vector would, and free exactly the objects it dropped.
+#include "core/Array.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Counted : Object {
+    explicit Counted(int v, int* freed) : value(v), freed_(freed) {}
+    ~Counted() override { ++*freed_; }
+    int value;
+
+private:
+    int* freed_;
+};
+
+struct Edit {
+    const char* name;
+    std::function<void(ArrayOf<Ref<Counted>>&, std::vector<Ref<Counted>>&, const Ref<Counted>&)> apply;
+};
+
+}  // namespace
+
+TEST(ArrayOfRefs, EditsKeepOrderCountsAndFrees) {
+    const std::vector<Edit> edits = {
+        {"insert at front", [](auto& a, auto& m, const auto& x) { a.insert(0, x); m.insert(m.begin(), x); }},
+        {"insert in the middle", [](auto& a, auto& m, const auto& x) { a.insert(3, x); m.insert(m.begin() + 3, x); }},
+        {"insert past the end", [](auto& a, auto& m, const auto& x) { a.insert(99, x); m.push_back(x); }},
+        {"insert from the end", [](auto& a, auto& m, const auto& x) { a.insert(-2, x); m.insert(m.end() - 2, x); }},
+        {"unshift", [](auto& a, auto& m, const auto& x) { a.unshift(x); m.insert(m.begin(), x); }},
+        {"shift", [](auto& a, auto& m, const auto&) { a.shift(); m.erase(m.begin()); }},
+        {"remove one", [](auto& a, auto& m, const auto&) { a.remove(m[4]); m.erase(m.begin() + 4); }},
+        {"remove the last", [](auto& a, auto& m, const auto&) { a.remove(m.back()); m.pop_back(); }},
+        {"remove a front range", [](auto& a, auto& m, const auto&) { a.removeRange(0, 3); m.erase(m.begin(), m.begin() + 3); }},
+        {"remove a clamped range", [](auto& a, auto& m, const auto&) { a.removeRange(5, 99); m.erase(m.begin() + 5, m.end()); }},
+        {"remove an empty range", [](auto& a, auto&, const auto&) { a.removeRange(4, 2); }},
+        {"splice", [](auto& a, auto& m, const auto&) { a.splice(2, 4); m.erase(m.begin() + 2, m.begin() + 6); }},
+        {"remove at by name", [](auto& a, auto& m, const auto&) { a.removeAtDyn(7); m.erase(m.begin() + 7); }},
+        {"insert a duplicate", [](auto& a, auto& m, const auto&) { auto d = m[1]; a.insert(0, d); m.insert(m.begin(), d); }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        int freed = 0;
+        {
+            auto list = newArray<Ref<Counted>>();
+            std::vector<Ref<Counted>> model;
+            for (int i = 0; i < 10; ++i) {
+                auto c = make<Counted>(i, &freed);
+                list->push(c);
+                model.push_back(c);
+            }
+            list->push(nullptr);  // a hole slides like any element
+            model.push_back(nullptr);
+            auto extra = make<Counted>(100, &freed);
+            e.apply(*list, model, extra);
+            ASSERT_EQ(list->length(), static_cast<int>(model.size()));
+            for (size_t i = 0; i < model.size(); ++i) {
+                EXPECT_EQ(list->items[i].get(), model[i].get()) << "at " << i;
+                // One count from the list, one from the model (and one more for `extra`).
+                if (model[i]) {
+                    int copies = 0;
+                    for (const auto& m : model) copies += m == model[i];
+                    EXPECT_EQ(model[i]->refCount(), 2 * copies + (model[i] == extra ? 1 : 0)) << "at " << i;
+                }
+            }
+            model.clear();
+            extra = nullptr;
+            // Only what the list still holds is alive; every dropped object is gone.
+            int distinct = 0;
+            for (size_t i = 0; i < list->items.size(); ++i) {
+                bool seen = false;
+                for (size_t j = 0; j < i; ++j) seen |= list->items[j] == list->items[i];
+                distinct += list->items[i] && !seen;
+            }
+            EXPECT_EQ(freed, 11 - distinct);
+        }
+        EXPECT_EQ(freed, 11);
+    }
+}
+
+TEST(ArrayOfRefs, IndexOfFindsEveryPlaceAndMisses) {
+    int freed = 0;
+    auto list = newArray<Ref<Counted>>();
+    std::vector<Ref<Counted>> made;
+    for (int i = 0; i < 37; ++i) {  // several blocks of eight and a remainder
+        made.push_back(make<Counted>(i, &freed));
+        list->push(made.back());
+    }
+    for (int i = 0; i < 37; ++i) {
+        EXPECT_EQ(list->indexOf(made[static_cast<size_t>(i)]), i);
+        EXPECT_EQ(list->indexOf(made[static_cast<size_t>(i)], i), i);
+        EXPECT_EQ(list->indexOf(made[static_cast<size_t>(i)], i + 1), -1);
+    }
+    EXPECT_EQ(list->indexOf(make<Counted>(-1, &freed)), -1);
+    EXPECT_EQ(list->indexOf(nullptr), -1);
+    list->insert(20, nullptr);
+    EXPECT_EQ(list->indexOf(nullptr), 20);
+    EXPECT_EQ(list->indexOf(made[0], -5), 0);
+    EXPECT_TRUE(list->contains(made[36]));
+}
