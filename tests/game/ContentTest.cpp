@@ -386,6 +386,13 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
             if (game == "idle") idleFrames = n;
             if (game == "firstDeath") firstDeathFrames = n;
             EXPECT_GT(n, 0) << game << " has no frames for '" << prefix << "'";
+            // a prefix takes every frame name it starts, so it must not start the frames of
+            // another animation ("BF NOTE LEFT" would also play "BF NOTE LEFT MISS")
+            std::set<std::string> stems;
+            for (const std::string& f : a.names)
+                if (f.rfind(prefix, 0) == 0) stems.insert(f.substr(0, f.find_last_not_of("0123456789") + 1));
+            EXPECT_LE(stems.size(), 1u) << game << " '" << prefix << "' takes the frames of "
+                                        << (stems.empty() ? "" : *stems.rbegin());
             if (an.HasMember("indices")) {
                 for (const auto& i : an["indices"].GetArray()) EXPECT_LT(i.GetInt(), n) << game;
             }

@@ -331,6 +331,12 @@ def build_character(out_dir, name, image, look, size, anims_extra=(), scale=1.0,
         if pixel:
             frames = [pixelate(f) for f in frames]
         atlas.add(prefix_name, frames, trim=True)
+    # A prefix matches every frame name it starts: "X NOTE LEFT" would take the frames of
+    # "X NOTE LEFT MISS" too. The frame numbers start with 0, so "X NOTE LEFT0" takes its own.
+    labels = [a["name"] for a in anims]
+    for a in anims:
+        if any(other != a["name"] and other.startswith(a["name"]) for other in labels):
+            a["name"] += "0"
     position, camera = padded_placement(position, camera, pad, scale, flip_x)
     if write_atlas:
         atlas.write("%s/images/%s.png" % (out_dir, image))
