@@ -14,6 +14,9 @@
 //  - Deletion is iterative: a chain of objects that each hold the next
 //    (linked notes, say) is freed without deep recursion.
 //  - Counts are not atomic: objects belong to the game thread only.
+//  - Small objects come from pools of equal-sized blocks, one run of memory
+//    per size, so objects made together (a sprite's points, animations) sit
+//    together and are walked without a cache miss each.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +38,9 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
+
+    static void* operator new(size_t bytes);
+    static void operator delete(void* p, size_t bytes) noexcept;
 
     void retain() const noexcept { ++refCount_; }
     void release() const noexcept {

@@ -1,10 +1,13 @@
-// Lists of object references slide their elements as bytes; every edit must
-// leave the same elements, in the same order, with the same reference counts
-// as a plain vector would, and free exactly the objects it dropped.
+// Object memory and lists of object references. Lists slide their elements as
+// bytes: every edit must leave the same elements, in the same order, with the
+// same reference counts as a plain vector would, and free exactly the objects
+// it dropped. Small objects share pooled runs of memory, which must never
+// hand one block to two live objects.
 #include "core/Array.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,4 +106,49 @@ TEST(ArrayOfRefs, IndexOfFindsEveryPlaceAndMisses) {
     EXPECT_EQ(list->indexOf(nullptr), 20);
     EXPECT_EQ(list->indexOf(made[0], -5), 0);
     EXPECT_TRUE(list->contains(made[36]));
+}
+
+namespace {
+
+// Objects of several sizes, each filled with its own pattern.
+template <size_t N>
+struct Sized : Object {
+    explicit Sized(unsigned char tag) { std::fill(std::begin(bytes), std::end(bytes), tag); }
+    bool intact(unsigned char tag) const {
+        return std::all_of(std::begin(bytes), std::end(bytes), [tag](unsigned char b) { return b == tag; });
+    }
+    unsigned char bytes[N];
+};
+
+}  // namespace
+
+// Small objects share runs of memory by size: no two live objects may
+// overlap, however objects of every size come and go.
+TEST(ObjectMemory, LiveObjectsNeverShareMemoryAsSizesComeAndGo) {
+    struct Live {
+        Ref<Object> obj;
+        std::function<bool()> intact;
+    };
+    std::vector<Live> live;
+    unsigned seed = 7;
+    auto rnd = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    auto makeOne = [&](unsigned char tag) {
+        switch (rnd() % 5) {
+        case 0: { auto o = make<Sized<1>>(tag); live.push_back({o, [o, tag] { return o->intact(tag); }}); break; }
+        case 1: { auto o = make<Sized<40>>(tag); live.push_back({o, [o, tag] { return o->intact(tag); }}); break; }
+        case 2: { auto o = make<Sized<200>>(tag); live.push_back({o, [o, tag] { return o->intact(tag); }}); break; }
+        case 3: { auto o = make<Sized<1000>>(tag); live.push_back({o, [o, tag] { return o->intact(tag); }}); break; }
+        default: { auto o = make<Sized<5000>>(tag); live.push_back({o, [o, tag] { return o->intact(tag); }}); break; }
+        }
+    };
+    for (int round = 0; round < 20000; ++round) {
+        if (live.size() < 50 || rnd() % 3 != 0) {
+            makeOne(static_cast<unsigned char>(round));
+        } else {
+            size_t i = rnd() % live.size();
+            live[i] = std::move(live.back());
+            live.pop_back();
+        }
+    }
+    for (const Live& l : live) EXPECT_TRUE(l.intact());
 }
