@@ -225,11 +225,8 @@ void PlayState::stepLivingNotes() {
     for (const auto& b : notes->members->items)
         if (b && b->alive && b->exists) living.push_back(Ref<Note>(static_cast<Note*>(b.get())));
     for (size_t i = 0; i < living.size(); ++i) {
-        // Start loading a note a few places ahead: the walk waits on memory otherwise.
-        if (i + 4 < living.size()) {
-            auto at = reinterpret_cast<const char*>(living[i + 4].get());
-            for (size_t line = 0; line < 6; ++line) __builtin_prefetch(at + 64 * line);
-        }
+        // The walk waits on memory otherwise.
+        if (i + 4 < living.size()) FlxBasic::loadAhead(living[i + 4].get());
         const Ref<Note>& n = living[i];
         if (destroyed_) return;
         // Notes leave play killed first, so a dead one has left the group.

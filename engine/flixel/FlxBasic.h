@@ -46,6 +46,13 @@ public:
     virtual void set_active(bool v) { active = v; }
     virtual void set_cameras(Array<Ref<FlxCamera>> list);
     bool hasSpriteParts() const { return spriteParts_; }
+    // Starts loading an object's first cache lines: a sprite's members and the
+    // first fields of a subclass (a note's per-frame ones). Walks over many
+    // objects call it for the one a few places ahead.
+    static void loadAhead(const FlxBasic* object) {
+        auto at = reinterpret_cast<const char*>(object);
+        for (int line = 0; line < 6; ++line) __builtin_prefetch(at + 64 * line);
+    }
     // The first camera this object draws on; setting it sets a one-camera list.
     Ref<FlxCamera> get_camera() const;
     void set_camera(const Ref<FlxCamera>& cam);

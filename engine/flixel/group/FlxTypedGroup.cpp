@@ -227,8 +227,6 @@ namespace {
 // controller, then the current animation, each stage far enough ahead for the
 // pointer it reads to have arrived.
 constexpr size_t kPrefetchMember = 12, kPrefetchController = 8, kPrefetchAnimation = 4;
-// A sprite's members and the first fields of a subclass (a note's per-frame ones).
-constexpr uintptr_t kPrefetchLines = 6;
 
 const FlxAnimationController* controllerOf(const FlxBasic* b) {
     return b && b->hasSpriteParts() ? static_cast<const FlxSprite*>(b)->animation.get() : nullptr;
@@ -242,11 +240,8 @@ void FlxGroup::update(double elapsed) {
     walk([&](const Ref<FlxBasic>& m) {
         const auto& items = members->items;
         size_t at = static_cast<size_t>(*cursors_.back());
-        if (at + kPrefetchMember < items.size() && items[at + kPrefetchMember]) {
-            auto p = reinterpret_cast<uintptr_t>(items[at + kPrefetchMember].get());
-            for (uintptr_t line = 0; line < kPrefetchLines; ++line)
-                __builtin_prefetch(reinterpret_cast<const void*>(p + 64 * line));
-        }
+        if (at + kPrefetchMember < items.size() && items[at + kPrefetchMember])
+            loadAhead(items[at + kPrefetchMember].get());
         if (at + kPrefetchController < items.size())
             if (const auto* c = controllerOf(items[at + kPrefetchController].get())) __builtin_prefetch(c);
         if (at + kPrefetchAnimation < items.size())
