@@ -48,7 +48,7 @@ Ref<FlxAtlasFrames> servedAgain(const std::string& key) {
         served().erase(it);
         return nullptr;
     }
-    Paths::localTrackedAssets->push(s.tracked);
+    Paths::trackAsset(s.tracked);
     return s.frames;
 }
 }  // namespace

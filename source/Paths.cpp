@@ -20,6 +20,7 @@
 #include <cctype>
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 
 const std::string Paths::SOUND_EXT = "ogg";
 const std::string Paths::VIDEO_EXT = "mp4";
@@ -28,7 +29,7 @@ Array<std::string> Paths::ignoreModFolders =
                            "shaders", "videos", "images", "stages", "weeks", "fonts", "scripts", "achievements"});
 Array<std::string> Paths::dumpExclusions = newArray<std::string>(
     {"assets/music/freakyMenu.ogg", "assets/shared/music/breakfast.ogg", "assets/shared/music/tea-time.ogg"});
-Array<std::string> Paths::localTrackedAssets = newArray<std::string>();
+Array<SharedString> Paths::localTrackedAssets = newArray<SharedString>();
 Map<std::string, Ref<FlxGraphic>> Paths::currentTrackedAssets = newMap<std::string, Ref<FlxGraphic>>();
 Map<std::string, Ref<Sound>> Paths::currentTrackedSounds = newMap<std::string, Ref<Sound>>();
 std::string Paths::currentModDirectory;
@@ -327,6 +328,13 @@ void Paths::decodeAhead(const std::vector<ImageFile>& images) {
     openfl::BitmapData::decodeAhead(files);
 }
 
+void Paths::trackAsset(const std::string& path) {
+    static auto* shared = new std::unordered_map<std::string, SharedString>();
+    auto it = shared->find(path);
+    if (it == shared->end()) it = shared->emplace(path, SharedString(path)).first;
+    localTrackedAssets->push(it->second);
+}
+
 Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const Dynamic& library) {
     std::string modKey = modsImages(key);
     if (isContentFile(modKey)) {
@@ -340,7 +348,7 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const Dynamic& librar
             graphic->persist = true;
             currentTrackedAssets->set(modKey, graphic);
         }
-        localTrackedAssets->push(modKey);
+        trackAsset(modKey);
         return currentTrackedAssets->get(modKey);
     }
     std::string path = getPath(cat("images/", key, ".png"), AssetType::IMAGE, library);
@@ -355,7 +363,7 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const Dynamic& librar
             graphic->persist = true;
             currentTrackedAssets->set(path, graphic);
         }
-        localTrackedAssets->push(path);
+        trackAsset(path);
         return currentTrackedAssets->get(path);
     }
     TRACE("oh no its returning null NOOOO");
@@ -371,7 +379,7 @@ Ref<Sound> Paths::returnSound(std::string_view folder, std::string_view key, con
             if (!sound || !sound->buffer) return nullptr;  // the loader traced it
             currentTrackedSounds->set(key, sound);
         }
-        localTrackedAssets->push(key);
+        trackAsset(key);
         return currentTrackedSounds->get(key);
     };
     std::string file = cat(folder, "/", cat(key, ".", SOUND_EXT));
@@ -443,7 +451,7 @@ void Paths::clearStoredMemory(bool) {
         openfl::Assets::cache->clear(key);
         currentTrackedSounds->remove(key);
     }
-    localTrackedAssets = newArray<std::string>();
+    localTrackedAssets = newArray<SharedString>();
     openfl::Assets::cache->clear("songs");
     openfl::BitmapData::dropDecodedAhead();
 }

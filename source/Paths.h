@@ -28,6 +28,7 @@
 // atlas reader as text, never as a path.
 #include "core/Array.h"
 #include "core/Map.h"
+#include "core/SharedString.h"
 #include "core/Reflect.h"
 #include "openfl/utils/AssetType.h"
 
@@ -53,12 +54,14 @@ public:
     static const std::string VIDEO_EXT;
     static Array<std::string> ignoreModFolders;
     static Array<std::string> dumpExclusions;
-    static Array<std::string> localTrackedAssets;
+    static Array<SharedString> localTrackedAssets;
     static Map<std::string, Ref<FlxGraphic>> currentTrackedAssets;
     static Map<std::string, Ref<Sound>> currentTrackedSounds;
     static std::string currentModDirectory;
     static Dynamic currentLevel;  // null until the first setCurrentLevel
     static Array<std::string> globalMods;
+    // Appends a path to localTrackedAssets; repeats of a path share one text.
+    static void trackAsset(const std::string& path);
 
     // True when the key may be looked up; otherwise traces and gives false.
     static bool isSafeKey(std::string_view key, bool report = true);

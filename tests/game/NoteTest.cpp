@@ -349,7 +349,7 @@ TEST_F(NoteTest, HitWindowFlagsFollowTheSongPosition) {
 TEST_F(NoteTest, NotesBuiltTogetherMatchNotesBuiltAlone) {
     Paths::currentModDirectory = "";
     auto tracked = [](const std::function<void()>& build) {
-        Paths::localTrackedAssets = newArray<std::string>();
+        Paths::localTrackedAssets = newArray<SharedString>();
         build();
         return Paths::localTrackedAssets->items;
     };
@@ -376,7 +376,7 @@ TEST_F(NoteTest, NotesBuiltTogetherMatchNotesBuiltAlone) {
     }
 
     // Nothing marked as used: the sweep destroys the skin's image.
-    Paths::localTrackedAssets = newArray<std::string>();
+    Paths::localTrackedAssets = newArray<SharedString>();
     Paths::clearUnusedMemory();
     ASSERT_TRUE(alone[0]->graphic->destroyed);
     auto afterSweep = make<Note>(0, 0);

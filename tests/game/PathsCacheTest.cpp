@@ -18,13 +18,13 @@ protected:
         savedBitmap = FlxG::bitmap;
         FlxG::bitmap = make<BitmapFrontEnd>();
         Paths::currentTrackedAssets = newMap<std::string, Ref<FlxGraphic>>();
-        Paths::localTrackedAssets = newArray<std::string>();
+        Paths::localTrackedAssets = newArray<SharedString>();
         savedExclusions = Paths::dumpExclusions->copy();
     }
     void TearDown() override {
         FlxG::bitmap = savedBitmap;
         Paths::currentTrackedAssets = newMap<std::string, Ref<FlxGraphic>>();
-        Paths::localTrackedAssets = newArray<std::string>();
+        Paths::localTrackedAssets = newArray<SharedString>();
         Paths::dumpExclusions = savedExclusions;
         openfl::Assets::setRoot("./");
         ContentDir::TearDown();
@@ -53,6 +53,10 @@ TEST_F(PathsCacheTest, ImagesAreCachedOncePerPath) {
     ASSERT_TRUE(a);
     EXPECT_EQ(Paths::returnGraphic("base").get(), a.get());
     EXPECT_EQ(count("assets/images/base.png"), 2);
+    // One entry per load, the repeats sharing one text.
+    const auto& tracked = Paths::localTrackedAssets->items;
+    ASSERT_EQ(tracked.size(), 2u);
+    EXPECT_EQ(tracked[0].c_str(), tracked[1].c_str());
     EXPECT_TRUE(a->persist);
     EXPECT_EQ(FlxG::bitmap->get("assets/images/base.png").get(), a.get());
 
