@@ -15,6 +15,11 @@
 
 double Note::swagWidth = 112;
 
+const SharedString& Note::unknownRating() {
+    static thread_local const SharedString unknown("unknown");
+    return unknown;
+}
+
 REFLECT_CLASS(Note, FlxSprite, "Note") {
     c.staticField("swagWidth", &Note::swagWidth);
     c.field("extraData", &Note::extraData);

@@ -28,6 +28,7 @@
 // the old one; a ratio that is not finite (an old value of 0) stretches nothing.
 #include "ColorSwap.h"
 #include "core/Map.h"
+#include "core/SharedString.h"
 #include "core/Reflect.h"
 #include "flixel/FlxSprite.h"
 
@@ -35,6 +36,8 @@ class Note : public FlxSprite {
     REFLECT_CLASS_DECL(Note)
 public:
     static double swagWidth;
+    // "unknown", shared by the notes of this thread.
+    static const SharedString& unknownRating();
 
     Note(double strumTime, int noteData, Note* prevNote = nullptr, bool sustainNote = false, bool inEditor = false);
     ~Note() override;
@@ -71,11 +74,11 @@ public:
     Ref<Note> parent;
     double sustainLength = 0;
     Dynamic noteType;  // String or null
-    std::string eventName;
-    std::string eventVal1;
-    std::string eventVal2;
+    SharedString eventName;
+    SharedString eventVal1;
+    SharedString eventVal2;
     Ref<ColorSwap> colorSwap;
-    std::string animSuffix;
+    SharedString animSuffix;
     Array<std::string> colArray;
     Array<int> pixelInt;
     Dynamic noteSplashTexture;  // String or null
@@ -84,7 +87,7 @@ public:
     double noteSplashBrt = 0;
     double hitHealth = 0.023;
     double missHealth = 0.0475;
-    std::string rating = "unknown";
+    SharedString rating = unknownRating();
     double ratingMod = 0;
     Dynamic texture;  // String or null
     double lastNoteOffsetXForPixelAutoAdjusting = 0;

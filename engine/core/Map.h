@@ -5,7 +5,10 @@
 #include "core/Convert.h"
 #include "core/Dynamic.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <type_traits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,19 +42,23 @@ struct MapKeyHash<Ref<T>> {
 };
 }  // namespace detail
 
+// Small maps find keys by a walk over the entries; a hash index is built once
+// a map grows past kLinearMax entries (Dynamic keys always use the index, so
+// lookups keep the index's notion of equal keys).
 template <class K, class V>
 class MapOf final : public MapBase {
 public:
     using Entry = std::pair<K, V>;
+    static constexpr size_t kLinearMax = std::is_same_v<K, Dynamic> ? 0 : 8;
 
     // Pointer to the value, or null when absent.
     V* find(const K& k) noexcept {
-        auto it = index_.find(k);
-        return it == index_.end() ? nullptr : &entries_[it->second].second;
+        size_t at = indexOf(k);
+        return at == npos ? nullptr : &entries_[at].second;
     }
     const V* find(const K& k) const noexcept {
-        auto it = index_.find(k);
-        return it == index_.end() ? nullptr : &entries_[it->second].second;
+        size_t at = indexOf(k);
+        return at == npos ? nullptr : &entries_[at].second;
     }
     // The value, or V{} when absent.
     V get(const K& k) const {
@@ -59,23 +66,25 @@ public:
         return v ? *v : V{};
     }
     void set(const K& k, V v) {
-        auto it = index_.find(k);
-        if (it != index_.end()) {
-            entries_[it->second].second = std::move(v);
+        size_t at = indexOf(k);
+        if (at != npos) {
+            entries_[at].second = std::move(v);
             return;
         }
-        index_.emplace(k, entries_.size());
+        if (index_) index_->emplace(k, entries_.size());
         entries_.emplace_back(k, std::move(v));
+        if (!index_ && entries_.size() > kLinearMax) buildIndex();
     }
-    bool exists(const K& k) const noexcept { return index_.count(k) != 0; }
+    bool exists(const K& k) const noexcept { return indexOf(k) != npos; }
     bool remove(const K& k) {
-        auto it = index_.find(k);
-        if (it == index_.end()) return false;
-        size_t pos = it->second;
-        index_.erase(it);
+        size_t pos = indexOf(k);
+        if (pos == npos) return false;
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
-        for (auto& [key, at] : index_)
-            if (at > pos) --at;
+        if (index_) {
+            index_->erase(k);
+            for (auto& [key, at] : *index_)
+                if (at > pos) --at;
+        }
         return true;
     }
     std::vector<K> keys() const {
@@ -90,14 +99,14 @@ public:
     Ref<MapOf> copy() const {
         auto m = make<MapOf>();
         m->entries_ = entries_;
-        m->index_ = index_;
+        if (index_) m->index_ = std::make_unique<Index>(*index_);
         return m;
     }
 
     int size() const noexcept override { return static_cast<int>(entries_.size()); }
     void clear() override {
         entries_.clear();
-        index_.clear();
+        if (index_) index_->clear();
     }
     Dynamic getDyn(const Dynamic& key) const override {
         const V* v = find(Conv<K>::from(key));
@@ -118,8 +127,27 @@ public:
     }
 
 private:
+    using Index = std::unordered_map<K, size_t, detail::MapKeyHash<K>>;
+    static constexpr size_t npos = static_cast<size_t>(-1);
+
+    size_t indexOf(const K& k) const noexcept {
+        if (index_) {
+            auto it = index_->find(k);
+            return it == index_->end() ? npos : it->second;
+        }
+        for (size_t i = 0, n = entries_.size(); i < n; ++i)
+            if (std::equal_to<K>()(entries_[i].first, k)) return i;
+        return npos;
+    }
+    void buildIndex() {
+        index_ = std::make_unique<Index>();
+        index_->reserve(entries_.size());
+        for (size_t i = 0; i < entries_.size(); ++i) index_->emplace(entries_[i].first, i);
+    }
+
     std::vector<Entry> entries_;
-    std::unordered_map<K, size_t, detail::MapKeyHash<K>> index_;
+    // Built past kLinearMax entries, kept (even when emptied) from then on.
+    std::unique_ptr<Index> index_;
 };
 
 template <class K, class V>

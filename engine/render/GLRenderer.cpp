@@ -56,6 +56,8 @@ struct GLTexture : openfl::BitmapData::TextureSlot {
     uint64_t version = 0;
     uint64_t context = 0;
     int w = 0, h = 0;
+    // The size of the texture itself: 1 x 1 for a solid bitmap.
+    int texW = 0, texH = 0;
     ~GLTexture() override {
         if (id && context == liveContext) glDeleteTextures(1, &id);
     }
@@ -329,11 +331,17 @@ unsigned GLRenderer::textureFor(openfl::BitmapData* bmp, bool smooth) {
     if (slot->version != bmp->version || slot->w != bmp->width || slot->h != bmp->height) {
         double t0 = now();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        if (slot->w == bmp->width && slot->h == bmp->height)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, bmp->width, bmp->height, GL_RGBA, GL_UNSIGNED_BYTE, bmp->data().data());
+        // Every texel of a solid bitmap is the same, so one texel sampled with
+        // clamping draws the same picture at any filter.
+        const bool solid = bmp->isSolid();
+        const int tw = solid ? 1 : bmp->width, th = solid ? 1 : bmp->height;
+        const uint8_t* px = solid ? bmp->solidPixel() : bmp->data().data();
+        if (slot->texW == tw && slot->texH == th)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw, th, GL_RGBA, GL_UNSIGNED_BYTE, px);
         else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bmp->width, bmp->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         bmp->data().data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        slot->texW = tw;
+        slot->texH = th;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         slot->version = bmp->version;

@@ -122,6 +122,15 @@ std::optional<double> oggSeconds(const std::string& path) {
     return double(granule) / double(rate);
 }
 
+// Channel count in an Ogg Vorbis file's identification header.
+std::optional<int> oggChannels(const std::string& path) {
+    auto data = readFile(path);
+    if (!data || data->compare(0, 4, "OggS") != 0) return std::nullopt;
+    size_t id = data->find("\x01vorbis");
+    if (id == std::string::npos || id + 12 > data->size()) return std::nullopt;
+    return int(uint8_t((*data)[id + 11]));
+}
+
 bool parseJson(const std::string& path, rapidjson::Document& doc) {
     auto text = readFile(path);
     if (!text) return false;
@@ -251,6 +260,17 @@ TEST(Content, FilesSoundsAndPicturesOpen) {
             }
         }
     }
+}
+
+TEST(Content, SoundsAreOneChannel) {
+    // Every track is the same signal on both sides, so one channel halves the decoded size.
+    int seen = 0;
+    for (const auto& e : fs::recursive_directory_iterator("assets")) {
+        if (!e.is_regular_file() || e.path().extension() != ".ogg") continue;
+        ++seen;
+        EXPECT_EQ(oggChannels(e.path().string()).value_or(0), 1) << e.path();
+    }
+    EXPECT_GT(seen, 100);
 }
 
 TEST(Content, AtlasesHoldEveryPrefixTheGameLooksUp) {

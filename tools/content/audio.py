@@ -94,7 +94,7 @@ def serial_for(path):
 
 
 def write_ogg(samples, path, serial=None, quality=-1):
-    """Writes mono samples as a stereo OGG (same signal both sides)."""
+    """Writes mono samples as a one-channel OGG (the mixer plays it on both sides)."""
     if serial is None:
         serial = serial_for(path)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -102,7 +102,6 @@ def write_ogg(samples, path, serial=None, quality=-1):
     if peak > 0.98:
         samples = samples * (0.98 / peak)
     pcm = (np.clip(samples, -1, 1) * 32767).astype("<i2")
-    st = np.repeat(pcm, 2)
-    cmd = ["oggenc", "-Q", "-r", "-B", "16", "-C", "2", "-R", str(RATE), "-q", str(quality),
+    cmd = ["oggenc", "-Q", "-r", "-B", "16", "-C", "1", "-R", str(RATE), "-q", str(quality),
            "-s", str(serial), "-o", path, "-"]
-    subprocess.run(cmd, input=st.tobytes(), check=True)
+    subprocess.run(cmd, input=pcm.tobytes(), check=True)

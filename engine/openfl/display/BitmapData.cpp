@@ -32,14 +32,43 @@ REFLECT_CLASS(BitmapData, Object, "openfl.display.BitmapData") {
 
 namespace {
 inline uint8_t mul(uint8_t c, uint8_t a) { return static_cast<uint8_t>((c * a + 127) / 255); }
+
+// The premultiplied bytes an unmultiplied ARGB colour is stored as.
+void premultiplied(uint32_t argb, bool transparent, uint8_t out[4]) {
+    uint8_t a = transparent ? static_cast<uint8_t>(argb >> 24) : 255;
+    out[0] = mul(static_cast<uint8_t>(argb >> 16), a);
+    out[1] = mul(static_cast<uint8_t>(argb >> 8), a);
+    out[2] = mul(static_cast<uint8_t>(argb), a);
+    out[3] = a;
+}
 }  // namespace
 
 BitmapData::BitmapData(int w, int h, bool transp, uint32_t fill) : transparent(transp) {
     if (w < 1 || h < 1) return;
     width = w;
     height = h;
-    rgba_.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    fillRect(0, 0, w, h, transp ? fill : (fill | 0xFF000000u));
+    uint8_t px[4];
+    premultiplied(fill, transp, px);
+    setSolid(px);
+    ++version;  // as the fill it stands for
+}
+
+void BitmapData::setSolid(const uint8_t px[4]) noexcept {
+    std::memcpy(solidPx_, px, 4);
+    solid_ = true;
+}
+
+void BitmapData::makePixels() const {
+    size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    rgba_.resize(n * 4);
+    uint8_t* d = rgba_.data();
+    for (size_t i = 0; i < n; ++i, d += 4) std::memcpy(d, solidPx_, 4);
+    solid_ = false;
+}
+
+const uint8_t* BitmapData::pixelAt(int x, int y) const noexcept {
+    if (solid_) return solidPx_;
+    return &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
 }
 
 Ref<BitmapData> BitmapData::fromPremultipliedRGBA(int w, int h, std::vector<uint8_t> rgba) {
@@ -252,7 +281,7 @@ void BitmapData::forgetFailedLoads() { failedLoads().clear(); }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    const uint8_t* p = &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p = pixelAt(x, y);
     uint32_t a = p[3];
     if (a == 0) return 0;
     auto un = [a](uint8_t c) { return static_cast<uint32_t>(std::min<uint32_t>(255, (c * 255u + a / 2) / a)); };
@@ -261,12 +290,9 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    uint8_t a = transparent ? static_cast<uint8_t>(argb >> 24) : 255;
+    if (solid_) makePixels();
     uint8_t* p = &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-    p[0] = mul(static_cast<uint8_t>(argb >> 16), a);
-    p[1] = mul(static_cast<uint8_t>(argb >> 8), a);
-    p[2] = mul(static_cast<uint8_t>(argb), a);
-    p[3] = a;
+    premultiplied(argb, transparent, p);
     ++version;
 }
 
@@ -274,16 +300,27 @@ void BitmapData::fillRect(int x, int y, int w, int h, uint32_t argb) {
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(width, x + std::max(0, w)), y1 = std::min(height, y + std::max(0, h));
     if (x0 >= x1 || y0 >= y1) return;
-    uint8_t a = transparent ? static_cast<uint8_t>(argb >> 24) : 255;
-    uint8_t px[4] = {mul(static_cast<uint8_t>(argb >> 16), a), mul(static_cast<uint8_t>(argb >> 8), a),
-                     mul(static_cast<uint8_t>(argb), a), a};
+    uint8_t px[4];
+    premultiplied(argb, transparent, px);
+    fillPixels(x0, y0, x1, y1, px);
+}
+
+void BitmapData::fillPixels(int x0, int y0, int x1, int y1, const uint8_t px[4]) {
+    ++version;
+    if (solid_) {
+        // A solid bitmap stays solid when the fill covers it or changes nothing.
+        if (std::memcmp(px, solidPx_, 4) == 0) return;
+        if (x0 == 0 && y0 == 0 && x1 == width && y1 == height) {
+            setSolid(px);
+            return;
+        }
+        makePixels();
+    }
     for (int yy = y0; yy < y1; ++yy) {
         uint8_t* row = &rgba_[(static_cast<size_t>(yy) * static_cast<size_t>(width) + static_cast<size_t>(x0)) * 4];
         for (int xx = x0; xx < x1; ++xx, row += 4) std::memcpy(row, px, 4);
     }
-    ++version;
 }
-
 
 void BitmapData::copyPixels(const BitmapData& src, int sx, int sy, int sw, int sh, int dx, int dy, bool mergeAlpha) {
     // Clip the source rectangle to the source, then the destination.
@@ -296,8 +333,18 @@ void BitmapData::copyPixels(const BitmapData& src, int sx, int sy, int sw, int s
     sw = std::min(sw, width - dx);
     sh = std::min(sh, height - dy);
     if (sw <= 0 || sh <= 0) return;
+    if (src.solid_ && !mergeAlpha) {
+        uint8_t px[4];
+        std::memcpy(px, src.solidPx_, 4);
+        if (!transparent) px[3] = 255;
+        fillPixels(dx, dy, dx + sw, dy + sh, px);
+        return;
+    }
+    // The destination first: the source may be this bitmap.
+    if (solid_) makePixels();
+    const size_t step = src.solid_ ? 0 : 4;
     for (int row = 0; row < sh; ++row) {
-        const uint8_t* s = &src.rgba_[(static_cast<size_t>(sy + row) * static_cast<size_t>(src.width) + static_cast<size_t>(sx)) * 4];
+        const uint8_t* s = src.pixelAt(sx, sy + row);
         uint8_t* d = &rgba_[(static_cast<size_t>(dy + row) * static_cast<size_t>(width) + static_cast<size_t>(dx)) * 4];
         if (!mergeAlpha) {
             std::memcpy(d, s, static_cast<size_t>(sw) * 4);
@@ -305,7 +352,7 @@ void BitmapData::copyPixels(const BitmapData& src, int sx, int sy, int sw, int s
                 for (int i = 0; i < sw; ++i) d[i * 4 + 3] = 255;
             continue;
         }
-        for (int i = 0; i < sw; ++i, s += 4, d += 4) {
+        for (int i = 0; i < sw; ++i, s += step, d += 4) {
             uint32_t inv = 255u - s[3];
             for (int ch = 0; ch < 4; ++ch) d[ch] = static_cast<uint8_t>(s[ch] + (d[ch] * inv + 127) / 255);
         }
@@ -314,7 +361,15 @@ void BitmapData::copyPixels(const BitmapData& src, int sx, int sy, int sw, int s
 }
 
 Ref<BitmapData> BitmapData::clone() const {
-    auto b = fromPremultipliedRGBA(width, height, rgba_);
+    Ref<BitmapData> b;
+    if (solid_) {
+        b = make<BitmapData>(0, 0);
+        b->width = width;
+        b->height = height;
+        b->setSolid(solidPx_);
+    } else {
+        b = fromPremultipliedRGBA(width, height, rgba_);
+    }
     b->transparent = transparent;
     return b;
 }
@@ -322,6 +377,7 @@ Ref<BitmapData> BitmapData::clone() const {
 void BitmapData::dispose() {
     rgba_.clear();
     rgba_.shrink_to_fit();
+    solid_ = false;
     width = height = 0;
     disposed = true;
     texture.reset();

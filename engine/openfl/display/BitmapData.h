@@ -3,6 +3,9 @@
 // (ready for a GL_RGBA upload). The colour API speaks unmultiplied ARGB Ints,
 // as scripts and the game expect. Every pixel change bumps `version`, so the
 // renderer knows when to upload again.
+//
+// A bitmap made as one colour keeps only that colour until its pixels are
+// first read through data() or written; it then makes its pixel buffer.
 #include "core/Object.h"
 
 #include <cstdint>
@@ -19,7 +22,8 @@ class Rectangle;
 class BitmapData : public Object {
     REFLECT_CLASS_DECL(BitmapData)
 public:
-    // A width or height below 1 makes an empty bitmap (0 x 0).
+    // A width or height below 1 makes an empty bitmap (0 x 0). The bitmap
+    // stays solid (no pixel buffer) until its pixels are needed.
     BitmapData(int width, int height, bool transparent = true, uint32_t fillARGB = 0xFFFFFFFFu);
 
     // The longest side a decoded picture may have (larger images are refused);
@@ -74,13 +78,23 @@ public:
     // Frees the pixels; the bitmap then reads as 0 x 0.
     void dispose();
 
-    // Raw premultiplied RGBA, row-major, 4 bytes per pixel.
-    const std::vector<uint8_t>& data() const noexcept { return rgba_; }
-    std::vector<uint8_t>& mutableData() noexcept {
+    // Raw premultiplied RGBA, row-major, 4 bytes per pixel (made here when
+    // the bitmap is still solid).
+    const std::vector<uint8_t>& data() const {
+        if (solid_) makePixels();
+        return rgba_;
+    }
+    std::vector<uint8_t>& mutableData() {
+        if (solid_) makePixels();
         ++version;
         return rgba_;
     }
     void markChanged() noexcept { ++version; }
+
+    // True while every pixel is solidPixel() and there is no pixel buffer.
+    bool isSolid() const noexcept { return solid_; }
+    // The premultiplied RGBA bytes of a solid bitmap.
+    const uint8_t* solidPixel() const noexcept { return solidPx_; }
 
     // Slot for the renderer's texture (owned by the renderer).
     struct TextureSlot {
@@ -89,7 +103,16 @@ public:
     std::shared_ptr<TextureSlot> texture;
 
 private:
-    std::vector<uint8_t> rgba_;
+    void makePixels() const;
+    void setSolid(const uint8_t px[4]) noexcept;
+    // Sets the pixels of [x0, x1) x [y0, y1), already clipped, to premultiplied `px`.
+    void fillPixels(int x0, int y0, int x1, int y1, const uint8_t px[4]);
+    // The pixel's premultiplied bytes (the solid colour while solid).
+    const uint8_t* pixelAt(int x, int y) const noexcept;
+
+    mutable std::vector<uint8_t> rgba_;
+    mutable bool solid_ = false;
+    uint8_t solidPx_[4] = {0, 0, 0, 0};
 };
 
 }  // namespace openfl

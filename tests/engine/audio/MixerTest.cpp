@@ -192,6 +192,32 @@ TEST_F(ManualMixerTest, OutputIsTheGainedSumOfItsVoices) {
     }
 }
 
+TEST_F(ManualMixerTest, AOneChannelVoiceSoundsAsItsTwoChannelCopyAtEveryPanAndVolume) {
+    auto stereo = tonePcm(440, 0.05, 0.7, 0.2);
+    auto mono = std::make_shared<PcmData>();
+    mono->channels = 1;
+    for (size_t i = 0; i < stereo->samples.size(); i += 2) mono->samples.push_back(stereo->samples[i]);
+    auto render = [](const std::shared_ptr<PcmData>& pcm, double volume, double pan) {
+        auto s = make<FlxSound>();
+        s->loadEmbedded(Sound::fromPcm(pcm));
+        s->set_volume(volume);
+        s->set_pan(pan);
+        s->play();
+        std::vector<int16_t> out;
+        Mixer::get().advance(2300, &out);
+        s->destroy();
+        return out;
+    };
+    struct Case { double volume, pan; };
+    for (auto c : {Case{1, 0}, Case{0.6, -0.5}, Case{0.8, 0.75}, Case{1, -1}, Case{0.3, 1}}) {
+        auto want = render(stereo, c.volume, c.pan);
+        auto got = render(mono, c.volume, c.pan);
+        EXPECT_EQ(got, want) << c.volume << " " << c.pan;
+        // Not silence on the side the pan keeps.
+        EXPECT_NE(*std::max_element(got.begin(), got.end()), 0) << c.volume << " " << c.pan;
+    }
+}
+
 TEST_F(ManualMixerTest, StreamsMixWhatArrivedUnderTheMasterGainAndDropTheOldestWhenFull) {
     Mixer& m = Mixer::get();
     auto s = m.createStream(Mixer::BUFFER_FRAMES);

@@ -447,6 +447,46 @@ TEST_F(GLRender, BlendModesOverAnOpaqueGrey) {
     }
 }
 
+TEST_F(GLRender, ASolidBitmapDrawsAsItsPixelsWouldAndFollowsItsChanges) {
+    FlxG::camera->bgColor = 0xFF203040u;
+    const uint32_t colour = 0xC0B3DFD8u;
+    auto draw = [&](const Ref<openfl::BitmapData>& bmp) {
+        auto s = make<FlxSprite>(-150, -100);
+        s->loadGraphic(Dynamic(bmp));
+        s->set_angle(10);
+        s->scale->set(0.7, 0.8);
+        s->set_alpha(0.6);
+        s->antialiasing = true;
+        s->draw();
+        return render();
+    };
+    auto solid = make<openfl::BitmapData>(1664, 936, true, colour);
+    auto buffered = make<openfl::BitmapData>(1664, 936, true, colour);
+    buffered->mutableData();
+    ASSERT_FALSE(buffered->isSolid());
+    auto want = draw(buffered);
+    auto got = draw(solid);
+    EXPECT_TRUE(solid->isSolid());  // drawn without a pixel buffer
+    std::string first;
+    EXPECT_EQ(differingPixels(*got, *want, 0, &first), 0) << first;
+    // A whole fill keeps it solid; a part fill makes its pixels; both show.
+    solid->fillRect(0, 0, 1664, 936, 0xFF00FF00u);
+    EXPECT_TRUE(solid->isSolid());
+    FlxG::camera->bgColor = 0xFF000000u;
+    auto plain = [&](const Ref<openfl::BitmapData>& bmp) {
+        auto s = make<FlxSprite>(0, 0);
+        s->loadGraphic(Dynamic(bmp));
+        s->draw();
+        return render();
+    };
+    EXPECT_EQ(plain(solid)->getPixel32(600, 300), 0xFF00FF00u);
+    solid->fillRect(0, 0, 100, 50, 0xFFFF0000u);
+    EXPECT_FALSE(solid->isSolid());
+    auto after = plain(solid);
+    EXPECT_EQ(after->getPixel32(50, 25), 0xFFFF0000u);
+    EXPECT_EQ(after->getPixel32(600, 300), 0xFF00FF00u);
+}
+
 TEST_F(GLRender, ResizedWindowShowsTheGameScaledWithBars) {
     SDL_SetWindowSize(window->sdl(), 640, 720);
     int w = 0, h = 0;
