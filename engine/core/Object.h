@@ -15,8 +15,10 @@
 //    (linked notes, say) is freed without deep recursion.
 //  - Counts are not atomic: objects belong to the game thread only.
 //  - Small objects come from pools of equal-sized blocks, one run of memory
-//    per size, so objects made together (a sprite's points, animations) sit
-//    together and are walked without a cache miss each.
+//    per size at a time, so objects made together (a sprite's points,
+//    animations) sit together and are walked without a cache miss each. Runs
+//    whose objects are all gone serve any size, and their pages go back to
+//    the system.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,6 +43,17 @@ public:
 
     static void* operator new(size_t bytes);
     static void operator delete(void* p, size_t bytes) noexcept;
+
+    // Counts of the small-object pools (all threads). `pooled` is false where
+    // objects use the heap (sanitizer builds).
+    struct PoolStats {
+        bool pooled = false;
+        size_t runBytes = 0, keptReady = 0;  // run size; empty runs kept resident
+        size_t runsMade = 0;                 // runs ever cut from the system's memory
+        size_t runsEmpty = 0;                // runs waiting for any size
+        size_t runsHandedBack = 0;           // times an empty run's pages went back
+    };
+    static PoolStats poolStats();
 
     void retain() const noexcept { ++refCount_; }
     void release() const noexcept {
