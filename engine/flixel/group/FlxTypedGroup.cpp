@@ -231,6 +231,15 @@ constexpr size_t kPrefetchMember = 12, kPrefetchController = 8, kPrefetchAnimati
 const FlxAnimationController* controllerOf(const FlxBasic* b) {
     return b && b->hasSpriteParts() ? static_cast<const FlxSprite*>(b)->animation.get() : nullptr;
 }
+
+// A moving sprite's motion points, which its update reads.
+void movesAhead(const FlxSprite* s) {
+    if (!s->moves) return;
+    __builtin_prefetch(s->velocity.get());
+    __builtin_prefetch(s->acceleration.get());
+    __builtin_prefetch(s->drag.get());
+    __builtin_prefetch(s->maxVelocity.get());
+}
 }  // namespace
 
 void FlxGroup::update(double elapsed) {
@@ -242,8 +251,13 @@ void FlxGroup::update(double elapsed) {
         size_t at = static_cast<size_t>(*cursors_.back());
         if (at + kPrefetchMember < items.size() && items[at + kPrefetchMember])
             loadAhead(items[at + kPrefetchMember].get());
-        if (at + kPrefetchController < items.size())
-            if (const auto* c = controllerOf(items[at + kPrefetchController].get())) __builtin_prefetch(c);
+        if (at + kPrefetchController < items.size()) {
+            const FlxBasic* ahead = items[at + kPrefetchController].get();
+            if (const auto* c = controllerOf(ahead)) {
+                __builtin_prefetch(c);
+                movesAhead(static_cast<const FlxSprite*>(ahead));
+            }
+        }
         if (at + kPrefetchAnimation < items.size())
             if (const auto* c = controllerOf(items[at + kPrefetchAnimation].get())) __builtin_prefetch(c->curAnim.get());
         if (m->exists && m->active) m->update(elapsed);

@@ -113,6 +113,15 @@ public:
 
     // Advances the clock (the manager calls it).
     void step(double elapsed);
+    // step() for a tween still inside its delay: counts the time the same way
+    // and answers true; false (nothing done) when step() has more to do.
+    bool waitOut(double elapsed) {
+        if (finished || destroyed_) return false;
+        double next = time_ + elapsed;
+        if (!(next < delay())) return false;
+        time_ = next;
+        return true;
+    }
     // True when this tween moves `object` (and, when `field` is not empty,
     // that member path of it).
     virtual bool isTweenOf(const Object* object, std::string_view field) const;

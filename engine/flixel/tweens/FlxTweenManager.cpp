@@ -22,6 +22,8 @@ REFLECT_CLASS(FlxTweenManager, Object, "flixel.tweens.FlxTweenManager") {
 }
 
 namespace {
+constexpr size_t kLoadAhead = 8;
+
 const bool hooked = [] {
     FrameHooks::addPostUpdate(FrameHooks::Order::Tweens, [](double elapsed) { FlxTween::globalManager()->update(elapsed); });
     FrameHooks::addStateSwitch(FrameHooks::Order::Tweens, [] { FlxTween::globalManager()->clear(); });
@@ -89,8 +91,15 @@ void FlxTweenManager::update(double elapsed) {
     {
         Stepping during(stepping_);
         for (size_t i = 0; i < n && generation == generation_ && i < tweens_.size(); ++i) {
+            // Tweens are separate objects: load the one a few places ahead.
+            if (i + kLoadAhead < tweens_.size())
+                if (const FlxTween* ahead = tweens_[i + kLoadAhead].get()) {
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                }
             FlxTween* t = tweens_[i].get();
             if (!t || t->manager != this || !t->active) continue;
+            if (t->waitOut(elapsed)) continue;
             Ref<FlxTween> keep(t);
             t->step(elapsed);
         }
