@@ -95,13 +95,13 @@ const Ref<FlxTweenManager>& FlxTween::globalManager() {
 }
 
 FlxTween::FlxTween(const TweenOptions& o, FlxTweenManager* home)
-    : ease(o.ease),
+    : startDelay(std::max(0.0, o.startDelay)),
+      loopDelay(std::max(0.0, o.loopDelay)),
+      ease(o.ease),
       onStart(o.onStart),
       onUpdate(o.onUpdate),
       onComplete(o.onComplete),
       type(o.type == 0 ? ONESHOT : o.type),
-      startDelay(std::max(0.0, o.startDelay)),
-      loopDelay(std::max(0.0, o.loopDelay)),
       home_(home) {}
 
 double FlxTween::get_percent() const {

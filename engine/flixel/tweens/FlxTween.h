@@ -80,25 +80,38 @@ public:
 
     explicit FlxTween(const TweenOptions& options, FlxTweenManager* manager = nullptr);
 
+    // What the manager reads of a waiting tween each step comes first, so it
+    // lies in the object's first cache line.
     bool active = false;
+    bool finished = false;
+
+private:
+    bool running_ = false;
+    bool destroyed_ = false;
+
+public:
+    // Completed runs of a looping or ping-pong tween.
+    int executions = 0;
+    // The manager that steps this tween (null when not in one).
+    FlxTweenManager* manager = nullptr;
+
+private:
+    double time_ = 0;
+
+public:
+    double startDelay = 0;
+    double loopDelay = 0;
+    // The tween's slot in that manager's list (the manager keeps it).
+    size_t managerSlot = 0;
     double duration = 0;
     EaseFunction ease;
     TweenCallback onStart;
     TweenCallback onUpdate;
     TweenCallback onComplete;
     int type = ONESHOT;
-    bool finished = false;
     bool backward = false;
-    // Completed runs of a looping or ping-pong tween.
-    int executions = 0;
-    double startDelay = 0;
-    double loopDelay = 0;
     // The eased progress of the current step.
     double scale = 0;
-    // The manager that steps this tween (null when not in one).
-    FlxTweenManager* manager = nullptr;
-    // The tween's slot in that manager's list (the manager keeps it).
-    size_t managerSlot = 0;
 
     // Linear progress 0..1 of the current run; setting it moves the clock.
     double get_percent() const;
@@ -137,8 +150,5 @@ private:
     double delay() const { return executions > 0 ? loopDelay : startDelay; }
     void finishRun(double overshoot);
 
-    double time_ = 0;
-    bool running_ = false;
-    bool destroyed_ = false;
     FlxTweenManager* home_ = nullptr;
 };

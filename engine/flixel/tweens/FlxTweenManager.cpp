@@ -93,10 +93,7 @@ void FlxTweenManager::update(double elapsed) {
         for (size_t i = 0; i < n && generation == generation_ && i < tweens_.size(); ++i) {
             // Tweens are separate objects: load the one a few places ahead.
             if (i + kLoadAhead < tweens_.size())
-                if (const FlxTween* ahead = tweens_[i + kLoadAhead].get()) {
-                    __builtin_prefetch(ahead);
-                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
-                }
+                if (const FlxTween* ahead = tweens_[i + kLoadAhead].get()) __builtin_prefetch(ahead);
             FlxTween* t = tweens_[i].get();
             if (!t || t->manager != this || !t->active) continue;
             if (t->waitOut(elapsed)) continue;
