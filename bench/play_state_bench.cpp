@@ -97,7 +97,13 @@ double statusMb(const char* key) {
     return 0;
 }
 void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double heapMb() { return static_cast<double>(mallinfo2().uordblks) / (1024 * 1024); }
+// The heap in use: malloc's, plus the object pools' runs that hold objects
+// (whole runs, so a little over what the objects take).
+double heapMb() {
+    Object::PoolStats pools = Object::poolStats();
+    size_t pooled = pools.pooled ? (pools.runsMade - pools.runsEmpty) * pools.runBytes : 0;
+    return static_cast<double>(mallinfo2().uordblks + pooled) / (1024 * 1024);
+}
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
