@@ -167,6 +167,7 @@ void Note::ownShared() {
 Dynamic Note::getField(std::string_view name) {
     if (shared_ && isSharedMember(name)) ownShared();
     if (!extraData && name == "extraData") extraData = newMap<std::string, Dynamic>();
+    if (!tail && name == "tail") tail = newArray<Ref<Note>>();
     return FlxSprite::getField(name);
 }
 

@@ -19,7 +19,7 @@
 // shader), and notes share the default `colArray` and `pixelInt` lists, until
 // one of these members is read or written by name: the note then gets its own
 // copy with the same values, so scripts still change one note alone; and
-// `extraData` is made the first time it is reached by name. C++ code
+// `extraData` and `tail` are made the first time they are reached by name. C++ code
 // changes a note's colours through setColours(), or calls ownShared() before
 // it changes these members in place.
 //
@@ -70,7 +70,8 @@ public:
     // Made when first reached by name (null before).
     Map<std::string, Dynamic> extraData;
     Note* nextNote = nullptr;
-    Array<Ref<Note>> tail = newArray<Ref<Note>>();
+    // Null until a hold piece joins it or it is reached by name.
+    Array<Ref<Note>> tail;
     Ref<Note> parent;
     double sustainLength = 0;
     Dynamic noteType;  // String or null

@@ -207,6 +207,7 @@ void PlayState::addSectionNotes(const Dynamic& section) {
                 piece->gfNote = head->gfNote;
                 piece->set_noteType(head->noteType);
                 piece->scrollFactor->set(0, 0);
+                if (!head->tail) head->tail = newArray<Ref<Note>>();
                 head->tail->push(piece);
                 piece->set_parent(head.get());
                 unspawnNotes->push(piece);

@@ -105,6 +105,11 @@ TEST_F(NoteTest, APieceWithoutPreviousNoteIsItsOwnHoldPiece) {
 TEST_F(NoteTest, DestroyedNotesStayReadableAndLetGo) {
     auto head = make<Note>(0, 0);
     auto piece = make<Note>(150, 0, head.get(), true);
+    EXPECT_FALSE(head->tail);  // made when reached by name
+    auto byName = Dynamic(head).get("tail");
+    ASSERT_TRUE(byName.asArray());
+    EXPECT_EQ(byName.asArray()->length(), 0);
+    ASSERT_TRUE(head->tail);
     head->tail->push(piece);
     Dynamic(piece).set("parent", head);
     Note* weakHead = head.get();

@@ -105,7 +105,7 @@ TEST_F(ChartTest, SustainPiecesFollowTheirHead) {
         Ref<Note> head = p->unspawnNotes->at(0);
         EXPECT_FALSE(head->isSustainNote);
         EXPECT_DOUBLE_EQ(head->strumTime, 1000 + c.noteOffset);
-        EXPECT_EQ(head->tail->length(), static_cast<int>(c.pieces.size()));
+        EXPECT_EQ(head->tail ? head->tail->length() : 0, static_cast<int>(c.pieces.size()));
         for (size_t k = 0; k < c.pieces.size(); ++k) {
             Ref<Note> piece = p->unspawnNotes->at(static_cast<int>(k) + 1);
             EXPECT_TRUE(piece->isSustainNote);
@@ -224,10 +224,11 @@ TEST_F(ChartTest, HugeAndUnusableChartNumbersStayBounded) {
     ASSERT_EQ(heads.size(), 6u);  // the rows without a usable time or lane are skipped
     EXPECT_DOUBLE_EQ(heads[1000]->sustainLength, songEnd - 1000);
     EXPECT_DOUBLE_EQ(heads[2000]->sustainLength, songEnd - 2000);
+    ASSERT_TRUE(heads[1000]->tail);
     EXPECT_EQ(heads[1000]->tail->length(), static_cast<int>((songEnd - 1000) / 150) + 1);
     EXPECT_EQ(heads[3000]->sustainLength, 0);
-    EXPECT_EQ(heads[3000]->tail->length(), 0);
-    EXPECT_EQ(heads[4000]->tail->length(), 0);
+    EXPECT_FALSE(heads[3000]->tail);  // no pieces: made when reached by name
+    EXPECT_FALSE(heads[4000]->tail);
     EXPECT_TRUE(heads[5000]->noteType.isNull());  // a type index past the list
     EXPECT_TRUE(heads[5500]->noteType.isNull());
     EXPECT_LT(pieces, 2 * static_cast<int>(songEnd / 150) + 10);
