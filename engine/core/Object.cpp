@@ -38,7 +38,7 @@ namespace {
 //
 // Sanitizer builds use the heap, so every object keeps its own guarded block.
 constexpr size_t kGranule = 16, kMaxPooled = 1024, kSizes = kMaxPooled / kGranule;
-constexpr size_t kRun = size_t(64) << 10, kChunk = size_t(4) << 20, kReady = 8;
+constexpr size_t kRun = size_t(64) << 10, kChunk = size_t(4) << 20, kHuge = size_t(2) << 20, kReady = 8;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -94,13 +94,16 @@ size_t sizeIndex(size_t bytes) { return (std::max<size_t>(bytes, 1) + kGranule -
 
 Run* runOf(void* block) { return reinterpret_cast<Run*>(reinterpret_cast<uintptr_t>(block) & ~(kRun - 1)); }
 
-// A chunk of kChunk bytes aligned to kRun, from a mapping trimmed at both ends.
+// A chunk of kChunk bytes aligned to kHuge, from a mapping trimmed at both
+// ends. Its pages may be huge ones: a walk over many objects then misses
+// the address cache far less often.
 bool mapChunk(Store& s) {
-    void* m = mmap(nullptr, kChunk + kRun, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* m = mmap(nullptr, kChunk + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED) return false;
-    auto base = reinterpret_cast<uintptr_t>(m), aligned = (base + kRun - 1) & ~(kRun - 1);
+    auto base = reinterpret_cast<uintptr_t>(m), aligned = (base + kHuge - 1) & ~(kHuge - 1);
     if (aligned > base) munmap(m, aligned - base);
-    if (size_t tail = base + kRun - aligned) munmap(reinterpret_cast<void*>(aligned + kChunk), tail);
+    if (size_t tail = base + kHuge - aligned) munmap(reinterpret_cast<void*>(aligned + kChunk), tail);
+    madvise(reinterpret_cast<void*>(aligned), kChunk, MADV_HUGEPAGE);
     s.chunkNext = reinterpret_cast<char*>(aligned);
     s.chunkEnd = s.chunkNext + kChunk;
     return true;
