@@ -178,7 +178,7 @@ void unlinkPartial(Pools& p, Run* r) {
     r->prev = r->next = nullptr;
 }
 
-void* takeBlock(Run* r, size_t i) {
+inline void* takeBlock(Run* r, size_t i) {
     ++r->live;
     if (FreeBlock* b = r->free) {
         r->free = b->next;
@@ -224,19 +224,7 @@ void* Object::operator new(size_t bytes) {
     if (!JIVVIN_OBJECT_POOLS || bytes > kMaxPooled) return ::operator new(bytes);
     size_t i = sizeIndex(bytes);
     Pools& p = tPools;
-    if (Run* r = p.current[i]) {
-        if (FreeBlock* b = r->free) {
-            r->free = b->next;
-            ++r->live;
-            return b;
-        }
-        if (r->bump != r->end) {
-            void* out = r->bump;
-            r->bump += (i + 1) * kGranule;
-            ++r->live;
-            return out;
-        }
-    }
+    if (Run* r = p.current[i]; r && (r->free || r->bump != r->end)) return takeBlock(r, i);
     return allocSlow(p, i);
 }
 
