@@ -545,6 +545,7 @@ private:
     void sendPresence(const std::string& details, bool withTimeLeft);
 
     // PlayStateEvents.cpp
+    bool checkingEvents_ = false;  // checkEventNote is firing the due events
     void prepareDadbattleSpotlight();
     void preparePhillyGlow();
     Ref<Character> eventTarget(const std::string& value);

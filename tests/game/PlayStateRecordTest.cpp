@@ -235,3 +235,26 @@ TEST_F(PlayStateTest, FieldListAndStaticsByName) {
     ASSERT_TRUE(made.asRef<PlayState>());
     EXPECT_DOUBLE_EQ(made.asRef<PlayState>()->health, 1);
 }
+
+// A character's own offsets are added to its place; an entry it lacks counts as 0.
+TEST_F(PlayStateTest, StartCharacterPosAddsTheOffsetsTheCharacterHas) {
+    auto p = make<PlayState>();
+    struct Case {
+        Array<double> offsets;
+        double x, y;
+    };
+    const Case cases[] = {
+        {newArray<double>({30, 40}), 35, 47}, {newArray<double>({30}), 35, 7},     {newArray<double>(), 5, 7},
+        {nullptr, 5, 7},                      {newArray<double>({30, 40, 50}), 35, 47},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offsets ? c.offsets->length() : -1);
+        auto who = make<Character>(0, 0, "bf");
+        who->x = 5;
+        who->y = 7;
+        who->positionArray = c.offsets;
+        p->startCharacterPos(who);
+        EXPECT_DOUBLE_EQ(who->x, c.x);
+        EXPECT_DOUBLE_EQ(who->y, c.y);
+    }
+}
