@@ -12,7 +12,7 @@
 #include <iostream>
 
 #ifdef JIVVIN_STARTUP_PROBE
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 
 #include <chrono>
 #include <cstdio>

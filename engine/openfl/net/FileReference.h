@@ -1,6 +1,6 @@
 #pragma once
 // "openfl.net.FileReference": a file the user picks in the system's save or
-// open dialog (platform/FileDialogs).
+// open dialog (host/FileDialogs).
 //
 //  - save(data, defaultFileName): opens the save dialog proposing the name
 //    (reduced to one safe path part, see safeFileName; fallback "file"). When a
@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-namespace platform {
+namespace host {
 class PendingFileDialog;
 }
 
@@ -54,7 +54,7 @@ public:
 
 private:
     void deliver();
-    std::unique_ptr<platform::PendingFileDialog> pending_;
+    std::unique_ptr<host::PendingFileDialog> pending_;
     bool saving_ = false;
     std::string saveText_;
     std::string path_;

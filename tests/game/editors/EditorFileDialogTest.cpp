@@ -7,7 +7,7 @@
 #include "editors/EditorFileDialog.h"
 #include "editors/EditorNotice.h"
 #include "openfl/net/FileReference.h"
-#include "platform/ScriptedFileDialogs.h"
+#include "host/ScriptedFileDialogs.h"
 
 #include <filesystem>
 #include <fstream>
@@ -54,8 +54,8 @@ REFLECT_CLASS(StandInEditor, FlxUIState, "tests.StandInEditor") {
 class EditorFileDialogTest : public UITest {
 protected:
     Ref<StandInEditor> editor;
-    std::shared_ptr<platform::ScriptedFileDialogs> dialogs = std::make_shared<platform::ScriptedFileDialogs>();
-    std::shared_ptr<platform::FileDialogBackend> previous;
+    std::shared_ptr<host::ScriptedFileDialogs> dialogs = std::make_shared<host::ScriptedFileDialogs>();
+    std::shared_ptr<host::FileDialogBackend> previous;
     fs::path dir;
 
     void SetUp() override {
@@ -65,13 +65,13 @@ protected:
         FlxG::switchState(editor);
         step();
         ASSERT_EQ(FlxG::state, Ref<FlxState>(editor));
-        previous = platform::FileDialogs::setBackend(dialogs);
+        previous = host::FileDialogs::setBackend(dialogs);
         dir = fs::temp_directory_path() / ("jivvin-editorfiles-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         traces.clear();
     }
     void TearDown() override {
-        platform::FileDialogs::setBackend(previous);
+        host::FileDialogs::setBackend(previous);
         fs::remove_all(dir);
         editor = nullptr;
         UITest::TearDown();

@@ -8,8 +8,8 @@
 #include "openfl/events/IOErrorEvent.h"
 #include "openfl/net/FileFilter.h"
 #include "openfl/net/FileReference.h"
-#include "platform/FileDialogs.h"
-#include "platform/ScriptedFileDialogs.h"
+#include "host/FileDialogs.h"
+#include "host/ScriptedFileDialogs.h"
 #include "sys/io/File.h"
 
 #include <gtest/gtest.h>
@@ -27,22 +27,22 @@ namespace {
 
 class FileReferenceTest : public ::testing::Test {
 protected:
-    std::shared_ptr<platform::ScriptedFileDialogs> dialogs = std::make_shared<platform::ScriptedFileDialogs>();
-    std::shared_ptr<platform::FileDialogBackend> previous;
+    std::shared_ptr<host::ScriptedFileDialogs> dialogs = std::make_shared<host::ScriptedFileDialogs>();
+    std::shared_ptr<host::FileDialogBackend> previous;
     fs::path dir;
     std::vector<std::string> got;  // event types, with the ioError text
     std::vector<std::string> traces;
     TraceSink prevSink;
 
     void SetUp() override {
-        previous = platform::FileDialogs::setBackend(dialogs);
+        previous = host::FileDialogs::setBackend(dialogs);
         dir = fs::temp_directory_path() / ("jivvin-filedialog-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         prevSink = setTraceSink([this](const std::string& l) { traces.push_back(l); });
     }
     void TearDown() override {
         setTraceSink(prevSink);
-        platform::FileDialogs::setBackend(previous);
+        host::FileDialogs::setBackend(previous);
         fs::remove_all(dir);
     }
     Dynamic recorder() {
@@ -79,7 +79,7 @@ TEST_F(FileReferenceTest, SaveWritesExactlyTheTextToThePickedPath) {
     EXPECT_EQ(read(path), "{\n\t\"song\": \"é\"\n}");
     EXPECT_EQ(f->name, Dynamic("bopeebo.json"));
     ASSERT_EQ(dialogs->requests.size(), 1u);
-    EXPECT_EQ(dialogs->requests[0].kind, platform::FileDialogRequest::Kind::Save);
+    EXPECT_EQ(dialogs->requests[0].kind, host::FileDialogRequest::Kind::Save);
     EXPECT_EQ(dialogs->requests[0].defaultName, "bopeebo.json");
     EXPECT_EQ(dialogs->requests[0].text, "{\n\t\"song\": \"é\"\n}");
     EXPECT_FALSE(f->dialogOpen());
@@ -189,7 +189,7 @@ protected:
         FileReferenceTest::TearDown();
     }
     void useProgram(const std::string& program, int timeout = 0) {
-        platform::FileDialogs::setBackend(std::make_shared<platform::ChooserProcessDialogs>(program, timeout));
+        host::FileDialogs::setBackend(std::make_shared<host::ChooserProcessDialogs>(program, timeout));
     }
     // Polls as the game's ticks do until an outcome arrives; the number of ticks.
     int waitForOutcome(double seconds = 30) {
