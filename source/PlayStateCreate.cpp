@@ -21,8 +21,6 @@
 
 #include <algorithm>
 
-using playstate::music;
-
 namespace {
 
 std::string grumbFont() {
@@ -127,7 +125,7 @@ void PlayState::captureSettings() {
         strumsBlocked->push(false);
     }
 
-    if (Ref<FlxSound> m = music()) m->stop();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
 
     healthGain = ClientPrefs::getGameplaySetting("healthgain", 1).asFloat();
     healthLoss = ClientPrefs::getGameplaySetting("healthloss", 1).asFloat();

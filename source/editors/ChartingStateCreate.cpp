@@ -59,8 +59,6 @@ Dynamic defaultChart() {
     return Dynamic(song);
 }
 
-Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
-
 }  // namespace
 
 void ChartingState::create() {
@@ -242,7 +240,7 @@ void ChartingState::addHelpLines() {
 }
 
 void ChartingState::loadSong() {
-    if (Ref<FlxSound> m = music()) m->stop();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
     // The track of an earlier load must not keep playing unseen.
     if (vocals) {
         vocals->stop();
@@ -255,7 +253,7 @@ void ChartingState::loadSong() {
         if (FlxG::sound) FlxG::sound->list->add(vocals);
     }
     generateSong();
-    if (Ref<FlxSound> m = music()) {
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) {
         m->pause();
         Conductor::songPosition = sectionStartTime();
         m->set_time(Conductor::songPosition);
@@ -265,7 +263,7 @@ void ChartingState::loadSong() {
 void ChartingState::generateSong() {
     if (!FlxG::sound) return;
     FlxG::sound->playMusic(Dynamic(Paths::inst(currentSongName)), 0.6);
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     if (!m) return;
     if (instVolume) m->set_volume(instVolume->value);
     if (check_mute_inst && check_mute_inst->checked) m->set_volume(0);
@@ -275,7 +273,7 @@ void ChartingState::generateSong() {
     m->onComplete = [self] {
         if (FlxG::state.get() != self || self->leaving_) return;
         Ref<ChartingState> keep(self);
-        if (Ref<FlxSound> mm = music()) mm->pause();
+        if (Ref<FlxSound> mm = SoundFrontEnd::currentMusic()) mm->pause();
         Conductor::songPosition = 0;
         if (self->vocals) {
             self->vocals->pause();

@@ -23,8 +23,6 @@ using chartrules::isNoteRow;
 using chartrules::rows;
 
 namespace {
-Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
-
 bool sameLane(const Dynamic& row, int lane) { return row.at(1).isNumber() && row.at(1).asFloat() == lane; }
 }  // namespace
 
@@ -175,7 +173,7 @@ void ChartingState::changeSection(int sec, bool updateMusic) {
     if (notes.at(sec).isObject()) {
         curSec = sec;
         if (updateMusic) {
-            if (Ref<FlxSound> m = music()) {
+            if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) {
                 m->pause();
                 m->set_time(sectionStartTime());
                 if (vocals) {
@@ -187,7 +185,7 @@ void ChartingState::changeSection(int sec, bool updateMusic) {
         }
         double b1 = getSectionBeats().asFloat();
         double b2 = getSectionBeats(curSec + 1).asFloat();
-        Ref<FlxSound> m = music();
+        Ref<FlxSound> m = SoundFrontEnd::currentMusic();
         if (sectionStartTime(1) > (m ? m->get_length() : 0)) b2 = 0;
         if (b1 != lastSecBeats || b2 != lastSecBeatsNext)
             reloadGridLayer();
@@ -205,13 +203,13 @@ void ChartingState::changeSection(int sec, bool updateMusic) {
         changeSection(0, updateMusic);
         return;
     }
-    if (Ref<FlxSound> m = music()) Conductor::songPosition = m->get_time();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) Conductor::songPosition = m->get_time();
     updateWaveform();
 }
 
 void ChartingState::resetSection(bool songBeginning) {
     updateGrid();
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     if (m) {
         m->pause();
         m->set_time(sectionStartTime());

@@ -23,13 +23,12 @@ using chartrules::rows;
 
 namespace {
 
-Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
 double musicLength() {
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     return m ? m->get_length() : 0;
 }
 double musicTime() {
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     return m ? m->get_time() : 0;
 }
 

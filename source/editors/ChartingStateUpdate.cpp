@@ -42,13 +42,11 @@ using chartrules::isNoteRow;
 
 namespace {
 
-Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
-
 bool pressed(int key) { return FlxG::keys && FlxG::keys->checkStatus(key, FlxInputState::PRESSED); }
 bool justPressed(int key) { return FlxG::keys && FlxG::keys->checkStatus(key, FlxInputState::JUST_PRESSED); }
 
 void syncVocals(const Ref<FlxSound>& vocals) {
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     if (!vocals || !m) return;
     vocals->pause();
     vocals->set_time(m->get_time());
@@ -59,7 +57,7 @@ Array<int> keyList(const Array<int>& keys) { return keys ? keys : newArray<int>(
 }  // namespace
 
 void ChartingState::musicBounds() {
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     if (!m) return;
     if (m->get_time() < 0) {
         m->pause();
@@ -83,7 +81,7 @@ void ChartingState::update(double elapsed) {
     Ref<ChartingState> keep(this);
     curStep = recalculateSteps();
     musicBounds();
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     if (m) Conductor::songPosition = m->get_time();
     if (UI_songTitle) chartrules::put(_song, "song", UI_songTitle->text);
 
@@ -157,7 +155,7 @@ void ChartingState::update(double elapsed) {
     if (quant) quant->set_visible(vortex);
     if (strumLineNotes) strumLineNotes->set_visible(vortex);
     musicBounds();
-    m = music();
+    m = SoundFrontEnd::currentMusic();
     if (m) Conductor::songPosition = m->get_time();
     strumLineUpdateY();
     if (camPos && strumLine) camPos->set_y(strumLine->y);
@@ -201,7 +199,7 @@ bool ChartingState::keyboardBlocked() {
 bool ChartingState::handleKeys(double) {
     // A screen on its way out takes no more keys.
     if (leaving_) return false;
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     if (justPressed(FlxKey::ESCAPE)) {
         autosaveSong();
         openTestPlay();
@@ -310,7 +308,7 @@ bool ChartingState::handleKeys(double) {
 }
 
 void ChartingState::snappedMove(bool forward) {
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     if (!m) return;
     double snap = quantization / 4.0;
     double onSnap = CoolUtil::quantize(curDecBeat, snap);
@@ -319,7 +317,7 @@ void ChartingState::snappedMove(bool forward) {
 }
 
 void ChartingState::vortexMove(bool forward) {
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     if (!m) return;
     m->pause();
     updateCurStep();
@@ -355,7 +353,7 @@ void ChartingState::vortexMove(bool forward) {
 
 void ChartingState::writeInfoText() {
     if (!bpmTxt) return;
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     bpmTxt->set_text(chartrules::infoText(Conductor::songPosition, m ? m->get_length() : 0, curSec, curDecBeat, curStep,
                                           quantization));
 }
@@ -382,7 +380,7 @@ void ChartingState::notePass(double elapsed) {
             passed.push_back({note->strumTime, note->noteData, note->mustPress, note->sustainLength});
         }
     });
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     chartrules::PassResult r = chartrules::notePass(
         passed, Conductor::songPosition, lastConductorPos, m && m->get_playing(), mustHit,
         playSoundBf && playSoundBf->checked, playSoundDad && playSoundDad->checked, _song.get("player1").asString());
@@ -416,7 +414,7 @@ void ChartingState::playChart() {
     leaving_ = true;
     if (FlxG::mouse) FlxG::mouse->set_visible(false);
     PlaySession::SONG = _song;
-    if (Ref<FlxSound> m = music()) m->stop();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
     if (vocals) vocals->stop();
     StageData::loadDirectory(_song);
     LoadingState::loadAndSwitchState(make<PlayState>());

@@ -178,7 +178,7 @@ void EditorLua::setGlobals() {
     set("scrollSpeed", song.get("speed"));
     set("crochet", Conductor::crochet);
     set("stepCrochet", Conductor::stepCrochet);
-    Ref<FlxSound> music = FlxG::sound ? FlxG::sound->music : Ref<FlxSound>();
+    Ref<FlxSound> music = SoundFrontEnd::currentMusic();
     set("songLength", music ? music->get_length() : 0.0);
     set("songName", song.get("song"));
     set("screenWidth", FlxG::width);
