@@ -1,6 +1,6 @@
 // The end of a song, death, story progression and the achievements of a song.
 //
-// Guards added to the plain rules:
+// Guards on top of the ordinary steps of a song's end:
 //  - before the next song of a week starts, its chart is loaded here; when it
 //    is missing or unreadable a trace line names it, the week ends and the
 //    game returns to the story menu;

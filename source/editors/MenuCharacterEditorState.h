@@ -5,11 +5,11 @@
 // two the game's own characters faded. Arrow keys move the drawing offset
 // (Shift: 10 at a time), Space plays the boyfriend slot's confirm animation.
 //
-// Guards beside the plain rules: a loaded file refreshes every record widget
-// (the flip box too); a loaded record's missing or unusable fields get the
-// editor's defaults with a trace line, so the preview and the widgets always
-// have values; the image name reaches the atlas loader only through Paths'
-// key check. A failed save is shown and traced.
+// Guards on top of the behaviour described above: a loaded file refreshes every
+// record widget (the flip box too); a loaded record's missing or unusable
+// fields get the editor's defaults with a trace line, so the preview and the
+// widgets always have values; the image name reaches the atlas loader only
+// through Paths' key check. A failed save is shown and traced.
 #include "MusicBeatState.h"
 #include "core/Reflect.h"
 #include "flixel/group/FlxTypedGroup.h"
