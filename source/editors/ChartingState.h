@@ -248,6 +248,9 @@ public:
     void getEvent(const std::string& id, const Dynamic& sender, const Dynamic& data,
                   const Dynamic& params = Dynamic()) override;
 
+    // ---- ChartingStateSongTab.cpp: an accepted prompt's work runs here ----
+    void closeSubState() override;
+
     // The shown section record (null when it does not exist).
     Dynamic shownSection() const;
     // The name lists the Song tab's drop-downs were built from.
@@ -314,6 +317,9 @@ private:
     Ref<FlxUICheckBox> checkVoices_;
     Ref<FlxTypedGroup<FlxText>> helpLines_;
     bool leaving_ = false;
+    // An accepted prompt's work, run once the prompt has closed: a rebuild it
+    // starts opens the leaving wipe, which the prompt's close would cancel.
+    std::function<void()> afterPrompt_;
     // What the waveform canvas shows, so an unchanged one is not drawn again.
     struct WaveKey {
         double start = 0, end = 0;
