@@ -54,6 +54,10 @@ TEST_F(DialogueEditorTest, ANewScriptHasOneDefaultLine) {
     EXPECT_FALSE(editor->daText->finishedText);
     step(60);
     EXPECT_TRUE(editor->daText->finishedText);
+    // Laid out at its scale where the game's box puts it: the first letter at the text's place.
+    ASSERT_GT(editor->daText->letters->length(), 0);
+    EXPECT_DOUBLE_EQ(editor->daText->letters->at(0)->x, DialogueBoxKinet::DEFAULT_TEXT_X);
+    EXPECT_DOUBLE_EQ(editor->daText->letters->at(0)->scale->x, 0.7);
 }
 
 TEST_F(DialogueEditorTest, LinesAreAddedRemovedAndScrolledWithWrapAround) {
