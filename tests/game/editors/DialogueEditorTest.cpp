@@ -182,7 +182,7 @@ TEST_F(DialogueEditorTest, AScriptLoadedEditedAndSavedIsWhatTheDialogueBoxReads)
     ASSERT_EQ(lines().length(), 5);
     EXPECT_EQ(editor->curSelected, 2);  // the loaded script has that many lines
     EXPECT_EQ(editor->characterInputText->text, "gf");
-    EXPECT_EQ(editor->lineInputText->text, "Hit each arrow as it crosses the row at the top.");
+    EXPECT_EQ(editor->lineInputText->text, "Press the arrow keys or A, S, W, D as arrows hit the top row.");
     EXPECT_EQ(editor->selectedText->text, "Line: (3 / 5) - Press A or D to scroll");
 
     // Edit line 2 with keys and widgets, and add a line after it.
