@@ -84,7 +84,8 @@ public:
     static Array<Ref<RatingStep>> ratingStuff;
     static void cancelMusicFadeTween();
 
-    PlayState();
+    // The transitions go to the base (by name only; code builds it without).
+    explicit PlayState(const Dynamic& transIn = Dynamic(), const Dynamic& transOut = Dynamic());
     ~PlayState() override;
 
     bool isCameraOnForcedPos = false;
