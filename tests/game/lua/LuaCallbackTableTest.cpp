@@ -441,8 +441,7 @@ const std::vector<CallbackRow>& scriptRows() {
         {"removeLuaScript", "removeLuaScript('scripts/extra') return not isRunning('scripts/extra')"},
         {"close", "callScript('scripts/closer', 'shut') return true",
          [](T& t) {
-             for (const Dynamic& d : t.play->luaArray->items) {
-                 auto h = d.asRef<JivvinLua>();
+             for (const Ref<JivvinLua>& h : t.play->luaArray->items) {
                  if (h && h->scriptName == "mods/scripts/closer.lua") {
                      EXPECT_TRUE(h->closed);
                  }
