@@ -129,6 +129,7 @@ void FileReference::deliver() {
     }
     try {
         File::saveContent(path_, saveText_);
+        File::removeLeftoverTemporaries(path_);  // those of saves a crash cut short
     } catch (const std::exception& e) {
         dispatchEvent(make<IOErrorEvent>(IOErrorEvent::IO_ERROR, true, false, e.what()));
         return;

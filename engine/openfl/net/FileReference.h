@@ -5,7 +5,8 @@
 //  - save(data, defaultFileName): opens the save dialog proposing the name
 //    (reduced to one safe path part, see safeFileName; fallback "file"). When a
 //    path is picked the text is written there exactly (UTF-8, no byte-order
-//    mark, replacing the file atomically), `name` becomes the file's name and
+//    mark, replacing the file atomically; the temporaries that saves cut
+//    short by a crash left beside it go), `name` becomes the file's name and
 //    "complete" is sent; a closed dialog sends "cancel"; a dialog or write
 //    that fails sends "ioError" (IOErrorEvent, `text` says why).
 //  - browse(filters): opens the open dialog (filters: a list of FileFilter);

@@ -9,6 +9,8 @@
 #include "openfl/net/FileReference.h"
 #include "host/ScriptedFileDialogs.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -146,7 +148,11 @@ TEST_F(EditorFileDialogTest, ACancelledSaveShowsNothingAndAFailedOneIsTracedAndS
     step();
     expectIdle();
     EXPECT_EQ(traces.size(), 2u);
-    EXPECT_EQ(notices().size(), 2u);
+    ASSERT_EQ(notices().size(), 2u);
+    // The line names the system's reason: a missing folder, not a full disk or a read-only one.
+    std::string reason = std::string(": ") + std::strerror(ENOENT);
+    EXPECT_NE(traces[1].find(reason), std::string::npos) << traces[1];
+    EXPECT_NE(notices()[1].find(reason), std::string::npos) << notices()[1];
 }
 
 TEST_F(EditorFileDialogTest, OpeningAGoodFileTracesItsNameAndHandsOverTheRecord) {

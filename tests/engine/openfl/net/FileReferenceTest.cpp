@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -101,8 +104,29 @@ TEST_F(FileReferenceTest, CancelAndFailuresAreEvents) {
     EXPECT_EQ(got[0], "cancel");
     EXPECT_EQ(got[1], "ioError: the chooser broke");
     EXPECT_EQ(got[2].rfind("ioError: ", 0), 0u) << got[2];
-    EXPECT_GT(got[2].size(), std::string("ioError: ").size());
+    // The system's reason is in the text: a missing folder is not a full disk.
+    EXPECT_NE(got[2].find(std::strerror(ENOENT)), std::string::npos) << got[2];
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// A save through the dialog removes the temporaries that saves of the same
+// file left when the game was killed midway, as the game's own saves do.
+TEST_F(FileReferenceTest, ASaveRemovesTheLeftoversOfKilledSaves) {
+    auto f = listened();
+    std::string path = (dir / "week.json").string();
+    pid_t gone = 0x7ffffff0;
+    for (const std::string& name : std::vector<std::string>{"week.json.tmp" + std::to_string(gone) + "_1",
+                                                            "week.json.tmp" + std::to_string(gone) + "_22",
+                                                            "other.json.tmp1_1"})
+        File::saveContent((dir / name).string(), "{\"weekName\":");
+    dialogs->pick(path);
+    f->save(Dynamic("{}"), Dynamic("week.json"));
+    FileReference::pollDialogs();
+    ASSERT_EQ(got, std::vector<std::string>{"complete"});
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.json.tmp1_1", "week.json"}));
 }
 
 TEST_F(FileReferenceTest, BrowseSelectsAPathAndOffersTheFilters) {
