@@ -39,7 +39,7 @@ const std::set<std::string> kPixelDialogueSongs = {"senpai", "roses", "thorns"};
 
 // A trace line that tells of a file the game looked for and did not find or could not use.
 bool aboutMissingFile(const std::string& line) {
-    for (const char* s : {"returning null", "Could not load", "not found", "could not be read", "is damaged",
+    for (const char* s : {"returning null", "Could not load", "not found", "could not be read", "keeping what decoded",
                           "no usable file", "No speaker chart", "Refusing", "not valid JSON", "is not a JSON"})
         if (line.find(s) != std::string::npos) return true;
     return false;
