@@ -407,8 +407,12 @@ void PlayState::createHealthBarAndTexts() {
     songInfo->set_visible(!ClientPrefs::hideHud);
     add(songInfo);
 
-    iconP1 = make<HealthIcon>(boyfriend->healthIcon, true);
-    iconP2 = make<HealthIcon>(dad->healthIcon, false);
+    // A character without an icon name gets the icon's default one.
+    auto iconOf = [](const Character* c) {
+        return c->healthIcon.isNull() ? std::string("bf") : c->healthIcon.toString();
+    };
+    iconP1 = make<HealthIcon>(iconOf(boyfriend.get()), true);
+    iconP2 = make<HealthIcon>(iconOf(dad.get()), false);
     for (HealthIcon* icon : {iconP1.get(), iconP2.get()}) {
         icon->y = healthBar->y - 75;
         icon->set_visible(!ClientPrefs::hideHud);

@@ -179,8 +179,9 @@ TEST_F(ContentWeeks, EverySongOfEveryWeekLoadsWithWhatItNames) {
                 EXPECT_TRUE(c->animation->exists("idle") || c->animation->exists("danceLeft") ||
                             c->animation->exists("shoot1"))
                     << who;
-                EXPECT_TRUE(Paths::fileExists("images/icons/icon-" + c->healthIcon + ".png", Paths::AssetType::IMAGE))
-                    << who << " icon " << c->healthIcon;
+                const std::string icon = "images/icons/icon-" + c->healthIcon.toString() + ".png";
+                EXPECT_TRUE(Paths::fileExists(icon, Paths::AssetType::IMAGE))
+                    << who << " icon " << c->healthIcon.toString();
                 return c;
             };
             PlayState::SONG = song;  // the speaker reads its chart from the song's folder
