@@ -79,8 +79,7 @@ void PlayState::create() {
     RecalculateRating();
 
     listPrecaches();
-    DiscordClient::changePresence(detailsText, SONG.get("song").asString() + " (" + storyDifficultyText.asString() + ")",
-                                  iconP2->getCharacter());
+    sendPresence(detailsText, false);
     if (!ClientPrefs::controllerMode) addKeyListeners();
 
     Conductor::safeZoneOffset = (ClientPrefs::safeFrames / 60) * 1000;
@@ -465,7 +464,10 @@ void PlayState::listPrecaches() {
     precacheList->set("missnote1", "sound");
     precacheList->set("missnote2", "sound");
     precacheList->set("missnote3", "sound");
-    if (ClientPrefs::pauseMusic != "None") precacheList->set(Paths::formatToSongPath(ClientPrefs::pauseMusic), "music");
+    if (!PauseSubState::songName.isNull())
+        precacheList->set(PauseSubState::songName.toString(), "music");
+    else if (ClientPrefs::pauseMusic != "None")
+        precacheList->set(Paths::formatToSongPath(ClientPrefs::pauseMusic), "music");
     precacheList->set("alphabet", "image");
 }
 
