@@ -5,8 +5,9 @@
 // the current and global mod folders are tried first (Paths.modFolders), then
 // the name itself when it lies under "mods/" or "assets/", then "assets/" +
 // the name. A name with "..", an absolute path, a drive letter, a backslash or
-// a control character is refused with a red debug line. A host matches when
-// its scriptName is exactly the path found.
+// a control character is refused with a red debug line, and so is a file on
+// the way that is not a content file (luasandbox::refusal), which is then
+// passed over. A host matches when its scriptName is exactly the path found.
 #include "JivvinLua.h"
 #include "JivvinLuaSandbox.h"
 #include "Paths.h"
@@ -41,24 +42,22 @@ bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-bool isFile(const std::string& path) { return Paths::isContentFile(path); }
 
-// The path a script name stands for; "" when there is none. A refused name is
-// reported through the calling host (and sets refused).
+// The path a script name stands for; "" when there is none. A refused name,
+// or a refused file (luasandbox::refusal) on the way, is reported through the
+// calling host (and sets refused); a refused file is passed over.
 std::string resolveScript(JivvinLua& caller, const std::string& luaFile, bool* refused = nullptr) {
     std::string candidate = endsWith(luaFile, ".lua") ? luaFile : luaFile + ".lua";
-    if (!Paths::isSafeKey(candidate, false)) {
-        caller.luaTrace("Script path \"" + luaFile + "\" refused: scripts load only from mods/ and assets/", false,
-                        false, kRed);
+    auto report = [&](const std::string& why) {
+        caller.luaTrace(why, false, false, kRed);
         if (refused) *refused = true;
+    };
+    if (!Paths::isSafeKey(candidate, false)) {
+        report("Script path \"" + luaFile + "\" refused: scripts load only from mods/ and assets/");
         return "";
     }
-    std::string mod = Paths::modFolders(candidate);
-    if (!mod.empty() && isFile(mod)) return mod;
-    if ((startsWith(candidate, "mods/") || startsWith(candidate, "assets/")) && isFile(candidate)) return candidate;
-    std::string base = "assets/" + candidate;
-    if (isFile(base)) return base;
-    return "";
+    bool content = startsWith(candidate, "mods/") || startsWith(candidate, "assets/");
+    return luasandbox::findScript(candidate, report, content ? candidate : std::string());
 }
 
 DynArray runningHosts() {

@@ -26,7 +26,7 @@ Array<Ref<RatingStep>> PlayState::ratingStuff = newArray<Ref<RatingStep>>({
     make<RatingStep>("Perfect!!", 1),
 });
 
-PlayState::PlayState() {
+PlayState::PlayState(const Dynamic& transIn, const Dynamic& transOut) : MusicBeatState(transIn, transOut) {
     wiggleShit = make<WiggleEffect>();
     tankSpeed = FlxG::random ? FlxG::random->float_(5, 7) : 6;
     tankAngle = FlxG::random ? FlxG::random->int_(-90, 45) : 0;

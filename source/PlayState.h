@@ -84,7 +84,8 @@ public:
     static Array<Ref<RatingStep>> ratingStuff;
     static void cancelMusicFadeTween();
 
-    PlayState();
+    // The transitions go to the base (by name only; code builds it without).
+    explicit PlayState(const Dynamic& transIn = Dynamic(), const Dynamic& transOut = Dynamic());
     ~PlayState() override;
 
     bool isCameraOnForcedPos = false;
@@ -545,6 +546,7 @@ private:
     void sendPresence(const std::string& details, bool withTimeLeft);
 
     // PlayStateEvents.cpp
+    bool checkingEvents_ = false;  // checkEventNote is firing the due events
     void prepareDadbattleSpotlight();
     void preparePhillyGlow();
     Ref<Character> eventTarget(const std::string& value);

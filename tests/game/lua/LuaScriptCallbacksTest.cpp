@@ -227,6 +227,40 @@ TEST_F(LuaTest, ScriptPathsStayInsideTheContentFolders) {
     EXPECT_EQ(PlayState::instance->luaArray->length(), 1);
 }
 
+// A file on the way that is not a content file is refused with a red line and
+// passed over: a later copy is found, or nothing is.
+TEST_F(LuaTest, ScriptFilesNamedByScriptsMustBeContentFiles) {
+    namespace fs = std::filesystem;
+    bareGame();
+    write("outside/evil.lua", "escaped = true");
+    fs::create_symlink(fs::absolute("outside/evil.lua"), "mods/evil.lua");
+    write("mods/base/shadow.lua", "function ping() return 'base' end");
+    fs::create_directories("mods/mods/base/shadow.lua");  // hides nothing: a folder is refused
+    WatchedFifo fifo("mods/pipe.lua");
+    ASSERT_TRUE(fifo.made());
+    auto a = script("mods/a.lua", recorder());
+    auto run = [&](const std::string& code) { return a->call("run", newDynArray({code})); };
+    for (const char* name : {"evil", "mods/evil", "pipe"}) {
+        SCOPED_TRACE(name);
+        PlayState::instance->luaDebugGroup->clear();
+        for (const char* fn : {"addLuaScript", "removeLuaScript", "isRunning", "callScript", "getGlobalFromScript",
+                               "setGlobalFromScript"})
+            run(std::string(fn) + "('" + name + "', 'x')");
+        EXPECT_EQ(debugLines().size(), 6u);
+        for (const std::string& line : debugLines()) EXPECT_EQ(line.rfind("Script path \"mods/", 0), 0u) << line;
+    }
+    EXPECT_NE(debugLines().at(0).find("\"mods/pipe.lua\" refused: it is not a regular file"), std::string::npos);
+    EXPECT_EQ(PlayState::instance->luaArray->length(), 1);
+    EXPECT_FALSE(fifo.wasRead());
+    // Past the refused folder, the name itself is found.
+    PlayState::instance->luaDebugGroup->clear();
+    run("addLuaScript('mods/base/shadow')");
+    ASSERT_EQ(PlayState::instance->luaArray->length(), 2);
+    EXPECT_EQ(PlayState::instance->luaArray->at(1).asRef<JivvinLua>()->scriptName, "mods/base/shadow.lua");
+    ASSERT_EQ(debugLines().size(), 1u);
+    EXPECT_NE(debugLines().at(0).find("\"mods/mods/base/shadow.lua\" refused"), std::string::npos);
+}
+
 // A script that reaches itself again through the game, without end, stops at
 // a fixed depth with a red line instead of overflowing the stack.
 TEST_F(LuaTest, ScriptsThatCallThemselvesWithoutEndStop) {
