@@ -73,7 +73,7 @@ TEST_F(LuaTest, AnEarlyTriggerAnswerIsReadAsAFiniteNumber) {
                                                        {"text", 2850}, {"lead", 2959.5}, {"word", 3000},
                                                        {"yes", 3000},  {"zero", 3000}};
     for (const auto& [name, time] : expected) EXPECT_EQ(timesOf(ps, name), std::vector<double>{time}) << name;
-    Ref<JivvinLua> host = ps->luaArray->at(0).asRef<JivvinLua>();
+    Ref<JivvinLua> host = ps->luaArray->at(0);
     EXPECT_EQ(host->call("firedList", newDynArray()).asString(), "") << "nothing fires while the state is built";
 }
 
