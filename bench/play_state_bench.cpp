@@ -348,7 +348,8 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
         std::printf("over %d run(s), each in fresh processes:\n", runs);
         for (int count : sizes) {
             std::vector<double> p99, ratio, worst, heap, peak, rss, build, first, cold;
-            int runsOver = 0;
+            int runsOver = 0, ratioOver = 0;
+            double frames1 = 0, frames2 = 0;
             for (size_t i = 0; i < all[count].size(); ++i) {
                 Figures& f = all[count][i];
                 p99.push_back(f["p99"] / kBudget);
@@ -361,13 +362,21 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
                 first.push_back(f["toFirstNoteMs"] / (2 * kBudget));
                 cold.push_back(f["coldBuildMs"] / kBudget);
                 runsOver += f["over1"] > 0;
+                ratioOver += ratio.back() >= 1.25;
+                frames1 += f["over1"];
+                frames2 += f["over2"];
             }
             std::printf(" %d notes:\n", count);
             if (count == 5000) printSpread("update p99 / budget", p99, 0.05);
             if (count == 20000) printSpread("update p99 / budget", p99, 0.25);
-            if (count != 1000) printSpread("cost per live note / the same run's at 1,000", ratio, 1.25);
+            if (count != 1000) {
+                printSpread("cost per live note / the same run's at 1,000", ratio, 1.25);
+                std::printf("  runs at or over 1.25: %d of %d (goal 0)\n", ratioOver, runs);
+            }
             printSpread("worst frame / budget", worst, 1);
-            std::printf("  runs with a frame over the budget: %d of %d (goal 0)\n", runsOver, runs);
+            std::printf("  runs with a frame over the budget: %d of %d (goal 0); frames over one budget %.0f, over two "
+                        "%.0f in all\n",
+                        runsOver, runs, frames1, frames2);
             printSpread("worst frame, choice to first note / two budgets", first, 1);
             printSpread("first song's build frame, cold caches / budget", cold, 1);
             printSpread("heap per note (KB)", heap, 4);
