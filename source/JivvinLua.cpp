@@ -480,13 +480,13 @@ void JivvinLua::luaTrace(const std::string& text, bool ignoreCheck, bool depreca
     TRACE(text);
 }
 
-Dynamic JivvinLua::callOnHosts(const DynArray& hosts, const std::string& event, const DynArray& args,
+Dynamic JivvinLua::callOnHosts(const Array<Ref<JivvinLua>>& hosts, const std::string& event, const DynArray& args,
                                bool ignoreStops, const DynArray& exclusions) {
     Dynamic result = Function_Continue;
     if (!hosts) return result;
-    DynArray list = hosts;  // the list stays alive while hooks change what holds it
+    Array<Ref<JivvinLua>> list = hosts;  // the list stays alive while hooks change what holds it
     for (int i = 0; i < list->length(); ++i) {
-        Ref<JivvinLua> host = list->items[static_cast<size_t>(i)].asRef<JivvinLua>();
+        Ref<JivvinLua> host = list->items[static_cast<size_t>(i)];
         if (!host) continue;
         if (exclusions && exclusions->indexOfDyn(Dynamic(host->scriptName)) >= 0) continue;
         Dynamic answer = host->call(event, args);

@@ -60,15 +60,15 @@ std::string resolveScript(JivvinLua& caller, const std::string& luaFile, bool* r
     return luasandbox::findScript(candidate, report, content ? candidate : std::string());
 }
 
-DynArray runningHosts() {
+Array<Ref<JivvinLua>> runningHosts() {
     PlayState* g = PlayState::instance.get();
-    return g && g->luaArray ? g->luaArray : newDynArray();
+    return g && g->luaArray ? g->luaArray : newArray<Ref<JivvinLua>>();
 }
 
 Ref<JivvinLua> firstRunning(const std::string& path) {
-    DynArray hosts = runningHosts();
-    for (const Dynamic& d : hosts->items)
-        if (Ref<JivvinLua> h = d.asRef<JivvinLua>(); h && h->scriptName == path) return h;
+    Array<Ref<JivvinLua>> hosts = runningHosts();
+    for (const Ref<JivvinLua>& h : hosts->items)
+        if (h && h->scriptName == path) return h;
     return nullptr;
 }
 
@@ -109,9 +109,9 @@ const LuaCallbackTable scriptCallbacks(111, {
     {"getRunningScripts",
      [](JivvinLua&, const LuaArgs&) -> Dynamic {
          auto names = newDynArray();
-         DynArray hosts = runningHosts();
-         for (const Dynamic& d : hosts->items)
-             if (Ref<JivvinLua> h = d.asRef<JivvinLua>()) names->push(Dynamic(h->scriptName));
+         Array<Ref<JivvinLua>> hosts = runningHosts();
+         for (const Ref<JivvinLua>& h : hosts->items)
+             if (h) names->push(Dynamic(h->scriptName));
          return names;
      }},
     {"callOnLuas",
@@ -151,9 +151,9 @@ const LuaCallbackTable scriptCallbacks(111, {
          std::string path = resolveScript(lua, a.str(0));
          if (path.empty()) return Dynamic();
          std::string global = a.str(1);
-         DynArray hosts = runningHosts();
+         Array<Ref<JivvinLua>> hosts = runningHosts();
          for (int i = 0; i < hosts->length(); ++i)
-             if (Ref<JivvinLua> h = hosts->at(i).asRef<JivvinLua>(); h && h->scriptName == path) h->set(global, a[2]);
+             if (Ref<JivvinLua> h = hosts->at(i); h && h->scriptName == path) h->set(global, a[2]);
          return Dynamic();
      }},
     {"isRunning",
@@ -176,7 +176,7 @@ const LuaCallbackTable scriptCallbacks(111, {
          Ref<PlayState> g = PlayState::instance;
          if (!g) return Dynamic();
          auto host = make<JivvinLua>(path);
-         if (g->luaArray) g->luaArray->push(Dynamic(host));
+         if (g->luaArray) g->luaArray->push(host);
          return Dynamic();
      }},
     {"removeLuaScript",
@@ -190,7 +190,7 @@ const LuaCallbackTable scriptCallbacks(111, {
          if (a.boolean(1)) return Dynamic();
          if (Ref<JivvinLua> h = firstRunning(path)) {
              JivvinLua::retire(h);
-             runningHosts()->removeDyn(Dynamic(h));
+             runningHosts()->remove(h);
          }
          return Dynamic();
      }},

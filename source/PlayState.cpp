@@ -59,7 +59,7 @@ void PlayState::destroy() {
     scoreTxtTween = nullptr;
     for (const Ref<FlxBasic>& b : members->items)
         if (Ref<AchievementObject> a = refCast<AchievementObject>(b)) a->onFinish = nullptr;
-    if (Ref<AchievementObject> a = refCast<AchievementObject>(achievementObj)) a->onFinish = nullptr;
+    if (achievementObj) achievementObj->onFinish = nullptr;
     achievementObj = nullptr;
     // A held note and its pieces hold each other until destroyed; the notes
     // group destroys the spawned ones, the chart's remaining ones go here.

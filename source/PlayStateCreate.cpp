@@ -122,10 +122,7 @@ void PlayState::captureSettings() {
     ratingsData->push(grade("good", 0.7, 200, false));
     ratingsData->push(grade("bad", 0.4, 100, false));
     ratingsData->push(grade("shit", 0, 50, false));
-    for (int i = 0; i < keysArray->length(); ++i) {
-        keysPressed->push(false);
-        strumsBlocked->push(false);
-    }
+    for (int i = 0; i < keysArray->length(); ++i) keysPressed->push(false);
 
     if (Ref<FlxSound> m = music()) m->stop();
 

@@ -39,15 +39,15 @@ Dynamic PlayState::callOnLuas(const std::string& event, const DynArray& args, bo
 
 void PlayState::setOnLuas(const std::string& variable, const Dynamic& arg) {
     if (!luaArray) return;
-    DynArray hosts = luaArray;
+    Array<Ref<JivvinLua>> hosts = luaArray;
     int n = hosts->length();
     for (int i = 0; i < n && i < hosts->length(); ++i)
-        if (Ref<JivvinLua> host = hosts->items[static_cast<size_t>(i)].asRef<JivvinLua>()) host->set(variable, arg);
+        if (Ref<JivvinLua> host = hosts->items[static_cast<size_t>(i)]) host->set(variable, arg);
 }
 
 void PlayState::startLua(const std::string& path) {
     auto host = make<JivvinLua>(path);
-    luaArray->push(Dynamic(host));
+    luaArray->push(host);
 }
 
 // The file of a content key: the mod copy, else the base one; "" when neither
@@ -109,20 +109,20 @@ void PlayState::startNoteTypeAndEventLuas() {
 void PlayState::startCharacterLua(const std::string& name) {
     std::string path = scriptFileFor("characters/" + name + ".lua");
     if (path.empty()) return;
-    for (const Dynamic& d : luaArray->items)
-        if (Ref<JivvinLua> host = d.asRef<JivvinLua>(); host && host->scriptName == path) return;
+    for (const Ref<JivvinLua>& host : luaArray->items)
+        if (host && host->scriptName == path) return;
     startLua(path);
 }
 
 // Every host gets "onDestroy" and is stopped; removed ones too.
 void PlayState::stopLuas() {
-    DynArray hosts = luaArray;
+    Array<Ref<JivvinLua>> hosts = luaArray;
     for (int i = 0; i < hosts->length(); ++i)
-        if (Ref<JivvinLua> host = hosts->items[static_cast<size_t>(i)].asRef<JivvinLua>()) {
+        if (Ref<JivvinLua> host = hosts->items[static_cast<size_t>(i)]) {
             host->call("onDestroy", newDynArray());
             host->stop();
         }
-    luaArray = newDynArray();
+    luaArray = newArray<Ref<JivvinLua>>();
     hosts->clear();
     JivvinLua::closeRetired();
     JivvinLua::hscript = nullptr;

@@ -1,6 +1,10 @@
 // The play state's record: defaults, the rating steps, and by-name access.
 #include "PlayStateFixture.h"
 
+#include "JivvinLua.h"
+#include "ModchartSprite.h"
+#include "ModchartText.h"
+
 #include "core/Anon.h"
 #include "core/ClassInfo.h"
 #include "flixel/FlxSprite.h"
@@ -303,4 +307,38 @@ TEST_F(PlayStateTest, StartCharacterPosAddsTheOffsetsTheCharacterHas) {
         EXPECT_DOUBLE_EQ(who->x, c.x);
         EXPECT_DOUBLE_EQ(who->y, c.y);
     }
+}
+
+// The script registries hold the classes scripts make; an object of another
+// class written by name is stored as null. No lane starts blocked.
+TEST_F(PlayStateTest, ScriptRegistriesHoldTheirOwnClasses) {
+    auto p = make<PlayState>();
+    Dynamic d(p);
+    auto sprites = newMap<std::string, Ref<FlxSprite>>();
+    sprites->set("plain", make<FlxSprite>());
+    sprites->set("script", make<ModchartSprite>());
+    d.set("modchartSprites", Dynamic(sprites));
+    EXPECT_TRUE(Dynamic(p->modchartSprites->get("plain")).isNull());
+    EXPECT_FALSE(Dynamic(p->modchartSprites->get("script")).isNull());
+
+    auto texts = newMap<std::string, Ref<FlxText>>();
+    texts->set("plain", make<FlxText>());
+    texts->set("script", make<ModchartText>());
+    d.set("modchartTexts", Dynamic(texts));
+    EXPECT_TRUE(Dynamic(p->modchartTexts->get("plain")).isNull());
+    EXPECT_FALSE(Dynamic(p->modchartTexts->get("script")).isNull());
+
+    d.set("luaArray", Dynamic(newDynArray({Dynamic(make<FlxSprite>())})));
+    ASSERT_EQ(p->luaArray->length(), 1);
+    EXPECT_TRUE(Dynamic(p->luaArray->at(0)).isNull());
+    EXPECT_TRUE(p->callOnLuas("onUpdate", newDynArray()) == JivvinLua::Function_Continue);
+    p->setOnLuas("anything", 1);
+
+    d.set("achievementObj", Dynamic(make<FlxSprite>()));
+    EXPECT_TRUE(Dynamic(p->achievementObj).isNull());
+
+    Ref<PlayState> ps = start(chart("tutorial"));
+    ASSERT_TRUE(ps);
+    EXPECT_EQ(ps->strumsBlocked->length(), 0);
+    EXPECT_EQ(ps->keysPressed->length(), 4);
 }

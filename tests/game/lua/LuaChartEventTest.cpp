@@ -44,7 +44,7 @@ TEST_F(LuaTest, AScriptMovesEventsEarlierAndSeesEveryEventFire) {
     ps->songSpeedType = "multiplicative";
     ps->triggerEventNote("Change Scroll Speed", "1", "");
     ps->triggerEventNote("My Own Event", "a", "b");
-    Ref<JivvinLua> host = ps->luaArray->at(0).asRef<JivvinLua>();
+    Ref<JivvinLua> host = ps->luaArray->at(0);
     EXPECT_EQ(host->call("firedList", newDynArray()).asString(), "Change Scroll Speed|1|;My Own Event|a|b");
 }
 
@@ -78,7 +78,7 @@ TEST_F(LuaTest, AFiringEventIsStillListedAndFiresOnce) {
         ASSERT_EQ(ps->eventNotes->length(), 3);
         Conductor::songPosition = 5000;
         ps->checkEventNote();
-        Ref<JivvinLua> host = ps->luaArray->at(0).asRef<JivvinLua>();
+        Ref<JivvinLua> host = ps->luaArray->at(0);
         EXPECT_EQ(host->call("firedList", newDynArray()).asString(), c.fired);
         EXPECT_TRUE(ps->eventNotes->empty());
         ps->checkEventNote();

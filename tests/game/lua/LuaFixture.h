@@ -105,7 +105,7 @@ protected:
     Ref<JivvinLua> script(const std::string& path, const std::string& code) {
         write(path, code);
         auto host = make<JivvinLua>(path);
-        if (PlayState::instance) PlayState::instance->luaArray->push(Dynamic(host));
+        if (PlayState::instance) PlayState::instance->luaArray->push(host);
         return host;
     }
     // A play state of the tutorial, built and ready.

@@ -75,7 +75,7 @@ int indexOf(const std::vector<std::string>& log, const std::string& entry, int f
     return -1;
 }
 
-Ref<JivvinLua> hostAt(const Ref<PlayState>& p, int i) { return p->luaArray->at(i).asRef<JivvinLua>(); }
+Ref<JivvinLua> hostAt(const Ref<PlayState>& p, int i) { return p->luaArray->at(i); }
 
 Dynamic global(const Ref<JivvinLua>& h, const char* name) {
     lua_State* L = h->state();
@@ -418,7 +418,7 @@ TEST_F(LuaTest, GlobalsAreRefreshedAtTheirPoints) {
     // A script added mid-song starts from the creation values.
     write("mods/late.lua", "");
     auto late = make<JivvinLua>("mods/late.lua");
-    p->luaArray->push(Dynamic(late));
+    p->luaArray->push(late);
     for (const char* name : {"curBeat", "curStep", "score", "misses", "hits", "rating", "cameraX", "cameraY",
                              "defaultPlayerStrumX0"})
         EXPECT_TRUE(global(late, name) == 0) << name;
@@ -601,8 +601,8 @@ TEST_F(LuaTest, ScriptFilesTheSongStartsMustBeContentFiles) {
 TEST_F(LuaTest, BridgeHelpers) {
     Ref<PlayState> p = game();
     // Tagged objects: sprites over texts over variables; non-sprites count as none.
-    auto sprite = make<FlxSprite>();
-    auto text = make<FlxText>();
+    auto sprite = make<ModchartSprite>();
+    auto text = make<ModchartText>();
     p->modchartSprites->set("both", sprite);
     p->modchartTexts->set("both", text);
     p->modchartTexts->set("textOnly", text);

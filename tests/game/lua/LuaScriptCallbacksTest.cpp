@@ -136,7 +136,7 @@ TEST_F(LuaTest, AddingRemovingAndClosingScripts) {
 
     run("addLuaScript('scripts/extra')");
     ASSERT_EQ(p->luaArray->length(), 2);
-    Ref<JivvinLua> extra = p->luaArray->at(1).asRef<JivvinLua>();
+    Ref<JivvinLua> extra = p->luaArray->at(1);
     EXPECT_TRUE(extra->call("run", newDynArray()) == 0);
     EXPECT_EQ(extra->scriptName, "mods/scripts/extra.lua");
 
@@ -147,7 +147,7 @@ TEST_F(LuaTest, AddingRemovingAndClosingScripts) {
     EXPECT_EQ(p->luaArray->length(), 3);
     run("setGlobalFromScript('scripts/extra', 'tag', 'both')");
     for (int i : {1, 2}) {
-        Ref<JivvinLua> h = p->luaArray->at(i).asRef<JivvinLua>();
+        Ref<JivvinLua> h = p->luaArray->at(i);
         lua_getglobal(h->state(), "tag");
         EXPECT_STREQ(lua_tostring(h->state(), -1), "both");
         lua_pop(h->state(), 1);
@@ -256,7 +256,7 @@ TEST_F(LuaTest, ScriptFilesNamedByScriptsMustBeContentFiles) {
     PlayState::instance->luaDebugGroup->clear();
     run("addLuaScript('mods/base/shadow')");
     ASSERT_EQ(PlayState::instance->luaArray->length(), 2);
-    EXPECT_EQ(PlayState::instance->luaArray->at(1).asRef<JivvinLua>()->scriptName, "mods/base/shadow.lua");
+    EXPECT_EQ(PlayState::instance->luaArray->at(1)->scriptName, "mods/base/shadow.lua");
     ASSERT_EQ(debugLines().size(), 1u);
     EXPECT_NE(debugLines().at(0).find("\"mods/mods/base/shadow.lua\" refused"), std::string::npos);
 }
