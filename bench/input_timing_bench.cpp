@@ -1,9 +1,11 @@
 // Key presses judged at the music time of their own moment. The real-time
 // loop runs the play state at 60 and at 240 updates per second over a host on
 // a virtual clock that also drives the audio clock, so the music's time at
-// every moment is known exactly. Presses come at known moments between
-// frames, and the host hands them over only on the loop's next turn (a loop
-// that is drawing or asleep); each judged time is compared with the music's
+// every moment is known exactly. Each update takes 35 % of a frame and each
+// draw 45 % on that clock, so most presses come while the loop is busy.
+// Presses come at known moments all over the frames, and the host hands
+// them over, stamped with their moment as the X server's key times are, only
+// on the loop's next turn; each judged time is compared with the music's
 // time at the moment of the press. Prints the largest and the median error
 // at each rate (goal: largest under 2 ms), and what judging at the time of
 // dispatch would have given.
@@ -22,6 +24,7 @@
 #include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "host/FrameHooks.h"
 #include "openfl/events/EventDispatcher.h"
 #include "openfl/events/KeyboardEvent.h"
 #include "platform/InputInjector.h"
@@ -39,6 +42,10 @@ struct Errors {
     std::vector<double> judged, atDispatch;  // ms, absolute
 };
 
+// The host whose clock an update moves on, and by how much.
+VirtualHost* busyHost = nullptr;
+double updateCost = 0;
+
 Errors run(int rate) {
     Errors out;
     Mixer::get().useManualClock();
@@ -55,6 +62,9 @@ Errors run(int rate) {
     }, 1, rate, rate);
 
     VirtualHost host;
+    busyHost = &host;
+    updateCost = 0.35 / rate;
+    host.presentCost = 0.45 / rate;
     // The audio clock follows the virtual one frame for frame.
     double carry = 0;
     host.onAdvance = [&carry](double from, double to) {
@@ -95,6 +105,7 @@ Errors run(int rate) {
     }
     host.quitAt(t + 0.5);
     FlxG::game->run(host);
+    busyHost = nullptr;
     KeyboardEvent::keyTarget().removeEventListener(KeyboardEvent::KEY_DOWN, listener);
     FlxG::game->_state->destroy();
     FlxG::game = nullptr;
@@ -117,6 +128,9 @@ int main() {
     setTraceSink([](const std::string&) {});
     ClientPrefs::resetToDefaults();
     ClientPrefs::ghostTapping = true;
+    FrameHooks::addPostUpdate(FrameHooks::Order::AfterFrame, [](double) {
+        if (busyHost) busyHost->spend(updateCost);
+    });
     bool met = true;
     for (int rate : {60, 240}) {
         Errors e = run(rate);

@@ -11,6 +11,7 @@
 #
 #   scripts/bench-input-x11.sh            RUNS=3 PRESSES=300 by default
 #   PROBE_UPDATE_MS=8 scripts/bench-input-x11.sh   adds 8 ms of work to every update
+#   KEEP=DIR keeps the raw files (the sent and judged moments) in DIR
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-release}"
@@ -39,11 +40,18 @@ cleanup() {
   [[ -n "$probe" ]] && kill "$probe" 2>/dev/null || true
   [[ -n "$xpid" ]] && kill "$xpid" 2>/dev/null || true
   wait 2>/dev/null || true
+  [[ -n "${KEEP:-}" ]] && cp -r "$work" "$KEEP"
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The server and the sender run at real-time priority where that is allowed:
+# on a loaded machine the server then takes each press as it is sent, so the
+# moment sent is the moment the press reached the game (the game itself runs
+# as usual).
+rt=()
+if chrt -f 10 true 2>/dev/null; then rt=(chrt -f 10); else echo "(no real-time priority: a loaded machine delays the server)"; fi
+"${rt[@]}" Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xpid=$!
 for ((i = 0; i < 100; i++)); do
   [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break
@@ -55,6 +63,7 @@ export DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 SDL_AUDIOD
 export JIVVIN_PROBE_UPDATE_MS="${PROBE_UPDATE_MS:-0}"
 for ((run = 1; run <= runs; run++)); do
   mkdir -p "$work/save$run"
+  : >"$work/judged$run"
   JIVVIN_SAVE_DIR="$work/save$run" "$build/jivvin_input_probe" >"$work/judged$run" 2>"$work/probe$run.log" &
   probe=$!
   for ((i = 0; i < 600; i++)); do
@@ -63,7 +72,7 @@ for ((run = 1; run <= runs; run++)); do
     sleep 0.1
   done
   grep -q '^ready' "$work/judged$run" || { echo "the probe never got ready"; exit 1; }
-  "$build/x11_presses" "$presses" >"$work/sent$run"
+  "${rt[@]}" "$build/x11_presses" "$presses" >"$work/sent$run"
   sleep 0.5
   kill "$probe"
   wait "$probe" || true

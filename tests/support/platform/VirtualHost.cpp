@@ -16,24 +16,36 @@ bool VirtualHost::nextEvent(SDL_Event& event, double& time) {
     return true;
 }
 
-void VirtualHost::waitUntil(double deadline) {
-    while (now_ < deadline && !quit_) {
-        double next = std::min(deadline, quitAt_);
-        if (!scheduled_.empty()) next = std::min(next, scheduled_.front().first);
-        next = std::max(next, now_);
-        if (onAdvance) onAdvance(now_, next);
-        now_ = next;
-        if (now_ >= quitAt_) quit_ = true;
-        bool woke = false;
-        while (!scheduled_.empty() && scheduled_.front().first <= now_) {
-            auto ev = scheduled_.front();
-            scheduled_.erase(scheduled_.begin());
-            if (onMoment) onMoment(ev.first, ev.second);
-            arrived_.push_back(ev);
-            woke = true;
-        }
-        if (woke && wakeOnEvent) return;
+bool VirtualHost::advance(double to) {
+    double next = std::min(to, quitAt_);
+    if (!scheduled_.empty()) next = std::min(next, scheduled_.front().first);
+    next = std::max(next, now_);
+    if (onAdvance) onAdvance(now_, next);
+    now_ = next;
+    if (now_ >= quitAt_) quit_ = true;
+    bool woke = false;
+    while (!scheduled_.empty() && scheduled_.front().first <= now_) {
+        auto ev = scheduled_.front();
+        scheduled_.erase(scheduled_.begin());
+        if (onMoment) onMoment(ev.first, ev.second);
+        arrived_.push_back(ev);
+        woke = true;
     }
+    return woke;
+}
+
+void VirtualHost::waitUntil(double deadline) {
+    while (now_ < deadline && !quit_)
+        if (advance(deadline) && wakeOnEvent) return;
+}
+
+void VirtualHost::spend(double seconds) {
+    for (double end = now_ + seconds; now_ < end && !quit_;) advance(end);
+}
+
+void VirtualHost::present() {
+    ++presented;
+    spend(presentCost);
 }
 
 void VirtualHost::whenClosed(const void* owner, std::function<void()> fn) {

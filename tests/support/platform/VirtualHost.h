@@ -1,8 +1,9 @@
 #pragma once
 // A LoopHost on a virtual clock, for driving FlxGame::run without a window
-// or real time: time moves only while the loop waits, events are scheduled
-// at virtual moments and handed out (stamped with their moment) on the next
-// turn of the loop. Nothing is drawn.
+// or real time: time moves while the loop waits (and while it spends time
+// on purpose: spend(), presentCost), events are scheduled at virtual moments
+// and handed out (stamped with their moment) on the next turn of the loop.
+// Nothing is drawn.
 //
 //   VirtualHost host;
 //   host.at(1.5, InputInjector::keyEvent(FlxKey::A, true));
@@ -28,12 +29,16 @@ public:
 
     void at(double time, const SDL_Event& e);
     void quitAt(double time) { quitAt_ = time; }
+    // Moves the clock on by `seconds` of work (events that come meanwhile
+    // wait for the loop's next turn); present() spends presentCost.
+    void spend(double seconds);
+    double presentCost = 0;
     int presented = 0;
 
     double now() override { return now_; }
     bool nextEvent(SDL_Event& event, double& time) override;
     void waitUntil(double deadline) override;
-    void present() override { ++presented; }
+    void present() override;
     bool closing() const override { return quit_; }
     void quit() override { quit_ = true; }
     render::Renderer* frameRenderer() override { return nullptr; }
@@ -46,6 +51,8 @@ public:
     ~VirtualHost() override;
 
 private:
+    // Moves the clock to `to`, taking in the events whose moment came.
+    bool advance(double to);
     double now_ = 0;
     double quitAt_ = 1e300;
     bool quit_ = false;
