@@ -102,6 +102,15 @@ DialogueLineJson DialogueEditorState::copyDefaultLine() {
 
 DialogueLineJson DialogueEditorState::selectedLine() const { return dialogueFile.get("dialogue").at(curSelected); }
 
+DialogueLineJson DialogueEditorState::editedLine() {
+    Dynamic line = selectedLine();
+    if (line.isAnon()) return line;
+    Dynamic record(newAnon());
+    if (ArrayBase* lines = dialogueFile.get("dialogue").asArray(); lines && curSelected >= 0 && curSelected < lines->length())
+        lines->setDyn(curSelected, record);
+    return record;
+}
+
 std::string DialogueEditorState::lineText(const char* key) const { return textOr(selectedLine().get(key)); }
 
 Dynamic DialogueEditorState::expressions() const {
@@ -184,7 +193,7 @@ void DialogueEditorState::addDialogueLineUI() {
     angryCheckbox = make<FlxUICheckBox>(speedStepper->x + 120, speedStepper->y, Dynamic(), Dynamic(), "Angry Textbox", 200);
     angryCheckbox->callback = [this] {
         updateTextBox();
-        selectedLine().set("boxState", angryCheckbox->checked ? "angry" : "normal");
+        editedLine().set("boxState", angryCheckbox->checked ? "angry" : "normal");
     };
 
     soundInputText = make<FlxUIInputText>(10, speedStepper->y + 40, 150, "", 8);
@@ -240,12 +249,12 @@ void DialogueEditorState::getEvent(const std::string& id, const Dynamic& sender,
                 }
                 characterAnimSpeed();
             }
-            selectedLine().set("portrait", characterInputText->text);
+            editedLine().set("portrait", characterInputText->text);
         } else if (field == lineInputText.get()) {
             reloadText(0);
-            selectedLine().set("text", lineInputText->text);
+            editedLine().set("text", lineInputText->text);
         } else if (field == soundInputText.get()) {
-            selectedLine().set("sound", soundInputText->text);
+            editedLine().set("sound", soundInputText->text);
             reloadText(0);
         }
     } else if (id == FlxUINumericStepper::CHANGE_EVENT) {
@@ -253,7 +262,7 @@ void DialogueEditorState::getEvent(const std::string& id, const Dynamic& sender,
         if (!s || s != speedStepper.get()) return;
         reloadText(s->value);
         double v = s->value;
-        selectedLine().set("speed", std::isnan(v) || v < 0.001 ? 0.0 : v);
+        editedLine().set("speed", std::isnan(v) || v < 0.001 ? 0.0 : v);
     }
 }
 
@@ -334,11 +343,13 @@ void DialogueEditorState::reloadText(double speed) {
     }
     if (std::isnan(speed) || speed < 0.001) speed = 0;
     std::string shown = lineInputText->text.empty() ? std::string(" ") : lineInputText->text;
-    daText = make<TypedAlphabet>(DialogueBoxKinet::DEFAULT_TEXT_X, DialogueBoxKinet::DEFAULT_TEXT_Y, shown, speed, false);
+    // Scaled before the line is laid out, so it stays in the bubble as the game's box has it.
+    daText = make<TypedAlphabet>(DialogueBoxKinet::DEFAULT_TEXT_X, DialogueBoxKinet::DEFAULT_TEXT_Y, "", speed, false);
     std::string sound = soundInputText->text;
     daText->sound = sound.empty() || editorkit::checkedKey("sounds/" + sound) ? sound : std::string();
     daText->set_scaleX(0.7);
     daText->set_scaleY(0.7);
+    daText->set_text(shown);
     add(daText);
 
     if (speed > 0 && character) {
@@ -385,7 +396,7 @@ void DialogueEditorState::stepExpression(int by) {
     std::string name = textOr(list.at(curAnim).get("anim"));
     if (character->dialogueAnimations->exists(name)) {
         character->playAnim(Dynamic(name), daText && daText->finishedText);
-        selectedLine().set("expression", name);
+        editedLine().set("expression", name);
     }
     animText->set_text(expressionLine());
 }
@@ -450,8 +461,7 @@ void DialogueEditorState::checkLines(const std::string& source) {
     for (int i = 0; i < lines->length(); ++i) {
         Dynamic line = lines->getDyn(i);
         if (!line.isAnon()) {
-            lines->setDyn(i, copyDefaultLine());
-            notes.push_back("line " + std::to_string(i + 1) + " was not a record (now a new line)");
+            notes.push_back("line " + std::to_string(i + 1) + " is not a record");
             continue;
         }
         std::string missing;

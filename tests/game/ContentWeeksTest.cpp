@@ -39,7 +39,7 @@ const std::set<std::string> kPixelDialogueSongs = {"senpai", "roses", "thorns"};
 
 // A trace line that tells of a file the game looked for and did not find or could not use.
 bool aboutMissingFile(const std::string& line) {
-    for (const char* s : {"returning null", "Could not load", "not found", "could not be read", "is damaged",
+    for (const char* s : {"returning null", "Could not load", "not found", "could not be read", "keeping what decoded",
                           "no usable file", "No speaker chart", "Refusing", "not valid JSON", "is not a JSON"})
         if (line.find(s) != std::string::npos) return true;
     return false;
@@ -179,8 +179,9 @@ TEST_F(ContentWeeks, EverySongOfEveryWeekLoadsWithWhatItNames) {
                 EXPECT_TRUE(c->animation->exists("idle") || c->animation->exists("danceLeft") ||
                             c->animation->exists("shoot1"))
                     << who;
-                EXPECT_TRUE(Paths::fileExists("images/icons/icon-" + c->healthIcon + ".png", Paths::AssetType::IMAGE))
-                    << who << " icon " << c->healthIcon;
+                const std::string icon = "images/icons/icon-" + c->healthIcon.toString() + ".png";
+                EXPECT_TRUE(Paths::fileExists(icon, Paths::AssetType::IMAGE))
+                    << who << " icon " << c->healthIcon.toString();
                 return c;
             };
             PlayState::SONG = song;  // the speaker reads its chart from the song's folder
@@ -328,4 +329,14 @@ TEST(ContentFonts, PixelFontLaysOutPrintableText) {
     ASSERT_EQ(l.lines.size(), 1u);
     EXPECT_GT(l.textWidth, 200);
     EXPECT_GT(l.lineHeight, 20);
+}
+
+// The tutorial's dialogue tells a new player the default keys: the note keys and the pause key.
+TEST(ContentDialogue, TheTutorialNamesTheKeys) {
+    Dynamic d = Json::parse(File::getContent("assets/data/tutorial/dialogue.json"));
+    Dynamic lines = d.get("dialogue");
+    ASSERT_GT(lines.length(), 0);
+    std::string all;
+    for (int k = 0; k < lines.length(); ++k) all += lines.at(k).get("text").asString() + "\n";
+    for (const char* keys : {"arrow keys", "A, S, W, D", "Enter"}) EXPECT_NE(all.find(keys), std::string::npos) << keys;
 }

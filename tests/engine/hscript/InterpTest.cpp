@@ -442,6 +442,8 @@ TEST_F(HScriptCases, BuiltInMembersOfStrings) {
         {"['banana'.lastIndexOf('an'), 'banana'.lastIndexOf('an', 2)]", "[3,1]"},
         {"'a,b,,c'.split(',')", "[a,b,,c]"},
         {"''.split(',').length", "1"},
+        {"'d\u00e9j\u00e0 vu'.split('')", "[d,\u00e9,j,\u00e0, ,v,u]"},
+        {"'\u00c0\u00e9'.split('').length", "2"},
         {"['abcdef'.substr(2, 3), 'abcdef'.substr(-2), 'abcdef'.substring(4, 1)]", "[cde,ef,bcd]"},
         {"'MiXeD'.toLowerCase() + 'MiXeD'.toUpperCase()", "mixedMIXED"},
         {"var up = 'abc'.toUpperCase; up()", "ABC"},

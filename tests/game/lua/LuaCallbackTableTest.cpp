@@ -510,7 +510,8 @@ const std::vector<CallbackRow>& fileRows() {
         {"stringEndsWith", "return stringEndsWith('abc', 'bc') and not stringEndsWith('abc', 'C')"},
         {"stringSplit",
          "local t = stringSplit('a,,b', ',') local c = stringSplit('abc', '') return #t == 3 and t[2] == '' and t[3] == "
-         "'b' and #c == 3 and c[3] == 'c'"},
+         "'b' and #c == 3 and c[3] == 'c' and table.concat(stringSplit('\u00e9t\u00e9 \u2603', ''), '|') == "
+         "'\u00e9|t|\u00e9| |\u2603'"},
         {"stringTrim", "return stringTrim('  a b \\t') == 'a b'"},
     };
     return rows;

@@ -1,9 +1,9 @@
 #pragma once
 // A LoopHost on a virtual clock, for driving FlxGame::run without a window
-// or real time: time moves while the loop waits (and while it spends time
-// on purpose: spend(), presentCost), events are scheduled at virtual moments
-// and handed out (stamped with their moment) on the next turn of the loop.
-// Nothing is drawn.
+// or real time: time moves only while the loop waits (unless realTimeBusy
+// is set), events are scheduled
+// at virtual moments and handed out (stamped with their moment) on the next
+// turn of the loop. Nothing is drawn.
 //
 //   VirtualHost host;
 //   host.at(1.5, InputInjector::keyEvent(FlxKey::A, true));
@@ -26,19 +26,19 @@ public:
     // A waiting loop wakes when an event comes (as a window does), or sleeps
     // on to its deadline.
     bool wakeOnEvent = false;
+    // Time also passes outside waits, at the real clock's pace: the loop's
+    // updates and draws take the time they really take, and events due
+    // meanwhile arrive for its next turn.
+    bool realTimeBusy = false;
 
     void at(double time, const SDL_Event& e);
     void quitAt(double time) { quitAt_ = time; }
-    // Moves the clock on by `seconds` of work (events that come meanwhile
-    // wait for the loop's next turn); present() spends presentCost.
-    void spend(double seconds);
-    double presentCost = 0;
     int presented = 0;
 
-    double now() override { return now_; }
+    double now() override;
     bool nextEvent(SDL_Event& event, double& time) override;
     void waitUntil(double deadline) override;
-    void present() override;
+    void present() override { ++presented; }
     bool closing() const override { return quit_; }
     void quit() override { quit_ = true; }
     render::Renderer* frameRenderer() override { return nullptr; }
@@ -51,9 +51,12 @@ public:
     ~VirtualHost() override;
 
 private:
-    // Moves the clock to `to`, taking in the events whose moment came.
-    bool advance(double to);
+    // Moves the clock to `to`, taking in the events due by then; true when one came.
+    bool moveTo(double to);
+    // Adds the real time since the last mark (realTimeBusy).
+    void catchUp();
     double now_ = 0;
+    double realMark_ = -1;
     double quitAt_ = 1e300;
     bool quit_ = false;
     std::vector<std::pair<double, SDL_Event>> scheduled_;  // by time
