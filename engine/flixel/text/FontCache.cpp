@@ -166,6 +166,8 @@ Sized* sized(const Style& s) {
 
 void registerFont(const std::string& name, const std::string& path) { library().names[name] = path; }
 
+bool isRegistered(const std::string& name) { return library().names.count(name) > 0; }
+
 std::string firstUsableFont(const std::vector<std::string>& candidates) {
     for (size_t i = 0; i < candidates.size(); ++i) {
         if (openFace(candidates[i])) return candidates[i];

@@ -17,6 +17,7 @@ namespace fonts {
 
 // A registered name ("Pixel Arial 11 Bold") to a font file.
 void registerFont(const std::string& name, const std::string& path);
+bool isRegistered(const std::string& name);
 // The file a font setting names: a registered name, else the path itself when
 // the file opens, else the default font (with a trace line). Empty when no
 // font at all can be opened.
