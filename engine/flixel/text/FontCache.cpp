@@ -177,11 +177,23 @@ std::string firstUsableFont(const std::vector<std::string>& candidates) {
     return std::string();
 }
 
+namespace {
+const std::vector<std::string>& defaultCandidates() {
+    static const std::vector<std::string> files = {"assets/fonts/grumb.ttf",
+                                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    return files;
+}
+}  // namespace
+
 const std::string& defaultFont() {
-    static const std::string path = firstUsableFont(
-        {"assets/fonts/grumb.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+    static const std::string path = firstUsableFont(defaultCandidates());
     return path;
+}
+
+bool isDefaultCandidate(const std::string& path) {
+    const auto& files = defaultCandidates();
+    return std::find(files.begin(), files.end(), path) != files.end();
 }
 
 std::string resolve(const std::string& font) {

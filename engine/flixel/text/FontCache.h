@@ -26,6 +26,8 @@ std::string resolve(const std::string& fontOrName);
 // missing or FreeType cannot load it, with a trace line) the installed
 // DejaVu Sans Bold, else DejaVu Sans. Chosen once.
 const std::string& defaultFont();
+// One of the files defaultFont chooses from.
+bool isDefaultCandidate(const std::string& path);
 // The first of the files that FreeType loads; each one passed over is traced.
 std::string firstUsableFont(const std::vector<std::string>& candidates);
 
