@@ -12,7 +12,7 @@
 #include <iostream>
 
 #ifdef JIVVIN_STARTUP_PROBE
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +24,7 @@ int main() {
             std::cerr << caption << ": " << message << std::endl;
     });
     try {
+        Main::requireContent();
         auto window = platform::Window::open(1280, 720);
         if (!window)
             fatalError(platform::Window::lastError().empty() ? std::string("Could not open the game window")

@@ -108,7 +108,9 @@ void BM_AnimatedRotatedSprites(benchmark::State& state) {
         for (auto& c : FlxG::cameras->list->items) c->drawList.clear();
         set.group->draw();
         double t2 = now();
-        FlxCamera::renderCameras(gl, FlxG::cameras->list->items);
+        int outW = 0, outH = 0;
+        window->drawableSize(outW, outH);
+        FlxCamera::renderCameras(gl, FlxG::cameras->list->items, outW, outH);
         if (!counted) return;
         set.frame.push_back((t2 - t0) + gl.uploadSeconds());
         set.update.push_back(t1 - t0);

@@ -127,7 +127,9 @@ void BM_ChartSectionChange(benchmark::State& state) {
         FlxG::state->draw();
         double frame = now() - t1;
         if (window) {
-            FlxCamera::renderCameras(window->renderer(), FlxG::cameras->list->items);
+            int outW = 0, outH = 0;
+            window->drawableSize(outW, outH);
+            FlxCamera::renderCameras(window->renderer(), FlxG::cameras->list->items, outW, outH);
             frame += window->renderer().uploadSeconds();
             window->renderer().readPixels();  // the software rasterizer finishes here, untimed
         }

@@ -97,7 +97,9 @@ void BM_FreeplayFrame(benchmark::State& state) {
         for (auto& c : FlxG::cameras->list->items) c->drawList.clear();
         FlxG::state->draw();
         double t1 = now();
-        FlxCamera::renderCameras(gl, FlxG::cameras->list->items);
+        int outW = 0, outH = 0;
+        window->drawableSize(outW, outH);
+        FlxCamera::renderCameras(gl, FlxG::cameras->list->items, outW, outH);
         times.push_back(t1 - t0 + gl.uploadSeconds());
     }
     std::sort(times.begin(), times.end());

@@ -8,6 +8,22 @@ namespace {
 bool spaceCode(unsigned char c) { return (c >= 9 && c <= 13) || c == 32; }
 
 Dynamic optionalInt(std::optional<int> v) { return v ? Dynamic(*v) : Dynamic(); }
+
+// Bytes of the UTF-8 character at i (well-formed sequences only); 1 for a
+// byte that starts none.
+size_t charLength(std::string_view s, size_t i) {
+    auto at = [&](size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
+    unsigned c = at(0);
+    size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 1;
+    if (n == 1) return 1;
+    // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
+    unsigned lo = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+    unsigned hi = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+    if (at(1) < lo || at(1) > hi) return 1;
+    for (size_t k = 2; k < n; ++k)
+        if (at(k) < 0x80 || at(k) > 0xBF) return 1;
+    return n;
+}
 }  // namespace
 
 REFLECT_CLASS(StringTools, Object, "StringTools") {
@@ -100,7 +116,11 @@ std::string StringTools::hex(int32_t n, int digits) {
 Array<std::string> StringTools::split(std::string_view s, std::string_view sep) {
     auto out = newArray<std::string>();
     if (sep.empty()) {
-        for (char ch : s) out->push(std::string(1, ch));
+        for (size_t i = 0; i < s.size();) {
+            size_t n = charLength(s, i);
+            out->push(std::string(s.substr(i, n)));
+            i += n;
+        }
         if (s.empty()) out->push("");
         return out;
     }

@@ -8,7 +8,8 @@
 //  - toLowerCase / toUpperCase change ASCII letters only (song paths and key
 //    names are ASCII); other bytes are kept.
 //  - split with an empty text gives [""]; with an empty separator, one piece
-//    per byte.
+//    per character (a UTF-8 sequence; a byte that starts no well-formed one
+//    is a piece of its own).
 #include "core/Array.h"
 #include "core/Object.h"
 
@@ -29,7 +30,7 @@ public:
     static bool endsWith(std::string_view s, std::string_view end) { return s.ends_with(end); }
     static bool contains(std::string_view s, std::string_view value) { return s.find(value) != std::string_view::npos; }
     // Every occurrence of sub replaced by by (an empty sub puts by between
-    // every byte, as the String split and join it stands for would).
+    // every byte).
     static std::string replace(std::string_view s, std::string_view sub, std::string_view by);
     // Pads with c (repeated whole) until the text is at least l bytes long; an
     // empty c leaves the text as it is.

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkgconf
+  g++ cmake ninja-build pkgconf python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libpng-dev libfreetype-dev libvorbis-dev
   rapidjson-dev libpugixml-dev libluajit-5.1-dev libpcre2-dev

@@ -242,8 +242,7 @@ void Alphabet::createLetters(const std::string& newText) {
     }
     for (const Ref<AlphaCharacter>& letter : letters->items) {
         if (!bold && _curRow >= 2) letter->y -= LONG_TEXT_ADD * scaleY;
-        // Kept relative to the text, which may move before it is rescaled.
-        letter->spawnPos->set(letter->x - x, letter->y - y);
+        letter->spawnPos->set(letter->x, letter->y);
         letter->spawnScale->set(scaleX, scaleY);
     }
 }
@@ -292,8 +291,10 @@ double Alphabet::set_scaleX(double value) {
         if (!l) continue;
         l->scale->x = value;
         l->updateHitbox();
+        // Scaled about the screen's origin, where the layout was recorded: a
+        // text away from it moves toward it (the screens place theirs so).
         // A text laid out at scale 0 has no layout to rescale from.
-        if (l->spawnScale->x != 0) l->set_x(x + l->spawnPos->x * value / l->spawnScale->x);
+        if (l->spawnScale->x != 0) l->set_x(l->spawnPos->x * value / l->spawnScale->x);
     }
     scaleX = value;
     return value;
@@ -307,7 +308,7 @@ double Alphabet::set_scaleY(double value) {
         l->scale->y = value;
         l->updateHitbox();
         l->updateLetterOffset();
-        if (l->spawnScale->y != 0) l->set_y(y + l->spawnPos->y * value / l->spawnScale->y);
+        if (l->spawnScale->y != 0) l->set_y(l->spawnPos->y * value / l->spawnScale->y);
     }
     scaleY = value;
     return value;

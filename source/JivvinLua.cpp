@@ -108,8 +108,9 @@ JivvinLua::JivvinLua(const std::string& path, const FileRun& run) {
     if (runFile(path, run)) scriptName = path;
 }
 
-// A new sandboxed state runs the file; on failure the error is traced and
-// shown, and the host keeps no state.
+// A new sandboxed state runs the file (read by luasandbox::loadFile, so only a
+// content file runs); on failure the error is traced and shown, and the host
+// keeps no state.
 bool JivvinLua::runFile(const std::string& path, const FileRun& run) {
     lua_State* L = luaL_newstate();
     if (!L) {
@@ -119,7 +120,7 @@ bool JivvinLua::runFile(const std::string& path, const FileRun& run) {
     lua = make<LuaState>(L);
     Entry entry(*this);
     luasandbox::open(L);
-    int status = luaL_loadfilex(L, path.c_str(), "t");
+    int status = luasandbox::loadFile(L, path);
     if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
     std::string error = status != 0 ? failureText(L) : std::string();
     lua_settop(L, 0);
@@ -488,13 +489,13 @@ void JivvinLua::luaTrace(const std::string& text, bool ignoreCheck, bool depreca
     TRACE(text);
 }
 
-Dynamic JivvinLua::callOnHosts(const DynArray& hosts, const std::string& event, const DynArray& args,
+Dynamic JivvinLua::callOnHosts(const Array<Ref<JivvinLua>>& hosts, const std::string& event, const DynArray& args,
                                bool ignoreStops, const DynArray& exclusions) {
     Dynamic result = Function_Continue;
     if (!hosts) return result;
-    DynArray list = hosts;  // the list stays alive while hooks change what holds it
+    Array<Ref<JivvinLua>> list = hosts;  // the list stays alive while hooks change what holds it
     for (int i = 0; i < list->length(); ++i) {
-        Ref<JivvinLua> host = list->items[static_cast<size_t>(i)].asRef<JivvinLua>();
+        Ref<JivvinLua> host = list->items[static_cast<size_t>(i)];
         if (!host) continue;
         if (exclusions && exclusions->indexOfDyn(Dynamic(host->scriptName)) >= 0) continue;
         Dynamic answer = host->call(event, args);

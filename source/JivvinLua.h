@@ -146,7 +146,8 @@ public:
     // Delivers an event to hosts in order and combines their answers, as
     // PlayState.callOnLuas does (the list's length is read again before each
     // host, so hosts added meanwhile are reached).
-    static Dynamic callOnHosts(const DynArray& hosts, const std::string& event, const DynArray& args,
+    // Empty slots (a list written by name keeps null for what is not a host) are passed over.
+    static Dynamic callOnHosts(const Array<Ref<JivvinLua>>& hosts, const std::string& event, const DynArray& args,
                                bool ignoreStops, const DynArray& exclusions);
 
     // Hosts taken out of the play state's list by a script ("removeLuaScript")

@@ -26,8 +26,8 @@ void deprecated(JivvinLua& lua, const std::string& name, const std::string& repl
 Ref<FlxSprite> registeredSprite(const std::string& tag) {
     PlayState* g = game();
     if (!g || !g->modchartSprites) return nullptr;
-    const Ref<FlxSprite>* s = g->modchartSprites->find(tag);
-    return s ? *s : nullptr;
+    const Ref<ModchartSprite>* s = g->modchartSprites->find(tag);
+    return s ? Ref<FlxSprite>(*s) : nullptr;
 }
 
 // The member path walked from a registered sprite, piece by piece by name.

@@ -183,8 +183,9 @@ const LuaCallbackTable fileCallbacks(112, {
              refuse(lua, filename, true);
              return false;
          }
-         if (FileSystem::exists(Paths::modFolders(filename))) return true;
-         return FileSystem::exists(Paths::getPath(filename, Paths::AssetType::TEXT));
+         // A link that leads out of the content folders answers false, whether or not its target exists.
+         if (Paths::onDisk(Paths::modFolders(filename))) return true;
+         return Paths::onDisk(Paths::getPath(filename, Paths::AssetType::TEXT));
      }},
     {"saveFile",
      [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {

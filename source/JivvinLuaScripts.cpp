@@ -5,8 +5,9 @@
 // the current and global mod folders are tried first (Paths.modFolders), then
 // the name itself when it lies under "mods/" or "assets/", then "assets/" +
 // the name. A name with "..", an absolute path, a drive letter, a backslash or
-// a control character is refused with a red debug line. A host matches when
-// its scriptName is exactly the path found.
+// a control character is refused with a red debug line, and so is a file on
+// the way that is not a content file (luasandbox::refusal), which is then
+// passed over. A host matches when its scriptName is exactly the path found.
 #include "JivvinLua.h"
 #include "JivvinLuaSandbox.h"
 #include "Paths.h"
@@ -41,35 +42,33 @@ bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-bool isFile(const std::string& path) { return Paths::isContentFile(path); }
 
-// The path a script name stands for; "" when there is none. A refused name is
-// reported through the calling host (and sets refused).
+// The path a script name stands for; "" when there is none. A refused name,
+// or a refused file (luasandbox::refusal) on the way, is reported through the
+// calling host (and sets refused); a refused file is passed over.
 std::string resolveScript(JivvinLua& caller, const std::string& luaFile, bool* refused = nullptr) {
     std::string candidate = endsWith(luaFile, ".lua") ? luaFile : luaFile + ".lua";
-    if (!Paths::isSafeKey(candidate, false)) {
-        caller.luaTrace("Script path \"" + luaFile + "\" refused: scripts load only from mods/ and assets/", false,
-                        false, kRed);
+    auto report = [&](const std::string& why) {
+        caller.luaTrace(why, false, false, kRed);
         if (refused) *refused = true;
+    };
+    if (!Paths::isSafeKey(candidate, false)) {
+        report("Script path \"" + luaFile + "\" refused: scripts load only from mods/ and assets/");
         return "";
     }
-    std::string mod = Paths::modFolders(candidate);
-    if (!mod.empty() && isFile(mod)) return mod;
-    if ((startsWith(candidate, "mods/") || startsWith(candidate, "assets/")) && isFile(candidate)) return candidate;
-    std::string base = "assets/" + candidate;
-    if (isFile(base)) return base;
-    return "";
+    bool content = startsWith(candidate, "mods/") || startsWith(candidate, "assets/");
+    return luasandbox::findScript(candidate, report, content ? candidate : std::string());
 }
 
-DynArray runningHosts() {
+Array<Ref<JivvinLua>> runningHosts() {
     PlayState* g = PlayState::instance.get();
-    return g && g->luaArray ? g->luaArray : newDynArray();
+    return g && g->luaArray ? g->luaArray : newArray<Ref<JivvinLua>>();
 }
 
 Ref<JivvinLua> firstRunning(const std::string& path) {
-    DynArray hosts = runningHosts();
-    for (const Dynamic& d : hosts->items)
-        if (Ref<JivvinLua> h = d.asRef<JivvinLua>(); h && h->scriptName == path) return h;
+    Array<Ref<JivvinLua>> hosts = runningHosts();
+    for (const Ref<JivvinLua>& h : hosts->items)
+        if (h && h->scriptName == path) return h;
     return nullptr;
 }
 
@@ -110,9 +109,9 @@ const LuaCallbackTable scriptCallbacks(111, {
     {"getRunningScripts",
      [](JivvinLua&, const LuaArgs&) -> Dynamic {
          auto names = newDynArray();
-         DynArray hosts = runningHosts();
-         for (const Dynamic& d : hosts->items)
-             if (Ref<JivvinLua> h = d.asRef<JivvinLua>()) names->push(Dynamic(h->scriptName));
+         Array<Ref<JivvinLua>> hosts = runningHosts();
+         for (const Ref<JivvinLua>& h : hosts->items)
+             if (h) names->push(Dynamic(h->scriptName));
          return names;
      }},
     {"callOnLuas",
@@ -152,9 +151,9 @@ const LuaCallbackTable scriptCallbacks(111, {
          std::string path = resolveScript(lua, a.str(0));
          if (path.empty()) return Dynamic();
          std::string global = a.str(1);
-         DynArray hosts = runningHosts();
+         Array<Ref<JivvinLua>> hosts = runningHosts();
          for (int i = 0; i < hosts->length(); ++i)
-             if (Ref<JivvinLua> h = hosts->at(i).asRef<JivvinLua>(); h && h->scriptName == path) h->set(global, a[2]);
+             if (Ref<JivvinLua> h = hosts->at(i); h && h->scriptName == path) h->set(global, a[2]);
          return Dynamic();
      }},
     {"isRunning",
@@ -177,7 +176,7 @@ const LuaCallbackTable scriptCallbacks(111, {
          Ref<PlayState> g = PlayState::instance;
          if (!g) return Dynamic();
          auto host = make<JivvinLua>(path);
-         if (g->luaArray) g->luaArray->push(Dynamic(host));
+         if (g->luaArray) g->luaArray->push(host);
          return Dynamic();
      }},
     {"removeLuaScript",
@@ -191,7 +190,7 @@ const LuaCallbackTable scriptCallbacks(111, {
          if (a.boolean(1)) return Dynamic();
          if (Ref<JivvinLua> h = firstRunning(path)) {
              JivvinLua::retire(h);
-             runningHosts()->removeDyn(Dynamic(h));
+             runningHosts()->remove(h);
          }
          return Dynamic();
      }},

@@ -146,8 +146,8 @@ FlxGroup* rootGroup() { return JivvinLua::getInstance().as<FlxGroup>(); }
 Ref<ModchartSprite> scriptSprite(const std::string& tag) {
     PlayState* g = game();
     if (!g || !g->modchartSprites) return nullptr;
-    const Ref<FlxSprite>* s = g->modchartSprites->find(tag);
-    return s ? Ref<ModchartSprite>(dynamic_cast<ModchartSprite*>(s->get())) : nullptr;
+    const Ref<ModchartSprite>* s = g->modchartSprites->find(tag);
+    return s ? *s : nullptr;
 }
 
 const LuaCallbackTable spriteCallbacks(105, {

@@ -33,8 +33,8 @@ namespace {
 Ref<ModchartText> scriptText(const std::string& tag) {
     PlayState* g = game();
     if (!g || !g->modchartTexts) return nullptr;
-    const Ref<FlxText>* t = g->modchartTexts->find(tag);
-    return t ? Ref<ModchartText>(dynamic_cast<ModchartText*>(t->get())) : nullptr;
+    const Ref<ModchartText>* t = g->modchartTexts->find(tag);
+    return t ? *t : nullptr;
 }
 
 FlxGroup* rootGroup() { return JivvinLua::getInstance().as<FlxGroup>(); }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -26,6 +27,10 @@ std::string kindName(const Dynamic& v) {
 struct Pusher {
     lua_State* L;
     std::vector<const Object*> path;  // lists and records being converted
+    // Lists and records already converted: their key in the table of
+    // converted values, which sits on the stack at `memo` (0 until needed).
+    std::unordered_map<const Object*, int> done;
+    int memo = 0;
     bool reported = false;
 
     void unsupported(const Dynamic& v) {
@@ -57,6 +62,18 @@ struct Pusher {
                 lua_pushnil(L);
                 return true;
             }
+            if (auto it = done.find(self); it != done.end()) {
+                lua_rawgeti(L, memo, it->second);
+                return true;
+            }
+            if (memo == 0) {
+                if (!lua_checkstack(L, 3)) {
+                    lua_pushnil(L);
+                    return true;
+                }
+                lua_newtable(L);
+                memo = lua_gettop(L);
+            }
             path.push_back(self);
             if (list) {
                 int n = list->length();
@@ -76,6 +93,10 @@ struct Pusher {
                 }
             }
             path.pop_back();
+            int key = static_cast<int>(done.size()) + 1;
+            lua_pushvalue(L, -1);
+            lua_rawseti(L, memo, key);
+            done.emplace(self, key);
             return true;
         }
         }
@@ -112,7 +133,8 @@ bool wholeKey(lua_State* L, int index, double& out) {
 
 struct Reader {
     lua_State* L;
-    std::vector<const void*> path;
+    std::vector<const void*> path;            // tables being converted
+    std::unordered_map<const void*, Dynamic> done;  // tables already converted
     bool reported = false;
 
     Dynamic read(int index, int depth) {
@@ -143,6 +165,13 @@ struct Reader {
             TRACE("Lua: a table inside itself (or nested too deep) is passed as null");
             return Dynamic();
         }
+        if (auto it = done.find(self); it != done.end()) return it->second;
+        Dynamic out = convertTable(index, depth, self);
+        done.emplace(self, out);
+        return out;
+    }
+
+    Dynamic convertTable(int index, int depth, const void* self) {
         // First pass: are all keys whole numbers, and how far do they reach?
         size_t count = 0;
         double maxKey = 0;
@@ -190,12 +219,14 @@ struct Reader {
 namespace luavalue {
 
 bool push(lua_State* L, const Dynamic& value) {
-    Pusher p{L, {}};
-    return p.push(value, 0);
+    Pusher p{L, {}, {}};
+    bool ok = p.push(value, 0);
+    if (p.memo) lua_remove(L, p.memo);
+    return ok;
 }
 
 Dynamic toDynamic(lua_State* L, int index) {
-    Reader r{L, {}};
+    Reader r{L, {}, {}};
     return r.read(index, 0);
 }
 

@@ -13,7 +13,9 @@
 // trace line).
 //
 // Guards: tables are read raw (no metamethods run); a table or list met again
-// inside itself, and nesting deeper than 200 levels, convert as nil/null; a
+// inside itself, and nesting deeper than 200 levels, convert as nil/null; one
+// met again along another path of the same conversion is converted once and
+// gives the same value (one table or list, not a copy); a
 // whole-number table whose largest key is far above its entry count (more than
 // twice the count plus 1024) is read as a record, so a sparse key cannot make a
 // list of millions of empty slots.

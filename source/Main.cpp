@@ -9,11 +9,14 @@
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "openfl/Lib.h"
+#include "openfl/utils/Assets.h"
 #include "platform/Window.h"
+#include "sys/FileSystem.h"
 
 #include <SDL.h>
 
 #include <cmath>
+#include <filesystem>
 
 Ref<openfl::FPS> Main::fpsVar;
 
@@ -33,6 +36,21 @@ Main::Main() : initialState(&OpenState::staticClass()) {
 }
 
 void Main::main() { openfl::Lib::current()->addChild(make<Main>()); }
+
+void Main::requireContent() {
+    std::error_code ec;
+    std::string here = std::filesystem::current_path(ec).string();
+    std::string missing;
+    if (!FileSystem::isDirectory("assets"))
+        missing = "The game's content is missing: there is no assets/ folder in " + here +
+                  " (start the game from the folder that holds it, as scripts/run-game.sh does)";
+    else if (!openfl::Assets::hasLibrary("default"))
+        missing = "The game's content is missing: there is no asset manifest for " + here +
+                  " (build them with scripts/build.sh manifests)";
+    if (missing.empty()) return;
+    TRACE(missing);
+    fatalError(missing);
+}
 
 void Main::init(const Dynamic&) {
     if (hasEventListener("addedToStage")) removeEventListener("addedToStage", initListener_);

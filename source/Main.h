@@ -29,6 +29,10 @@ public:
 
     // Creates a Main and adds it to the application's root object.
     static void main();
+    // Ends the program through fatalError, with a line saying what is missing,
+    // when the working folder has no "assets/" folder or no asset manifest
+    // (the game would open on a black screen).
+    static void requireContent();
 
     void init(const Dynamic& event = Dynamic());
     void setupGame();

@@ -112,8 +112,17 @@ bool Paths::onDisk(std::string_view path) {
 }
 
 bool Paths::isContentFile(std::string_view path) {
+    if (!onDisk(path)) return false;
+    fs::path p{std::string(path)};
     std::error_code ec;
-    return onDisk(path) && fs::is_regular_file(fs::path(std::string(path)), ec);
+    fs::file_status st = fs::status(p, ec);
+    if (fs::is_regular_file(st)) return true;
+    // Whoever asked falls back to another copy: say which file was passed over.
+    static std::set<std::string> reported;
+    if (reported.insert(fs::absolute(p, ec).string()).second)
+        TRACE("Refusing \"", std::string(path), "\": it is not a regular file (",
+              fs::is_directory(st) ? "a folder" : fs::is_fifo(st) ? "a FIFO" : "a special file", ")");
+    return false;
 }
 
 // Scripts' file reads by path follow the same rule, with the read size bound

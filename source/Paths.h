@@ -20,7 +20,8 @@
 //    path that leads outside is refused like a missing file (traced once per
 //    path).
 //  - isContentFile(path) / readContent(path): a regular file (no folder, FIFO
-//    or device) that onDisk accepts, read whole up to File::MAX_READ_BYTES.
+//    or device) that onDisk accepts, read whole up to File::MAX_READ_BYTES;
+//    anything else that is there is traced, naming it, once per file.
 //    Other relative files of the working folder ("modsList.txt") are read as
 //    regular files with the same bound; anything the key check refuses is
 //    never read.

@@ -180,7 +180,7 @@ void PauseSubState::update(double elapsed) {
     runAction(daSelected);
 }
 
-void PauseSubState::chooseDifficulty(const std::string&) {
+void PauseSubState::chooseDifficulty(const std::string& difficulty) {
     std::string name = songTitle();
     std::string poop = Highscore::formatSong(name, curSelected);
     Dynamic chart;
@@ -195,6 +195,8 @@ void PauseSubState::chooseDifficulty(const std::string&) {
     }
     PlayState::SONG = chart;
     PlayState::storyDifficulty = curSelected;
+    // The freeplay list reopens on the difficulty chosen last, and this is it.
+    if (!PlayState::isStoryMode) FreeplayState::lastDifficultyName = difficulty;
     MusicBeatState::resetState();
     if (Ref<FlxSound> m = music()) m->set_volume(0);
     PlayState::changedDifficulty = true;

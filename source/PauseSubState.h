@@ -51,7 +51,7 @@ public:
     void updateSkipTimeText();
 
 private:
-    void chooseDifficulty(const std::string& label);
+    void chooseDifficulty(const std::string& difficulty);
     void runAction(const std::string& label);
     std::vector<Ref<FlxTween>> tweens_;
 };

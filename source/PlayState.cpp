@@ -26,7 +26,7 @@ Array<Ref<RatingStep>> PlayState::ratingStuff = newArray<Ref<RatingStep>>({
     make<RatingStep>("Perfect!!", 1),
 });
 
-PlayState::PlayState() {
+PlayState::PlayState(const Dynamic& transIn, const Dynamic& transOut) : MusicBeatState(transIn, transOut) {
     wiggleShit = make<WiggleEffect>();
     tankSpeed = FlxG::random ? FlxG::random->float_(5, 7) : 6;
     tankAngle = FlxG::random ? FlxG::random->int_(-90, 45) : 0;
@@ -59,7 +59,7 @@ void PlayState::destroy() {
     scoreTxtTween = nullptr;
     for (const Ref<FlxBasic>& b : members->items)
         if (Ref<AchievementObject> a = refCast<AchievementObject>(b)) a->onFinish = nullptr;
-    if (Ref<AchievementObject> a = refCast<AchievementObject>(achievementObj)) a->onFinish = nullptr;
+    if (achievementObj) achievementObj->onFinish = nullptr;
     achievementObj = nullptr;
     // A held note and its pieces hold each other until destroyed; the notes
     // group destroys the spawned ones, the chart's remaining ones go here.

@@ -4,9 +4,7 @@
 // countdown and the song clock, and moves every live note each frame.
 //
 // Members are reached by name (scripts, grades, option rows), so their names
-// are the interface. Kinds of objects this build has no class for yet (script
-// sprites and texts, script hosts, achievement banners) are held as their
-// nearest engine class.
+// are the interface.
 //
 // The class is spread over one file per area (PlayStateCreate.cpp,
 // PlayStateUpdate.cpp, ...; see the method blocks below); the by-name table
@@ -37,6 +35,7 @@
 
 #include <string>
 
+#include "AchievementObject.h"
 #include "AttachedSprite.h"
 #include "BGSprite.h"
 #include "DialogueBox.h"
@@ -48,6 +47,9 @@
 #include "Boyfriend.h"
 #include "Character.h"
 #include "HealthIcon.h"
+#include "JivvinLua.h"
+#include "ModchartSprite.h"
+#include "ModchartText.h"
 #include "NoteSplash.h"
 #include "PhillyGlowGradient.h"
 #include "PhillyGlowParticle.h"
@@ -77,14 +79,13 @@ class KeyboardEvent;
 class PlayState : public MusicBeatState, public PlaySession {
     REFLECT_CLASS_DECL(PlayState)
 public:
-    using SpriteMap = Map<std::string, Ref<FlxSprite>>;
-
     // The shared song values (SONG, the story fields, the stage, instance, ...)
     // are PlaySession's; ratingStuff and the music helper are the screen's own.
     static Array<Ref<RatingStep>> ratingStuff;
     static void cancelMusicFadeTween();
 
-    PlayState();
+    // The transitions go to the base (by name only; code builds it without).
+    explicit PlayState(const Dynamic& transIn = Dynamic(), const Dynamic& transOut = Dynamic());
     ~PlayState() override;
 
     bool isCameraOnForcedPos = false;
@@ -93,10 +94,10 @@ public:
     Map<std::string, Ref<Character>> gfMap = newMap<std::string, Ref<Character>>();
     StringMap variables = newMap<std::string, Dynamic>();
     Map<std::string, Ref<FlxTween>> modchartTweens = newMap<std::string, Ref<FlxTween>>();
-    SpriteMap modchartSprites = newMap<std::string, Ref<FlxSprite>>();
+    Map<std::string, Ref<ModchartSprite>> modchartSprites = newMap<std::string, Ref<ModchartSprite>>();
     Map<std::string, Ref<FlxTimer>> modchartTimers = newMap<std::string, Ref<FlxTimer>>();
     Map<std::string, Ref<FlxSound>> modchartSounds = newMap<std::string, Ref<FlxSound>>();
-    Map<std::string, Ref<FlxText>> modchartTexts = newMap<std::string, Ref<FlxText>>();
+    Map<std::string, Ref<ModchartText>> modchartTexts = newMap<std::string, Ref<ModchartText>>();
     Map<std::string, Ref<FlxSave>> modchartSaves = newMap<std::string, Ref<FlxSave>>();
 
     double BF_X = 770;
@@ -242,7 +243,7 @@ public:
     double boyfriendIdleTime = 0;
     bool boyfriendIdled = false;
 
-    DynArray luaArray = newDynArray();
+    Array<Ref<JivvinLua>> luaArray = newArray<Ref<JivvinLua>>();
     Ref<FlxTypedGroup<DebugLuaText>> luaDebugGroup;
 
     std::string introSoundsSuffix;
@@ -279,7 +280,7 @@ public:
     bool isDead = false;
     Ref<FlxTween> cameraTwn;
     bool transitioning = false;
-    Ref<FlxBasic> achievementObj;
+    Ref<AchievementObject> achievementObj;
 
     int totalPlayed = 0;
     double totalNotesHit = 0;
@@ -545,6 +546,7 @@ private:
     void sendPresence(const std::string& details, bool withTimeLeft);
 
     // PlayStateEvents.cpp
+    bool checkingEvents_ = false;  // checkEventNote is firing the due events
     void prepareDadbattleSpotlight();
     void preparePhillyGlow();
     Ref<Character> eventTarget(const std::string& value);

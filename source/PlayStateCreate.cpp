@@ -122,10 +122,7 @@ void PlayState::captureSettings() {
     ratingsData->push(grade("good", 0.7, 200, false));
     ratingsData->push(grade("bad", 0.4, 100, false));
     ratingsData->push(grade("shit", 0, 50, false));
-    for (int i = 0; i < keysArray->length(); ++i) {
-        keysPressed->push(false);
-        strumsBlocked->push(false);
-    }
+    for (int i = 0; i < keysArray->length(); ++i) keysPressed->push(false);
 
     if (Ref<FlxSound> m = music()) m->stop();
 
@@ -501,8 +498,8 @@ void PlayState::startCharacterPos(const Ref<Character>& character, bool gfCheck)
         character->scrollFactor->set(0.95, 0.95);
         character->danceEveryNumBeats = 2;
     }
-    if (character->positionArray && character->positionArray->length() >= 2) {
-        character->x += character->positionArray->at(0);
-        character->y += character->positionArray->at(1);
-    }
+    // An offset the character's file leaves out counts as 0.
+    const Array<double>& offsets = character->positionArray;
+    if (offsets && offsets->length() > 0) character->x += offsets->at(0);
+    if (offsets && offsets->length() > 1) character->y += offsets->at(1);
 }

@@ -157,13 +157,19 @@ double PlayState::eventNoteEarlyTrigger(const Dynamic& event) {
 // ---- during play
 
 void PlayState::checkEventNote() {
+    // A check started by an event's own scripts leaves the list to this one.
+    if (checkingEvents_) return;
+    checkingEvents_ = true;
     while (eventNotes && !eventNotes->empty()) {
         Dynamic ev = eventNotes->at(0);
         if (Conductor::songPosition < ev.get("strumTime").asFloat()) break;
-        eventNotes->shift();
+        // The event stays listed while it runs ("onEvent" sees it), then goes,
+        // wherever the scripts moved it; a list they replaced loses nothing.
         triggerEventNote(ev.get("event").asString(), ev.get("value1").asString(), ev.get("value2").asString());
-        if (destroyed_) return;
+        if (eventNotes) eventNotes->removeDyn(ev);
+        if (destroyed_) break;
     }
+    checkingEvents_ = false;
 }
 
 void PlayState::triggerEventNote(const std::string& eventName, const Dynamic& rawValue1, const Dynamic& rawValue2) {
@@ -350,17 +356,19 @@ void PlayState::setPropertyEvent(const std::string& path, const std::string& tex
         TRACE("Set Property: no property named");
         return;
     }
-    Dynamic value = propertyValue(text);
     try {
-        if (parts.size() == 1) {
-            JivvinLua::setVarInArray(Dynamic(Ref<PlayState>(this)), parts[0], value);
-            return;
+        Dynamic target = Dynamic(Ref<PlayState>(this));
+        if (parts.size() > 1) {
+            target = JivvinLua::getPropertyLoopThingWhatever(parts, true, true);
+            if (target.isNull()) {
+                TRACE("Set Property: nothing at \"", path, "\"");
+                return;
+            }
         }
-        Dynamic target = JivvinLua::getPropertyLoopThingWhatever(parts, true, true);
-        if (target.isNull()) {
-            TRACE("Set Property: nothing at \"", path, "\"");
-            return;
-        }
+        // A number or a Boolean member takes the value the text reads as; any
+        // other member gets the text as written.
+        Dynamic held = JivvinLua::getVarInArray(target, parts.back());
+        Dynamic value = held.isNumber() || held.isBool() ? propertyValue(text) : Dynamic(text);
         JivvinLua::setVarInArray(target, parts.back(), value);
     } catch (const std::exception& err) {
         TRACE("Set Property \"", path, "\": ", err.what());

@@ -3,7 +3,8 @@
 // on-screen script log, preloaded characters and the draw-order helpers.
 //
 // Script files come from content folders only: a key that is not a plain
-// relative path (luasandbox::refusal) is refused with a red log line.
+// relative path, or a file that is not a content file (luasandbox::refusal),
+// is refused with a red log line.
 #include "PlayState.h"
 
 #include "ClientPrefs.h"
@@ -28,8 +29,6 @@ bool endsWith(const std::string& s, const char* suffix) {
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
-bool isFile(const std::string& path) { return Paths::isContentFile(path); }
-
 }  // namespace
 
 Dynamic PlayState::callOnLuas(const std::string& event, const DynArray& args, bool ignoreStops,
@@ -40,30 +39,29 @@ Dynamic PlayState::callOnLuas(const std::string& event, const DynArray& args, bo
 
 void PlayState::setOnLuas(const std::string& variable, const Dynamic& arg) {
     if (!luaArray) return;
-    DynArray hosts = luaArray;
+    Array<Ref<JivvinLua>> hosts = luaArray;
     int n = hosts->length();
     for (int i = 0; i < n && i < hosts->length(); ++i)
-        if (Ref<JivvinLua> host = hosts->items[static_cast<size_t>(i)].asRef<JivvinLua>()) host->set(variable, arg);
+        if (Ref<JivvinLua> host = hosts->items[static_cast<size_t>(i)]) host->set(variable, arg);
 }
 
 void PlayState::startLua(const std::string& path) {
     auto host = make<JivvinLua>(path);
-    luaArray->push(Dynamic(host));
+    luaArray->push(host);
 }
 
 // The file of a content key: the mod copy, else the base one; "" when neither
-// exists or the key is refused.
+// is there or the key is refused. A refused copy is passed over.
 std::string PlayState::scriptFileFor(const std::string& key) {
-    std::string why = luasandbox::refusal("mods/" + key);
-    if (!why.empty()) {
+    auto refused = [this](const std::string& why) {
         TRACE(why);
         addTextToDebug(why, kRed);
+    };
+    if (std::string why = luasandbox::nameRefusal("mods/" + key); !why.empty()) {
+        refused(why);
         return "";
     }
-    std::string mod = Paths::modFolders(key);
-    if (isFile(mod)) return mod;
-    std::string base = "assets/" + key;
-    return isFile(base) ? base : "";
+    return luasandbox::findScript(key, refused);
 }
 
 void PlayState::startLuaFor(const std::string& key) {
@@ -89,12 +87,12 @@ void PlayState::startLuasInFolders(const std::string& subPath) {
         for (const std::string& name : names->items) {
             if (!endsWith(name, ".lua") || std::find(loaded.begin(), loaded.end(), name) != loaded.end()) continue;
             std::string path = folder + name;
-            std::string why = luasandbox::refusal(path);
-            if (!why.empty()) {
+            if (std::string why = luasandbox::refusal(path); !why.empty()) {
                 TRACE(why);
                 addTextToDebug(why, kRed);
                 continue;
             }
+            if (!Paths::isContentFile(path)) continue;  // gone since the listing
             loaded.push_back(name);
             startLua(path);
         }
@@ -111,20 +109,20 @@ void PlayState::startNoteTypeAndEventLuas() {
 void PlayState::startCharacterLua(const std::string& name) {
     std::string path = scriptFileFor("characters/" + name + ".lua");
     if (path.empty()) return;
-    for (const Dynamic& d : luaArray->items)
-        if (Ref<JivvinLua> host = d.asRef<JivvinLua>(); host && host->scriptName == path) return;
+    for (const Ref<JivvinLua>& host : luaArray->items)
+        if (host && host->scriptName == path) return;
     startLua(path);
 }
 
 // Every host gets "onDestroy" and is stopped; removed ones too.
 void PlayState::stopLuas() {
-    DynArray hosts = luaArray;
+    Array<Ref<JivvinLua>> hosts = luaArray;
     for (int i = 0; i < hosts->length(); ++i)
-        if (Ref<JivvinLua> host = hosts->items[static_cast<size_t>(i)].asRef<JivvinLua>()) {
+        if (Ref<JivvinLua> host = hosts->items[static_cast<size_t>(i)]) {
             host->call("onDestroy", newDynArray());
             host->stop();
         }
-    luaArray = newDynArray();
+    luaArray = newArray<Ref<JivvinLua>>();
     hosts->clear();
     JivvinLua::closeRetired();
     JivvinLua::hscript = nullptr;

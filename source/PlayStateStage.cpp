@@ -188,9 +188,11 @@ void PlayState::buildLimoStage() {
         resetLimoKill();
         precacheList->set("dancerdeath", "sound");
     }
-    limo = animated("limo/limoDrive", -120, 550, 1, 1, {"Limo stage"}, true);
+    // The passing car drives behind the singers, in front of the rest of the scenery.
     fastCar = piece("limo/fastCarLol", -300, 160);
     fastCar->active = true;
+    add(fastCar);
+    limo = animated("limo/limoDrive", -120, 550, 1, 1, {"Limo stage"}, true);
     limoKillingState = 0;
 }
 

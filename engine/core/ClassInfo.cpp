@@ -210,6 +210,8 @@ Member& ClassInfo::addMember(Member m) {
     auto [it, inserted] = members_.insert_or_assign(name, std::move(m));
     if (isField && std::find(ownFieldOrder_.begin(), ownFieldOrder_.end(), name) == ownFieldOrder_.end())
         ownFieldOrder_.push_back(name);
+    if (std::find(ownMemberOrder_.begin(), ownMemberOrder_.end(), name) == ownMemberOrder_.end())
+        ownMemberOrder_.push_back(name);
     return it->second;
 }
 
@@ -231,6 +233,7 @@ void ClassInfo::addEnumConstructor(std::string name, int arity) {
         m.get = [this, index]() { return createEnumByIndex(index, Args()); };
     } else {
         m.kind = Member::Kind::Method;
+        m.arity = arity;
         m.call = [this, index](const Args& a) { return createEnumByIndex(index, a); };
     }
     addStatic(std::move(m));

@@ -51,6 +51,7 @@ public:
     std::function<void(Object&, const Dynamic&)> setPlain;     // store only
     std::function<void(Object&, const Dynamic&)> setProperty;  // runs the setter
     std::function<Dynamic(Object&, const Args&)> call;
+    int arity = -1;  // a method's number of parameters; -1 when not known
     std::shared_ptr<const ScriptRule> rule;  // already applied to the accessors
 };
 
@@ -62,6 +63,7 @@ public:
     std::function<void(const Dynamic&)> setPlain;
     std::function<void(const Dynamic&)> setProperty;
     std::function<Dynamic(const Args&)> call;
+    int arity = -1;  // as Member::arity
     std::shared_ptr<const ScriptRule> rule;
 };
 
@@ -85,6 +87,8 @@ public:
     const StaticMember* findStatic(std::string_view name) const noexcept;
     // Own fields in declaration order, then the bases' (methods left out).
     std::vector<std::string> instanceFieldNames() const;
+    // Own members, fields and methods, in the order they were registered.
+    const std::vector<std::string>& ownMemberNames() const noexcept { return ownMemberOrder_; }
     std::vector<std::string> staticNames() const { return staticOrder_; }
 
     // Static access. An unknown static reads as null and ignores writes; a
@@ -126,6 +130,7 @@ private:
     const ClassInfo* super_;
     std::unordered_map<std::string, Member, Hash, std::equal_to<>> members_;
     std::vector<std::string> ownFieldOrder_;
+    std::vector<std::string> ownMemberOrder_;
     std::unordered_map<std::string, StaticMember, Hash, std::equal_to<>> statics_;
     std::vector<std::string> staticOrder_;
     std::function<Dynamic(const Args&)> factory_;

@@ -92,6 +92,13 @@ Dynamic invokeConverted(F& f, const Args& args, const std::vector<Dynamic>& defa
     });
 }
 
+// Parameters of a method: a member function's own, a lambda's after the object.
+template <class M>
+constexpr int methodArity() {
+    constexpr int n = static_cast<int>(std::tuple_size_v<typename FnTraits<M>::ArgTuple>);
+    return std::is_member_function_pointer_v<M> ? n : n - 1;
+}
+
 template <class C, class M>
 std::function<Dynamic(Object&, const Args&)> bindMethod(M m, std::vector<Dynamic> defaults) {
     using Tr = FnTraits<M>;
@@ -234,15 +241,18 @@ public:
         mem.kind = Member::Kind::Method;
         mem.name = name;
         mem.call = detail::bindMethod<C>(m, std::move(trailingDefaults));
+        mem.arity = detail::methodArity<M>();
         info_.addMember(std::move(mem));
         return *this;
     }
-    // A method taking the raw argument list: lambda (C&, const Args&) -> Dynamic.
+    // A method taking the raw argument list: lambda (C&, const Args&) -> Dynamic;
+    // arity is the number of parameters it stands for (-1: not stated).
     template <class F>
-    ClassBuilder& rawMethod(const char* name, F f) {
+    ClassBuilder& rawMethod(const char* name, F f, int arity = -1) {
         Member mem;
         mem.kind = Member::Kind::Method;
         mem.name = name;
+        mem.arity = arity;
         mem.call = [f](Object& o, const Args& a) -> Dynamic { return f(static_cast<C&>(o), a); };
         info_.addMember(std::move(mem));
         return *this;
@@ -301,6 +311,7 @@ public:
         m.kind = Member::Kind::Method;
         m.name = name;
         m.call = detail::bindStatic(f, std::move(trailingDefaults));
+        m.arity = static_cast<int>(std::tuple_size_v<typename detail::FnTraits<F>::ArgTuple>);
         info_.addStatic(std::move(m));
         return *this;
     }

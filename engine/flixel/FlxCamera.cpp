@@ -159,13 +159,14 @@ render::CameraView FlxCamera::renderView() const {
     return v;
 }
 
-void FlxCamera::renderCameras(render::Renderer& renderer, const std::vector<Ref<FlxCamera>>& cameras) {
+void FlxCamera::renderCameras(render::Renderer& renderer, const std::vector<Ref<FlxCamera>>& cameras, int outputWidth,
+                              int outputHeight) {
     std::vector<render::CameraView> views;
     views.reserve(cameras.size());
     for (const auto& cam : cameras)
         if (cam && cam->exists && cam->visible && cam->alpha > 0 && cam->width > 0 && cam->height > 0)
             views.push_back(cam->renderView());
-    renderer.renderFrame(FlxG::width, FlxG::height, views);
+    renderer.renderFrame({FlxG::width, FlxG::height, outputWidth, outputHeight}, views);
 }
 
 FlxColor FlxCamera::flashOverlay() const {

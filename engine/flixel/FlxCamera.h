@@ -98,8 +98,10 @@ public:
     render::DrawList drawList;
     // This camera as the renderer draws it (placement, zoom, overlays, quads, filters).
     render::CameraView renderView() const;
-    // Renders the cameras that can be seen, in order, into a game picture of FlxG's size.
-    static void renderCameras(render::Renderer& renderer, const std::vector<Ref<FlxCamera>>& cameras);
+    // Renders the cameras that can be seen, in order, into a game picture of FlxG's size,
+    // shown in an output of the given size (the window's drawable; 0 x 0: not shown).
+    static void renderCameras(render::Renderer& renderer, const std::vector<Ref<FlxCamera>>& cameras,
+                              int outputWidth, int outputHeight);
     // World-space bounds of the view for culling, given a scroll factor.
     bool onScreen(double minX, double minY, double maxX, double maxY) const;
 

@@ -6,7 +6,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/FlxObject.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 #include "platform/LoopHost.h"
 #include "openfl/Lib.h"
 #include "flixel/text/FlxText.h"
@@ -42,7 +42,7 @@ void FlxG::set_drawFramerate(int fps) { drawFramerate = std::clamp(fps, 1, 1000)
 
 void FlxG::set_fullscreen(bool on) {
     fullscreen = on;
-    if (game && game->renderer) game->renderer->setFullscreen(on);
+    if (game) game->setFullscreen(on);
 }
 
 bool FlxG::overlap(const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) {
@@ -144,7 +144,9 @@ void FlxGame::draw() {
     if (renderer) {
         std::vector<Ref<FlxCamera>> cams = FlxG::cameras->list->items;
         if (!overlay_->drawList.empty()) cams.push_back(overlay_);
-        FlxCamera::renderCameras(*renderer, cams);
+        int outW = 0, outH = 0;
+        if (host_) host_->drawableSize(outW, outH);
+        FlxCamera::renderCameras(*renderer, cams, outW, outH);
     }
     ++frameCount;
 }
@@ -211,6 +213,10 @@ void FlxGame::attach(platform::LoopHost& host) {
         host_ = nullptr;
     });
     if (FlxG::fullscreen) host.setFullscreen(true);
+}
+
+void FlxGame::setFullscreen(bool on) {
+    if (renderer && host_) host_->setFullscreen(on);
 }
 
 namespace {

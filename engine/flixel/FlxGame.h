@@ -62,6 +62,8 @@ public:
     void step(double dt);
     // Draws into the host's renderer (and takes its full-screen state).
     void attach(platform::LoopHost& host);
+    // Sets the full-screen state of the host drawn into.
+    void setFullscreen(bool on);
     void run(platform::LoopHost& host);
     void update(double elapsed);
     void draw();

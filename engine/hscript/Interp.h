@@ -28,7 +28,9 @@
 //  - Built-in members of String, Array and Map values: see run/Builtins.cpp.
 //    The name `trace` writes a trace line "hscript:<line>: <values>" unless a
 //    variable of that name exists.
-//  - Recursion deeper than 400 calls raises "Stack overflow".
+//  - Recursion deeper than 400 calls raises "Stack overflow", and so does any
+//    evaluation that would come near the end of the thread's C stack (see
+//    Stack.h), whatever the nesting inside each call.
 //  - When the interpreter goes, `variables` is emptied and every captured
 //    local set to null, so closures and values that refer to each other are
 //    freed; a closure still held elsewhere then sees null values.

@@ -3,6 +3,7 @@
 #include "core/Reflect.h"
 #include "core/Utf8.h"
 #include "hscript/Error.h"
+#include "hscript/Stack.h"
 
 #include <algorithm>
 #include <array>
@@ -360,6 +361,7 @@ private:
     }
     struct Nest {
         explicit Nest(Impl& p) : p(p) {
+            if (stackExhausted()) stackOverflow(p.peek().line);
             if (++p.nest_ > kMaxDepth) throw Error(p.peek().line, "Expression nested too deeply");
         }
         ~Nest() { --p.nest_; }

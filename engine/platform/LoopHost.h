@@ -28,8 +28,10 @@ public:
     // True once the window was closed or quit() asked for.
     virtual bool closing() const = 0;
     virtual void quit() = 0;
-    // Where frames are drawn (null: nothing is drawn).
+    // Where frames are drawn (null: nothing is drawn), and the size in device
+    // pixels they are shown at (0 x 0: nowhere).
     virtual render::Renderer* frameRenderer() = 0;
+    virtual void drawableSize(int& w, int& h) const = 0;
     virtual bool fullscreen() const = 0;
     virtual void setFullscreen(bool on) = 0;
     // Runs `fn` when the host goes away, so `owner` drops what it holds of it

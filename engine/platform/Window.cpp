@@ -85,7 +85,6 @@ std::unique_ptr<Window> Window::open(int width, int height, bool hidden, const s
     w->headless_ = isHeadlessDriver();
     w->renderer_ = std::make_unique<render::GLRenderer>();
     if (!w->renderer_->init()) return nullptr;
-    w->renderer_->setWindow(w.get());
     current_ = w.get();
     if (!w->headless_) {
         SDL_Window* sw = w->window_;

@@ -65,7 +65,7 @@ public:
     bool fullscreen() const override;
     void whenClosed(const void* owner, std::function<void()> fn) override;
     void forget(const void* owner) override;
-    void drawableSize(int& w, int& h) const;
+    void drawableSize(int& w, int& h) const override;
 
     // A modal message box (traced instead when no display is shown).
     static void alert(const std::string& message, const std::string& title);

@@ -1,7 +1,6 @@
 #include "render/GLRenderer.h"
 
 #include "core/Trace.h"
-#include "platform/Window.h"
 #include "render/PngWriter.h"
 
 #include <epoxy/gl.h>
@@ -624,10 +623,7 @@ void GLRenderer::renderCamera(const CameraView& cam, int frame) {
     drawTexturedQuad(src->tex, w, h, corners, static_cast<float>(cam.alpha), m, nullptr, BlendMode::NORMAL);
 }
 
-void GLRenderer::blitToWindow() {
-    if (!window_) return;
-    int ww = 0, wh = 0;
-    window_->drawableSize(ww, wh);
+void GLRenderer::blitToOutput(int ww, int wh) {
     if (ww <= 0 || wh <= 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, ww, wh);
@@ -648,21 +644,21 @@ void GLRenderer::blitToWindow() {
     glEnable(GL_BLEND);
 }
 
-void GLRenderer::renderFrame(int gameWidth, int gameHeight, const std::vector<CameraView>& views) {
+void GLRenderer::renderFrame(const FrameSize& size, const std::vector<CameraView>& views) {
     ++frame_;
     listsThisFrame_ = 0;
     drawCalls_ = 0;
     quads_ = 0;
     uploadSeconds_ = 0;
     blendSet_ = false;
-    ensureTarget(game_, std::max(1, gameWidth), std::max(1, gameHeight));
+    ensureTarget(game_, std::max(1, size.gameWidth), std::max(1, size.gameHeight));
     glBindFramebuffer(GL_FRAMEBUFFER, game_.fbo);
     glViewport(0, 0, game_.w, game_.h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     for (const CameraView& view : views)
         if (view.alpha > 0 && view.width > 0 && view.height > 0) renderCamera(view, frame_);
-    blitToWindow();
+    blitToOutput(size.outputWidth, size.outputHeight);
     // Drop the textures of cameras that stopped drawing through them.
     for (auto it = cameraTargets_.begin(); it != cameraTargets_.end();) {
         if (frame_ - it->second.first.lastUsed > 60) {
@@ -673,10 +669,6 @@ void GLRenderer::renderFrame(int gameWidth, int gameHeight, const std::vector<Ca
             ++it;
         }
     }
-}
-
-void GLRenderer::setFullscreen(bool on) {
-    if (window_) window_->setFullscreen(on);
 }
 
 Ref<openfl::BitmapData> GLRenderer::readPixels() {

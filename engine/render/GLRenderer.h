@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL renderer: turns each camera view's collected quads into batched draw
 // calls, into an offscreen picture of the logical game size, which is then
-// scaled into the window (aspect kept, black bars).
+// scaled into the output size each frame gives (the window's drawable; aspect
+// kept, black bars).
 //
 //  - Textures hold premultiplied pixels; blending is premultiplied
 //    (ONE, ONE_MINUS_SRC_ALPHA for NORMAL). Wrap mode clamp.
@@ -28,10 +29,6 @@
 #include <unordered_map>
 #include <vector>
 
-namespace platform {
-class Window;
-}
-
 namespace render {
 
 struct Program;
@@ -41,10 +38,8 @@ public:
     GLRenderer();
     ~GLRenderer() override;
     bool init();
-    void setWindow(platform::Window* w) { window_ = w; }
 
-    void renderFrame(int gameWidth, int gameHeight, const std::vector<CameraView>& views) override;
-    void setFullscreen(bool on) override;
+    void renderFrame(const FrameSize& size, const std::vector<CameraView>& views) override;
 
     // The last rendered game picture (logical size, unmultiplied colours read
     // through getPixel32).
@@ -76,11 +71,10 @@ private:
                           openfl::Shader* shader, BlendMode blend);
     void applyBlend(BlendMode b);
     void renderCamera(const CameraView& cam, int frame);
-    void blitToWindow();
+    void blitToOutput(int width, int height);
     Program* build(const std::string& vs, const std::string& fs, std::string& error);
     void setUniforms(Program& p, openfl::Shader* shader, int texUnitBase);
 
-    platform::Window* window_ = nullptr;
     std::string version_;
     unsigned vbo_ = 0, ibo_ = 0, white_ = 0;
     // One vertex buffer per draw list of a frame, kept at its largest size

@@ -37,12 +37,19 @@ using ShaderFill = std::function<void(openfl::Shader&)>;
 void setShaderFill(ShaderFill fill);
 const ShaderFill& shaderFill();
 
+// The sizes of one frame: the game picture in game pixels, and the drawable
+// it is shown in (the window's, in device pixels; 0 x 0: shown nowhere).
+struct FrameSize {
+    int gameWidth = 0, gameHeight = 0;
+    int outputWidth = 0, outputHeight = 0;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    // Draws the views in order into a game picture of the given size and presents it.
-    virtual void renderFrame(int gameWidth, int gameHeight, const std::vector<CameraView>& views) = 0;
-    virtual void setFullscreen(bool) {}
+    // Draws the views in order into a game picture of the given size and
+    // shows it scaled into the output (aspect kept, black bars).
+    virtual void renderFrame(const FrameSize& size, const std::vector<CameraView>& views) = 0;
 };
 
 }  // namespace render

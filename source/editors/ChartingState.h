@@ -27,7 +27,10 @@
 //    gives the character's name as its icon, then "face";
 //  - a corrupt chart file, events file or autosave is traced and shown, and
 //    the chart being edited stays;
-//  - "Copy last section" copies the events present before it starts, once.
+//  - "Copy last section" copies the events present before it starts, once;
+//  - without a playable instrumental the song position runs on the frame
+//    clock (keys, sections and playback move it; no end wraps it to 0), and
+//    the information text and a trace line say the track is missing.
 #include "AttachedSprite.h"
 #include "FlxUIDropDownHeader.h"
 #include "FlxUIDropDownMenuCustom.h"
@@ -248,6 +251,9 @@ public:
     void getEvent(const std::string& id, const Dynamic& sender, const Dynamic& data,
                   const Dynamic& params = Dynamic()) override;
 
+    // ---- ChartingStateSongTab.cpp: an accepted prompt's work runs here ----
+    void closeSubState() override;
+
     // The shown section record (null when it does not exist).
     Dynamic shownSection() const;
     // The name lists the Song tab's drop-downs were built from.
@@ -288,6 +294,15 @@ private:
     // True when the frame ends here.
     bool handleKeys(double elapsed);
     void musicBounds();
+    // The song position: the instrumental's, or the frame clock's while no
+    // playable instrumental is loaded (a missing or mistyped song).
+    double songTime() const;
+    void setSongTime(double ms);
+    bool songPlaying() const;
+    void pauseSong();
+    void playSong();
+    // Vocals paused at the song position.
+    void syncVocals();
     void snappedMove(bool forward);
     void vortexMove(bool forward);
     void notePass(double elapsed);
@@ -314,6 +329,13 @@ private:
     Ref<FlxUICheckBox> checkVoices_;
     Ref<FlxTypedGroup<FlxText>> helpLines_;
     bool leaving_ = false;
+    // No playable instrumental: the frame clock keeps the song position.
+    bool silentSong_ = false;
+    double clockTime_ = 0;
+    bool clockPlaying_ = false;
+    // An accepted prompt's work, run once the prompt has closed: a rebuild it
+    // starts opens the leaving wipe, which the prompt's close would cancel.
+    std::function<void()> afterPrompt_;
     // What the waveform canvas shows, so an unchanged one is not drawn again.
     struct WaveKey {
         double start = 0, end = 0;

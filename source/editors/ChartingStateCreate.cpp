@@ -255,17 +255,22 @@ void ChartingState::loadSong() {
         if (FlxG::sound) FlxG::sound->list->add(vocals);
     }
     generateSong();
-    if (Ref<FlxSound> m = music()) {
-        m->pause();
+    if (music() || silentSong_) {
+        pauseSong();
         Conductor::songPosition = sectionStartTime();
-        m->set_time(Conductor::songPosition);
+        setSongTime(Conductor::songPosition);
     }
 }
 
 void ChartingState::generateSong() {
+    clockTime_ = 0;
+    clockPlaying_ = false;
+    silentSong_ = true;
     if (!FlxG::sound) return;
     FlxG::sound->playMusic(Dynamic(Paths::inst(currentSongName)), 0.6);
     Ref<FlxSound> m = music();
+    silentSong_ = !m || !(m->get_length() > 0);
+    if (silentSong_) TRACE("No playable instrumental for ", currentSongName, "; the editor runs on the frame clock");
     if (!m) return;
     if (instVolume) m->set_volume(instVolume->value);
     if (check_mute_inst && check_mute_inst->checked) m->set_volume(0);

@@ -175,14 +175,9 @@ void ChartingState::changeSection(int sec, bool updateMusic) {
     if (notes.at(sec).isObject()) {
         curSec = sec;
         if (updateMusic) {
-            if (Ref<FlxSound> m = music()) {
-                m->pause();
-                m->set_time(sectionStartTime());
-                if (vocals) {
-                    vocals->pause();
-                    vocals->set_time(m->get_time());
-                }
-            }
+            pauseSong();
+            setSongTime(sectionStartTime());
+            syncVocals();
             updateCurStep();
         }
         double b1 = getSectionBeats().asFloat();
@@ -205,25 +200,20 @@ void ChartingState::changeSection(int sec, bool updateMusic) {
         changeSection(0, updateMusic);
         return;
     }
-    if (Ref<FlxSound> m = music()) Conductor::songPosition = m->get_time();
+    if (music() || silentSong_) Conductor::songPosition = songTime();
     updateWaveform();
 }
 
 void ChartingState::resetSection(bool songBeginning) {
     updateGrid();
     Ref<FlxSound> m = music();
-    if (m) {
-        m->pause();
-        m->set_time(sectionStartTime());
-    }
+    pauseSong();
+    setSongTime(sectionStartTime());
     if (songBeginning) {
-        if (m) m->set_time(0);
+        setSongTime(0);
         curSec = 0;
     }
-    if (vocals && m) {
-        vocals->pause();
-        vocals->set_time(m->get_time());
-    }
+    if (m || silentSong_) syncVocals();
     updateCurStep();
     // Back at the start the grid may need another height.
     double b2 = sectionStartTime(1) > (m ? m->get_length() : 0) ? 0 : getSectionBeats(curSec + 1).asFloat();

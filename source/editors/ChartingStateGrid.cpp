@@ -28,10 +28,6 @@ double musicLength() {
     Ref<FlxSound> m = music();
     return m ? m->get_length() : 0;
 }
-double musicTime() {
-    Ref<FlxSound> m = music();
-    return m ? m->get_time() : 0;
-}
 
 // A solid rectangle of any size: one pixel stretched, so sizes never add
 // graphics to the cache.
@@ -94,7 +90,7 @@ double ChartingState::getYfromStrumNotes(double strumTime, double) {
 }
 
 int ChartingState::recalculateSteps(double add) {
-    double time = musicTime();
+    double time = songTime();
     Ref<BpmChangeMark> lastChange = make<BpmChangeMark>(0, 0.0, 0.0, 0.0);
     if (Conductor::bpmChangeMap)
         for (const auto& mark : Conductor::bpmChangeMap->items)

@@ -212,7 +212,17 @@ void ChartingState::addSongUI() {
 }
 
 void ChartingState::ask(std::function<void()> action, const std::string& message) {
-    openSubState(make<Prompt>(message, 0, std::move(action), nullptr, ignoreWarnings));
+    afterPrompt_ = nullptr;
+    auto accept = [this, action = std::move(action)] { afterPrompt_ = action; };
+    openSubState(make<Prompt>(message, 0, std::move(accept), nullptr, ignoreWarnings));
+}
+
+void ChartingState::closeSubState() {
+    MusicBeatState::closeSubState();
+    if (!afterPrompt_) return;
+    auto action = std::move(afterPrompt_);
+    afterPrompt_ = nullptr;
+    action();
 }
 
 void ChartingState::reloadAudio() {

@@ -34,6 +34,7 @@
 #include "flixel/text/FlxText.h"
 #include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/FlxTween.h"
+#include "flixel/tweens/misc/NumTween.h"
 #include "flixel/tweens/misc/VarTween.h"
 
 #include <cmath>
@@ -47,26 +48,54 @@ Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(
 bool pressed(int key) { return FlxG::keys && FlxG::keys->checkStatus(key, FlxInputState::PRESSED); }
 bool justPressed(int key) { return FlxG::keys && FlxG::keys->checkStatus(key, FlxInputState::JUST_PRESSED); }
 
-void syncVocals(const Ref<FlxSound>& vocals) {
-    Ref<FlxSound> m = music();
-    if (!vocals || !m) return;
-    vocals->pause();
-    vocals->set_time(m->get_time());
-}
-
 Array<int> keyList(const Array<int>& keys) { return keys ? keys : newArray<int>(); }
 
 }  // namespace
 
-void ChartingState::musicBounds() {
+double ChartingState::songTime() const {
+    if (silentSong_) return clockTime_;
     Ref<FlxSound> m = music();
-    if (!m) return;
-    if (m->get_time() < 0) {
-        m->pause();
-        m->set_time(0);
-    } else if (m->get_time() > m->get_length()) {
-        m->pause();
-        m->set_time(0);
+    return m ? m->get_time() : 0;
+}
+
+void ChartingState::setSongTime(double ms) {
+    if (silentSong_) {
+        clockTime_ = std::isfinite(ms) ? ms : 0;
+        return;
+    }
+    if (Ref<FlxSound> m = music()) m->set_time(ms);
+}
+
+bool ChartingState::songPlaying() const {
+    if (silentSong_) return clockPlaying_;
+    Ref<FlxSound> m = music();
+    return m && m->get_playing();
+}
+
+void ChartingState::pauseSong() {
+    clockPlaying_ = false;
+    if (Ref<FlxSound> m = music()) m->pause();
+}
+
+void ChartingState::playSong() {
+    if (silentSong_) clockPlaying_ = true;
+    else if (Ref<FlxSound> m = music()) m->play();
+}
+
+void ChartingState::syncVocals() {
+    if (!vocals) return;
+    vocals->pause();
+    vocals->set_time(songTime());
+}
+
+void ChartingState::musicBounds() {
+    if (!silentSong_ && !music()) return;
+    if (songTime() < 0) {
+        pauseSong();
+        setSongTime(0);
+    } else if (!silentSong_ && songTime() > music()->get_length()) {
+        pauseSong();
+        setSongTime(0);
         changeSection();
     }
 }
@@ -81,10 +110,10 @@ void ChartingState::strumLineUpdateY() {
 
 void ChartingState::update(double elapsed) {
     Ref<ChartingState> keep(this);
+    if (silentSong_ && clockPlaying_) clockTime_ += elapsed * 1000;
     curStep = recalculateSteps();
     musicBounds();
-    Ref<FlxSound> m = music();
-    if (m) Conductor::songPosition = m->get_time();
+    Conductor::songPosition = songTime();
     if (UI_songTitle) chartrules::put(_song, "song", UI_songTitle->text);
 
     strumLineUpdateY();
@@ -157,11 +186,10 @@ void ChartingState::update(double elapsed) {
     if (quant) quant->set_visible(vortex);
     if (strumLineNotes) strumLineNotes->set_visible(vortex);
     musicBounds();
-    m = music();
-    if (m) Conductor::songPosition = m->get_time();
+    Conductor::songPosition = songTime();
     strumLineUpdateY();
     if (camPos && strumLine) camPos->set_y(strumLine->y);
-    bool playing = m && m->get_playing();
+    bool playing = songPlaying();
     if (strumLineNotes)
         for (const auto& b : strumLineNotes->members->items)
             if (auto* s = static_cast<StrumNote*>(b.get())) {
@@ -241,41 +269,42 @@ bool ChartingState::handleKeys(double) {
         }
         UI_box->set_selected_tab(tab);
     }
-    if (justPressed(FlxKey::SPACE) && m) {
-        if (m->get_playing()) {
-            m->pause();
+    if (justPressed(FlxKey::SPACE) && (m || silentSong_)) {
+        if (songPlaying()) {
+            pauseSong();
             if (vocals) vocals->pause();
         } else {
             if (vocals) {
                 vocals->play();
                 vocals->pause();
-                vocals->set_time(m->get_time());
+                vocals->set_time(songTime());
                 vocals->play();
             }
-            m->play();
+            playSong();
         }
     }
     if (justPressed(FlxKey::R)) resetSection(pressed(FlxKey::SHIFT));
 
     int wheel = FlxG::mouse ? FlxG::mouse->wheel : 0;
-    if (wheel != 0 && m) {
-        m->pause();
+    bool hasSong = m || silentSong_;
+    if (wheel != 0 && hasSong) {
+        pauseSong();
         if (!mouseQuant)
-            m->set_time(m->get_time() - wheel * Conductor::stepCrochet * 0.8);
+            setSongTime(songTime() - wheel * Conductor::stepCrochet * 0.8);
         else
             snappedMove(wheel < 0);
-        syncVocals(vocals);
+        syncVocals();
     }
-    if ((pressed(FlxKey::W) || pressed(FlxKey::S)) && m) {
-        m->pause();
+    if ((pressed(FlxKey::W) || pressed(FlxKey::S)) && hasSong) {
+        pauseSong();
         double f = pressed(FlxKey::CONTROL) ? 0.25 : pressed(FlxKey::SHIFT) ? 4 : 1;
         double amount = 700 * FlxG::elapsed * f;
-        m->set_time(pressed(FlxKey::W) ? m->get_time() - amount : m->get_time() + amount);
-        syncVocals(vocals);
+        setSongTime(pressed(FlxKey::W) ? songTime() - amount : songTime() + amount);
+        syncVocals();
     }
     bool upDown = justPressed(FlxKey::UP) || justPressed(FlxKey::DOWN);
-    if (upDown && !vortex && m) {
-        m->pause();
+    if (upDown && !vortex && hasSong) {
+        pauseSong();
         updateCurStep();
         snappedMove(!pressed(FlxKey::UP));
     }
@@ -310,18 +339,17 @@ bool ChartingState::handleKeys(double) {
 }
 
 void ChartingState::snappedMove(bool forward) {
-    Ref<FlxSound> m = music();
-    if (!m) return;
+    if (!silentSong_ && !music()) return;
     double snap = quantization / 4.0;
     double onSnap = CoolUtil::quantize(curDecBeat, snap);
     double target = forward ? onSnap + 1 / snap : onSnap - 1 / snap;
-    m->set_time(Conductor::beatToSeconds(target));
+    setSongTime(Conductor::beatToSeconds(target));
 }
 
 void ChartingState::vortexMove(bool forward) {
     Ref<FlxSound> m = music();
-    if (!m) return;
-    m->pause();
+    if (!m && !silentSong_) return;
+    pauseSong();
     updateCurStep();
     double snap = quantization / 4.0;
     double onSnap = CoolUtil::quantize(curDecBeat, snap);
@@ -329,10 +357,18 @@ void ChartingState::vortexMove(bool forward) {
     double t = Conductor::beatToSeconds(target);
     TweenOptions opts;
     opts.ease = EaseFunction(FlxEase::circOut);
-    auto values = newAnon();
-    values->set("time", t);
-    FlxTween::tween(Dynamic(m), Dynamic(values), 0.1, opts);
-    syncVocals(vocals);
+    if (silentSong_) {
+        // The tween holds the screen only for its 0.1 s.
+        Ref<ChartingState> self(this);
+        FlxTween::num(songTime(), t, 0.1, opts, [self](double v) {
+            if (self->silentSong_) self->setSongTime(v);
+        });
+    } else {
+        auto values = newAnon();
+        values->set("time", t);
+        FlxTween::tween(Dynamic(m), Dynamic(values), 0.1, opts);
+    }
+    syncVocals();
 
     double d = !curSelectedNote.isNull() && !curSelectedNote.at(0).isNull() ? toInt(curSelectedNote.at(0).asFloat()) : 0;
     double start = sectionStartTime();
@@ -356,8 +392,9 @@ void ChartingState::vortexMove(bool forward) {
 void ChartingState::writeInfoText() {
     if (!bpmTxt) return;
     Ref<FlxSound> m = music();
-    bpmTxt->set_text(chartrules::infoText(Conductor::songPosition, m ? m->get_length() : 0, curSec, curDecBeat, curStep,
-                                          quantization));
+    std::string info =
+        chartrules::infoText(Conductor::songPosition, m ? m->get_length() : 0, curSec, curDecBeat, curStep, quantization);
+    bpmTxt->set_text(silentSong_ ? info + "\n\nNo instrumental" : info);
 }
 
 void ChartingState::notePass(double elapsed) {
@@ -382,9 +419,8 @@ void ChartingState::notePass(double elapsed) {
             passed.push_back({note->strumTime, note->noteData, note->mustPress, note->sustainLength});
         }
     });
-    Ref<FlxSound> m = music();
     chartrules::PassResult r = chartrules::notePass(
-        passed, Conductor::songPosition, lastConductorPos, m && m->get_playing(), mustHit,
+        passed, Conductor::songPosition, lastConductorPos, songPlaying(), mustHit,
         playSoundBf && playSoundBf->checked, playSoundDad && playSoundDad->checked, _song.get("player1").asString());
     for (const auto& light : r.lights) {
         Ref<StrumNote> strum = strumLineNotes ? strumLineNotes->memberAt(light.lane) : Ref<StrumNote>();

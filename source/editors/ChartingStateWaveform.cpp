@@ -40,8 +40,11 @@ void ChartingState::updateWaveform() {
     if (waveShown_ && key == shownWave_) return;
     shownWave_ = key;
     waveShown_ = true;
-    if (waveformPrinted) {
-        canvas->resetCanvas(toInt(std::trunc(GRID_SIZE * 8.0)), gridHeight);
+    // A canvas of another size than the grid (a zoom made while the waveform
+    // was off) is made again too.
+    int canvasWidth = toInt(std::trunc(GRID_SIZE * 8.0));
+    if (waveformPrinted || canvas->canvasWidth() != canvasWidth || canvas->canvasHeight() != gridHeight) {
+        canvas->resetCanvas(canvasWidth, gridHeight);
         waveformPrinted = false;
     }
     bool inst = key.inst, voices = key.voices;

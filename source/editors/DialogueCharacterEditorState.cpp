@@ -268,10 +268,11 @@ void DialogueCharacterEditorState::reloadText() {
         hudGroup->remove(daText, true);
         daText->destroy();
     }
-    daText = make<TypedAlphabet>(DialogueBoxKinet::DEFAULT_TEXT_X, DialogueBoxKinet::DEFAULT_TEXT_Y, DEFAULT_TEXT, 0.05,
-                                 false);
+    // Scaled before the line is laid out, so it stays in the bubble as the game's box has it.
+    daText = make<TypedAlphabet>(DialogueBoxKinet::DEFAULT_TEXT_X, DialogueBoxKinet::DEFAULT_TEXT_Y, "", 0.05, false);
     daText->set_scaleX(0.7);
     daText->set_scaleY(0.7);
+    daText->set_text(DEFAULT_TEXT);
     hudGroup->add(daText);
 }
 

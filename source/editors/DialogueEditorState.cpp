@@ -337,11 +337,13 @@ void DialogueEditorState::reloadText(double speed) {
     }
     if (std::isnan(speed) || speed < 0.001) speed = 0;
     std::string shown = lineInputText->text.empty() ? std::string(" ") : lineInputText->text;
-    daText = make<TypedAlphabet>(DialogueBoxKinet::DEFAULT_TEXT_X, DialogueBoxKinet::DEFAULT_TEXT_Y, shown, speed, false);
+    // Scaled before the line is laid out, so it stays in the bubble as the game's box has it.
+    daText = make<TypedAlphabet>(DialogueBoxKinet::DEFAULT_TEXT_X, DialogueBoxKinet::DEFAULT_TEXT_Y, "", speed, false);
     std::string sound = soundInputText->text;
     daText->sound = sound.empty() || editorkit::checkedKey("sounds/" + sound) ? sound : std::string();
     daText->set_scaleX(0.7);
     daText->set_scaleY(0.7);
+    daText->set_text(shown);
     add(daText);
 
     if (speed > 0 && character) {

@@ -31,6 +31,15 @@ TEST(StringTools, StringMethods) {
     EXPECT_EQ(StringTools::split("", ",")->items, std::vector<std::string>{""});
     EXPECT_EQ(StringTools::split("a,,b,", ",")->items, (std::vector<std::string>{"a", "", "b", ""}));
     EXPECT_EQ(StringTools::split("ab", "")->items, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(StringTools::split("", "")->items, std::vector<std::string>{""});
+    // An empty separator cuts between characters, not inside them; a byte that
+    // starts no whole character is a piece of its own.
+    EXPECT_EQ(StringTools::split("h\u00e9\u2603\U0001F600!", "")->items,
+              (std::vector<std::string>{"h", "\u00e9", "\u2603", "\U0001F600", "!"}));
+    EXPECT_EQ(StringTools::split("a\xC3\x80\xE2\x98" "b\xFF", "")->items,
+              (std::vector<std::string>{"a", "\xC3\x80", "\xE2", "\x98", "b", "\xFF"}));
+    EXPECT_EQ(StringTools::split("\xF0\x9F\x98", "")->items, (std::vector<std::string>{"\xF0", "\x9F", "\x98"}));
+    EXPECT_EQ(StringTools::split("a\u00e9b\u00e9", "\u00e9")->items, (std::vector<std::string>{"a", "b", ""}));
     EXPECT_EQ(StringTools::toLowerCase("Song-ÄB"), "song-Äb");
     EXPECT_EQ(StringTools::toUpperCase("left"), "LEFT");
     struct Sub { int pos; std::optional<int> len; const char* want; };

@@ -262,18 +262,19 @@ TEST_F(AlphabetTest, ScaleSettersRescaleFromTheLayout) {
     flat->set_scaleX(1);
     for (const auto& l : flat->letters->items) EXPECT_TRUE(std::isfinite(l->x));
 
-    // A text away from the origin rescales about its own place, also after it moved.
-    auto placed = make<Alphabet>(180, 432, "ab", false);
-    auto origin = make<Alphabet>(0, 0, "ab", false);
-    placed->set_x(200);
+    // A text away from the origin rescales its letters' laid-out screen places, so the
+    // letters move toward the origin while the text keeps its own x and y.
+    auto placed = make<Alphabet>(180, 432, "ab", true);
+    auto origin = make<Alphabet>(0, 0, "ab", true);
     placed->set_scaleX(0.7);
     placed->set_scaleY(0.7);
-    origin->set_scaleX(0.7);
-    origin->set_scaleY(0.7);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_DOUBLE_EQ(placed->letters->at(i)->x, 200 + origin->letters->at(i)->x);
-        EXPECT_DOUBLE_EQ(placed->letters->at(i)->y, 432 + origin->letters->at(i)->y);
+        EXPECT_DOUBLE_EQ(placed->letters->at(i)->x, (180 + origin->letters->at(i)->x) * 0.7);
+        EXPECT_DOUBLE_EQ(placed->letters->at(i)->y, (432 + origin->letters->at(i)->y) * 0.7);
+        EXPECT_DOUBLE_EQ(placed->letters->at(i)->spawnPos->x, 180 + origin->letters->at(i)->x);
     }
+    EXPECT_DOUBLE_EQ(placed->x, 180);
+    EXPECT_DOUBLE_EQ(placed->y, 432);
 
     auto half = make<AttachedText>("ab", 0, 0, false, 0.5);
     auto full = make<Alphabet>(0, 0, "ab", false);

@@ -329,3 +329,13 @@ TEST(ContentFonts, PixelFontLaysOutPrintableText) {
     EXPECT_GT(l.textWidth, 200);
     EXPECT_GT(l.lineHeight, 20);
 }
+
+// The tutorial's dialogue tells a new player the default keys: the note keys and the pause key.
+TEST(ContentDialogue, TheTutorialNamesTheKeys) {
+    Dynamic d = Json::parse(File::getContent("assets/data/tutorial/dialogue.json"));
+    Dynamic lines = d.get("dialogue");
+    ASSERT_GT(lines.length(), 0);
+    std::string all;
+    for (int k = 0; k < lines.length(); ++k) all += lines.at(k).get("text").asString() + "\n";
+    for (const char* keys : {"arrow keys", "A, S, W, D", "Enter"}) EXPECT_NE(all.find(keys), std::string::npos) << keys;
+}

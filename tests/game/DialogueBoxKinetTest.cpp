@@ -84,7 +84,7 @@ TEST_F(DialogueTest, TheTutorialDialoguePlaysLineByLineThenTheCountdownStarts) {
     EXPECT_EQ(box->box->curAnimName(), "center-normal");
     accept();
     EXPECT_EQ(box->box->curAnimName(), "center-normal");
-    EXPECT_EQ(box->daText->text, "Hold the long ones until their tails run out.");
+    EXPECT_EQ(box->daText->text, "Hold the key for the long ones. Enter pauses!");
     stepUntil([&] { return box->daText->finishedText; });
     accept();  // line 5 (bf)
     EXPECT_EQ(p->dialogueCount, 4);

@@ -59,7 +59,7 @@ protected:
     // "onNextDialogue count, last value, onSkipDialogue count, last value" of that script.
     std::string dialogueEvents(const Ref<PlayState>& p) {
         for (int i = 0; i < p->luaArray->length(); ++i)
-            if (auto host = p->luaArray->at(i).asRef<JivvinLua>())
+            if (auto host = p->luaArray->at(i))
                 if (host->scriptName.find("dialogue.lua") != std::string::npos)
                     return host->call("counts", newDynArray()).asString();
         return "";

@@ -3,6 +3,7 @@
 // saved values do to a played song.
 #include "PlayStateInputFixture.h"
 
+#include "AttachedText.h"
 #include "GameplayChangersSubstate.h"
 #include "MusicBeatState.h"
 #include "flixel/input/keyboard/FlxKey.h"
@@ -108,6 +109,28 @@ TEST_F(ModifiersTest, TheSevenRowsAndTheirLook) {
     EXPECT_EQ(o->grpOptions->memberAt(6)->targetY, 0);
     tapKey(FlxKey::DOWN);
     EXPECT_EQ(o->curSelected, 0);
+}
+
+// The labels are built at (200, 360) and scaled 0.8, so their letters stand 72 above
+// the label's own y; the value texts sit 72 above the label too and so share the line.
+TEST_F(ModifiersTest, ValueTextsShareTheLineOfTheirLabels) {
+    auto o = open();
+    step(60);
+    for (int i = 0; i < o->grpTexts->get_length(); ++i) {
+        Ref<AttachedText> value = o->grpTexts->memberAt(i);
+        Ref<Alphabet> label = o->grpOptions->memberAt(value->ID);
+        SCOPED_TRACE(label->text);
+        ASSERT_GT(value->letters->length(), 0);
+        ASSERT_GT(label->letters->length(), 0);
+        Ref<AlphaCharacter> first = label->letters->at(0), last = label->letters->items.back();
+        EXPECT_NEAR(first->y, label->y - 72, 1);
+        EXPECT_NEAR(value->letters->at(0)->y, first->y, 1);
+        // To the right of the label, on the screen.
+        EXPECT_GE(value->letters->at(0)->x, last->x + last->width);
+    }
+    Ref<Alphabet> selected = o->grpOptions->memberAt(0);
+    EXPECT_NEAR(selected->letters->at(0)->x, 160, 1);
+    EXPECT_NEAR(selected->letters->at(0)->y, 288, 1);
 }
 
 TEST_F(ModifiersTest, ValuesWaitForTheFirstFiveFrames) {

@@ -9,6 +9,10 @@
 #include "flixel/group/FlxTypedGroup.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "flixel/text/FlxText.h"
+#include "openfl/display/BitmapData.h"
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -61,6 +65,60 @@ TEST_F(MainMenuTest, BuildsTheScreenAndStartsTheMusic) {
     EXPECT_EQ(FlxG::sound->music, music);
     step(10);
     EXPECT_GT(music->volume, 0.2);
+}
+
+// The first entry starts the week at once, and its picture says so: the lettering on
+// its button has the shape of "QUICK START" set in the generator's face and size, not
+// of a story-menu label.
+TEST_F(MainMenuTest, TheFirstEntrysPictureNamesTheQuickStart) {
+    Ref<openfl::BitmapData> picture = openfl::BitmapData::fromFile("assets/images/mainmenu/menu_gameplay.png");
+    ASSERT_TRUE(picture);
+    struct Mask {
+        int w = 0, h = 0;
+        std::vector<bool> on;
+        bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && on[size_t(y) * w + x]; }
+    };
+    // The lit pixels of a picture, cut to their bounding box.
+    auto cut = [](const openfl::BitmapData& b, const std::function<bool(uint32_t)>& lit) {
+        int l = b.width, t = b.height, r = -1, btm = -1;
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                if (lit(b.getPixel32(x, y))) {
+                    l = std::min(l, x);
+                    t = std::min(t, y);
+                    r = std::max(r, x);
+                    btm = std::max(btm, y);
+                }
+        Mask m;
+        if (r < 0) return m;
+        m.w = r - l + 1;
+        m.h = btm - t + 1;
+        m.on.assign(size_t(m.w) * m.h, false);
+        for (int y = 0; y < m.h; ++y)
+            for (int x = 0; x < m.w; ++x) m.on[size_t(y) * m.w + x] = lit(b.getPixel32(l + x, t + y));
+        return m;
+    };
+    // The button's lettering fill (#B4AECB).
+    Mask label = cut(*picture, [](uint32_t p) {
+        int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return (p >> 24) == 0xFF && std::abs(r - 0xB4) < 16 && std::abs(g - 0xAE) < 16 && std::abs(b - 0xCB) < 16;
+    });
+    ASSERT_GT(label.w, 100);
+    auto overlap = [&](const std::string& text) {
+        auto t = make<FlxText>(0, 0, 0, text, 38);
+        t->set_font("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+        Mask m = cut(*t->get_pixels(), [](uint32_t p) { return (p >> 24) > 128; });
+        int both = 0, either = 0;
+        for (int y = 0; y < std::max(m.h, label.h); ++y)
+            for (int x = 0; x < std::max(m.w, label.w); ++x) {
+                both += m.at(x, y) && label.at(x, y);
+                either += m.at(x, y) || label.at(x, y);
+            }
+        return either ? double(both) / either : 0.0;
+    };
+    double quick = overlap("QUICK START"), story = overlap("STORY MODE");
+    EXPECT_GT(quick, 0.6);
+    EXPECT_GT(quick, story + 0.2) << "quick start " << quick << ", story mode " << story;
 }
 
 TEST_F(MainMenuTest, CursorWrapsAndPlaysOneSoundPerMove) {

@@ -12,7 +12,9 @@
 #include "platform/Window.h"
 #include "render/GLRenderer.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -116,6 +118,40 @@ TEST_F(MenuScreensTest, CreditsAndTitleScreensDraw) {
     FlashingState::leftState = false;
     DiscordClient::shutdown();
     DiscordClient::isInitialized = false;
+}
+
+// The flashing-lights warning is centred: every line of it, the ones led by tabs
+// included, stands centred on the screen under the first.
+TEST_F(MenuScreensTest, TheFlashingWarningsLinesAreCentred) {
+    ASSERT_TRUE(window);
+    start<FlashingState>();
+    step(2);
+    auto warning = shot("flashing");
+    // Rows of ink (light pixels), each with its leftmost and rightmost lit column.
+    struct Row {
+        int top, bottom, left, right;
+    };
+    std::vector<Row> rows;
+    bool inRow = false;
+    for (int y = 0; y < 720; ++y) {
+        int left = 1280, right = -1;
+        for (int x = 0; x < 1280; ++x)
+            if ((warning->getPixel32(x, y) & 0xFF) > 128) {
+                left = std::min(left, x);
+                right = x;
+            }
+        if (right >= 0 && !inRow) rows.push_back({y, y, left, right});
+        if (right >= 0) {
+            rows.back().bottom = y;
+            rows.back().left = std::min(rows.back().left, left);
+            rows.back().right = std::max(rows.back().right, right);
+        }
+        inRow = right >= 0;
+    }
+    // The frame counter in the corner is no line of the warning.
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row& r) { return r.right < 200; }), rows.end());
+    ASSERT_EQ(rows.size(), 5u);
+    for (const Row& r : rows) EXPECT_NEAR((r.left + r.right) / 2.0, 640, 6) << "line at y " << r.top;
 }
 
 }  // namespace

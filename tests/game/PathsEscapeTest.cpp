@@ -1,8 +1,11 @@
 // Content that tries to reach outside "mods/" and "assets/": library
 // prefixes, description texts that look like paths, symbolic links, FIFOs,
 // devices and oversized files.
+#include "Character.h"
 #include "ContentDir.h"
 #include "CoolUtil.h"
+#include "DialogueBoxKinet.h"
+#include "DialogueCharacter.h"
 #include "Paths.h"
 #include "Song.h"
 #include "StageData.h"
@@ -14,6 +17,7 @@
 #include "openfl/media/Sound.h"
 #include "sys/io/File.h"
 
+#include <functional>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -148,6 +152,43 @@ TEST_F(PathsEscapeTest, OnlyRegularFilesWithinTheSizeBoundAreRead) {
     EXPECT_TRUE(StageData::getStageFile("pipe").isNull());
     EXPECT_THROW(Song::loadFromJson("song", "song"), RuntimeError);
     EXPECT_FALSE(Sound::fromFile("mods/stages/pipe.json")->buffer);
+}
+
+// A FIFO or a folder in place of a mod's file falls back like a missing file,
+// and a trace line names what was passed over.
+TEST_F(PathsEscapeTest, AFifoOrFolderInPlaceOfAModFileIsNamed) {
+    copyFromProject("assets/images/bad.png", "mods/images/atlas1.png");
+    struct Case {
+        const char* file;
+        bool fifo;
+        std::function<void()> load;
+    };
+    const Case cases[] = {
+        {"mods/data/song1/song1.json", false, [] { EXPECT_THROW(Song::loadFromJson("song1", "song1"), RuntimeError); }},
+        {"mods/stages/stage1.json", true, [] { EXPECT_TRUE(StageData::getStageFile("stage1").isNull()); }},
+        {"mods/characters/char1.json", true, [] { make<Character>(0, 0, "char1"); }},
+        {"mods/images/pic1.png", true, [] { EXPECT_FALSE(Paths::image("pic1")); }},
+        {"mods/images/atlas1.xml", false, [] { Paths::getSparrowAtlas("atlas1"); }},
+        {"mods/sounds/snd1.ogg", true, [] { EXPECT_FALSE(Paths::sound("snd1")); }},
+        {"mods/images/dialogue/port1.json", false,
+         [] { EXPECT_NE(DialogueCharacter::portraitFile("port1"), "mods/images/dialogue/port1.json"); }},
+        {"mods/data/song1/dialogue.json", true,
+         [] { EXPECT_THROW(DialogueBoxKinet::parseDialogue("mods/data/song1/dialogue.json"), RuntimeError); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::path file(c.file);
+        mkdir(file.parent_path().string());
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(c.file, 0644), 0);
+        else
+            mkdir(c.file);
+        traces.clear();
+        c.load();
+        std::string line = std::string("Refusing \"") + c.file + "\": it is not a regular file (" +
+                           (c.fifo ? "a FIFO" : "a folder") + ")";
+        EXPECT_TRUE(traced(line)) << line;
+    }
 }
 
 }  // namespace

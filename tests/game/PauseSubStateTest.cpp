@@ -431,6 +431,46 @@ TEST_F(PauseTest, ExitGoesToTheMenuOfTheRun) {
     PlayState::isStoryMode = false;
 }
 
+// A difficulty chosen in the pause menu of a freeplay song is the one chosen last: the
+// freeplay list the player leaves to shows it. A story song leaves the list's choice alone.
+TEST_F(PauseTest, TheFreeplayListReopensOnTheDifficultyChosenInThePauseMenu) {
+    const std::string oldName = FreeplayState::lastDifficultyName;
+    const int oldRow = FreeplayState::curSelected;
+    for (bool story : {false, true}) {
+        SCOPED_TRACE(story ? "story" : "freeplay");
+        PlayState::isStoryMode = story;
+        FreeplayState::lastDifficultyName = "Hard";
+        FreeplayState::curSelected = 0;  // the tutorial
+        PlayState::seenCutscene = story;  // no story dialogue before the countdown
+        begin();
+        Ref<PauseSubState> menu = pause();
+        ASSERT_TRUE(menu);
+        choose(menu, "Change Difficulty");
+        choose(menu, "Easy");
+        step(3);
+        play = current();
+        ASSERT_TRUE(play);
+        EXPECT_EQ(PlayState::storyDifficulty, 0);
+        EXPECT_EQ(FreeplayState::lastDifficultyName, story ? "Hard" : "Easy");
+        if (!story) {
+            menu = pause();
+            ASSERT_TRUE(menu);
+            choose(menu, "Exit to menu");
+            step(60);
+            Ref<FreeplayState> list = refCast<FreeplayState>(FlxG::game->_state);
+            ASSERT_TRUE(list);
+            EXPECT_EQ(list->diffText->text, "< EASY >");
+            EXPECT_EQ(CoolUtil::difficulties->at(list->curDifficulty), "Easy");
+        }
+        FlxTransitionableState::skipNextTransIn = true;
+        FlxTransitionableState::skipNextTransOut = true;
+    }
+    PlayState::isStoryMode = false;
+    PlayState::seenCutscene = false;
+    FreeplayState::lastDifficultyName = oldName;
+    FreeplayState::curSelected = oldRow;
+}
+
 TEST_F(PauseTest, ControllerModeIgnoresAnEarlyAccept) {
     ClientPrefs::controllerMode = true;
     begin();

@@ -19,7 +19,7 @@ struct BuiltInStage {
 inline const std::vector<BuiltInStage>& builtInStages() {
     static const std::vector<BuiltInStage> stages = {
         {"stage", "bopeebo", 5, 2},          {"spooky", "spookeez", 1, 1},
-        {"philly", "pico", 6, 4},            {"limo", "satin-panties", 8, 1},
+        {"philly", "pico", 6, 4},            {"limo", "satin-panties", 9, 2},
         {"mall", "cocoa", 7, 5},             {"mallEvil", "winter-horrorland", 3, 3},
         {"school", "senpai", 7, 4},          {"schoolEvil", "thorns", 2, 1},
         {"tank", "ugh", 11, 5},              {"stageGrumb", "whos-the-best", 7, 7},

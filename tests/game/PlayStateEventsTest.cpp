@@ -344,6 +344,18 @@ std::vector<EventCase> eventCases() {
          [](PlayState& ps) { EXPECT_DOUBLE_EQ(ps.boyfriend->alpha, 0.5); }},
         {"SetPropertyText", "bopeebo", "Set Property", "boyfriend.idleSuffix", "-alt", nullptr,
          [](PlayState& ps) { EXPECT_EQ(ps.boyfriend->idleSuffix, "-alt"); }},
+        // A text member keeps the text as written; a number member takes the number.
+        {"SetPropertyTextKeepsItsDigits", "bopeebo", "Set Property", "boyfriend.idleSuffix", "007", nullptr,
+         [](PlayState& ps) { EXPECT_EQ(ps.boyfriend->idleSuffix, "007"); }},
+        {"SetPropertyTextOfTheState", "bopeebo", "Set Property", "curSong", "1.50", nullptr,
+         [](PlayState& ps) { EXPECT_EQ(ps.curSong, "1.50"); }},
+        {"SetPropertyTextVariable", "bopeebo", "Set Property", "label", "12",
+         [](PlayState& ps) { ps.variables->set("label", Dynamic("x")); },
+         [](PlayState& ps) { EXPECT_TRUE(ps.variables->get("label") == Dynamic("12")); }},
+        {"SetPropertyIntFromDigits", "bopeebo", "Set Property", "combo", "007", nullptr,
+         [](PlayState& ps) { EXPECT_EQ(ps.combo, 7); }},
+        {"SetPropertyBoolFromANumber", "bopeebo", "Set Property", "camZooming", "1",
+         [](PlayState& ps) { ps.camZooming = false; }, [](PlayState& ps) { EXPECT_TRUE(ps.camZooming); }},
         {"SetPropertyMissingMember", "bopeebo", "Set Property", "noSuchMember", "1", nullptr,
          [](PlayState& ps) {
              EXPECT_FALSE(ps.endingSong);

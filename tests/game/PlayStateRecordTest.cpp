@@ -1,12 +1,17 @@
 // The play state's record: defaults, the rating steps, and by-name access.
 #include "PlayStateFixture.h"
 
+#include "JivvinLua.h"
+#include "ModchartSprite.h"
+#include "ModchartText.h"
+
 #include "core/Anon.h"
 #include "core/ClassInfo.h"
 #include "flixel/FlxSprite.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -182,14 +187,52 @@ TEST_F(PlayStateTest, EveryListedMemberIsReachableByName) {
     std::vector<std::string> names;
     for (std::string n; in >> n;) names.push_back(n);
     ASSERT_EQ(names.size(), 284u);
+    // The methods by their number of parameters; every other listed name is a field.
+    const char* methodsByArity[] = {
+        "KillNotes achievementEnd cacheCountdown cachePopUpScore checkEventNote endSong fastCarDrive keyShit "
+        "killHenchmen lightningStrikeShit moveCameraSection openChartEditor openPauseMenu reloadHealthBarColors "
+        "resetFastCar resetLimoKill resyncVocals skipDialogue startAndEnd startCountdown startNextDialogue "
+        "startSong tankIntro trainReset trainStart tweenCamIn updateTrainPos create destroy closeSubState "
+        "onFocus onFocusLost stepHit beatHit sectionHit",
+        "RecalculateRating addBehindBF addBehindDad addBehindGF checkForAchievement clearNotesBefore "
+        "createRuntimeShader doDeathCheck eventNoteEarlyTrigger eventPushed finishSong generateSong "
+        "generateStaticArrows getControl getKeyFromEvent goodNoteHit moveCamera moveTank noteMiss noteMissPress "
+        "onKeyPress onKeyRelease opponentNoteHit parseKeys popUpScore schoolIntro setSongTime set_songSpeed "
+        "spawnNoteSplashOnNote startAchievement startCharacterLua startVideo updateScore update openSubState",
+        "addCharacterToList addTextToDebug getLuaObject initLuaShader setOnLuas snapCamFollowToPos sortByShit "
+        "sortByTime sortHitNotes startCharacterPos startDialogue",
+        "StrumPlayAnim triggerEventNote",
+        "callOnLuas spawnNoteSplash",
+    };
+    std::map<std::string, int> arity;
+    for (int n = 0; n < 5; ++n) {
+        std::istringstream list(methodsByArity[n]);
+        for (std::string m; list >> m;) arity[m] = n;
+    }
+    ASSERT_EQ(arity.size(), 85u);
+
+    // Registered by the play state itself, in declaration order: a lost or
+    // moved registration fails here even where a base has the name.
+    const ClassInfo& cls = PlayState::staticClass();
+    EXPECT_EQ(cls.ownMemberNames(), names);
+    int fields = 0;
     for (const std::string& n : names) {
         SCOPED_TRACE(n);
-        const Member* m = PlayState::staticClass().findMember(n);
+        const Member* m = cls.findMember(n);
         ASSERT_NE(m, nullptr);
-        if (m->kind == Member::Kind::Method) {
+        EXPECT_EQ(m->owner, &cls);
+        auto it = arity.find(n);
+        if (it == arity.end()) {
+            EXPECT_NE(m->kind, Member::Kind::Method);
+            ++fields;
+        } else {
+            EXPECT_EQ(m->kind, Member::Kind::Method);
+            EXPECT_EQ(m->arity, it->second);
             EXPECT_TRUE(d.get(n).isFunction());
         }
     }
+    EXPECT_EQ(fields, 199);
+    EXPECT_EQ(cls.findStatic("cancelMusicFadeTween")->arity, 0);
     // A few of the methods, called by name with their listed number of arguments.
     p->songScore = 5;
     d.get("updateScore").call(Args{Dynamic(true)});
@@ -230,8 +273,72 @@ TEST_F(PlayStateTest, FieldListAndStaticsByName) {
     EXPECT_EQ(PlayState::SONG.asInt(), 5);
     PlayState::storyWeek = 0;
 
-    // The class builds complete play states by name.
+    // The class builds complete play states by name; two arguments are the base's transitions.
     Dynamic made = cls.create(Args{});
     ASSERT_TRUE(made.asRef<PlayState>());
     EXPECT_DOUBLE_EQ(made.asRef<PlayState>()->health, 1);
+    EXPECT_TRUE(made.get("transIn").isNull());
+    Dynamic in = newAnon(), out = newAnon();
+    made = cls.create(Args{in, out});
+    ASSERT_TRUE(made.asRef<PlayState>());
+    EXPECT_TRUE(made.get("transIn") == in);
+    EXPECT_TRUE(made.get("transOut") == out);
+    EXPECT_DOUBLE_EQ(made.asRef<PlayState>()->health, 1);
+}
+
+// A character's own offsets are added to its place; an entry it lacks counts as 0.
+TEST_F(PlayStateTest, StartCharacterPosAddsTheOffsetsTheCharacterHas) {
+    auto p = make<PlayState>();
+    struct Case {
+        Array<double> offsets;
+        double x, y;
+    };
+    const Case cases[] = {
+        {newArray<double>({30, 40}), 35, 47}, {newArray<double>({30}), 35, 7},     {newArray<double>(), 5, 7},
+        {nullptr, 5, 7},                      {newArray<double>({30, 40, 50}), 35, 47},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offsets ? c.offsets->length() : -1);
+        auto who = make<Character>(0, 0, "bf");
+        who->x = 5;
+        who->y = 7;
+        who->positionArray = c.offsets;
+        p->startCharacterPos(who);
+        EXPECT_DOUBLE_EQ(who->x, c.x);
+        EXPECT_DOUBLE_EQ(who->y, c.y);
+    }
+}
+
+// The script registries hold the classes scripts make; an object of another
+// class written by name is stored as null. No lane starts blocked.
+TEST_F(PlayStateTest, ScriptRegistriesHoldTheirOwnClasses) {
+    auto p = make<PlayState>();
+    Dynamic d(p);
+    auto sprites = newMap<std::string, Ref<FlxSprite>>();
+    sprites->set("plain", make<FlxSprite>());
+    sprites->set("script", make<ModchartSprite>());
+    d.set("modchartSprites", Dynamic(sprites));
+    EXPECT_TRUE(Dynamic(p->modchartSprites->get("plain")).isNull());
+    EXPECT_FALSE(Dynamic(p->modchartSprites->get("script")).isNull());
+
+    auto texts = newMap<std::string, Ref<FlxText>>();
+    texts->set("plain", make<FlxText>());
+    texts->set("script", make<ModchartText>());
+    d.set("modchartTexts", Dynamic(texts));
+    EXPECT_TRUE(Dynamic(p->modchartTexts->get("plain")).isNull());
+    EXPECT_FALSE(Dynamic(p->modchartTexts->get("script")).isNull());
+
+    d.set("luaArray", Dynamic(newDynArray({Dynamic(make<FlxSprite>())})));
+    ASSERT_EQ(p->luaArray->length(), 1);
+    EXPECT_TRUE(Dynamic(p->luaArray->at(0)).isNull());
+    EXPECT_TRUE(p->callOnLuas("onUpdate", newDynArray()) == JivvinLua::Function_Continue);
+    p->setOnLuas("anything", 1);
+
+    d.set("achievementObj", Dynamic(make<FlxSprite>()));
+    EXPECT_TRUE(Dynamic(p->achievementObj).isNull());
+
+    Ref<PlayState> ps = start(chart("tutorial"));
+    ASSERT_TRUE(ps);
+    EXPECT_EQ(ps->strumsBlocked->length(), 0);
+    EXPECT_EQ(ps->keysPressed->length(), 4);
 }

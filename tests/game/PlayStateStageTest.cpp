@@ -60,7 +60,8 @@ const std::map<std::string, std::vector<Layer>>& sceneryTable() {
           {"gore/noooooo", -500, 220, 0.4, 0.4, 0, "henchmen death", 1},
           {"#5", 0, 0, 0, 0, 0, "", 1},
           {"gore/coldHeartKiller", -500, 140, 0.4, 0.4, 0, "", 1},
-          {"#1", 0, 0, 0, 0, 0, "", 1}}},
+          {"#1", 0, 0, 0, 0, 0, "", 1},
+          {"limo/fastCarLol", -300, 160, 1, 1, 0, "", 0}}},
         {"mall",
          {{"christmas/bgWalls", -1000, -500, 0.2, 0.2, 0.8, "", 0},
           {"christmas/upperBop", -240, -90, 0.33, 0.33, 0.85, "Upper Crowd Bob", 1},
@@ -189,7 +190,8 @@ TEST_F(PlayStageTest, FrontLayersAndStageMembers) {
     Ref<PlayState> ps = startSong("satin-panties");
     EXPECT_GT(indexOf(*ps, ps->limo), indexOf(*ps, ps->gfGroup));
     EXPECT_LT(indexOf(*ps, ps->limo), indexOf(*ps, ps->dadGroup));
-    EXPECT_EQ(indexOf(*ps, ps->fastCar), -1) << "the car is never added";
+    // The passing car is drawn: behind the singers, in front of the rest of the scenery.
+    EXPECT_EQ(indexOf(*ps, ps->fastCar) + 1, indexOf(*ps, ps->gfGroup));
     EXPECT_TRUE(ps->fastCar->active);
     EXPECT_EQ(ps->grpLimoDancers->members->length(), 5);
     for (int i = 0; i < 5; ++i) {
@@ -211,7 +213,7 @@ TEST_F(PlayStageTest, FrontLayersAndStageMembers) {
     EXPECT_FALSE(ps->grpLimoParticles);
     EXPECT_FALSE(ps->precacheList->exists("dancerdeath"));
     EXPECT_TRUE(ps->limo);
-    EXPECT_TRUE(ps->fastCar);
+    EXPECT_EQ(indexOf(*ps, ps->fastCar) + 1, indexOf(*ps, ps->gfGroup));
     ClientPrefs::lowQuality = false;
 
     ps = startSong("spookeez");

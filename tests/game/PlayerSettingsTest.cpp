@@ -6,7 +6,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/input/gamepad/FlxGamepadManager.h"
 #include "flixel/util/FlxTypedSignal.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 #include "platform/InputInjector.h"
 
 #include <gtest/gtest.h>

@@ -33,7 +33,9 @@ protected:
     // Draws the sprites at their places and reads the picture.
     Ref<openfl::BitmapData> render(std::initializer_list<Ref<FlxSprite>> sprites) {
         for (auto& s : sprites) s->draw();
-        FlxCamera::renderCameras(gl(), FlxG::cameras->list->items);
+        int w = 0, h = 0;
+        window->drawableSize(w, h);
+        FlxCamera::renderCameras(gl(), FlxG::cameras->list->items, w, h);
         for (auto& c : FlxG::cameras->list->items) c->drawList.clear();
         return gl().readPixels();
     }

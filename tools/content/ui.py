@@ -87,7 +87,7 @@ def menu_pictures(images):
     for i in range(12):
         x, y = (i * 137) % W, (i * 211) % H
         d.ellipse((x - 6, y - 6, x + 6, y + 6), fill=rgba("#FFE14D", 160))
-    entries = [("gameplay", "STORY MODE", "#FFB020"), ("freeplay", "FREEPLAY", "#3FA7D6"),
+    entries = [("gameplay", "QUICK START", "#FFB020"), ("freeplay", "FREEPLAY", "#3FA7D6"),
                ("options", "OPTIONS", "#6B46C1"), ("twitter", "SOCIAL", "#00ACEE"),
                ("credits", "CREDITS", "#E0457B")]
     # The menu shows the selected entry at alpha 0.55 and the others opaque. Each entry picture

@@ -319,8 +319,8 @@ PORTRAITS = [
 DIALOGUE = {
     "tutorial": [("gf", "happy", "normal", "Hey, you made it! Ready to learn the ropes?"),
                  ("bf", "talk", "normal", "Beep!"),
-                 ("gf", "talk", "normal", "Hit each arrow as it crosses the row at the top."),
-                 ("gf", "happy", "normal", "Hold the long ones until their tails run out."),
+                 ("gf", "talk", "normal", "Press the arrow keys or A, S, W, D as arrows hit the top row."),
+                 ("gf", "happy", "normal", "Hold the key for the long ones. Enter pauses!"),
                  ("bf", "happy", "normal", "Bap bop!")],
     "bopeebo": [("dad", "talk", "normal", "So you want to sing with my daughter?"),
                 ("bf", "talk", "normal", "Beep bop!"),

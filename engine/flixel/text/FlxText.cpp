@@ -211,8 +211,15 @@ void FlxText::renderPending() {
 
     std::vector<float> textMask(static_cast<size_t>(w) * h, 0.0f);
     double box = fieldWidth > 0 ? w - 4 : lay.textWidth;
+    const bool aligned = alignment == "center" || alignment == "right";
     for (size_t i = 0; i < lay.lines.size(); ++i) {
-        const auto& line = lay.lines[i];
+        fonts::Line line = lay.lines[i];
+        // Tab stops count from the left edge: a centred or right-aligned line
+        // places its text without the tabs that lead it.
+        if (aligned && !line.text.empty() && line.text.front() == U'\t') {
+            line.text.erase(0, line.text.find_first_not_of(U'\t'));
+            line.width = line.text.empty() ? 0 : fonts::layout(style, line.text, 0).textWidth;
+        }
         double lx = 2;
         if (alignment == "center") lx += (box - line.width) / 2;
         else if (alignment == "right") lx += box - line.width;

@@ -3,7 +3,8 @@
 //
 // Box: fieldWidth 0 sizes the box to the text (no wrapping); a fieldWidth > 0
 // fixes the width, wraps words inside it (when wordWrap) and aligns lines in
-// it. A 2 px gutter surrounds the text on every side, so width = fieldWidth
+// it (a centred or right-aligned line is placed without its leading tabs,
+// whose stops count from the left edge). A 2 px gutter surrounds the text on every side, so width = fieldWidth
 // (or the widest line + 4) and height = lines x line height + 4 (layout rules
 // in FontCache.h). Every setter that changes the look lays the text out again
 // at once (width, height and the graphic's size are current right after it);

@@ -2,7 +2,7 @@
 
 #include "core/Reflect.h"
 #include "flixel/util/FlxTimer.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 
 #include <algorithm>
 

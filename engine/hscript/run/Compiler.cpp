@@ -10,6 +10,7 @@
 #include "haxe/iterators/ArrayIterator.h"
 #include "hscript/Error.h"
 #include "hscript/Expr.h"
+#include "hscript/Stack.h"
 #include "hscript/run/Runtime.h"
 
 #include <algorithm>
@@ -494,11 +495,17 @@ struct TraceNode final : Node {
     std::vector<NodePtr> args;
 };
 
+// new a.b.C(): `cls` reads a (a local) and `fields` are walked from it; with
+// no local, the path goes through `variables`, then the class registry.
 struct NewNode final : Node {
-    NewNode(int line, std::string path, NodePtr cls, std::vector<NodePtr> args)
-        : Node(line), path(std::move(path)), cls(std::move(cls)), args(std::move(args)) {}
+    NewNode(int line, std::string path, NodePtr cls, std::vector<std::string> fields, std::vector<NodePtr> args)
+        : Node(line), path(std::move(path)), cls(std::move(cls)), fields(std::move(fields)), args(std::move(args)) {}
     Dynamic resolve(Frame& f) {
-        if (cls) return cls->eval(f);
+        if (cls) {
+            Dynamic c = cls->eval(f);
+            for (const auto& name : fields) c = getField(c, name, line);
+            return c;
+        }
         auto dot = path.find('.');
         std::string first = path.substr(0, dot);
         if (const Dynamic* v = f.ctx->globals->find(first)) {
@@ -529,6 +536,7 @@ struct NewNode final : Node {
     }
     std::string path;
     NodePtr cls;
+    std::vector<std::string> fields;
     std::vector<NodePtr> args;
 };
 
@@ -855,6 +863,25 @@ struct SwitchNode final : Node {
     NodePtr def;
 };
 
+// Checks the stack before evaluating the node it wraps. The compiler puts one
+// every few levels of nesting; calls check on entry.
+struct StackGuard final : Node {
+    explicit StackGuard(NodePtr n) : Node(n->line), n(std::move(n)) {}
+    Dynamic eval(Frame& f) override {
+        checkStack(line);
+        return n->eval(f);
+    }
+    void exec(Frame& f) override {
+        checkStack(line);
+        n->exec(f);
+    }
+    bool test(Frame& f) override {
+        checkStack(line);
+        return n->test(f);
+    }
+    NodePtr n;
+};
+
 // Compiler --------------------------------------------------------------------
 
 class Compiler {
@@ -891,6 +918,7 @@ private:
     std::shared_ptr<Unit> build(const Expr& program) {
         unit_ = std::make_shared<Unit>();
         nextId_ = 0;
+        nest_ = 0;
         auto top = std::make_unique<Proto>();
         Proto* p = top.get();
         unit_->protos.push_back(std::move(top));
@@ -989,7 +1017,23 @@ private:
 
     NodePtr opt(Fn& fn, const Expr* e) { return e ? expr(fn, *e) : nullptr; }
 
+    // Levels of nesting between two stack checks of an evaluation.
+    static constexpr int kGuardEvery = 8;
+
     NodePtr expr(Fn& fn, const Expr& e) {
+        checkStack(e.line);
+        ++nest_;
+        struct Leave {
+            int& level;
+            ~Leave() { --level; }
+        } leave{nest_};
+        NodePtr n = node(fn, e);
+        bool leaf = dynamic_cast<LocalGet*>(n.get()) || dynamic_cast<Const*>(n.get());
+        if (nest_ % kGuardEvery == 0 && !leaf) n = std::make_unique<StackGuard>(std::move(n));
+        return n;
+    }
+
+    NodePtr node(Fn& fn, const Expr& e) {
         switch (e.kind) {
         case ExprKind::Const: return std::make_unique<Const>(e.line, e.value);
         case ExprKind::Ident: return ident(fn, e);
@@ -1185,6 +1229,7 @@ private:
     NodePtr newExpr(Fn& fn, const Expr& e) {
         std::string first = e.name.substr(0, e.name.find('.'));
         NodePtr cls;
+        std::vector<std::string> fields;
         if (resolve(fn, first).kind != Resolved::Kind::Global) {
             auto id = make<Expr>(ExprKind::Ident, e.line);
             id->name = first;
@@ -1193,11 +1238,11 @@ private:
             while (dot < e.name.size()) {
                 size_t next = e.name.find('.', dot + 1);
                 if (next == std::string::npos) next = e.name.size();
-                cls = std::make_unique<FieldGet>(e.line, std::move(cls), e.name.substr(dot + 1, next - dot - 1));
+                fields.push_back(e.name.substr(dot + 1, next - dot - 1));
                 dot = next;
             }
         }
-        return std::make_unique<NewNode>(e.line, e.name, std::move(cls), list(fn, e.e));
+        return std::make_unique<NewNode>(e.line, e.name, std::move(cls), std::move(fields), list(fn, e.e));
     }
 
     NodePtr tryExpr(Fn& fn, const Expr& e) {
@@ -1227,6 +1272,7 @@ private:
     }
 
     bool analysing_ = false;
+    int nest_ = 0;
     int nextId_ = 0;
     std::vector<bool> captured_;
     std::shared_ptr<Unit> unit_;

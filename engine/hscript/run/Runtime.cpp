@@ -4,6 +4,7 @@
 #include "core/Array.h"
 #include "core/Trace.h"
 #include "hscript/Error.h"
+#include "hscript/Stack.h"
 
 #include <cmath>
 
@@ -98,6 +99,8 @@ void Context::reportCallbackError(const std::string& from, const std::string& me
 
 Dynamic Context::run(const Proto& proto, Closure* callee, const Args& args) {
     if (depth >= kMaxDepth) fail(proto.line, "Stack overflow");
+    if (stackFloor == 0) [[unlikely]] measureStack();
+    checkStack(proto.line);
     reserve(static_cast<size_t>(proto.slots), proto.line);
     if (static_cast<int>(args.size()) < proto.required)
         fail(proto.line, "Invalid number of parameters" + (proto.name.empty() ? "" : " for " + proto.name) +

@@ -4,8 +4,8 @@
 #include "openfl/events/Event.h"
 #include "openfl/events/IOErrorEvent.h"
 #include "openfl/net/FileFilter.h"
-#include "platform/FileDialogs.h"
-#include "platform/FrameHooks.h"
+#include "host/FileDialogs.h"
+#include "host/FrameHooks.h"
 #include "sys/io/File.h"
 
 #include <algorithm>
@@ -69,28 +69,28 @@ std::string FileReference::safeFileName(const std::string& name, const std::stri
 
 void FileReference::save(const Dynamic& content, const Dynamic& defaultFileName) {
     cancel();
-    platform::FileDialogRequest req;
-    req.kind = platform::FileDialogRequest::Kind::Save;
+    host::FileDialogRequest req;
+    req.kind = host::FileDialogRequest::Kind::Save;
     req.defaultName = safeFileName(defaultFileName.isString() ? defaultFileName.str() : std::string(), "file");
     req.text = content.isString() ? content.str() : content.isNull() ? std::string() : content.toString();
     saving_ = true;
     saveText_ = req.text;
-    pending_ = platform::FileDialogs::backend().open(req);
-    if (!pending_) pending_ = platform::failedDialog("no save dialog could be opened");
+    pending_ = host::FileDialogs::backend().open(req);
+    if (!pending_) pending_ = host::failedDialog("no save dialog could be opened");
     openDialogs().push_back(Ref<FileReference>(this));
 }
 
 bool FileReference::browse(const Dynamic& typeFilter) {
     cancel();
-    platform::FileDialogRequest req;
-    req.kind = platform::FileDialogRequest::Kind::Open;
+    host::FileDialogRequest req;
+    req.kind = host::FileDialogRequest::Kind::Open;
     if (auto* list = typeFilter.asArray())
         for (int i = 0; i < list->length(); ++i)
             if (auto* f = list->getDyn(i).as<FileFilter>()) req.filters.push_back({f->description, f->extensions()});
     saving_ = false;
     saveText_.clear();
-    pending_ = platform::FileDialogs::backend().open(req);
-    if (!pending_) pending_ = platform::failedDialog("no open dialog could be opened");
+    pending_ = host::FileDialogs::backend().open(req);
+    if (!pending_) pending_ = host::failedDialog("no open dialog could be opened");
     openDialogs().push_back(Ref<FileReference>(this));
     return true;
 }
@@ -115,7 +115,7 @@ void FileReference::deliver() {
     // Held until the listeners are done, whatever they drop.
     Ref<FileReference> keep(this);
     cancel();
-    using S = platform::FileDialogResult::Status;
+    using S = host::FileDialogResult::Status;
     if (outcome->status == S::Cancelled) {
         dispatchEvent(make<Event>(Event::CANCEL));
         return;
@@ -132,6 +132,7 @@ void FileReference::deliver() {
     }
     try {
         File::saveContent(path_, saveText_);
+        File::removeLeftoverTemporaries(path_);  // those of saves a crash cut short
     } catch (const std::exception& e) {
         dispatchEvent(make<IOErrorEvent>(IOErrorEvent::IO_ERROR, true, false, e.what()));
         return;

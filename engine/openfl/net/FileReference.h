@@ -1,11 +1,12 @@
 #pragma once
 // "openfl.net.FileReference": a file the user picks in the system's save or
-// open dialog (platform/FileDialogs).
+// open dialog (host/FileDialogs).
 //
 //  - save(data, defaultFileName): opens the save dialog proposing the name
 //    (reduced to one safe path part, see safeFileName; fallback "file"). When a
 //    path is picked the text is written there exactly (UTF-8, no byte-order
-//    mark, replacing the file atomically), `name` becomes the file's name and
+//    mark, replacing the file atomically; the temporaries that saves cut
+//    short by a crash left beside it go), `name` becomes the file's name and
 //    "complete" is sent; a closed dialog sends "cancel"; a dialog or write
 //    that fails sends "ioError" (IOErrorEvent, `text` says why).
 //  - browse(filters): opens the open dialog (filters: a list of FileFilter);
@@ -21,7 +22,7 @@
 #include <memory>
 #include <string>
 
-namespace platform {
+namespace host {
 class PendingFileDialog;
 }
 
@@ -54,7 +55,7 @@ public:
 
 private:
     void deliver();
-    std::unique_ptr<platform::PendingFileDialog> pending_;
+    std::unique_ptr<host::PendingFileDialog> pending_;
     bool saving_ = false;
     std::string saveText_;
     std::string path_;

@@ -81,17 +81,28 @@ bool writeAll(int fd, const char* data, size_t size) {
 void atomicWrite(std::string_view path, const char* data, size_t size) {
     static unsigned counter = 0;
     std::string target(path);
-    std::string temp = target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
-    auto fail = [&] {
-        ::unlink(temp.c_str());
-        throw RuntimeError("Could not write file " + target);
+    auto fail = [&target](int err) {
+        throw RuntimeError("Could not write file " + target + ": " + std::strerror(err));
     };
-    if (std::string_view(target).ends_with('/') || target.empty()) throw RuntimeError("Could not write file " + target);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw RuntimeError("Could not write file " + target);
-    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) fail();
+    if (target.empty()) fail(ENOENT);
+    if (target.ends_with('/')) fail(EISDIR);
+    // The temporary is always a new file: a name that is taken (by a leftover,
+    // or a link planted there) is never opened or followed; the next is tried.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) fail(errno);
+    int err = 0;
+    if (!writeAll(fd, data, size) || ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        fail(err);
+    }
     if (auto& hook = writeHook()) {
         try {
             hook(temp);
@@ -100,7 +111,11 @@ void atomicWrite(std::string_view path, const char* data, size_t size) {
             throw;
         }
     }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) fail();
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        err = errno;
+        ::unlink(temp.c_str());
+        fail(err);
+    }
 }
 }  // namespace
 

@@ -6,11 +6,14 @@
 //                         regular file (a folder, a FIFO, a device) or holds
 //                         more than MAX_READ_BYTES.
 //  saveContent / saveBytes  atomic replace: the data goes to a temporary file
-//                         beside the target, is flushed to disk, then renamed
-//                         over it, so readers see the old file or the new one,
-//                         never a torn one. Missing folders are not created.
-//                         RuntimeError "Could not write file <path>" on failure
-//                         (the old file is left as it was).
+//                         beside the target ("<path>.tmp<pid>_<n>", always
+//                         newly made: an existing name or link there is never
+//                         followed), is flushed to disk, then renamed over it,
+//                         so readers see the old file or the new one, never a
+//                         torn one. Missing folders are not created.
+//                         RuntimeError "Could not write file <path>: <the
+//                         system's reason>" on failure (the old file is left
+//                         as it was).
 //  tryGetContent          the text, or no value (no error); `why`, when given,
 //                         says why it could not be read.
 //  removeLeftoverTemporaries  deletes the temporary files an interrupted

@@ -2,7 +2,7 @@
 // Shared helpers of the sound tests: generated tones and a fixed-step driver.
 #include "audio/Mixer.h"
 #include "openfl/media/Sound.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 
 #include <cmath>
 #include <memory>

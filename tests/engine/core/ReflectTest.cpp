@@ -177,6 +177,18 @@ TEST(Reflect, ClassPathsStaticsAndSubclasses) {
     EXPECT_EQ(names[1], "sides");
 }
 
+// Own members in registration order, and each method's number of parameters.
+TEST(Reflect, MemberOrderAndMethodArity) {
+    const ClassInfo& shape = Shape::staticClass();
+    EXPECT_EQ(shape.ownMemberNames(),
+              (std::vector<std::string>{"sides", "label", "scaleValue", "origin", "list", "anything", "add", "greet"}));
+    EXPECT_EQ(Square::staticClass().ownMemberNames(), std::vector<std::string>{"filled"});
+    EXPECT_EQ(shape.findMember("add")->arity, 2);
+    EXPECT_EQ(shape.findMember("greet")->arity, 2);
+    EXPECT_EQ(shape.findMember("sides")->arity, -1);
+    EXPECT_EQ(shape.findStatic("bump")->arity, 1);
+}
+
 TEST(Dynamic, ConversionsAndTextForms) {
     EXPECT_EQ(Dynamic(2.0).toString(), "2");
     EXPECT_EQ(Dynamic(52.5).toString(), "52.5");

@@ -17,7 +17,7 @@
 #include "flixel/tweens/misc/VarTween.h"
 #include "flixel/ui/FlxBar.h"
 #include "flixel/util/FlxTimer.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -221,6 +221,49 @@ TEST_F(HScriptTest, DeepNestingIsASyntaxErrorNotACrash) {
     EXPECT_EQ(text(flat + "x"), "4999");
 }
 
+// Nesting inside each call multiplies with the call depth: the interpreter
+// stops with its own error before the C stack runs out, in every build.
+TEST_F(HScriptTest, DeepEvaluationIsAStackOverflowErrorNotACrash) {
+    auto nested = [](const char* open, const std::string& inner, const char* close, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += open;
+        s += inner;
+        for (int i = 0; i < n; ++i) s += close;
+        return s;
+    };
+    std::string additions = "function f(n) { return n <= 0 ? 0 : " + nested("(1 + ", "f(n - 1)", ")", 150) + "; }\n";
+    std::string ifs = "function g(n) { " + nested("if (n > 0) { ", "g(n - 1); ", "} ", 90) + "return 0; }\n";
+    std::string viaMap = "function h(n) return n <= 0 ? 0 : [n].map(function(x) return " +
+                         nested("(1 + ", "h(x - 1)", ")", 150) + ")[0];\n";
+    for (const std::string& program : {additions + "f(399)", ifs + "g(399)", viaMap + "h(399)", additions + "f(100000)"}) {
+        SCOPED_TRACE(program.substr(0, 40));
+        EXPECT_EQ(error(program), "hscript:1: Stack overflow");
+    }
+    // The interpreter goes on working, and recursion of moderate depth still runs.
+    EXPECT_EQ(text(additions + "f(5)"), "750");
+    EXPECT_EQ(text(ifs + "g(20)"), "0");
+    EXPECT_EQ(text("function d(n) return n <= 0 ? 0 : 1 + d(n - 1); d(390)"), "390");
+
+    // Interpreters that run code in each other count only their own calls:
+    // a ring of them is stopped by the stack bound.
+    std::vector<Ref<hscript::Interp>> ring{interp};
+    while (ring.size() < 16) ring.push_back(make<hscript::Interp>());
+    for (size_t i = 0; i < ring.size(); ++i) {
+        ring[i]->variables()->set("peer", Dynamic(ring[(i + 1) % ring.size()]));
+        ring[i]->variables()->set("parser", Dynamic(make<hscript::Parser>()));
+        ring[i]->execute(parser->parseString(
+            "function bounce(n) return n <= 0 ? 0 : 1 + peer.execute(parser.parseString('bounce(' + (n - 1) + ')'));"));
+    }
+    EXPECT_EQ(text("bounce(40)"), "40");
+    EXPECT_EQ(error("bounce(1000000)"), "hscript:1: Stack overflow");
+    for (auto& i : ring) i->variables()->clear();
+
+    // A long class path is walked, not nested.
+    std::string path = "var a = null; new a";
+    for (int i = 0; i < 200000; ++i) path += ".b";
+    EXPECT_EQ(error(path + "()"), "hscript:1: Cannot read field b of null");
+}
+
 TEST_F(HScriptCases, ArithmeticAndTextFollowTheScriptRules) {
     check({
         {"5 / 2", "2.5"},
@@ -399,6 +442,8 @@ TEST_F(HScriptCases, BuiltInMembersOfStrings) {
         {"['banana'.lastIndexOf('an'), 'banana'.lastIndexOf('an', 2)]", "[3,1]"},
         {"'a,b,,c'.split(',')", "[a,b,,c]"},
         {"''.split(',').length", "1"},
+        {"'d\u00e9j\u00e0 vu'.split('')", "[d,\u00e9,j,\u00e0, ,v,u]"},
+        {"'\u00c0\u00e9'.split('').length", "2"},
         {"['abcdef'.substr(2, 3), 'abcdef'.substr(-2), 'abcdef'.substring(4, 1)]", "[cde,ef,bcd]"},
         {"'MiXeD'.toLowerCase() + 'MiXeD'.toUpperCase()", "mixedMIXED"},
         {"var up = 'abc'.toUpperCase; up()", "ABC"},

@@ -154,7 +154,9 @@ protected:
     }
     render::GLRenderer& gl() { return window->renderer(); }
     Ref<openfl::BitmapData> render() {
-        FlxCamera::renderCameras(gl(), FlxG::cameras->list->items);
+        int w = 0, h = 0;
+        window->drawableSize(w, h);
+        FlxCamera::renderCameras(gl(), FlxG::cameras->list->items, w, h);
         for (auto& c : FlxG::cameras->list->items) c->drawList.clear();
         return gl().readPixels();
     }
@@ -357,6 +359,27 @@ TEST_F(GLRender, GameStepDrawsTheStateAndBatchesByTexture) {
     FlxG::state = nullptr;
 }
 
+TEST_F(GLRender, FullScreenGoesToTheWindowTheGameDrawsInto) {
+    auto game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); });
+    FlxG::game = game;
+    FlxG::set_fullscreen(true);  // not drawing anywhere yet: only remembered
+    EXPECT_FALSE(window->fullscreen());
+    game->attach(*window);  // takes the remembered state
+    bool supported = window->fullscreen();
+    FlxG::set_fullscreen(false);
+    EXPECT_FALSE(window->fullscreen());
+    if (supported) {
+        FlxG::set_fullscreen(true);
+        EXPECT_TRUE(window->fullscreen());
+        FlxG::set_fullscreen(false);
+        EXPECT_FALSE(window->fullscreen());
+    }
+    game->renderer = nullptr;
+    FlxG::game = nullptr;
+    FlxG::state = nullptr;
+    if (!supported) GTEST_SKIP() << "this video driver has no full screen";
+}
+
 TEST_F(GLRender, FrameCounterDrawsAboveTheGame) {
     auto game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); });
     FlxG::game = game;
@@ -505,6 +528,32 @@ TEST_F(GLRender, ResizedWindowShowsTheGameScaledWithBars) {
     EXPECT_EQ(at(320, 360), 255);   // the game
     EXPECT_EQ(at(320, 620), 0);     // bar below
     SDL_SetWindowSize(window->sdl(), 1280, 720);
+}
+
+TEST_F(GLRender, ShowsThePictureInTheOutputSizeItIsGiven) {
+    // The window stays 1280 x 720; the frame names the size it is shown at.
+    FlxG::camera->bgColor = 0xFFFFFFFFu;
+    uint8_t px[4];
+    auto at = [&](int x, int yFromTop) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadPixels(x, 719 - yFromTop, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        return px[0];
+    };
+    FlxCamera::renderCameras(gl(), FlxG::cameras->list->items, 640, 720);
+    EXPECT_EQ(at(320, 100), 0);    // bar above the half-size picture
+    EXPECT_EQ(at(320, 360), 255);  // the game
+    EXPECT_EQ(at(960, 360), 0);    // outside the output
+    // No output size: the picture is drawn but shown nowhere.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 1280, 720);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    FlxCamera::renderCameras(gl(), FlxG::cameras->list->items, 0, 0);
+    at(640, 360);
+    EXPECT_EQ(px[0], 0);
+    EXPECT_EQ(px[2], 255);
+    EXPECT_EQ(gl().readPixels()->getPixel32(640, 360), 0xFFFFFFFFu);
+    for (auto& c : FlxG::cameras->list->items) c->drawList.clear();
 }
 
 TEST_F(GLRender, ExtraSamplersAndVectorUniformsReachTheShader) {

@@ -357,28 +357,43 @@ TEST_F(ChartEditTest, VortexKeysToggleNotesUnderTheStrumLine) {
     EXPECT_EQ(notesOf(0)->getDyn(0).at(3).asString(), "Hurt Note");
     EXPECT_TRUE(editor->strumLineNotes->visible);
     EXPECT_TRUE(editor->quant->visible);
-    // Holding the lane's key while moving down stretches the selected note to
-    // end one step before the new position.
+    // Pressing a lane's key places its note (selected); held, every snapped
+    // move sets the note's sustain to end one step before the new position,
+    // never below 0.
     ChartingState::quantization = 16;
-    InputInjector::keyDown(FlxKey::FIVE);
+    auto glide = [&](int key) {
+        this->key(key);
+        step(10);  // the music's tween
+    };
+    InputInjector::keyDown(FlxKey::SEVEN);
     step();
-    key(FlxKey::DOWN);
-    InputInjector::keyUp(FlxKey::FIVE);
-    step(10);  // the music's tween
-    EXPECT_NEAR(FlxG::sound->music->get_time(), 600, 1);
-    EXPECT_EQ(notesOf(0)->getDyn(0).at(2).asFloat(), 0);  // 600 - 450 - 150
-    key(FlxKey::DOWN);
-    step(10);
-    EXPECT_NEAR(FlxG::sound->music->get_time(), 750, 1);
-    // Holding it while moving back up to before the note: no negative sustain.
-    InputInjector::keyDown(FlxKey::FIVE);
+    ASSERT_EQ(notesOf(0)->length(), 2);
+    Dynamic held = editor->curSelectedNote;
+    ASSERT_EQ(row(held), (std::vector<double>{450, 6, 0, 0}));  // the type now chosen, "Hurt Note"
+    EXPECT_EQ(held.at(3).asString(), "Hurt Note");
+    glide(FlxKey::UP);  // to 300: 300 - 450 - 150 is below 0
+    EXPECT_NEAR(FlxG::sound->music->get_time(), 300, 1);
+    EXPECT_EQ(held.at(2).asFloat(), 0);
+    glide(FlxKey::DOWN);  // 450
+    glide(FlxKey::DOWN);  // 600: ends where it starts
+    EXPECT_EQ(held.at(2).asFloat(), 0);
+    glide(FlxKey::DOWN);  // 750
+    EXPECT_NEAR(held.at(2).asFloat(), 150, 1e-6);
+    glide(FlxKey::DOWN);  // 900
+    EXPECT_NEAR(FlxG::sound->music->get_time(), 900, 1);
+    EXPECT_NEAR(held.at(2).asFloat(), 300, 1e-6);
+    // Back up while held: it shrinks again.
+    glide(FlxKey::UP);  // 750
+    EXPECT_NEAR(held.at(2).asFloat(), 150, 1e-6);
+    InputInjector::keyUp(FlxKey::SEVEN);
     step();
-    key(FlxKey::UP);
-    key(FlxKey::UP);
-    key(FlxKey::UP);
-    InputInjector::keyUp(FlxKey::FIVE);
-    step(10);
-    EXPECT_EQ(notesOf(0)->getDyn(0).at(2).asFloat(), 0);
+    // Moves without the key leave the sustain; the note is still in the chart.
+    glide(FlxKey::DOWN);
+    glide(FlxKey::DOWN);
+    EXPECT_NEAR(FlxG::sound->music->get_time(), 1050, 1);
+    EXPECT_NEAR(held.at(2).asFloat(), 150, 1e-6);
+    ASSERT_EQ(notesOf(0)->length(), 2);
+    EXPECT_EQ(notesOf(0)->getDyn(1), held);
 }
 
 TEST_F(ChartEditTest, TheNotePassLightsReceptorsAndPlaysOneHitSoundPerLaneNumber) {

@@ -29,9 +29,9 @@
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/util/FlxSave.h"
 #include "lime/system/Clipboard.h"
-#include "platform/FileDialogs.h"
+#include "host/FileDialogs.h"
 #include "platform/InputInjector.h"
-#include "platform/ScriptedFileDialogs.h"
+#include "host/ScriptedFileDialogs.h"
 #include "flixel/input/keyboard/TextInput.h"
 #include "openfl/utils/Assets.h"
 
@@ -61,7 +61,7 @@ protected:
         FlxTransitionableState::skipNextTransOut = true;
         ASSERT_TRUE(FlxG::save->bind("jivvin", "marblefox77"));
         FlxG::save->erase();
-        previousDialogs = platform::FileDialogs::setBackend(dialogs);
+        previousDialogs = host::FileDialogs::setBackend(dialogs);
         prevSink = setTraceSink([this](const std::string& l) { traces.push_back(l); });
     }
     void TearDown() override {
@@ -235,8 +235,8 @@ protected:
     }
 
     Ref<ChartingState> editor;
-    std::shared_ptr<platform::ScriptedFileDialogs> dialogs = std::make_shared<platform::ScriptedFileDialogs>();
-    std::shared_ptr<platform::FileDialogBackend> previousDialogs;
+    std::shared_ptr<host::ScriptedFileDialogs> dialogs = std::make_shared<host::ScriptedFileDialogs>();
+    std::shared_ptr<host::FileDialogBackend> previousDialogs;
     std::vector<std::string> traces;
     TraceSink prevSink;
     std::vector<std::string> scratchDirs;

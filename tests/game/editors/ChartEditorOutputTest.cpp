@@ -182,4 +182,67 @@ TEST_F(ChartOutputTest, ReloadJsonAsksAndReadsTheChartFileAgain) {
     EXPECT_EQ(PlayState::SONG.get("notes").at(1).get("sectionNotes").length(), 5);
 }
 
+// As in the running game: the prompt's OK wipes out to a new editor on the
+// new chart, which wipes in; nothing is skipped.
+TEST_F(ChartOutputTest, ReloadJsonAndLoadAutosaveRebuildTheEditorThroughTheWipes) {
+    auto wipesOn = [] {
+        FlxTransitionableState::skipNextTransIn = false;
+        FlxTransitionableState::skipNextTransOut = false;
+    };
+    auto current = [] { return Ref<ChartingState>(dynamic_cast<ChartingState*>(FlxG::state.get())); };
+    // Clicks OK, then lets both wipes run out.
+    auto accept = [&] {
+        ASSERT_TRUE(prompt());
+        step(2);
+        click(prompt()->buttonAccept->x + 10, prompt()->buttonAccept->y + 10);
+        step(120);
+    };
+
+    open(chart("test"));
+    wipesOn();
+    notesOf(1)->pushDyn(newDynArray({1700.0, 1, 0}));
+    ChartingState* old = editor.get();
+    press("Song", "Reload JSON");
+    accept();
+    Ref<ChartingState> now = current();
+    ASSERT_TRUE(now);
+    EXPECT_NE(now.get(), old);
+    EXPECT_EQ(now->_song, PlayState::SONG);
+    EXPECT_EQ(now->_song.get("notes").at(1).get("sectionNotes").length(), 5);
+    EXPECT_FALSE(now->subState);
+    editor = now;
+
+    // The autosave of another chart of the song.
+    FlxG::save->data.set("autosave", "{\"song\": " + Json::stringify(blankChart(3, 120, "Test")) + "}");
+    old = editor.get();
+    press("Song", "Load Autosave");
+    accept();
+    now = current();
+    ASSERT_TRUE(now);
+    EXPECT_NE(now.get(), old);
+    EXPECT_EQ(now->_song, PlayState::SONG);
+    EXPECT_EQ(now->_song.get("bpm").asFloat(), 120);
+    EXPECT_EQ(now->_song.get("notes").length(), 3);
+    EXPECT_FALSE(now->subState);
+    editor = now;
+
+    // Ignoring warnings: the prompt accepts from its create, through the wipes too.
+    editor->ignoreWarnings = true;
+    old = editor.get();
+    press("Song", "Reload JSON");
+    step(120);
+    now = current();
+    ASSERT_TRUE(now);
+    EXPECT_NE(now.get(), old);
+    EXPECT_EQ(now->_song, PlayState::SONG);
+    EXPECT_EQ(now->_song.get("bpm").asFloat(), chart("test").get("bpm").asFloat());
+    EXPECT_FALSE(now->subState);
+    editor = now;
+
+    // The rebuilt editor takes keys: D shows the next section.
+    int sec = ChartingState::curSec;
+    key(FlxKey::D);
+    EXPECT_EQ(ChartingState::curSec, sec + 1);
+}
+
 }  // namespace

@@ -216,6 +216,66 @@ TEST_F(ChartEditorTest, TheEndOfTheInstrumentalGoesBackToSectionZeroWithBothTrac
     EXPECT_LT(std::abs(editor->vocals->get_time() - music->get_time()), 50);
 }
 
+// Without a playable instrumental the song position is the editor's own,
+// moved by the keys and by playback on the frame clock.
+TEST_F(ChartEditorTest, WithoutAnInstrumentalTheEditorRunsOnTheFrameClock) {
+    open(blankChart(4, 100, "No Such Song"));
+    EXPECT_EQ(FlxG::sound->music->get_length(), 0);
+    EXPECT_TRUE(traced("No playable instrumental for no-such-song; the editor runs on the frame clock"));
+    step();
+    EXPECT_NE(editor->bpmTxt->text.find("\n\nNo instrumental"), std::string::npos);
+    // D shows section 1 and stays there.
+    key(FlxKey::D);
+    step(5);
+    EXPECT_EQ(ChartingState::curSec, 1);
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, 2400);
+    // S moves the position on.
+    InputInjector::keyDown(FlxKey::S);
+    step(6);
+    InputInjector::keyUp(FlxKey::S);
+    step();
+    EXPECT_GT(Conductor::songPosition, 2400 + 50);
+    // Space plays on the frame clock, across the section's end; Space again stops.
+    double before = Conductor::songPosition;
+    key(FlxKey::SPACE);
+    step(148);
+    EXPECT_NEAR(Conductor::songPosition - before, 149 * 1000.0 / 60, 20);
+    EXPECT_EQ(ChartingState::curSec, 2);
+    key(FlxKey::SPACE);
+    double stopped = Conductor::songPosition;
+    step(10);
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, stopped);
+    // Down moves by the snap; R goes back to the section's start.
+    key(FlxKey::R);
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, 4800);
+    key(FlxKey::DOWN);
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, 4800 + 150);
+    // In vortex mode Down glides to the next snap.
+    ChartingState::vortex = true;
+    key(FlxKey::DOWN);
+    step(10);
+    EXPECT_NEAR(Conductor::songPosition, 4800 + 300, 1e-6);
+    ChartingState::vortex = false;
+
+    // A mistyped name before "Reload Audio", then the right one.
+    open(chart("test"));
+    EXPECT_EQ(editor->bpmTxt->text.find("No instrumental"), std::string::npos);
+    editor->UI_songTitle->set_text("Tset");
+    editor->reloadAudio();
+    key(FlxKey::D);
+    step(5);
+    EXPECT_EQ(ChartingState::curSec, 1);
+    EXPECT_NE(editor->bpmTxt->text.find("No instrumental"), std::string::npos);
+    editor->UI_songTitle->set_text("Test");
+    editor->reloadAudio();
+    step();
+    EXPECT_GT(FlxG::sound->music->get_length(), 15000);
+    EXPECT_EQ(editor->bpmTxt->text.find("No instrumental"), std::string::npos);
+    key(FlxKey::D);
+    EXPECT_EQ(ChartingState::curSec, 2);
+    EXPECT_DOUBLE_EQ(FlxG::sound->music->get_time(), Conductor::songPosition);
+}
+
 TEST_F(ChartEditorTest, ThePlayStateChartKeyOpensTheEditorAndTheSongEndComesBack) {
     PlayState::SONG = chart("test");
     FlxG::game = make<FlxGame>(1280, 720, [] { return Ref<FlxState>(make<PlayState>()); });

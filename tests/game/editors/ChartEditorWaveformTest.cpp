@@ -147,4 +147,34 @@ TEST_F(ChartWaveformTest, TheCanvasShowsTheShownSectionOfTheChosenTracks) {
     EXPECT_EQ(canvas()->barCount(), 0u);
 }
 
+// A zoom made while the waveform is off: switched on, it covers the new grid.
+TEST_F(ChartWaveformTest, SwitchedOnAfterAZoomItCoversTheWholeGrid) {
+    open(blankChart(4, 150));
+    ASSERT_TRUE(canvas());
+    EXPECT_EQ(canvas()->canvasHeight(), 640);
+    editor->curZoom = 4;  // 3 times
+    editor->updateZoom();
+    ASSERT_EQ(editor->gridBG->height, 640 * 3);
+    tick("Charting", "Waveform for Instrumental");
+    ASSERT_TRUE(FlxG::save->data.get("chart_waveformInst").asBool());
+    EXPECT_EQ(canvas()->canvasWidth(), 320);
+    EXPECT_EQ(canvas()->canvasHeight(), 640 * 3);
+    // Bars below the old height are drawn: more bars than the old canvas had rows.
+    EXPECT_GT(canvas()->barCount(), 640u);
+    int below = 0;
+    for (int y = 700; y < 640 * 3; y += 10)
+        for (int x = 120; x < 200; ++x)
+            if (canvas()->getPixel32(x, y) == 0xFF0000FFu) {
+                ++below;
+                break;
+            }
+    EXPECT_GT(below, 50);
+    // Back to a smaller zoom, off and on again: the canvas shrinks with the grid.
+    tick("Charting", "Waveform for Instrumental");
+    editor->curZoom = 2;
+    editor->updateZoom();
+    tick("Charting", "Waveform for Instrumental");
+    EXPECT_EQ(canvas()->canvasHeight(), 640);
+}
+
 }  // namespace

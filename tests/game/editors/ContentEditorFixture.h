@@ -46,9 +46,9 @@
 #include "haxe/Json.h"
 #include "lime/system/Clipboard.h"
 #include "openfl/utils/Assets.h"
-#include "platform/FileDialogs.h"
+#include "host/FileDialogs.h"
 #include "platform/InputInjector.h"
-#include "platform/ScriptedFileDialogs.h"
+#include "host/ScriptedFileDialogs.h"
 #include "sys/io/File.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ protected:
         skipWipes();
         ASSERT_TRUE(FlxG::save->bind("jivvin", "marblefox77"));
         FlxG::save->erase();
-        previousDialogs = platform::FileDialogs::setBackend(dialogs);
+        previousDialogs = host::FileDialogs::setBackend(dialogs);
         prevSink = setTraceSink([this](const std::string& l) { traces.push_back(l); });
         projectRoot = std::filesystem::current_path();
     }
@@ -267,8 +267,8 @@ protected:
         return out;
     }
 
-    std::shared_ptr<platform::ScriptedFileDialogs> dialogs = std::make_shared<platform::ScriptedFileDialogs>();
-    std::shared_ptr<platform::FileDialogBackend> previousDialogs;
+    std::shared_ptr<host::ScriptedFileDialogs> dialogs = std::make_shared<host::ScriptedFileDialogs>();
+    std::shared_ptr<host::FileDialogBackend> previousDialogs;
     std::vector<std::string> traces;
     TraceSink prevSink;
     std::vector<std::string> scratchDirs;

@@ -86,6 +86,9 @@ TEST_F(PortraitEditorTest, AFreshEditorShowsTheDefaultPortraitWithBubbleAndTyped
     step(120);
     EXPECT_TRUE(editor->daText->finishedText);
     EXPECT_EQ(anim(editor->character), "talk-IDLE");
+    // The sample line is laid out at its scale where the game's box puts it.
+    ASSERT_GT(editor->daText->letters->length(), 0);
+    EXPECT_DOUBLE_EQ(editor->daText->letters->at(0)->x, DialogueBoxKinet::DEFAULT_TEXT_X);
 
     // The side boxes act as one choice; the ticked one stays ticked.
     clickBox(editor->rightCheckbox);

@@ -54,6 +54,10 @@ TEST_F(DialogueEditorTest, ANewScriptHasOneDefaultLine) {
     EXPECT_FALSE(editor->daText->finishedText);
     step(60);
     EXPECT_TRUE(editor->daText->finishedText);
+    // Laid out at its scale where the game's box puts it: the first letter at the text's place.
+    ASSERT_GT(editor->daText->letters->length(), 0);
+    EXPECT_DOUBLE_EQ(editor->daText->letters->at(0)->x, DialogueBoxKinet::DEFAULT_TEXT_X);
+    EXPECT_DOUBLE_EQ(editor->daText->letters->at(0)->scale->x, 0.7);
 }
 
 TEST_F(DialogueEditorTest, LinesAreAddedRemovedAndScrolledWithWrapAround) {
@@ -178,7 +182,7 @@ TEST_F(DialogueEditorTest, AScriptLoadedEditedAndSavedIsWhatTheDialogueBoxReads)
     ASSERT_EQ(lines().length(), 5);
     EXPECT_EQ(editor->curSelected, 2);  // the loaded script has that many lines
     EXPECT_EQ(editor->characterInputText->text, "gf");
-    EXPECT_EQ(editor->lineInputText->text, "Hit each arrow as it crosses the row at the top.");
+    EXPECT_EQ(editor->lineInputText->text, "Press the arrow keys or A, S, W, D as arrows hit the top row.");
     EXPECT_EQ(editor->selectedText->text, "Line: (3 / 5) - Press A or D to scroll");
 
     // Edit line 2 with keys and widgets, and add a line after it.

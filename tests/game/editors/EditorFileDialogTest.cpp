@@ -7,8 +7,10 @@
 #include "editors/EditorFileDialog.h"
 #include "editors/EditorNotice.h"
 #include "openfl/net/FileReference.h"
-#include "platform/ScriptedFileDialogs.h"
+#include "host/ScriptedFileDialogs.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -54,8 +56,8 @@ REFLECT_CLASS(StandInEditor, FlxUIState, "tests.StandInEditor") {
 class EditorFileDialogTest : public UITest {
 protected:
     Ref<StandInEditor> editor;
-    std::shared_ptr<platform::ScriptedFileDialogs> dialogs = std::make_shared<platform::ScriptedFileDialogs>();
-    std::shared_ptr<platform::FileDialogBackend> previous;
+    std::shared_ptr<host::ScriptedFileDialogs> dialogs = std::make_shared<host::ScriptedFileDialogs>();
+    std::shared_ptr<host::FileDialogBackend> previous;
     fs::path dir;
 
     void SetUp() override {
@@ -65,13 +67,13 @@ protected:
         FlxG::switchState(editor);
         step();
         ASSERT_EQ(FlxG::state, Ref<FlxState>(editor));
-        previous = platform::FileDialogs::setBackend(dialogs);
+        previous = host::FileDialogs::setBackend(dialogs);
         dir = fs::temp_directory_path() / ("jivvin-editorfiles-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         traces.clear();
     }
     void TearDown() override {
-        platform::FileDialogs::setBackend(previous);
+        host::FileDialogs::setBackend(previous);
         fs::remove_all(dir);
         editor = nullptr;
         UITest::TearDown();
@@ -146,7 +148,11 @@ TEST_F(EditorFileDialogTest, ACancelledSaveShowsNothingAndAFailedOneIsTracedAndS
     step();
     expectIdle();
     EXPECT_EQ(traces.size(), 2u);
-    EXPECT_EQ(notices().size(), 2u);
+    ASSERT_EQ(notices().size(), 2u);
+    // The line names the system's reason: a missing folder, not a full disk or a read-only one.
+    std::string reason = std::string(": ") + std::strerror(ENOENT);
+    EXPECT_NE(traces[1].find(reason), std::string::npos) << traces[1];
+    EXPECT_NE(notices()[1].find(reason), std::string::npos) << notices()[1];
 }
 
 TEST_F(EditorFileDialogTest, OpeningAGoodFileTracesItsNameAndHandsOverTheRecord) {

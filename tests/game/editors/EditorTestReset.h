@@ -11,7 +11,7 @@
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/util/FlxSave.h"
-#include "platform/FileDialogs.h"
+#include "host/FileDialogs.h"
 #include "engine/flixel/addons/ui/InputRelease.h"
 
 #include <memory>
@@ -20,13 +20,13 @@ namespace editortest {
 
 // Stops the music and sounds, puts the dialogs back, empties the save and
 // lets go of the focus, the mouse, the keys, the typing and the clipboard.
-inline void releaseEngine(const std::shared_ptr<platform::FileDialogBackend>& previousDialogs) {
+inline void releaseEngine(const std::shared_ptr<host::FileDialogBackend>& previousDialogs) {
     if (FlxG::sound && FlxG::sound->music) {
         FlxG::sound->music->stop();
         FlxG::sound->music = nullptr;
     }
     FlxG::sound->destroy(true);
-    platform::FileDialogs::setBackend(previousDialogs);
+    host::FileDialogs::setBackend(previousDialogs);
     FlxG::save->erase();
     uitest::releaseInput();
 }

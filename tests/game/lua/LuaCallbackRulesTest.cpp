@@ -202,6 +202,8 @@ TEST_F(LuaCallbackTest, FileCallbacksStayInsideTheContentFolders) {
     write("secret.txt", "secret");
     write("outside/secret.txt", "secret");
     fs::create_directory_symlink(fs::absolute("outside"), "mods/link");
+    fs::create_symlink(fs::absolute("outside/secret.txt"), "mods/secret-link.txt");
+    fs::create_symlink(fs::absolute("outside/missing.txt"), "mods/missing-link.txt");
     write("mods/data/tutorial/tutorial.json", "{}");
     bool tmpHadFile = isFile("/tmp/escape.txt");
     struct Case {
@@ -237,6 +239,12 @@ TEST_F(LuaCallbackTest, FileCallbacksStayInsideTheContentFolders) {
         ASSERT_GT(debugLines().size(), before);
         EXPECT_NE(debugLines().at(0).find("refused: scripts"), std::string::npos) << debugLines().at(0);
     }
+    // A link out answers as a missing file, whether its target exists or not.
+    for (const char* name : {"link/secret.txt", "link", "secret-link.txt", "missing-link.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(run(std::string("return checkFileExists('") + name + "')") == false);
+    }
+    EXPECT_TRUE(run("return checkFileExists('data/tutorial/tutorial.json')") == true);
     EXPECT_FALSE(isFile("escape.txt"));
     EXPECT_FALSE(isFile("outside/escape.txt"));
     EXPECT_TRUE(tmpHadFile || !isFile("/tmp/escape.txt"));

@@ -441,8 +441,7 @@ const std::vector<CallbackRow>& scriptRows() {
         {"removeLuaScript", "removeLuaScript('scripts/extra') return not isRunning('scripts/extra')"},
         {"close", "callScript('scripts/closer', 'shut') return true",
          [](T& t) {
-             for (const Dynamic& d : t.play->luaArray->items) {
-                 auto h = d.asRef<JivvinLua>();
+             for (const Ref<JivvinLua>& h : t.play->luaArray->items) {
                  if (h && h->scriptName == "mods/scripts/closer.lua") {
                      EXPECT_TRUE(h->closed);
                  }
@@ -511,7 +510,8 @@ const std::vector<CallbackRow>& fileRows() {
         {"stringEndsWith", "return stringEndsWith('abc', 'bc') and not stringEndsWith('abc', 'C')"},
         {"stringSplit",
          "local t = stringSplit('a,,b', ',') local c = stringSplit('abc', '') return #t == 3 and t[2] == '' and t[3] == "
-         "'b' and #c == 3 and c[3] == 'c'"},
+         "'b' and #c == 3 and c[3] == 'c' and table.concat(stringSplit('\u00e9t\u00e9 \u2603', ''), '|') == "
+         "'\u00e9|t|\u00e9| |\u2603'"},
         {"stringTrim", "return stringTrim('  a b \\t') == 'a b'"},
     };
     return rows;

@@ -44,8 +44,46 @@ TEST_F(LuaTest, AScriptMovesEventsEarlierAndSeesEveryEventFire) {
     ps->songSpeedType = "multiplicative";
     ps->triggerEventNote("Change Scroll Speed", "1", "");
     ps->triggerEventNote("My Own Event", "a", "b");
-    Ref<JivvinLua> host = ps->luaArray->at(0).asRef<JivvinLua>();
+    Ref<JivvinLua> host = ps->luaArray->at(0);
     EXPECT_EQ(host->call("firedList", newDynArray()).asString(), "Change Scroll Speed|1|;My Own Event|a|b");
+}
+
+// An event is still the head of the list while its scripts run, and it fires
+// once however the scripts re-enter the check or change the list.
+TEST_F(LuaTest, AFiringEventIsStillListedAndFiresOnce) {
+    struct Case {
+        const char* onHey;  // hscript run by "onEvent" for "Hey!"
+        const char* fired;
+    };
+    const char* all = "Hey!@Hey!;Set GF Speed@Set GF Speed;Hey!@Hey!";
+    const Case cases[] = {
+        {"", all},
+        {"game.checkEventNote();", all},                          // re-entered: fires nothing more
+        {"game.eventNotes.shift();", all},                        // took itself off: the next one stays
+        {"game.eventNotes.push(game.eventNotes.shift());", all},  // moved itself to the end
+        {"game.eventNotes = [];", "Hey!@Hey!"},                   // dropped the rest
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onHey);
+        write("mods/scripts/events.lua",
+              std::string("fired = {}\n"
+                          "function onEvent(name)\n"
+                          "  fired[#fired + 1] = name .. '@' .. tostring(getProperty('eventNotes[0].event'))\n"
+                          "  if name == 'Hey!' and #fired == 1 then runHaxeCode('") +
+                  c.onHey +
+                  "') end\n"
+                  "end\n"
+                  "function firedList() return table.concat(fired, ';') end\n");
+        Ref<PlayState> ps = start(withEvents(chart("tutorial"), {{"Hey!", "", ""}, {"Set GF Speed", "2", ""}, {"Hey!", "", ""}}, 3000));
+        ASSERT_EQ(ps->eventNotes->length(), 3);
+        Conductor::songPosition = 5000;
+        ps->checkEventNote();
+        Ref<JivvinLua> host = ps->luaArray->at(0);
+        EXPECT_EQ(host->call("firedList", newDynArray()).asString(), c.fired);
+        EXPECT_TRUE(ps->eventNotes->empty());
+        ps->checkEventNote();
+        EXPECT_EQ(host->call("firedList", newDynArray()).asString(), c.fired) << "nothing fires twice";
+    }
 }
 
 }  // namespace

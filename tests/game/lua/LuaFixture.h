@@ -11,10 +11,53 @@
 
 #include <lua.hpp>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+
+// A FIFO that notices a reader: while it lives, a thread opens the write end
+// whenever someone has the FIFO open for reading (and closes it again, so
+// that reader gets an empty file instead of waiting for ever).
+class WatchedFifo {
+public:
+    explicit WatchedFifo(const std::string& path) : path_(path) {
+        auto folder = std::filesystem::path(path).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder);
+        made_ = ::mkfifo(path.c_str(), 0644) == 0;
+        watcher_ = std::thread([this] {
+            while (!stop_) {
+                int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    read_ = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    ~WatchedFifo() {
+        stop_ = true;
+        watcher_.join();
+    }
+    WatchedFifo(const WatchedFifo&) = delete;
+    WatchedFifo& operator=(const WatchedFifo&) = delete;
+    bool made() const { return made_; }
+    // Whether anything opened it for reading.
+    bool wasRead() const { return read_; }
+
+private:
+    std::string path_;
+    bool made_ = false;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> read_{false};
+    std::thread watcher_;
+};
 
 class LuaTest : public PlayStateTest {
 protected:
@@ -62,7 +105,7 @@ protected:
     Ref<JivvinLua> script(const std::string& path, const std::string& code) {
         write(path, code);
         auto host = make<JivvinLua>(path);
-        if (PlayState::instance) PlayState::instance->luaArray->push(Dynamic(host));
+        if (PlayState::instance) PlayState::instance->luaArray->push(host);
         return host;
     }
     // A play state of the tutorial, built and ready.

@@ -15,9 +15,9 @@
 namespace {
 
 Ref<JivvinLua> hostNamed(const Ref<PlayState>& p, const std::string& suffix) {
-    for (const Dynamic& d : p->luaArray->items)
-        if (Ref<JivvinLua> h = d.asRef<JivvinLua>(); h && h->scriptName.size() >= suffix.size() &&
-                                                     h->scriptName.compare(h->scriptName.size() - suffix.size(), suffix.size(), suffix) == 0)
+    for (const Ref<JivvinLua>& h : p->luaArray->items)
+        if (h && h->scriptName.size() >= suffix.size() &&
+            h->scriptName.compare(h->scriptName.size() - suffix.size(), suffix.size(), suffix) == 0)
             return h;
     return nullptr;
 }
@@ -34,7 +34,7 @@ TEST_F(LuaTest, AHandmadeModPlaysAsWritten) {
 
     // Load order: global scripts, the stage, note types and chart events, the song folder.
     std::vector<std::string> names;
-    for (const Dynamic& d : p->luaArray->items) names.push_back(d.asRef<JivvinLua>()->scriptName);
+    for (const Ref<JivvinLua>& h : p->luaArray->items) names.push_back(h->scriptName);
     EXPECT_EQ(names, (std::vector<std::string>{"mods/handmade-mod/scripts/hud.lua", "mods/handmade-mod/stages/stage.lua",
                                                "mods/handmade-mod/custom_notetypes/Ice Note.lua",
                                                "mods/handmade-mod/custom_events/Screen Flash.lua",

@@ -8,7 +8,9 @@
 #include "core/Anon.h"
 #include "flixel/FlxSprite.h"
 
+#include <chrono>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -233,6 +235,78 @@ TEST_F(LuaTest, SetConvertsValuesAndKeepsTheGlobalForUnsupportedOnes) {
     h->set("loop", self);
     EXPECT_EQ(h->stackSize(), 0);
     self->clear();  // let the list go
+}
+
+// A table or list met again along another path converts once, so both paths
+// give the same value and sharing cannot multiply the work.
+TEST_F(LuaTest, SharedTablesConvertOnce) {
+    bareGame();
+    std::vector<Dynamic> seen;
+    auto h = script("mods/share.lua", R"(
+        function run(code) return assert(loadstring(code))() end
+        function noop(t) received = t end
+        -- Levels of a chain of pairs; false when a pair's halves are two tables.
+        function chainLevels(t)
+            local d = 0
+            while t[1] ~= nil do
+                if t[1] ~= t[2] then return false end
+                t = t[1]; d = d + 1
+            end
+            return d
+        end
+    )");
+    h->addCallback("echo", [&seen](JivvinLua&, const LuaArgs& a) -> Dynamic {
+        seen.assign(a.all().begin(), a.all().end());
+        return Dynamic();
+    });
+    // Levels of a chain of lists whose two items are one list; -1 when they differ.
+    auto levels = [](Dynamic d) {
+        int n = 0;
+        for (ArrayBase* list; (list = d.asArray()) && list->length() == 2; ++n) {
+            if (list->getDyn(0).asObject() != list->getDyn(1).asObject()) return -1;
+            d = list->getDyn(0);
+        }
+        return n;
+    };
+    auto peakKiB = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_maxrss;
+    };
+    long peakBefore = peakKiB();
+    auto t0 = std::chrono::steady_clock::now();
+    for (int depth : {3, 40}) {
+        SCOPED_TRACE(depth);
+        std::string chain = "local t = {} for i = 1, " + std::to_string(depth) + " do t = {t, t} end ";
+        h->call("run", newDynArray({chain + "echo(t)"}));
+        ASSERT_EQ(seen.size(), 1u);
+        ASSERT_EQ(levels(seen[0]), depth);
+
+        Dynamic list = Dynamic(newDynArray());
+        for (int i = 0; i < depth; ++i) list = Dynamic(newDynArray({list, list}));
+        h->set("made", list);
+        ASSERT_TRUE(h->call("run", newDynArray({"return chainLevels(made)"})) == depth);
+    }
+    // Through a broadcast: Lua to the game and back to Lua.
+    auto sender = script("mods/sender.lua", "function run(code) return assert(loadstring(code))() end");
+    sender->call("run", newDynArray({"local t = {} for i = 1, 40 do t = {t, t} end; callOnLuas('noop', {t})"}));
+    EXPECT_TRUE(h->call("run", newDynArray({"return chainLevels(received)"})) == 40);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.0);
+    EXPECT_LT(peakKiB() - peakBefore, 64 * 1024);
+
+    // A table inside itself still gives null at the back reference; met
+    // twice, it is one value.
+    h->call("run", newDynArray({"local t = {}; t.t = t; echo({t, t})"}));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].toString(), "[{t: null},{t: null}]");
+    EXPECT_EQ(levels(seen[0]), 1);
+    auto self = newDynArray({1});
+    self->push(Dynamic(self));
+    h->set("loop", Dynamic(newDynArray({Dynamic(self), Dynamic(self)})));
+    EXPECT_TRUE(h->call("run", newDynArray({"return loop[1] == loop[2] and loop[1][2] == nil and loop[1][1] == 1"})) ==
+                true);
+    self->clear();
+    EXPECT_EQ(h->stackSize(), 0);
 }
 
 TEST_F(LuaTest, CallbackArgumentsAndResults) {

@@ -2,6 +2,8 @@
 #include "LuaFixture.h"
 
 #include "GameOverSubstate.h"
+#include "ModchartSprite.h"
+#include "ModchartText.h"
 
 #include "flixel/FlxSprite.h"
 #include "flixel/text/FlxText.h"
@@ -48,8 +50,8 @@ TEST_F(LuaTest, TagsAndVariablesComeBeforeMembers) {
     auto h = script("mods/tags.lua", kRunner);
     auto run = [&](const std::string& code) { return h->call("run", newDynArray({code})); };
 
-    auto sprite = make<FlxSprite>(5, 6);
-    auto text = make<FlxText>(7, 8, 0, "hi");
+    auto sprite = make<ModchartSprite>(5, 6);
+    auto text = make<ModchartText>(7, 8, "hi");
     auto loose = make<FlxSprite>(9, 10);
     p->modchartSprites->set("boyfriend", sprite);  // a tag hides the member of that name
     p->modchartTexts->set("label", text);
@@ -175,7 +177,7 @@ TEST_F(LuaTest, DrawOrderCallbacks) {
     auto run = [&](const std::string& code) { return h->call("run", newDynArray({code})); };
     int bfAt = p->members->indexOf(p->boyfriendGroup);
     EXPECT_TRUE(run("return getObjectOrder('boyfriendGroup')") == bfAt);
-    auto sprite = make<FlxSprite>();
+    auto sprite = make<ModchartSprite>();
     p->modchartSprites->set("thing", sprite);
     EXPECT_TRUE(run("return getObjectOrder('thing')") == -1);  // not a member yet
     EXPECT_TRUE(debugLines().empty());

@@ -75,7 +75,7 @@ int indexOf(const std::vector<std::string>& log, const std::string& entry, int f
     return -1;
 }
 
-Ref<JivvinLua> hostAt(const Ref<PlayState>& p, int i) { return p->luaArray->at(i).asRef<JivvinLua>(); }
+Ref<JivvinLua> hostAt(const Ref<PlayState>& p, int i) { return p->luaArray->at(i); }
 
 Dynamic global(const Ref<JivvinLua>& h, const char* name) {
     lua_State* L = h->state();
@@ -418,7 +418,7 @@ TEST_F(LuaTest, GlobalsAreRefreshedAtTheirPoints) {
     // A script added mid-song starts from the creation values.
     write("mods/late.lua", "");
     auto late = make<JivvinLua>("mods/late.lua");
-    p->luaArray->push(Dynamic(late));
+    p->luaArray->push(late);
     for (const char* name : {"curBeat", "curStep", "score", "misses", "hits", "rating", "cameraX", "cameraY",
                              "defaultPlayerStrumX0"})
         EXPECT_TRUE(global(late, name) == 0) << name;
@@ -552,11 +552,57 @@ TEST_F(LuaTest, ScriptKeysFromChartsStayInTheContentFolders) {
     EXPECT_EQ(hostAt(p, 0)->scriptName, "assets/data/tutorial/dialogue.lua");
 }
 
+// The scripts a song starts are content files: a link out of mods/ and assets/,
+// a FIFO or a folder in their place is refused with a red line and passed
+// over (the base copy, if any, runs), and the song starts without waiting.
+TEST_F(LuaTest, ScriptFilesTheSongStartsMustBeContentFiles) {
+    namespace fs = std::filesystem;
+    Paths::currentModDirectory = "current";
+    write("outside/evil.lua", "escaped = true");
+    write("mods/scripts/fine.lua", "function onCreate() end");
+    write("mods/stages/stage.lua", "fromRoot = true");
+    fs::create_directories("mods/current/stages");
+    fs::create_directories("mods/current/custom_events");
+    fs::create_directories("mods/data/tutorial");
+    fs::create_symlink(fs::absolute("outside/evil.lua"), "mods/scripts/linked.lua");
+    fs::create_symlink(fs::absolute("outside/evil.lua"), "mods/data/tutorial/linked.lua");
+    fs::create_symlink(fs::absolute("outside/evil.lua"), "mods/current/stages/stage.lua");
+    fs::create_symlink(fs::absolute("outside/gone.lua"), "mods/current/custom_events/Hey!.lua");
+    fs::create_directories("mods/custom_notetypes/Typed.lua");
+    WatchedFifo scriptsFifo("mods/current/scripts/pipe.lua");
+    WatchedFifo characterFifo("mods/current/characters/bf.lua");
+    ASSERT_TRUE(scriptsFifo.made() && characterFifo.made());
+    Ref<PlayState> p = start(tutorialWithExtras());
+
+    std::vector<std::string> names;
+    for (int i = 0; i < p->luaArray->length(); ++i) names.push_back(hostAt(p, i)->scriptName);
+    const std::vector<std::string> expected = {"mods/scripts/fine.lua", "mods/stages/stage.lua",
+                                               "assets/data/tutorial/dialogue.lua"};
+    EXPECT_EQ(names, expected);
+    EXPECT_FALSE(scriptsFifo.wasRead());
+    EXPECT_FALSE(characterFifo.wasRead());
+    std::vector<std::string> refused;
+    for (const Ref<FlxBasic>& b : p->luaDebugGroup->members->items)
+        if (auto* line = dynamic_cast<DebugLuaText*>(b.get())) {
+            EXPECT_EQ(static_cast<uint32_t>(line->color), 0xFFFF0000u) << line->text;
+            refused.push_back(line->text);
+        }
+    for (const char* file : {"mods/current/scripts/pipe.lua", "mods/scripts/linked.lua", "mods/current/stages/stage.lua",
+                             "mods/current/characters/bf.lua", "mods/custom_notetypes/Typed.lua",
+                             "mods/current/custom_events/Hey!.lua", "mods/data/tutorial/linked.lua"}) {
+        std::string start = std::string("Script path \"") + file + "\" refused: ";
+        EXPECT_EQ(std::count_if(refused.begin(), refused.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; }),
+                  1)
+            << file;
+    }
+    EXPECT_EQ(refused.size(), 7u);
+}
+
 TEST_F(LuaTest, BridgeHelpers) {
     Ref<PlayState> p = game();
     // Tagged objects: sprites over texts over variables; non-sprites count as none.
-    auto sprite = make<FlxSprite>();
-    auto text = make<FlxText>();
+    auto sprite = make<ModchartSprite>();
+    auto text = make<ModchartText>();
     p->modchartSprites->set("both", sprite);
     p->modchartTexts->set("both", text);
     p->modchartTexts->set("textOnly", text);

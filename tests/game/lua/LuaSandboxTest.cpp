@@ -2,6 +2,8 @@
 // refused call is an ordinary script error the game survives.
 #include "LuaFixture.h"
 
+#include "sys/io/File.h"
+
 namespace {
 
 const char* kRunner = R"(
@@ -47,6 +49,10 @@ TEST_F(LuaTest, RefusedCallsAreScriptErrorsAndTheGameGoesOn) {
         {"io.open('x', 'w')", "attempt to index global 'io'"},
         {"package.loadlib('libc.so.6', 'system')", "attempt to index global 'package'"},
         {"require('ffi')", "module 'ffi' not found"},
+        {"require('jit')", "module 'jit' not found"},
+        {"require('jit.opt')", "module 'jit.opt' not found"},
+        {"require('jit.util')", "module 'jit.util' not found"},
+        {"require('jit.profile')", "module 'jit.profile' not found"},
         {"local ffi = ffi; ffi.C.system('x')", "attempt to index local 'ffi'"},
         {"require('../../etc/passwd')", "refused: scripts load only from mods/ and assets/"},
         {"require('/etc/passwd')", "refused"},
@@ -120,5 +126,53 @@ TEST_F(LuaTest, AMetatableOnTheGlobalsCannotBreakTheHost) {
     EXPECT_TRUE(h->call("notDefined", newDynArray()) == 0);
     h->set("fresh", 1);
     EXPECT_FALSE(h->getBool("luaDebugMode"));
+    EXPECT_EQ(h->stackSize(), 0);
+}
+
+// Whatever is at a path must be a content file: a link that leads out of mods/
+// and assets/ (or nowhere), a FIFO, a folder or an oversized file is refused
+// at once, by every loader, with the refusal as the error.
+TEST_F(LuaTest, LoadersTakeOnlyContentFiles) {
+    namespace fs = std::filesystem;
+    game();
+    write("outside/evil.lua", "return 'outside'");
+    write("mods/lib/plain.lua", "return 7");
+    fs::create_symlink(fs::absolute("outside/evil.lua"), "mods/lib/linked.lua");
+    fs::create_symlink(fs::absolute("outside/none.lua"), "mods/lib/dangling.lua");
+    fs::create_directory_symlink(fs::absolute("outside"), "mods/away");
+    fs::create_symlink("plain.lua", "mods/lib/alias.lua");  // stays inside: fine
+    fs::create_directories("mods/lib/folder.lua");
+    std::ofstream("mods/lib/huge.lua").close();
+    fs::resize_file("mods/lib/huge.lua", File::MAX_READ_BYTES + 1);  // sparse
+    WatchedFifo fifo("mods/lib/pipe.lua");
+    ASSERT_TRUE(fifo.made());
+    auto h = script("mods/loader.lua", kRunner);
+    struct Case {
+        const char* file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"mods/lib/linked.lua", "it leads outside mods/ and assets/"},
+        {"mods/lib/dangling.lua", "it leads outside mods/ and assets/"},
+        {"mods/away/evil.lua", "it leads outside mods/ and assets/"},
+        {"mods/lib/folder.lua", "it is not a regular file"},
+        {"mods/lib/pipe.lua", "it is not a regular file"},
+        {"mods/lib/huge.lua", "it is larger than"},
+    };
+    for (const Case& c : cases) {
+        std::string file = c.file;
+        std::string module = file.substr(0, file.size() - 4);
+        std::string expected = "Script path \"" + file + "\" refused: " + c.why;
+        for (const std::string& code : {"require('" + module + "')", "dofile('" + file + "')",
+                                        "assert(loadfile('" + file + "'))"}) {
+            SCOPED_TRACE(code);
+            std::string err = h->call("try", newDynArray({code})).str();
+            EXPECT_NE(err.find(expected), std::string::npos) << err;
+        }
+    }
+    EXPECT_FALSE(fifo.wasRead());
+    EXPECT_TRUE(h->call("run", newDynArray({"return require('mods.lib.alias') + dofile('mods/lib/alias.lua')"})) == 14);
+    EXPECT_TRUE(h->call("run", newDynArray({"return select(2, pcall(require, 'mods.lib.none')):find('no file') ~= nil"})) ==
+                true);
     EXPECT_EQ(h->stackSize(), 0);
 }

@@ -136,7 +136,7 @@ TEST_F(LuaTest, AddingRemovingAndClosingScripts) {
 
     run("addLuaScript('scripts/extra')");
     ASSERT_EQ(p->luaArray->length(), 2);
-    Ref<JivvinLua> extra = p->luaArray->at(1).asRef<JivvinLua>();
+    Ref<JivvinLua> extra = p->luaArray->at(1);
     EXPECT_TRUE(extra->call("run", newDynArray()) == 0);
     EXPECT_EQ(extra->scriptName, "mods/scripts/extra.lua");
 
@@ -147,7 +147,7 @@ TEST_F(LuaTest, AddingRemovingAndClosingScripts) {
     EXPECT_EQ(p->luaArray->length(), 3);
     run("setGlobalFromScript('scripts/extra', 'tag', 'both')");
     for (int i : {1, 2}) {
-        Ref<JivvinLua> h = p->luaArray->at(i).asRef<JivvinLua>();
+        Ref<JivvinLua> h = p->luaArray->at(i);
         lua_getglobal(h->state(), "tag");
         EXPECT_STREQ(lua_tostring(h->state(), -1), "both");
         lua_pop(h->state(), 1);
@@ -225,6 +225,40 @@ TEST_F(LuaTest, ScriptPathsStayInsideTheContentFolders) {
     run("addLuaScript('secret')");
     EXPECT_EQ(debugLines().at(0), "Script doesn't exist!");
     EXPECT_EQ(PlayState::instance->luaArray->length(), 1);
+}
+
+// A file on the way that is not a content file is refused with a red line and
+// passed over: a later copy is found, or nothing is.
+TEST_F(LuaTest, ScriptFilesNamedByScriptsMustBeContentFiles) {
+    namespace fs = std::filesystem;
+    bareGame();
+    write("outside/evil.lua", "escaped = true");
+    fs::create_symlink(fs::absolute("outside/evil.lua"), "mods/evil.lua");
+    write("mods/base/shadow.lua", "function ping() return 'base' end");
+    fs::create_directories("mods/mods/base/shadow.lua");  // hides nothing: a folder is refused
+    WatchedFifo fifo("mods/pipe.lua");
+    ASSERT_TRUE(fifo.made());
+    auto a = script("mods/a.lua", recorder());
+    auto run = [&](const std::string& code) { return a->call("run", newDynArray({code})); };
+    for (const char* name : {"evil", "mods/evil", "pipe"}) {
+        SCOPED_TRACE(name);
+        PlayState::instance->luaDebugGroup->clear();
+        for (const char* fn : {"addLuaScript", "removeLuaScript", "isRunning", "callScript", "getGlobalFromScript",
+                               "setGlobalFromScript"})
+            run(std::string(fn) + "('" + name + "', 'x')");
+        EXPECT_EQ(debugLines().size(), 6u);
+        for (const std::string& line : debugLines()) EXPECT_EQ(line.rfind("Script path \"mods/", 0), 0u) << line;
+    }
+    EXPECT_NE(debugLines().at(0).find("\"mods/pipe.lua\" refused: it is not a regular file"), std::string::npos);
+    EXPECT_EQ(PlayState::instance->luaArray->length(), 1);
+    EXPECT_FALSE(fifo.wasRead());
+    // Past the refused folder, the name itself is found.
+    PlayState::instance->luaDebugGroup->clear();
+    run("addLuaScript('mods/base/shadow')");
+    ASSERT_EQ(PlayState::instance->luaArray->length(), 2);
+    EXPECT_EQ(PlayState::instance->luaArray->at(1)->scriptName, "mods/base/shadow.lua");
+    ASSERT_EQ(debugLines().size(), 1u);
+    EXPECT_NE(debugLines().at(0).find("\"mods/mods/base/shadow.lua\" refused"), std::string::npos);
 }
 
 // A script that reaches itself again through the game, without end, stops at

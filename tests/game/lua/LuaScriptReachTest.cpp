@@ -11,8 +11,8 @@
 
 #include "flixel/FlxG.h"
 #include "flixel/util/FlxSave.h"
-#include "platform/FileDialogs.h"
-#include "platform/ScriptedFileDialogs.h"
+#include "host/FileDialogs.h"
+#include "host/ScriptedFileDialogs.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class LuaReachTest : public LuaTest {
 protected:
     void SetUp() override {
         LuaTest::SetUp();
-        previousDialogs = platform::FileDialogs::setBackend(dialogs);
+        previousDialogs = host::FileDialogs::setBackend(dialogs);
         previousOpener = CoolUtil::linkOpener;
         CoolUtil::linkOpener = [this](const std::string& link) { opened.push_back(link); };
         // Files a mod must not reach: beside the game's folders, not in them.
@@ -56,7 +56,7 @@ protected:
     void TearDown() override {
         if (DiscordClient::isInitialized) DiscordClient::shutdown();
         CoolUtil::linkOpener = previousOpener;
-        platform::FileDialogs::setBackend(previousDialogs);
+        host::FileDialogs::setBackend(previousDialogs);
         LuaTest::TearDown();
     }
 
@@ -74,8 +74,8 @@ protected:
     static Dynamic haxe(const Ref<JivvinLua>& h, const std::string& code) { return h->call("haxe", newDynArray({code})); }
     std::string lastRed() const { return debugLines().empty() ? std::string("<none>") : debugLines().at(0); }
 
-    std::shared_ptr<platform::ScriptedFileDialogs> dialogs = std::make_shared<platform::ScriptedFileDialogs>();
-    std::shared_ptr<platform::FileDialogBackend> previousDialogs;
+    std::shared_ptr<host::ScriptedFileDialogs> dialogs = std::make_shared<host::ScriptedFileDialogs>();
+    std::shared_ptr<host::FileDialogBackend> previousDialogs;
     std::function<void(const std::string&)> previousOpener;
     std::vector<std::string> opened;
 };

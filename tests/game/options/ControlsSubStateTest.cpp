@@ -9,7 +9,7 @@
 
 #include "flixel/input/gamepad/FlxGamepadInputID.h"
 #include "flixel/input/gamepad/FlxGamepadManager.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 
 namespace {
 

@@ -5,11 +5,13 @@
 
 #include "options/BaseOptionsMenu.h"
 #include "options/NoteOffsetState.h"
+#include "options/NotesSubState.h"
 
 #include "openfl/display/BitmapData.h"
 #include "platform/Window.h"
 #include "render/GLRenderer.h"
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -47,6 +49,7 @@ protected:
             }
         return n ? double(lit) / n : 0;
     }
+    static void headingOverColumns(const openfl::BitmapData& picture);
     std::unique_ptr<platform::Window> window;
 };
 
@@ -94,6 +97,37 @@ TEST_F(OptionsScreensTest, HubAndASettingsListAreDrawn) {
     shot("gameplay");
 }
 
+// The note colours' heading, at (790, y) scaled 0.6, draws its letters at 0.6 of their
+// laid-out places: each word over its own column of numbers (x 480, 705, 930), all of it
+// on the screen.
+void OptionsScreensTest::headingOverColumns(const openfl::BitmapData& picture) {
+    auto n = Ref<NotesSubState>(dynamic_cast<NotesSubState*>(FlxG::state->subState.get()));
+    ASSERT_TRUE(n);
+    EXPECT_DOUBLE_EQ(n->hsbText->x, 790);
+    const auto& letters = n->hsbText->letters->items;
+    ASSERT_EQ(letters.size(), 23u);  // Hue, Saturation, Brightness
+    EXPECT_NEAR(letters[0]->x, 790 * 0.6, 1);
+    struct Word {
+        size_t first, last;
+        int column;
+    };
+    double drawnTop = 1e9;
+    for (const auto& l : letters) drawnTop = std::min(drawnTop, l->y - l->offset->y);
+    int top = static_cast<int>(drawnTop), bottom = top + 40;
+    for (const Word& w : {Word{0, 2, 480}, Word{3, 12, 705}, Word{13, 22, 930}}) {
+        SCOPED_TRACE(w.column);
+        double left = letters[w.first]->x, right = letters[w.last]->x + letters[w.last]->width;
+        double number = w.column + n->grpNumbers->memberAt(0)->get_width() / 2;
+        EXPECT_LT(std::abs((left + right) / 2 - number), 225 / 2.0) << "word from " << left << " to " << right;
+        EXPECT_GE(left, 0);
+        EXPECT_LE(right, 1280);
+        // Drawn there: lettering over the column, none past the word.
+        EXPECT_GT(light(picture, static_cast<int>(left), top, static_cast<int>(right), bottom), 0.05);
+    }
+    double end = letters.back()->x + letters.back()->width;
+    EXPECT_LT(light(picture, static_cast<int>(end) + 8, top, 1280, bottom), 0.001);
+}
+
 TEST_F(OptionsScreensTest, ControlsNotesAndCalibrationAreDrawn) {
     ASSERT_TRUE(window);
     hub(1);
@@ -108,6 +142,7 @@ TEST_F(OptionsScreensTest, ControlsNotesAndCalibrationAreDrawn) {
     auto notes = shot("notes");
     EXPECT_GT(colours(*notes, 230, 35, 400, 190), 4u);  // the selected sample note
     EXPECT_GT(colours(*notes, 470, 80, 1100, 180), 5u);  // its three numbers
+    headingOverColumns(*notes);
 
     skipWipes();
     start<NoteOffsetState>();

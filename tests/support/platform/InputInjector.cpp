@@ -2,7 +2,7 @@
 
 #include "flixel/input/gamepad/FlxGamepadInputID.h"
 #include "flixel/input/keyboard/FlxKey.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 
 #include <SDL.h>
 

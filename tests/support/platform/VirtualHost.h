@@ -37,6 +37,7 @@ public:
     bool closing() const override { return quit_; }
     void quit() override { quit_ = true; }
     render::Renderer* frameRenderer() override { return nullptr; }
+    void drawableSize(int& w, int& h) const override { w = h = 0; }
     bool fullscreen() const override { return false; }
     void setFullscreen(bool) override {}
     // Closers run when the host goes away, as a closing window's do.

@@ -6,7 +6,7 @@
 #include "flixel/FlxSubState.h"
 #include "flixel/addons/ui/FlxUIState.h"
 #include "flixel/input/mouse/FlxMouse.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 
 Ref<FlxBasic> FlxUI::focus_;
 

@@ -8,7 +8,7 @@
 #include "flixel/input/mouse/FlxMouse.h"
 #include "flixel/text/FontCache.h"
 #include "lime/system/Clipboard.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 #include "flixel/input/keyboard/TextInput.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "flixel/input/actions/FlxAction.h"
 
 #include "core/Reflect.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 
 uint64_t FlxAction::tick = 0;
 

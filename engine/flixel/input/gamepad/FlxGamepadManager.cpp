@@ -3,7 +3,7 @@
 #include "core/Reflect.h"
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 
 #include <SDL.h>
 

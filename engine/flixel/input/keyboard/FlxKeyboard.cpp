@@ -4,7 +4,7 @@
 #include "flixel/FlxG.h"
 #include "openfl/events/EventDispatcher.h"
 #include "openfl/events/KeyboardEvent.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 
 #include <SDL.h>
 

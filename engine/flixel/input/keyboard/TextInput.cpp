@@ -1,7 +1,7 @@
 #include "flixel/input/keyboard/TextInput.h"
 
 #include "flixel/input/keyboard/FlxKey.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 
 #include <SDL.h>
 

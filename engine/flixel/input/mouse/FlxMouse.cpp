@@ -4,7 +4,7 @@
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxObject.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 
 #include <SDL.h>
 

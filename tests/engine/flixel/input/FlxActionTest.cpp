@@ -2,7 +2,7 @@
 #include "flixel/input/actions/FlxActionSet.h"
 #include "flixel/input/gamepad/FlxGamepadManager.h"
 #include "flixel/input/keyboard/FlxKeyboard.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 #include "platform/InputInjector.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 #include "core/ClassInfo.h"
 #include "flixel/FlxG.h"
 #include "flixel/input/gamepad/FlxGamepadManager.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 #include "platform/InputInjector.h"
 
 #include <SDL.h>

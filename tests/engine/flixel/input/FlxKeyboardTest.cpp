@@ -4,7 +4,7 @@
 #include "flixel/input/keyboard/FlxKeyboard.h"
 #include "openfl/events/EventDispatcher.h"
 #include "openfl/events/KeyboardEvent.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 #include "platform/InputInjector.h"
 
 #include <SDL.h>

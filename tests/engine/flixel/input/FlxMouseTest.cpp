@@ -5,7 +5,7 @@
 #include "flixel/group/FlxGroup.h"
 #include "flixel/input/mouse/FlxMouse.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 #include "platform/InputInjector.h"
 
 #include <gtest/gtest.h>

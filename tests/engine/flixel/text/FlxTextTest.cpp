@@ -95,7 +95,27 @@ TEST(FlxText, FieldWidthWrapsAndAligns) {
         Ink k = ink(*t);
         EXPECT_GE(k.left, c.minLeft) << c.align;
         EXPECT_LE(k.left, c.maxLeft) << c.align;
+        // Leading tabs (stops from the left edge) move only a left-aligned line.
+        auto tabbed = makeText("\t\t\tHi", 20, 200);
+        tabbed->set_alignment(c.align);
+        if (std::string(c.align) == FlxTextAlign::LEFT)
+            EXPECT_GT(ink(*tabbed).left, k.left + 20);
+        else
+            EXPECT_EQ(ink(*tabbed).left, k.left) << c.align;
     }
+    // A centred block whose later lines are led by tabs stands centred under its first.
+    auto warning = makeText("Hey\n\t\t\tHey", 20, 400);
+    warning->set_alignment(FlxTextAlign::CENTER);
+    const auto& b = *warning->get_pixels();
+    int half = static_cast<int>(warning->textHeight() / 2) + 2;
+    int firstLeft = b.width, secondLeft = b.width;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            if ((b.getPixel32(x, y) >> 24) > 64) {
+                int& left = y < half ? firstLeft : secondLeft;
+                left = std::min(left, x);
+            }
+    EXPECT_EQ(firstLeft, secondLeft);
 }
 
 TEST(FlxText, ColourAndBordersArePaintedIntoThePixels) {

@@ -8,7 +8,7 @@
 #include "flixel/tweens/misc/ColorTween.h"
 #include "flixel/tweens/misc/NumTween.h"
 #include "flixel/tweens/misc/VarTween.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/Reflect.h"
 #include "flixel/util/FlxTimer.h"
 #include "flixel/util/FlxTimerManager.h"
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 
 #include <gtest/gtest.h>
 

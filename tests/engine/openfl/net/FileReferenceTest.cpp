@@ -8,14 +8,17 @@
 #include "openfl/events/IOErrorEvent.h"
 #include "openfl/net/FileFilter.h"
 #include "openfl/net/FileReference.h"
-#include "platform/FileDialogs.h"
-#include "platform/ScriptedFileDialogs.h"
+#include "host/FileDialogs.h"
+#include "host/ScriptedFileDialogs.h"
 #include "sys/io/File.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -27,22 +30,22 @@ namespace {
 
 class FileReferenceTest : public ::testing::Test {
 protected:
-    std::shared_ptr<platform::ScriptedFileDialogs> dialogs = std::make_shared<platform::ScriptedFileDialogs>();
-    std::shared_ptr<platform::FileDialogBackend> previous;
+    std::shared_ptr<host::ScriptedFileDialogs> dialogs = std::make_shared<host::ScriptedFileDialogs>();
+    std::shared_ptr<host::FileDialogBackend> previous;
     fs::path dir;
     std::vector<std::string> got;  // event types, with the ioError text
     std::vector<std::string> traces;
     TraceSink prevSink;
 
     void SetUp() override {
-        previous = platform::FileDialogs::setBackend(dialogs);
+        previous = host::FileDialogs::setBackend(dialogs);
         dir = fs::temp_directory_path() / ("jivvin-filedialog-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         prevSink = setTraceSink([this](const std::string& l) { traces.push_back(l); });
     }
     void TearDown() override {
         setTraceSink(prevSink);
-        platform::FileDialogs::setBackend(previous);
+        host::FileDialogs::setBackend(previous);
         fs::remove_all(dir);
     }
     Dynamic recorder() {
@@ -79,7 +82,7 @@ TEST_F(FileReferenceTest, SaveWritesExactlyTheTextToThePickedPath) {
     EXPECT_EQ(read(path), "{\n\t\"song\": \"é\"\n}");
     EXPECT_EQ(f->name, Dynamic("bopeebo.json"));
     ASSERT_EQ(dialogs->requests.size(), 1u);
-    EXPECT_EQ(dialogs->requests[0].kind, platform::FileDialogRequest::Kind::Save);
+    EXPECT_EQ(dialogs->requests[0].kind, host::FileDialogRequest::Kind::Save);
     EXPECT_EQ(dialogs->requests[0].defaultName, "bopeebo.json");
     EXPECT_EQ(dialogs->requests[0].text, "{\n\t\"song\": \"é\"\n}");
     EXPECT_FALSE(f->dialogOpen());
@@ -101,8 +104,29 @@ TEST_F(FileReferenceTest, CancelAndFailuresAreEvents) {
     EXPECT_EQ(got[0], "cancel");
     EXPECT_EQ(got[1], "ioError: the chooser broke");
     EXPECT_EQ(got[2].rfind("ioError: ", 0), 0u) << got[2];
-    EXPECT_GT(got[2].size(), std::string("ioError: ").size());
+    // The system's reason is in the text: a missing folder is not a full disk.
+    EXPECT_NE(got[2].find(std::strerror(ENOENT)), std::string::npos) << got[2];
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// A save through the dialog removes the temporaries that saves of the same
+// file left when the game was killed midway, as the game's own saves do.
+TEST_F(FileReferenceTest, ASaveRemovesTheLeftoversOfKilledSaves) {
+    auto f = listened();
+    std::string path = (dir / "week.json").string();
+    pid_t gone = 0x7ffffff0;
+    for (const std::string& name : std::vector<std::string>{"week.json.tmp" + std::to_string(gone) + "_1",
+                                                            "week.json.tmp" + std::to_string(gone) + "_22",
+                                                            "other.json.tmp1_1"})
+        File::saveContent((dir / name).string(), "{\"weekName\":");
+    dialogs->pick(path);
+    f->save(Dynamic("{}"), Dynamic("week.json"));
+    FileReference::pollDialogs();
+    ASSERT_EQ(got, std::vector<std::string>{"complete"});
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.json.tmp1_1", "week.json"}));
 }
 
 TEST_F(FileReferenceTest, BrowseSelectsAPathAndOffersTheFilters) {
@@ -189,7 +213,7 @@ protected:
         FileReferenceTest::TearDown();
     }
     void useProgram(const std::string& program, int timeout = 0) {
-        platform::FileDialogs::setBackend(std::make_shared<platform::ChooserProcessDialogs>(program, timeout));
+        host::FileDialogs::setBackend(std::make_shared<host::ChooserProcessDialogs>(program, timeout));
     }
     // Polls as the game's ticks do until an outcome arrives; the number of ticks.
     int waitForOutcome(double seconds = 30) {

@@ -1,4 +1,4 @@
-#include "platform/FrameHooks.h"
+#include "host/FrameHooks.h"
 
 #include <algorithm>
 #include <vector>

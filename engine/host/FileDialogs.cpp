@@ -1,4 +1,4 @@
-#include "platform/FileDialogs.h"
+#include "host/FileDialogs.h"
 
 #include "core/Trace.h"
 
@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace platform {
+namespace host {
 
 namespace {
 // Children of dialogs still open; ended when the program exits. Never freed:
@@ -205,4 +205,4 @@ std::shared_ptr<FileDialogBackend> FileDialogs::setBackend(std::shared_ptr<FileD
     return old;
 }
 
-}  // namespace platform
+}  // namespace host

@@ -1,6 +1,6 @@
-#include "platform/ScriptedFileDialogs.h"
+#include "host/ScriptedFileDialogs.h"
 
-namespace platform {
+namespace host {
 
 class ScriptedDialog final : public PendingFileDialog {
 public:
@@ -28,4 +28,4 @@ std::unique_ptr<PendingFileDialog> ScriptedFileDialogs::open(const FileDialogReq
     return std::make_unique<ScriptedDialog>(shared_from_this(), requests.size() - 1);
 }
 
-}  // namespace platform
+}  // namespace host

@@ -4,17 +4,17 @@
 // outcome queued yet stays open. Every request is recorded: its kind, the
 // proposed name, the filters and the text a save will write.
 //
-//   auto dialogs = std::make_shared<platform::ScriptedFileDialogs>();
-//   auto previous = platform::FileDialogs::setBackend(dialogs);
+//   auto dialogs = std::make_shared<host::ScriptedFileDialogs>();
+//   auto previous = host::FileDialogs::setBackend(dialogs);
 //   dialogs->pick("/tmp/x.json");
 //   ... FileReference::save(...); step the game ...
-//   platform::FileDialogs::setBackend(previous);
-#include "platform/FileDialogs.h"
+//   host::FileDialogs::setBackend(previous);
+#include "host/FileDialogs.h"
 
 #include <memory>
 #include <vector>
 
-namespace platform {
+namespace host {
 
 class ScriptedFileDialogs : public FileDialogBackend, public std::enable_shared_from_this<ScriptedFileDialogs> {
 public:
@@ -30,4 +30,4 @@ private:
     std::vector<FileDialogResult> outcomes_;
 };
 
-}  // namespace platform
+}  // namespace host

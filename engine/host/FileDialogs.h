@@ -15,13 +15,13 @@
 // one trace line saying to install zenity. Children still open when the
 // program exits are ended.
 //
-// Tests swap in ScriptedFileDialogs (platform/ScriptedFileDialogs.h).
+// Tests swap in ScriptedFileDialogs (host/ScriptedFileDialogs.h).
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace host {
 
 struct FileDialogFilter {
     std::string description;
@@ -78,4 +78,4 @@ FileDialogBackend& backend();
 std::shared_ptr<FileDialogBackend> setBackend(std::shared_ptr<FileDialogBackend> backend);
 }  // namespace FileDialogs
 
-}  // namespace platform
+}  // namespace host
