@@ -154,17 +154,16 @@ bool Paths::isSafeName(std::string_view name, bool report) {
 std::string Paths::getPath(std::string_view file, TypeArg type, const Dynamic& library) {
     if (!isSafeKey(file)) return "";
     if (libraryGiven(library)) return getLibraryPath(file, library);
+    // A refused level name gives no level; "shared" is still searched.
     if (currentLevel.isString()) {
         const std::string& level = currentLevel.str();
-        if (safeLibrary(level)) {
-            std::string levelPath;
-            if (level != "shared") {
-                levelPath = getLibraryPathForce(file, level);
-                if (assetExists(levelPath, type)) return levelPath;
-            }
-            levelPath = getLibraryPathForce(file, "shared");
+        std::string levelPath;
+        if (level != "shared" && safeLibrary(level)) {
+            levelPath = getLibraryPathForce(file, level);
             if (assetExists(levelPath, type)) return levelPath;
         }
+        levelPath = getLibraryPathForce(file, "shared");
+        if (assetExists(levelPath, type)) return levelPath;
     }
     return getPreloadPath(file);
 }
@@ -270,9 +269,9 @@ Dynamic Paths::getTextFromFile(std::string_view key, bool ignoreMods) {
     if (!ignoreMods)
         if (auto text = read(modFolders(key))) return *text;
     if (auto text = read(getPreloadPath(key))) return *text;
-    if (currentLevel.isString() && safeLibrary(currentLevel.str())) {
+    if (currentLevel.isString()) {
         const std::string& level = currentLevel.str();
-        if (level != "shared")
+        if (level != "shared" && safeLibrary(level))
             if (auto text = read(cat("assets/", level, cat("/", key)))) return *text;
         if (auto text = read(cat("assets/shared/", key))) return *text;
     }

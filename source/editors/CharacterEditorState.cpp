@@ -168,8 +168,8 @@ void CharacterEditorState::create() {
     add(healthBarBG);
     healthBarBG->set_cameras(only(camHUD));
 
-    leHealthIcon = make<HealthIcon>(editorkit::checkedKey("images/icons/" + char_->healthIcon) ? char_->healthIcon : "face",
-                                    false);
+    const std::string icon = char_->healthIcon.isNull() ? std::string("bf") : char_->healthIcon.toString();
+    leHealthIcon = make<HealthIcon>(editorkit::checkedKey("images/icons/" + icon) ? icon : "face", false);
     leHealthIcon->set_y(FlxG::height - 150);
     add(leHealthIcon);
     leHealthIcon->set_cameras(only(camHUD));

@@ -18,7 +18,7 @@ Ref<Sound> Sound::fromFile(const std::string& path) {
         TRACE("Could not load sound \"", path, "\": ", error);
         return s;
     }
-    if (!error.empty()) TRACE("Sound \"", path, "\" is damaged (", error, "); keeping what decoded");
+    if (!error.empty()) TRACE("Sound \"", path, "\": ", error, "; keeping what decoded");
     s->buffer = make<AudioBuffer>(std::move(pcm));
     return s;
 }
