@@ -223,8 +223,8 @@ void PlayState::startSong() {
     FlxTween::tween(Dynamic(timeTxt), Dynamic(to), 0.5, opts);
     stageSongStart();
 
-    DiscordClient::changePresence(detailsText, SONG.get("song").asString() + " (" + storyDifficultyText.asString() + ")",
-                                  iconP2 ? iconP2->getCharacter() : std::string(), true, songLength);
+    DiscordClient::changePresence(detailsText, presenceState(), iconP2 ? iconP2->getCharacter() : std::string(), true,
+                                  songLength);
     setOnLuas("songLength", songLength);
     callOnLuas("onSongStart", newDynArray());
 }

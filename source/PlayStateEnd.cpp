@@ -287,10 +287,7 @@ bool PlayState::doDeathCheck(bool afterMiss) {
     double cy = camFollowPos ? camFollowPos->y : 0;
     openSubState(make<GameOverSubstate>(x, y, cx, cy));
 
-    std::string diffText = storyDifficultyText.isString() ? storyDifficultyText.asString() : std::string();
-    DiscordClient::changePresence("Game Over - " + detailsText,
-                                  (SONG.isNull() ? std::string() : SONG.get("song").asString()) + " (" + diffText + ")",
-                                  iconP2 ? iconP2->getCharacter() : std::string());
+    sendPresence("Game Over - " + detailsText, false);
     isDead = true;
     return true;
 }
