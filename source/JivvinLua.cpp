@@ -329,6 +329,9 @@ int JivvinLua::runCallback(lua_State* L, size_t slot) {
         } catch (const LuaError& e) {
             failure = e.what();
             outcome = kRaiseAtCaller;
+        } catch (const ScriptRefusal& e) {  // what scripts may not reach (core/ScriptReach.h)
+            failure = e.what();
+            outcome = kRaiseAtCaller;
         } catch (const std::exception&) {
             failure = "C++ exception";
         }
@@ -414,8 +417,14 @@ bool JivvinLua::isErrorAllowed(const Dynamic& error) {
     return s != "C++ exception" && s != "attempt to call a nil value";
 }
 
-bool JivvinLua::resultIsAllowed(lua_State* L, int index) {
+bool JivvinLua::onStack(lua_State* L, int index) {
     if (!L) return false;
+    int top = lua_gettop(L);
+    return (index >= 1 && index <= top) || (index <= -1 && index >= -top);
+}
+
+bool JivvinLua::resultIsAllowed(lua_State* L, int index) {
+    if (!onStack(L, index)) return false;
     switch (lua_type(L, index)) {
     case LUA_TNIL:
     case LUA_TBOOLEAN:
@@ -426,7 +435,7 @@ bool JivvinLua::resultIsAllowed(lua_State* L, int index) {
 }
 
 Dynamic JivvinLua::getResult(lua_State* L, int index) {
-    if (!L) return Dynamic();
+    if (!onStack(L, index)) return Dynamic();
     switch (lua_type(L, index)) {
     case LUA_TBOOLEAN: return Dynamic(lua_toboolean(L, index) != 0);
     case LUA_TNUMBER: return Dynamic(static_cast<double>(lua_tonumber(L, index)));

@@ -2,6 +2,7 @@
 
 #include "CoolUtil.h"
 #include "StringTools.h"
+#include "core/ScriptReach.h"
 #include "core/Trace.h"
 #include "haxe/Json.h"
 #include "sys/FileSystem.h"
@@ -123,6 +124,18 @@ bool Paths::isContentFile(std::string_view path) {
               fs::is_directory(st) ? "a folder" : fs::is_fifo(st) ? "a FIFO" : "a special file", ")");
     return false;
 }
+
+// Scripts' file reads by path follow the same rule, with the read size bound
+// (core/ScriptReach.h).
+static const bool kScriptContentRule = [] {
+    ScriptReach::setContentRule([](std::string_view path) {
+        std::error_code ec;
+        if (!Paths::isContentFile(path)) return false;
+        auto size = fs::file_size(fs::path(std::string(path)), ec);
+        return !ec && size <= File::MAX_READ_BYTES;
+    });
+    return true;
+}();
 
 std::optional<std::string> Paths::readContent(std::string_view path) {
     if (inContentRoot(path) ? !isContentFile(path) : !isSafeKey(relative(path))) return std::nullopt;

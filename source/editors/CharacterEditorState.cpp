@@ -94,6 +94,8 @@ REFLECT_CLASS(CharacterEditorState, MusicBeatState, "editors.CharacterEditorStat
     c.method("onSaveCancel", &C::onSaveCancel);
     c.method("onSaveError", &C::onSaveError);
     c.method("ClipboardAdd", &C::ClipboardAdd, {Dynamic("")});
+    c.notForScripts("saveCharacter", Reach::Programs);  // the file chooser
+    c.notForScripts("ClipboardAdd", Reach::Clipboard);
     c.ctor<Dynamic, bool>({Dynamic("spooky"), true});
 }
 

@@ -71,6 +71,9 @@ REFLECT_CLASS(DialogueEditorState, MusicBeatState, "editors.DialogueEditorState"
     c.method("onSaveCancel", &C::onSaveCancel);
     c.method("onSaveError", &C::onSaveError);
     c.method("ClipboardAdd", &C::ClipboardAdd, {Dynamic("")});
+    c.notForScripts("saveDialogue", Reach::Programs);  // the file chooser
+    c.notForScripts("loadDialogue", Reach::Programs);
+    c.notForScripts("ClipboardAdd", Reach::Clipboard);
 }
 
 namespace {

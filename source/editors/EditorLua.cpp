@@ -181,11 +181,7 @@ void EditorLua::addCallbacks() {
 Ref<LuaState> EditorLua::get_lua() const { return host_ ? host_->lua : Ref<LuaState>(); }
 
 void EditorLua::set_lua(const Dynamic& state) {
-    if (!host_) return;
-    if (state.isNull())
-        host_->stop();
-    else if (Ref<LuaState> s = state.asRef<LuaState>())
-        host_->lua = s;
+    if (host_ && state.isNull()) host_->stop();
 }
 
 Dynamic EditorLua::call(const std::string& event, const DynArray& args) {
@@ -194,7 +190,7 @@ Dynamic EditorLua::call(const std::string& event, const DynArray& args) {
 }
 
 bool EditorLua::resultIsAllowed(lua_State* L, int index) {
-    if (!L) return false;
+    if (!JivvinLua::onStack(L, index)) return false;
     switch (lua_type(L, index)) {
     case LUA_TNIL:
     case LUA_TBOOLEAN:
@@ -229,4 +225,5 @@ REFLECT_CLASS(EditorLua, Object, "editors.EditorLua") {
     c.method("getBool", &EditorLua::getBool);
     c.method("stop", &EditorLua::stop);
     c.ctor<std::string>();
+    c.newNotForScripts(Reach::Scripts);
 }

@@ -65,6 +65,8 @@ REFLECT_CLASS(MenuCharacterEditorState, MusicBeatState, "editors.MenuCharacterEd
     c.method("onLoadComplete", &C::onLoadComplete);
     c.method("onLoadCancel", &C::onLoadCancel);
     c.method("onLoadError", &C::onLoadError);
+    c.notForScripts("saveCharacter", Reach::Programs);  // the file chooser
+    c.notForScripts("loadCharacter", Reach::Programs);
 }
 
 namespace {

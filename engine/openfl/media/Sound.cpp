@@ -38,5 +38,6 @@ REFLECT_CLASS(Sound, Object, "openfl.media.Sound") {
     c.readOnly("url", &Sound::url);
     c.readOnly("buffer", &Sound::buffer);
     c.staticMethod("fromFile", [](const std::string& p) { return Sound::fromFile(p); });
+    c.contentPaths("fromFile", {0});
     c.staticMethod("fromAudioBuffer", [](const Ref<AudioBuffer>& b) { return Sound::fromAudioBuffer(b); });
 }
