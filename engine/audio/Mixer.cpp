@@ -391,6 +391,13 @@ bool Mixer::restart(const std::string& driver) {
     return mode_ == Mode::Device;
 }
 
+void Mixer::useExternalDevice(int queuedFrames) {
+    closeDevice();
+    mode_ = Mode::Device;
+    driver_.clear();
+    deviceQueue_ = std::max(0, queuedFrames);
+}
+
 void Mixer::advance(int64_t frames, std::vector<int16_t>* out) {
     std::vector<int16_t> buf(static_cast<size_t>(BUFFER_FRAMES) * 2);
     while (frames > 0) {

@@ -127,6 +127,10 @@ public:
     void useManualClock();
     void useSteppedClock();
     bool restart(const std::string& driver);
+    // Device mode without an SDL device: the caller's own thread calls mix(),
+    // as a device does that holds `queuedFrames` frames still to play each
+    // time it asks for a buffer.
+    void useExternalDevice(int queuedFrames);
     void advance(int64_t frames, std::vector<int16_t>* out = nullptr);
     size_t voiceCount();
     size_t streamCount();
@@ -159,6 +163,7 @@ private:
     uint64_t lastPump_ = 0;
     uint64_t mixIndex_ = 0;
     int lastMixFrames_ = 0;
+    int deviceQueue_ = 0;
     uint64_t leadMix_ = UINT64_MAX;
     int64_t lead_ = 0;
     double pumpDebt_ = 0;
