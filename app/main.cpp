@@ -11,6 +11,10 @@
 
 #include <iostream>
 
+#ifdef JIVVIN_INPUT_PROBE
+#include "InputProbe.h"
+#endif
+
 #ifdef JIVVIN_STARTUP_PROBE
 #include "host/FrameHooks.h"
 
@@ -47,7 +51,13 @@ int main() {
             w->quit();
         });
 #endif
+#ifdef JIVVIN_INPUT_PROBE
+        installInputProbe();
+#endif
         FlxG::game->run(*window);
+#ifdef JIVVIN_INPUT_PROBE
+        inputProbeDone();
+#endif
         lime::Application::current()->onExit.dispatch(0);
     } catch (const RuntimeError& e) {
         fatalError(e.what());

@@ -1,12 +1,14 @@
 // Key presses judged at the music time of their own moment. The real-time
 // loop runs the play state at 60 and at 240 updates per second over a host on
 // a virtual clock that also drives the audio clock, so the music's time at
-// every moment is known exactly. Presses come at known moments between
-// frames, and the host hands them over only on the loop's next turn (a loop
-// that is drawing or asleep); each judged time is compared with the music's
-// time at the moment of the press. Prints the largest and the median error
-// at each rate (goal: largest under 2 ms), and what judging at the time of
-// dispatch would have given.
+// every moment is known exactly. The clock also moves by the real time the
+// loop spends in its updates and draws (the draw lists are built, nothing is
+// shown), so presses also come while the loop is busy. Presses come at known
+// moments, and the host hands them over only on the loop's next turn; each
+// judged time is compared with the music's time at the moment of the press.
+// Prints the 99th percentile, the largest and the median error at each rate
+// (goals: p99 under 2 ms, largest under 3 ms), and what judging at the time
+// of dispatch would have given.
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "PlayState.h"
@@ -54,7 +56,9 @@ Errors run(int rate) {
         return Ref<FlxState>(play);
     }, 1, rate, rate);
 
+    FlxG::game->drawAlways = true;
     VirtualHost host;
+    host.realTimeBusy = true;
     // The audio clock follows the virtual one frame for frame.
     double carry = 0;
     host.onAdvance = [&carry](double from, double to) {
@@ -67,7 +71,7 @@ Errors run(int rate) {
     std::vector<double> truth;
     host.onMoment = [&](double, const SDL_Event& e) {
         if (e.type != SDL_KEYDOWN) return;
-        Ref<FlxSound> m = FlxG::sound ? FlxG::sound->music : nullptr;
+        Ref<FlxSound> m = SoundFrontEnd::currentMusic();
         truth.push_back(m && play && !play->startingSong && m->get_playing() ? m->get_time() : NAN);
     };
     // After the play state's own listener: what it judged, and the music's time now.
@@ -124,13 +128,14 @@ int main() {
             std::printf("%d updates per second: no press was judged\n", rate);
             return 1;
         }
-        double worst = percentile(e.judged, 1.0), median = percentile(e.judged, 0.5);
-        std::printf("%d updates per second, %zu presses: judged time error max %.4f ms, median %.4f ms; "
-                    "max / goal (2 ms) = %.4f\n",
-                    rate, e.judged.size(), worst, median, worst / 2);
-        std::printf("  judged at the time of dispatch instead: max %.3f ms, median %.3f ms\n",
-                    percentile(e.atDispatch, 1.0), percentile(e.atDispatch, 0.5));
-        met = met && worst < 2;
+        double worst = percentile(e.judged, 1.0), p99 = percentile(e.judged, 0.99),
+               median = percentile(e.judged, 0.5);
+        std::printf("%d updates per second, %zu presses: judged time error p99 %.4f ms, max %.4f ms, median %.4f ms; "
+                    "p99 / goal (2 ms) = %.4f, max / goal (3 ms) = %.4f\n",
+                    rate, e.judged.size(), p99, worst, median, p99 / 2, worst / 3);
+        std::printf("  judged at the time of dispatch instead: p99 %.3f ms, max %.3f ms, median %.3f ms\n",
+                    percentile(e.atDispatch, 0.99), percentile(e.atDispatch, 1.0), percentile(e.atDispatch, 0.5));
+        met = met && p99 < 2 && worst < 3;
     }
     return met ? 0 : 1;
 }

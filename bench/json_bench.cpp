@@ -1,9 +1,11 @@
 // Parsing a 5 MB chart into dynamic values, against RapidJSON's own DOM parse
-// of the same text. The "ratio" counter is our best time over the DOM's best, both measured in
-// the same iterations (parsing only), on a warm heap. BM_JsonColdHeap parses each on a cold
-// heap (everything freed and handed back to the system before each parse, as at a game's
-// first chart load), in both orders, and prints the ratio of the medians in each order
-// (goal under 1.5).
+// of the same text (parsing only: freeing the result is not timed).
+// BM_JsonWarmHeap times each parser on a warm heap: right after the same
+// parser built and freed the same tree, the two taking turns in alternating
+// order. BM_JsonColdHeap times each on a cold heap: everything freed and
+// handed back to the system before each parse, as at a game's first chart
+// load, in alternating order. Both print our median over RapidJSON's (goal
+// under 1.5) and the ratio of the best times.
 #include "haxe/Json.h"
 
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
 #include <string>
 #include <vector>
@@ -58,69 +61,68 @@ double domParse() {
     return s;
 }
 
+// Seconds for one parse into dynamic values (the tree's release not counted).
+double ourParse() {
+    auto t0 = std::chrono::steady_clock::now();
+    Dynamic v = Json::parse(chartText());
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    benchmark::DoNotOptimize(v.isAnon());
+    return s;
+}
+
 void BM_RapidJsonDom(benchmark::State& state) {
-    for (auto _ : state) domParse();
+    for (auto _ : state) state.SetIterationTime(domParse());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * chartText().size()));
 }
-BENCHMARK(BM_RapidJsonDom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidJsonDom)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_JsonParseToDynamic(benchmark::State& state) {
-    double ours = 1e9, dom = 1e9;
-    Dynamic v;
-    for (auto _ : state) {
-        // Freeing the previous tree, and the heap work that freeing defers,
-        // is not part of parsing.
-        state.PauseTiming();
-        v = Dynamic();
-        malloc_trim(0);
-        dom = std::min(dom, domParse());
-        state.ResumeTiming();
-        auto t0 = std::chrono::steady_clock::now();
-        v = Json::parse(chartText());
-        ours = std::min(ours, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        benchmark::DoNotOptimize(v.isAnon());
-    }
+    for (auto _ : state) state.SetIterationTime(ourParse());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * chartText().size()));
     state.counters["MB"] = static_cast<double>(chartText().size()) / (1024 * 1024);
-    state.counters["ratio"] = ours / dom;
 }
-BENCHMARK(BM_JsonParseToDynamic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonParseToDynamic)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_JsonColdHeap(benchmark::State& state) {
-    auto cold = [] { malloc_trim(0); };
-    std::vector<double> oursFirst[2], domFirst[2];  // [0] ours, [1] DOM
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+double best(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+
+// Runs `rounds` rounds, ours first in even rounds and RapidJSON first in odd
+// ones; `prepare` runs before each timed parse with the parser about to run.
+// Prints the medians and their ratio against 1.5, and sets the counters.
+void compare(benchmark::State& state, const char* heap, const std::function<void(bool ours)>& prepare) {
+    std::vector<double> ours, dom;
     int round = 0;
     for (auto _ : state) {
-        bool ours = round % 2 == 0;
-        auto& into = ours ? oursFirst : domFirst;
         for (int k = 0; k < 2; ++k) {
-            bool parseOurs = (k == 0) == ours;
-            cold();
-            if (parseOurs) {
-                auto t0 = std::chrono::steady_clock::now();
-                Dynamic v = Json::parse(chartText());
-                into[0].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-                benchmark::DoNotOptimize(v.isAnon());
-                state.PauseTiming();
-                v = Dynamic();
-                state.ResumeTiming();
-            } else {
-                into[1].push_back(domParse());
-            }
+            bool parseOurs = (k == 0) == (round % 2 == 0);
+            prepare(parseOurs);
+            if (parseOurs) ours.push_back(ourParse());
+            else dom.push_back(domParse());
         }
         ++round;
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    double a = median(oursFirst[0]) / median(oursFirst[1]), b = median(domFirst[0]) / median(domFirst[1]);
-    std::printf("cold heap, ours parsed first: %.2f ms vs %.2f ms, ratio %.3f (goal under 1.5, so %.2f of the goal)\n",
-                median(oursFirst[0]) * 1e3, median(oursFirst[1]) * 1e3, a, a / 1.5);
-    std::printf("cold heap, RapidJSON parsed first: %.2f ms vs %.2f ms, ratio %.3f (goal under 1.5, so %.2f of the goal)\n",
-                median(domFirst[0]) * 1e3, median(domFirst[1]) * 1e3, b, b / 1.5);
-    state.counters["ratio_ours_first"] = a;
-    state.counters["ratio_dom_first"] = b;
+    double ratio = median(ours) / median(dom), bestRatio = best(ours) / best(dom);
+    std::printf("%s heap, %d rounds in alternating order: ours %.2f ms, RapidJSON %.2f ms (medians); ratio %.3f (goal "
+                "under 1.5, so %.2f of the goal); best times %.2f ms vs %.2f ms, ratio %.3f\n",
+                heap, round, median(ours) * 1e3, median(dom) * 1e3, ratio, ratio / 1.5, best(ours) * 1e3,
+                best(dom) * 1e3, bestRatio);
+    state.counters["ratio"] = ratio;
+    state.counters["ratio_best"] = bestRatio;
+}
+
+void BM_JsonWarmHeap(benchmark::State& state) {
+    compare(state, "warm", [](bool ours) {
+        if (ours) ourParse();
+        else domParse();
+    });
+}
+BENCHMARK(BM_JsonWarmHeap)->Iterations(16)->Unit(benchmark::kMillisecond);
+
+void BM_JsonColdHeap(benchmark::State& state) {
+    compare(state, "cold", [](bool) { malloc_trim(0); });
 }
 BENCHMARK(BM_JsonColdHeap)->Iterations(16)->Unit(benchmark::kMillisecond);
 

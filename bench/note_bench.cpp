@@ -1,7 +1,8 @@
 // Building a chart's 10,000 notes with their sustain pieces, as the play state
 // does when a song starts: every third note holds for four steps, every
-// seventh is a hurt note. Prints the time per note, and fails when a skin's
-// image or atlas was read more than once. Run from the project root.
+// seventh is a hurt note. Prints the time per note (median of 7 builds)
+// against its goal, and fails when a skin's image or atlas was read more than
+// once. Run from the project root.
 #include "Conductor.h"
 #include "Note.h"
 #include "NoteSkins.h"
@@ -42,6 +43,7 @@ Built buildChart() {
         prev = head.get();
         if (i % 3 == 0) {
             head->sustainLength = Conductor::stepCrochet * kPiecesPerHold;
+            head->getField("tail");  // the list is made when first reached
             for (int p = 0; p < kPiecesPerHold; ++p) {
                 auto piece = make<Note>(time + Conductor::stepCrochet * (p + 1), lane, prev, true);
                 piece->mustPress = head->mustPress;
@@ -84,8 +86,9 @@ int main() {
     std::sort(times.begin(), times.end());
     double t = times[times.size() / 2];
     std::printf("chart: %d notes, %d sustain pieces (%d sprites)\n", heads, pieces, heads + pieces);
-    std::printf("build:  %8.2f ms  (%.2f us per note with its pieces, %.2f us per sprite)\n", t * 1e3,
-                t * 1e6 / heads, t * 1e6 / (heads + pieces));
+    std::printf("build:  %8.2f ms  (%.2f us per note with its pieces, %.2f us per sprite); goal under 10 us per "
+                "note, so %.2f of the goal\n",
+                t * 1e3, t * 1e6 / heads, t * 1e6 / (heads + pieces), t * 1e6 / heads / 10);
     bool once = true;
     for (const auto& [path, n] : reads) {
         std::printf("atlas %s read %d time(s)\n", path.c_str(), n);

@@ -1,21 +1,40 @@
 // Generated charts of 1,000, 5,000 and 20,000 notes (every fourth with a
-// hold) played on bot play at 240 updates per second with the offscreen
-// driver, from the first frame of the song through its end, the switch to the
-// next screen and a second on it. For each size it prints the play state's
-// update time per frame (median and 99th percentile, no drawing) and the p99's
-// ratio to the 240-per-second frame budget, the update cost per live note
-// (above the same song without notes), the time to build the notes (per note
-// and piece, and per chart note against its goal at 5,000 and 20,000), the heap
-// per note, the peak memory, and the worst whole frame against the budget
-// (over everything, and before the switch frame).
+// hold) played on bot play at 240 frames per second with the offscreen
+// driver, the way the game plays a song: from the freeplay screen, the song's
+// choice (the play state is made, the screen fades out, the play state is
+// built), the whole song, its end, the switch back to freeplay and a second
+// there. Every frame updates and builds its draw lists (nothing reaches a
+// GPU).
+//
+// Each size runs in fresh processes (PLAY_BENCH_RUNS of them, default 1, the
+// sizes taking turns), so memory figures are their own. A process first
+// plays a short song (filling the caches the screens share), then the song
+// without notes (the baseline), then the measured song. For each run it
+// prints:
+//  - the play state's update time while the song runs (median, p99) and the
+//    p99's ratio to the frame budget (4.17 ms at 240 per second);
+//  - the update cost per live note above the song without notes;
+//  - the build: the frame that builds the play state, per note and per chart
+//    note;
+//  - the heap per note: the heap the measured song's build adds, less what
+//    the song without notes adds, over its notes and pieces;
+//  - every frame from the song's choice to a second after the switch back:
+//    the worst, how many went over one and over two budgets, and the worst
+//    from the choice to the first note;
+//  - RSS (and the heap in use) on freeplay before the first song and a
+//    second after leaving the measured one, and the process's peak.
+// Then a summary over the runs against the goals, with the cost per live
+// note at 5,000 and 20,000 against the same run's cost at 1,000.
 //
 // Then the song of every built-in stage (its scenery, its frame and beat
-// behaviour and its chart events) is played the same way; each stage's figures
-// are printed, and the busiest stage's p99 is held against a tenth of the
-// budget.
+// behaviour and its chart events) is played; each stage's figures are
+// printed, and the busiest stage's p99 is held against a tenth of the budget.
 #include "ClientPrefs.h"
 #include "Conductor.h"
+#include "FreeplayState.h"
+#include "LoadingState.h"
 #include "PlayState.h"
+#include "PlayerSettings.h"
 #include "Song.h"
 
 #include "audio/Mixer.h"
@@ -34,6 +53,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <malloc.h>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -41,6 +61,7 @@
 namespace {
 
 constexpr double kRate = 240;
+constexpr double kBudget = 1000 / kRate;  // ms
 
 double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -88,7 +109,7 @@ Dynamic benchChart(int count) {
     return song;
 }
 
-// Resident-set figures of this process in MB ("VmHWM" is the peak since the last reset).
+// Resident-set figures of this process in MB ("VmHWM" is the peak).
 double statusMb(const char* key) {
     std::ifstream f("/proc/self/status");
     std::string line;
@@ -96,80 +117,77 @@ double statusMb(const char* key) {
         if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::string(key).size()) / 1024;
     return 0;
 }
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-// The heap in use: malloc's, plus the object pools' runs that hold objects
-// (whole runs, so a little over what the objects take).
+// The heap in use: malloc's (its own mappings for large blocks included),
+// plus the object pools' runs that hold objects (whole runs, so a little over
+// what the objects take).
 double heapMb() {
     Object::PoolStats pools = Object::poolStats();
     size_t pooled = pools.pooled ? (pools.runsMade - pools.runsEmpty) * pools.runBytes : 0;
-    return static_cast<double>(mallinfo2().uordblks + pooled) / (1024 * 1024);
+    struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd + pooled) / (1024 * 1024);
 }
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(v.size() * p))];
+    return v[std::min(v.size() - 1, static_cast<size_t>(static_cast<double>(v.size()) * p))];
 }
 
 struct SongRun {
     std::vector<double> times;  // update ms while the song runs
     std::vector<int> live;
-    double createMs = 0;        // the frame that builds the play state
-    double worstFrameMs = 0;    // every other frame, to a second after the switch
-    double worstSongFrameMs = 0;  // the same, before the switch frame
-    int worstFrame = 0, frames = 0, switchFrame = -1;
-    int sprites = 0;            // notes and pieces built
-    double heapPerNoteKb = 0, peakMb = 0, startMb = 0;
+    std::vector<double> frames;  // whole frames from the choice to a second after the switch back
+    int buildFrame = -1;         // the frame that builds the play state
+    int firstNoteFrame = -1;     // the first frame that reaches the first note's time
+    int switchFrame = -1;        // the frame that leaves the play state
+    int sprites = 0;             // notes and pieces built
+    double buildHeapMb = 0;      // the heap the build frame added
+    double rssAfterMb = 0;       // a second after the switch back
+    double heapAfterMb = 0;      // the same, the heap in use
 };
 
-// Plays `song` on bot play to its end, the switch to the next screen and a
-// second on that screen, timing every frame.
+void stepFrames(int n) {
+    for (int i = 0; i < n; ++i) FlxG::game->step(1 / kRate);
+}
+
+// From the freeplay screen: chooses `song`, plays it on bot play to its end,
+// and a second on the screen it goes back to, timing every frame.
 SongRun playThrough(const Dynamic& song) {
     SongRun r;
-    FlxTransitionableState::skipNextTransIn = true;
-    FlxTransitionableState::skipNextTransOut = true;
-    Mixer::get().useSteppedClock();
-    malloc_trim(0);
-    resetPeak();
-    r.startMb = statusMb("VmRSS:");
-    double heap0 = heapMb();
     PlayState::SONG = song;
+    double heap0 = 0;
     Ref<TimedPlay> play;
-    FlxG::game = make<FlxGame>(1280, 720, [&play] {
-        play = make<TimedPlay>();
-        return Ref<FlxState>(play);
-    }, 1, 240, 240);
     auto t0 = std::chrono::steady_clock::now();
-    FlxG::game->step(1 / kRate);
-    r.createMs = msSince(t0);
-    r.sprites = play->unspawnNotes->length();
-    r.heapPerNoteKb = r.sprites ? (heapMb() - heap0) * 1024 / r.sprites : 0;
+    play = make<TimedPlay>();
+    LoadingState::loadAndSwitchState(Ref<FlxState>(play));
     int after = -1;
-    for (int f = 1; f < 240 * 70 && after < static_cast<int>(kRate); ++f) {
-        t0 = std::chrono::steady_clock::now();
+    double firstNote = 1e300;
+    for (int f = 0; f < kRate * 90 && after < static_cast<int>(kRate); ++f) {
+        if (r.buildFrame < 0) heap0 = heapMb();
+        if (f > 0) t0 = std::chrono::steady_clock::now();
         FlxG::game->step(1 / kRate);
-        double ms = msSince(t0);
-        if (ms > r.worstFrameMs) {
-            r.worstFrameMs = ms;
-            r.worstFrame = f;
+        r.frames.push_back(msSince(t0));
+        if (r.buildFrame < 0) {
+            if (FlxG::game->_state.get() != play.get()) continue;  // the screen still fades out
+            r.buildFrame = f;
+            r.buildHeapMb = heapMb() - heap0;
+            r.sprites = play->unspawnNotes->length();
+            firstNote = play->unspawnNotes->empty() ? 0 : play->unspawnNotes->items.front()->strumTime;
         }
-        r.frames = f;
-        if (after >= 0) ++after;
-        else if (FlxG::game->_state.get() != play.get()) {
+        if (after >= 0) {
+            ++after;
+        } else if (FlxG::game->_state.get() != play.get()) {
             after = 0;
             r.switchFrame = f;
-        } else {
-            r.worstSongFrameMs = std::max(r.worstSongFrameMs, ms);
+            r.times = std::move(play->times);
+            r.live = std::move(play->live);
+            play = nullptr;  // the bench holds nothing of the song once it is left
+        } else if (r.firstNoteFrame < 0 && !play->startingSong && Conductor::songPosition >= firstNote) {
+            r.firstNoteFrame = f;
         }
     }
-    r.times = play->times;
-    r.live = play->live;
-    r.peakMb = statusMb("VmHWM:");
-    if (FlxG::game->_state) FlxG::game->_state->destroy();
-    FlxG::game = nullptr;
-    FlxG::state = nullptr;
-    PlayState::instance = nullptr;
-    play = nullptr;
+    r.rssAfterMb = statusMb("VmRSS:");
+    r.heapAfterMb = heapMb();
     return r;
 }
 
@@ -180,91 +198,196 @@ void setUpBotPlay() {
     Mixer::get().useSteppedClock();
     ClientPrefs::resetToDefaults();
     ClientPrefs::gameplaySettings->set("botplay", true);
-    FlxTransitionableState::skipNextTransIn = true;
-    FlxTransitionableState::skipNextTransOut = true;
+    PlayerSettings::init();
 }
 
-// One size in a fresh process (so its peak memory is its own): this program
-// again with PLAY_BENCH_NOTES set. Prints the figures of that size.
-struct SizeFigures {
-    double median = 0, p99 = 0, perNote = 0, liveMedian = 0, createMs = 0, heapKb = 0, peakMb = 0, startMb = 0,
-           worstMs = 0, worstSongMs = 0;
-    int sprites = 0, frames = 0, worstFrame = 0, switchFrame = 0, songFrames = 0;
-};
+void tearDown() {
+    if (FlxG::game && FlxG::game->_state) FlxG::game->_state->destroy();
+    FlxG::game = nullptr;
+    FlxG::state = nullptr;
+    PlayState::instance = nullptr;
+}
 
+// One size in a fresh process: this program again with PLAY_BENCH_NOTES set.
+// Prints "fig <name> <value>" lines.
 int childRun(int count) {
     setUpBotPlay();
-    playThrough(benchChart(0));  // warms the caches the screens share
+    FlxG::game = make<FlxGame>(1280, 720, [] { return Ref<FlxState>(make<FreeplayState>()); }, 1,
+                               static_cast<int>(kRate), static_cast<int>(kRate));
+    FlxG::game->drawAlways = true;
+    stepFrames(static_cast<int>(kRate));
+    double rssFirst = statusMb("VmRSS:"), heapFirst = heapMb();
+    SongRun cold = playThrough(benchChart(100));  // fills the caches the screens share
     SongRun empty = playThrough(benchChart(0));
-    double base = percentile(empty.times, 0.5);
+    double rssBefore = statusMb("VmRSS:");
     SongRun r = playThrough(benchChart(count));
+    double peak = statusMb("VmHWM:");
+
     std::vector<double> live(r.live.begin(), r.live.end());
     double liveMedian = percentile(live, 0.5), median = percentile(r.times, 0.5);
-    std::printf("figures %.6f %.6f %.6f %.1f %.3f %.4f %.2f %.2f %.4f %.4f %d %d %d %d %zu\n", median,
-                percentile(r.times, 0.99), liveMedian > 0 ? (median - base) * 1000 / liveMedian : 0, liveMedian,
-                r.createMs, r.heapPerNoteKb, r.peakMb, r.startMb, r.worstFrameMs, r.worstSongFrameMs, r.sprites, r.frames, r.worstFrame,
-                r.switchFrame, r.times.size());
+    double base = percentile(empty.times, 0.5);
+    int over1 = 0, over2 = 0, worstFrame = 0;
+    for (size_t i = 0; i < r.frames.size(); ++i) {
+        over1 += r.frames[i] > kBudget;
+        over2 += r.frames[i] > 2 * kBudget;
+        if (r.frames[i] > r.frames[worstFrame]) worstFrame = static_cast<int>(i);
+    }
+    double toFirstNote = 0;
+    for (int i = 0; i <= r.firstNoteFrame && i < static_cast<int>(r.frames.size()); ++i)
+        toFirstNote = std::max(toFirstNote, r.frames[i]);
+    auto fig = [](const char* name, double v) { std::printf("fig %s %.6f\n", name, v); };
+    fig("median", median);
+    fig("p99", percentile(r.times, 0.99));
+    fig("songFrames", static_cast<double>(r.times.size()));
+    fig("liveMedian", liveMedian);
+    fig("perNote", liveMedian > 0 ? (median - base) * 1000 / liveMedian : 0);
+    fig("sprites", r.sprites);
+    fig("buildFrame", r.buildFrame);
+    fig("buildMs", r.buildFrame >= 0 ? r.frames[r.buildFrame] : 0);
+    fig("coldBuildMs", cold.buildFrame >= 0 ? cold.frames[cold.buildFrame] : 0);
+    fig("heapKb", r.sprites ? (r.buildHeapMb - empty.buildHeapMb) * 1024 / r.sprites : 0);
+    fig("frames", static_cast<double>(r.frames.size()));
+    fig("worstMs", r.frames.empty() ? 0 : r.frames[worstFrame]);
+    fig("frameMedian", percentile(r.frames, 0.5));
+    fig("worstFrame", worstFrame);
+    fig("switchFrame", r.switchFrame);
+    fig("switchMs", r.switchFrame >= 0 ? r.frames[r.switchFrame] : 0);
+    fig("over1", over1);
+    fig("over2", over2);
+    fig("firstNoteFrame", r.firstNoteFrame);
+    fig("toFirstNoteMs", toFirstNote);
+    fig("rssFirst", rssFirst);
+    fig("rssBefore", rssBefore);
+    fig("rssAfter", r.rssAfterMb);
+    fig("peakMb", peak);
+    fig("heapFirst", heapFirst);
+    fig("heapAfter", r.heapAfterMb);
+    tearDown();
     return 0;
 }
 
-bool runChild(int count, SizeFigures& f) {
+using Figures = std::map<std::string, double>;
+
+bool runChild(int count, Figures& f) {
     std::string cmd = "PLAY_BENCH_NOTES=" + std::to_string(count) + " /proc/" + std::to_string(getpid()) + "/exe";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return false;
-    char line[512];
-    bool got = false;
+    char line[512], name[64];
+    double v = 0;
     while (std::fgets(line, sizeof line, p))
-        if (std::sscanf(line, "figures %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %d %d %d %d %d", &f.median, &f.p99,
-                        &f.perNote, &f.liveMedian, &f.createMs, &f.heapKb, &f.peakMb, &f.startMb, &f.worstMs, &f.worstSongMs,
-                        &f.sprites, &f.frames, &f.worstFrame, &f.switchFrame, &f.songFrames) == 15)
-            got = true;
-    return pclose(p) == 0 && got;
+        if (std::sscanf(line, "fig %63s %lf", name, &v) == 2) f[name] = v;
+    return pclose(p) == 0 && f.count("peakMb");
+}
+
+void printRun(int count, Figures& r, double perNote1000) {
+    std::printf("%d notes (%.0f with pieces), %.0f song frames at %g per second:\n", count, r["sprites"],
+                r["songFrames"], kRate);
+    double goal = count == 5000 ? 0.05 : count == 20000 ? 0.25 : 0;
+    std::printf("  update median %.4f ms, p99 %.4f ms; p99 / frame budget (%.3f ms) = %.3f", r["median"], r["p99"],
+                kBudget, r["p99"] / kBudget);
+    if (goal > 0) std::printf("; goal %.2f, so %.2f of the goal", goal, r["p99"] / kBudget / goal);
+    std::printf("\n  per live note (median %.0f live, above the song without notes): %.3f us", r["liveMedian"],
+                r["perNote"]);
+    if (count != 1000 && perNote1000 > 0)
+        std::printf("; %.2f times the cost at 1,000 (goal under 1.25, so %.2f of the goal)",
+                    r["perNote"] / perNote1000, r["perNote"] / perNote1000 / 1.25);
+    double perChartNote = r["buildMs"] * 1000 / count;
+    std::printf("\n  build (frame %.0f after the choice): %.1f ms, %.2f us per note, %.2f us per chart note",
+                r["buildFrame"], r["buildMs"],
+                r["sprites"] > 0 ? r["buildMs"] * 1000 / r["sprites"] : 0, perChartNote);
+    if (count != 1000) std::printf(" (goal under 10, so %.2f of the goal)", perChartNote / 10);
+    std::printf("; the process's first song (100 notes, cold caches): %.1f ms\n", r["coldBuildMs"]);
+    std::printf("  heap per note %.2f KB (goal under 4, so %.2f of the goal)\n", r["heapKb"], r["heapKb"] / 4);
+    std::printf("  %.0f frames from the choice to a second after the switch back (at frame %.0f, %.3f ms): worst "
+                "%.3f ms at frame %.0f = %.2f budgets (goal under 1); %.0f over one budget, %.0f over two; median "
+                "%.4f ms\n",
+                r["frames"], r["switchFrame"], r["switchMs"], r["worstMs"], r["worstFrame"], r["worstMs"] / kBudget,
+                r["over1"], r["over2"], r["frameMedian"]);
+    std::printf("  choice to first note (frame %.0f): worst frame %.3f ms = %.2f of two budgets (goal under 1)\n",
+                r["firstNoteFrame"], r["toFirstNoteMs"], r["toFirstNoteMs"] / (2 * kBudget));
+    std::printf("  RSS on freeplay before the first song %.1f MB, before this song %.1f MB, a second after leaving "
+                "it %.1f MB: %+.1f MB over the first (goal at most +20); peak %.1f MB",
+                r["rssFirst"], r["rssBefore"], r["rssAfter"], r["rssAfter"] - r["rssFirst"], r["peakMb"]);
+    if (count == 20000) std::printf(" (goal under 150, so %.2f of the goal)", r["peakMb"] / 150);
+    std::printf("\n  heap in use before the first song %.1f MB, after leaving this one %.1f MB\n", r["heapFirst"],
+                r["heapAfter"]);
+}
+
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+Spread spread(std::vector<double> v) {
+    if (v.empty()) return {};
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2], v.back()};
+}
+void printSpread(const char* what, const std::vector<double>& v, double goal) {
+    Spread s = spread(v);
+    std::printf("  %-52s min %8.3f  median %8.3f  max %8.3f  goal %g: max / goal = %.2f\n", what, s.min, s.median,
+                s.max, goal, s.max / goal);
 }
 
 void BM_PlayStateBotPlay(benchmark::State& state) {
-    const double budget = 1000 / kRate;
+    const char* env = std::getenv("PLAY_BENCH_RUNS");
+    int runs = std::max(1, env ? std::atoi(env) : 1);
+    const int sizes[] = {1000, 5000, 20000};
     for (auto _ : state) {
-        double perNote1000 = 0;
-        for (int count : {1000, 5000, 20000}) {
-            SizeFigures r;
-            if (!runChild(count, r)) {
-                state.SkipWithError("the run of one size failed");
-                return;
+        std::map<int, std::vector<Figures>> all;
+        for (int run = 0; run < runs; ++run) {
+            std::printf("run %d of %d\n", run + 1, runs);
+            for (int count : sizes) {
+                Figures f;
+                if (!runChild(count, f)) {
+                    state.SkipWithError("the run of one size failed");
+                    return;
+                }
+                printRun(count, f, count == 1000 ? 0 : all[1000].back()["perNote"]);
+                all[count].push_back(f);
             }
-            if (count == 1000) perNote1000 = r.perNote;
-            double goal = count == 5000 ? 0.05 : count == 20000 ? 0.25 : 0;
-            std::printf("%d notes (%d with pieces), %d song frames at %g per second:\n", count, r.sprites,
-                        r.songFrames, kRate);
-            std::printf("  update median %.4f ms, p99 %.4f ms; p99 / frame budget (%.3f ms) = %.3f", r.median, r.p99,
-                        budget, r.p99 / budget);
-            if (goal > 0) std::printf("; goal %.2f, so %.2f of the goal", goal, r.p99 / budget / goal);
-            std::printf("\n  per live note (median %.0f live, above the song without notes): %.3f us", r.liveMedian,
-                        r.perNote);
-            if (count != 1000 && perNote1000 > 0)
-                std::printf("; %.2f times the cost at 1,000 (goal at most 1.5, so %.2f of the goal)",
-                            r.perNote / perNote1000, r.perNote / perNote1000 / 1.5);
-            double buildPerChartNote = r.createMs * 1000 / count;
-            std::printf("\n  building the play state (notes included): %.1f ms, %.2f us per note, %.2f us per chart "
-                        "note",
-                        r.createMs, r.sprites ? r.createMs * 1000 / r.sprites : 0, buildPerChartNote);
-            if (count != 1000)
-                std::printf(" (goal under 10, so %.2f of the goal)", buildPerChartNote / 10);
-            std::printf("\n");
-            std::printf("  heap per note %.2f KB (goal under 4, so %.2f of the goal); peak memory %.1f MB "
-                        "(%.1f MB before the song)",
-                        r.heapKb, r.heapKb / 4, r.peakMb, r.startMb);
-            if (count == 20000) std::printf("; goal under 200 MB, so %.2f of the goal", r.peakMb / 200);
-            std::printf("\n  worst frame over the song, its end and the switch (frame %d of %d, switch at %d): "
-                        "%.3f ms = %.3f of the frame budget\n",
-                        r.worstFrame, r.frames, r.switchFrame, r.worstMs, r.worstMs / budget);
-            std::printf("  worst frame before the switch: %.3f ms = %.3f of the frame budget\n", r.worstSongMs,
-                        r.worstSongMs / budget);
+        }
+        std::printf("over %d run(s), each in fresh processes:\n", runs);
+        for (int count : sizes) {
+            std::vector<double> p99, ratio, worst, heap, peak, rss, build, first, cold;
+            int runsOver = 0, ratioOver = 0;
+            double frames1 = 0, frames2 = 0;
+            for (size_t i = 0; i < all[count].size(); ++i) {
+                Figures& f = all[count][i];
+                p99.push_back(f["p99"] / kBudget);
+                ratio.push_back(f["perNote"] / all[1000][i]["perNote"]);
+                worst.push_back(f["worstMs"] / kBudget);
+                heap.push_back(f["heapKb"]);
+                peak.push_back(f["peakMb"]);
+                rss.push_back(f["rssAfter"] - f["rssFirst"]);
+                build.push_back(f["buildMs"] * 1000 / count);
+                first.push_back(f["toFirstNoteMs"] / (2 * kBudget));
+                cold.push_back(f["coldBuildMs"] / kBudget);
+                runsOver += f["over1"] > 0;
+                ratioOver += ratio.back() >= 1.25;
+                frames1 += f["over1"];
+                frames2 += f["over2"];
+            }
+            std::printf(" %d notes:\n", count);
+            if (count == 5000) printSpread("update p99 / budget", p99, 0.05);
+            if (count == 20000) printSpread("update p99 / budget", p99, 0.25);
+            if (count != 1000) {
+                printSpread("cost per live note / the same run's at 1,000", ratio, 1.25);
+                std::printf("  runs at or over 1.25: %d of %d (goal 0)\n", ratioOver, runs);
+            }
+            printSpread("worst frame / budget", worst, 1);
+            std::printf("  runs with a frame over the budget: %d of %d (goal 0); frames over one budget %.0f, over two "
+                        "%.0f in all\n",
+                        runsOver, runs, frames1, frames2);
+            printSpread("worst frame, choice to first note / two budgets", first, 1);
+            printSpread("first song's build frame, cold caches / budget", cold, 1);
+            printSpread("heap per note (KB)", heap, 4);
+            if (count != 1000) printSpread("build per chart note (us)", build, 10);
+            printSpread("RSS after the song - before the first (MB)", rss, 20);
+            if (count == 20000) printSpread("peak memory (MB)", peak, 150);
             std::string k = std::to_string(count);
-            state.counters["p99_ratio_" + k] = r.p99 / budget;
-            state.counters["us_per_live_note_" + k] = r.perNote;
-            state.counters["peak_mb_" + k] = r.peakMb;
-            state.counters["worst_frame_ms_" + k] = r.worstMs;
-            state.counters["build_us_per_chart_note_" + k] = buildPerChartNote;
+            state.counters["p99_ratio_" + k] = spread(p99).max;
+            state.counters["worst_frame_ms_" + k] = spread(worst).max * kBudget;
+            state.counters["peak_mb_" + k] = spread(peak).max;
+            if (count != 1000) state.counters["live_note_cost_ratio_max_" + k] = spread(ratio).max;
         }
     }
 }
@@ -272,6 +395,8 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
 // Plays a chart on bot play at kRate to its end; the update times once the song runs.
 std::vector<double> playToEnd(const Dynamic& song) {
     PlayState::SONG = song;
+    FlxTransitionableState::skipNextTransIn = true;
+    FlxTransitionableState::skipNextTransOut = true;
     Ref<TimedPlay> play;
     FlxG::game = make<FlxGame>(1280, 720, [&play] {
         play = make<TimedPlay>();
@@ -283,10 +408,7 @@ std::vector<double> playToEnd(const Dynamic& song) {
         ++frames;
     }
     std::vector<double> times = play ? play->times : std::vector<double>{};
-    FlxG::game->_state->destroy();
-    FlxG::game = nullptr;
-    FlxG::state = nullptr;
-    PlayState::instance = nullptr;
+    tearDown();
     return times;
 }
 
@@ -299,24 +421,23 @@ void BM_PlayStateStages(benchmark::State& state) {
         {"stage", "dad-battle"}, {"spooky", "spookeez"}, {"philly", "blammed"}, {"limo", "milf"},
         {"mall", "cocoa"},       {"mallEvil", "winter-horrorland"}, {"school", "roses"},
         {"schoolEvil", "thorns"}, {"tank", "stress"}, {"stageGrumb", "whos-the-best"}, {"stageWho", "videogames"}};
-    double budget = 1000 / kRate;
     for (auto _ : state) {
         double worst = 0;
         const char* busiest = "";
         for (const auto& [stage, song] : stages) {
             std::vector<double> times = playToEnd(Song::loadFromJson(song, song));
             double median = percentile(times, 0.5), p99 = percentile(times, 0.99);
-            std::printf("stage %-10s (%s): %zu frames, median %.4f ms, p99 %.4f ms; p99 / budget = %.3f\n", stage,
-                        song, times.size(), median, p99, p99 / budget);
+            std::printf("stage %-10s (%s): %zu frames, update median %.4f ms, p99 %.4f ms; p99 / budget = %.3f\n",
+                        stage, song, times.size(), median, p99, p99 / kBudget);
             if (p99 > worst) {
                 worst = p99;
                 busiest = stage;
             }
         }
         std::printf("busiest stage %s: p99 %.4f ms; p99 / frame budget (%.3f ms) = %.3f; goal 0.1, so %.2f of the goal\n",
-                    busiest, worst, budget, worst / budget, worst / budget / 0.1);
+                    busiest, worst, kBudget, worst / kBudget, worst / kBudget / 0.1);
         state.counters["busiest_p99_ms"] = worst;
-        state.counters["busiest_p99_ratio"] = worst / budget;
+        state.counters["busiest_p99_ratio"] = worst / kBudget;
     }
 }
 

@@ -164,7 +164,7 @@ void Character::applyFile(const Dynamic& json) {
         if (json.get("position").isArray()) positionArray = pairOf(json.get("position"));
         if (json.get("camera_position").isArray()) cameraPosition = pairOf(json.get("camera_position"));
         Dynamic icon = json.get("healthicon");
-        healthIcon = icon.isNull() ? std::string() : icon.toString();
+        healthIcon = icon.isNull() ? Dynamic() : Dynamic(icon.toString());
         singDuration = json.get("sing_duration").asFloat();
         flipX = json.get("flip_x").asBool();
         if (json.get("no_antialiasing").asBool()) {

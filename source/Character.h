@@ -43,7 +43,7 @@ public:
     std::string idleSuffix;
     bool danceIdle = false;
     bool skipDance = false;
-    std::string healthIcon = "face";
+    Dynamic healthIcon = "face";  // String, or null when the file names none
     DynArray animationsArray = newDynArray();
     Array<double> positionArray = newArray<double>({0, 0});
     Array<double> cameraPosition = newArray<double>({0, 0});

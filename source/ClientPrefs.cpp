@@ -299,6 +299,12 @@ bool mergeKeyBinds(const Dynamic& stored) {
 constexpr const char* kSaveFolder = "marblefox77";
 constexpr const char* kControlsSave = "controls_v2";
 
+// Scripts keep off this folder (core/ScriptReach.h).
+const bool kPlayerSaveFolderSet = [] {
+    ScriptReach::setPlayerSaveFolder(kSaveFolder);
+    return true;
+}();
+
 Dynamic mainSaveData() { return FlxG::save ? FlxG::save->data : Dynamic(); }
 
 void flushChecked(const Ref<FlxSave>& save, const char* what) {
@@ -464,6 +470,8 @@ REFLECT_CLASS(ClientPrefs, Object, "ClientPrefs") {
     c.staticMethod("loadDefaultKeys", &ClientPrefs::loadDefaultKeys);
     c.staticMethod("saveSettings", &ClientPrefs::saveSettings);
     c.staticMethod("loadPrefs", &ClientPrefs::loadPrefs);
+    c.notForScripts("saveSettings", Reach::Saves);
+    c.notForScripts("loadPrefs", Reach::Saves);  // binds the key-binding save
     c.staticMethod("getGameplaySetting", &ClientPrefs::getGameplaySetting);
     c.staticMethod("reloadControls", &ClientPrefs::reloadControls);
     c.staticMethod("copyKey", &ClientPrefs::copyKey);

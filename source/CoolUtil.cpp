@@ -120,10 +120,12 @@ REFLECT_CLASS(CoolUtil, Object, "CoolUtil") {
     c.staticMethod("difficultyString", &CoolUtil::difficultyString);
     c.staticMethod("boundTo", &CoolUtil::boundTo);
     c.staticMethod("coolTextFile", [](const std::string& p) { return CoolUtil::coolTextFile(p); });
+    c.contentPaths("coolTextFile", {0});
     c.staticMethod("listFromString", [](const std::string& t) { return CoolUtil::listFromString(t); });
     c.staticMethod("dominantColor", &CoolUtil::dominantColor);
     c.staticMethod("numberArray", &CoolUtil::numberArray, {0});
     c.staticMethod("precacheSound", [](const std::string& s, const Dynamic& lib) { CoolUtil::precacheSound(s, lib); });
     c.staticMethod("precacheMusic", [](const std::string& s, const Dynamic& lib) { CoolUtil::precacheMusic(s, lib); });
     c.staticMethod("browserLoad", [](const std::string& s) { CoolUtil::browserLoad(s); });
+    c.notForScripts("browserLoad", Reach::Addresses);
 }

@@ -146,6 +146,7 @@ void DiscordClient::addLuaCallbacks(lua_State* lua) {
 REFLECT_CLASS(DiscordClient, Object, "DiscordClient") {
     c.staticField("isInitialized", &DiscordClient::isInitialized);
     c.staticMethod("initialize", &DiscordClient::initialize);
+    c.notForScripts("initialize", Reach::Addresses);
     c.rawStaticMethod("changePresence", [](const Args& a) -> Dynamic {
         DiscordClient::changePresence(a[0].asString(), optArg(a, 1), optArg(a, 2), a.has(3) && a[3].asBool(),
                                       a.has(4) ? a[4].asFloat() : 0);

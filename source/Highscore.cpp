@@ -138,4 +138,7 @@ REFLECT_CLASS(Highscore, Object, "Highscore") {
     c.staticMethod("getRating", [](S s, int d) { return Highscore::getRating(s, d); });
     c.staticMethod("getWeekScore", [](S s, int d) { return Highscore::getWeekScore(s, d); });
     c.staticMethod("load", &Highscore::load);
+    // These write the player's scores to the save at once.
+    for (const char* name : {"resetSong", "resetWeek", "saveScore", "saveWeekScore", "setScore", "setWeekScore", "setRating"})
+        c.notForScripts(name, Reach::Saves);
 }

@@ -111,6 +111,10 @@ public:
     // The error value on top of the stack as text; null when it is neither a
     // string nor a number, or not reported.
     Dynamic getErrorMessage();
+    // A stack index names a value only from 1 to the top or from -1 to -top;
+    // any other (below the stack, a pseudo-index) reads as nothing: null, and
+    // resultIsAllowed false.
+    static bool onStack(lua_State* L, int index);
     static Dynamic getResult(lua_State* L, int index);
     Dynamic call(const std::string& event, const DynArray& args);
     // As `call` for a host that keeps its failures to itself: no value when
@@ -123,6 +127,10 @@ public:
     void set(const std::string& variable, const Dynamic& data);
     bool getBool(const std::string& variable);
     void stop();
+    // The globals every host gives its script (the chart editor's test play
+    // adds its own three): the chart's tempo, speed and name, the music's
+    // length, the screen size, receptor places at 0 and the scroll settings.
+    void setSharedGlobals(const Dynamic& song);
 
     static bool isOfTypes(const Dynamic& value, const DynArray& types);
     static Dynamic setVarInArray(const Dynamic& instance, std::string_view variable, const Dynamic& value);

@@ -23,7 +23,9 @@
 // with no Lua form, gives nil.
 //
 // Errors: throw LuaError(message) for a Lua error the script sees with its
-// position in front ("<chunk>:<line>: <message>"); LuaArgs::checkString raises
+// position in front ("<chunk>:<line>: <message>"); a ScriptRefusal (a member
+// scripts may not reach, core/ScriptReach.h) is raised the same way;
+// LuaArgs::checkString raises
 // the standard "bad argument #n to '<name>' (string expected, got <type>)".
 // Any other exception reaches the script as the bare text "C++ exception",
 // which the host never reports. No exception ever unwinds through Lua frames.

@@ -75,12 +75,12 @@ double MusicBeatState::getBeatsOnSection() {
 
 void MusicBeatState::updateSection() {
     if (stepsToDo < 1) stepsToDo = roundToInt(getBeatsOnSection() * 4);
-    // Step counts saturate at the Int limit; the walk stops there.
+    // Step counts saturate at the Int limit; the walk stops there. A section
+    // of no steps ends where it begins, as in the tempo map (the sections past
+    // the chart's end count 4 beats, so the walk always ends).
     while (curStep >= stepsToDo && stepsToDo < std::numeric_limits<int>::max()) {
         curSection += 1;
-        int steps = roundToInt(getBeatsOnSection() * 4);
-        // A section of no steps would never end the loop; count it as one.
-        stepsToDo = toInt(double(stepsToDo) + (steps > 0 ? steps : 1));
+        stepsToDo = toInt(double(stepsToDo) + roundToInt(getBeatsOnSection() * 4));
         sectionHit();
     }
 }
@@ -93,10 +93,9 @@ void MusicBeatState::rollbackSection() {
     Dynamic notes = PlaySession::SONG.get("notes");
     int count = notes.length();
     // Each section counts its own beats (a null one 4, a section of no steps
-    // one), as the forward walk and the tempo map count them.
+    // none), as the forward walk and the tempo map count them.
     for (int i = 0; i < count; ++i) {
-        int steps = roundToInt(Conductor::getSectionBeats(PlaySession::SONG, i) * 4);
-        stepsToDo = toInt(double(stepsToDo) + (steps > 0 ? steps : 1));
+        stepsToDo = toInt(double(stepsToDo) + roundToInt(Conductor::getSectionBeats(PlaySession::SONG, i) * 4));
         if (stepsToDo > curStep) break;
         curSection += 1;
     }

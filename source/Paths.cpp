@@ -2,6 +2,7 @@
 
 #include "CoolUtil.h"
 #include "StringTools.h"
+#include "core/ScriptReach.h"
 #include "core/Trace.h"
 #include "haxe/Json.h"
 #include "sys/FileSystem.h"
@@ -124,6 +125,18 @@ bool Paths::isContentFile(std::string_view path) {
     return false;
 }
 
+// Scripts' file reads by path follow the same rule, with the read size bound
+// (core/ScriptReach.h).
+static const bool kScriptContentRule = [] {
+    ScriptReach::setContentRule([](std::string_view path) {
+        std::error_code ec;
+        if (!Paths::isContentFile(path)) return false;
+        auto size = fs::file_size(fs::path(std::string(path)), ec);
+        return !ec && size <= File::MAX_READ_BYTES;
+    });
+    return true;
+}();
+
 std::optional<std::string> Paths::readContent(std::string_view path) {
     if (inContentRoot(path) ? !isContentFile(path) : !isSafeKey(relative(path))) return std::nullopt;
     return File::tryGetContent(path);  // regular files only, size-bounded
@@ -141,17 +154,16 @@ bool Paths::isSafeName(std::string_view name, bool report) {
 std::string Paths::getPath(std::string_view file, TypeArg type, const Dynamic& library) {
     if (!isSafeKey(file)) return "";
     if (libraryGiven(library)) return getLibraryPath(file, library);
+    // A refused level name gives no level; "shared" is still searched.
     if (currentLevel.isString()) {
         const std::string& level = currentLevel.str();
-        if (safeLibrary(level)) {
-            std::string levelPath;
-            if (level != "shared") {
-                levelPath = getLibraryPathForce(file, level);
-                if (assetExists(levelPath, type)) return levelPath;
-            }
-            levelPath = getLibraryPathForce(file, "shared");
+        std::string levelPath;
+        if (level != "shared" && safeLibrary(level)) {
+            levelPath = getLibraryPathForce(file, level);
             if (assetExists(levelPath, type)) return levelPath;
         }
+        levelPath = getLibraryPathForce(file, "shared");
+        if (assetExists(levelPath, type)) return levelPath;
     }
     return getPreloadPath(file);
 }
@@ -257,9 +269,9 @@ Dynamic Paths::getTextFromFile(std::string_view key, bool ignoreMods) {
     if (!ignoreMods)
         if (auto text = read(modFolders(key))) return *text;
     if (auto text = read(getPreloadPath(key))) return *text;
-    if (currentLevel.isString() && safeLibrary(currentLevel.str())) {
+    if (currentLevel.isString()) {
         const std::string& level = currentLevel.str();
-        if (level != "shared")
+        if (level != "shared" && safeLibrary(level))
             if (auto text = read(cat("assets/", level, cat("/", key)))) return *text;
         if (auto text = read(cat("assets/shared/", key))) return *text;
     }
@@ -396,7 +408,7 @@ Ref<Sound> Paths::returnSound(std::string_view folder, std::string_view key, con
     if (isContentFile(modPath)) return load(modPath, modPath);
     std::string path = getPath(file, AssetType::SOUND, library);
     if (path.empty()) return nullptr;
-    if (size_t colon = path.find(':'); colon != std::string::npos) path = path.substr(colon + 1);
+    path = std::string(FileSystem::withoutLibrary(path));
     return load(path, "./" + path);
 }
 

@@ -21,8 +21,6 @@
 
 #include <algorithm>
 
-using playstate::music;
-
 namespace {
 
 std::string grumbFont() {
@@ -79,8 +77,7 @@ void PlayState::create() {
     RecalculateRating();
 
     listPrecaches();
-    DiscordClient::changePresence(detailsText, SONG.get("song").asString() + " (" + storyDifficultyText.asString() + ")",
-                                  iconP2->getCharacter());
+    sendPresence(detailsText, false);
     if (!ClientPrefs::controllerMode) addKeyListeners();
 
     Conductor::safeZoneOffset = (ClientPrefs::safeFrames / 60) * 1000;
@@ -124,7 +121,7 @@ void PlayState::captureSettings() {
     ratingsData->push(grade("shit", 0, 50, false));
     for (int i = 0; i < keysArray->length(); ++i) keysPressed->push(false);
 
-    if (Ref<FlxSound> m = music()) m->stop();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
 
     healthGain = ClientPrefs::getGameplaySetting("healthgain", 1).asFloat();
     healthLoss = ClientPrefs::getGameplaySetting("healthloss", 1).asFloat();
@@ -404,8 +401,12 @@ void PlayState::createHealthBarAndTexts() {
     songInfo->set_visible(!ClientPrefs::hideHud);
     add(songInfo);
 
-    iconP1 = make<HealthIcon>(boyfriend->healthIcon, true);
-    iconP2 = make<HealthIcon>(dad->healthIcon, false);
+    // A character without an icon name gets the icon's default one.
+    auto iconOf = [](const Character* c) {
+        return c->healthIcon.isNull() ? std::string("bf") : c->healthIcon.toString();
+    };
+    iconP1 = make<HealthIcon>(iconOf(boyfriend.get()), true);
+    iconP2 = make<HealthIcon>(iconOf(dad.get()), false);
     for (HealthIcon* icon : {iconP1.get(), iconP2.get()}) {
         icon->y = healthBar->y - 75;
         icon->set_visible(!ClientPrefs::hideHud);
@@ -458,7 +459,10 @@ void PlayState::listPrecaches() {
     precacheList->set("missnote1", "sound");
     precacheList->set("missnote2", "sound");
     precacheList->set("missnote3", "sound");
-    if (ClientPrefs::pauseMusic != "None") precacheList->set(Paths::formatToSongPath(ClientPrefs::pauseMusic), "music");
+    if (!PauseSubState::songName.isNull())
+        precacheList->set(PauseSubState::songName.toString(), "music");
+    else if (ClientPrefs::pauseMusic != "None")
+        precacheList->set(Paths::formatToSongPath(ClientPrefs::pauseMusic), "music");
     precacheList->set("alphabet", "image");
 }
 

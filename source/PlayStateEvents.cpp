@@ -149,7 +149,11 @@ void PlayState::preparePhillyGlow() {
 
 double PlayState::eventNoteEarlyTrigger(const Dynamic& event) {
     Dynamic r = callOnLuas("eventEarlyTrigger", newDynArray({event.get("event")}));
-    if (r.isNumber() && r.asFloat() != 0) return r.asFloat();
+    // The answer is read as a number, so numeric text counts. A lead that is
+    // no finite number would queue the event at no time (or fire it while the
+    // state is built): it is ignored, as an answer of 0 is.
+    double lead = r.isNumber() ? r.asFloat() : r.isString() ? Std::parseFloat(r.asString()) : std::nan("");
+    if (std::isfinite(lead) && lead != 0) return lead;
     if (event.get("event").asString() == "Kill Henchmen") return 280;
     return 0;
 }
@@ -297,7 +301,7 @@ void PlayState::changeCharacter(int slot, const std::string& name) {
             if (Ref<Boyfriend> next = boyfriendMap->get(name)) {
                 swapIn(boyfriend, next);
                 boyfriend = next;
-                if (iconP1) iconP1->changeIcon(boyfriend->healthIcon);
+                if (iconP1) iconP1->changeIcon(boyfriend->healthIcon.toString());
             }
         }
         setOnLuas("boyfriendName", boyfriend->curCharacter);
@@ -315,7 +319,7 @@ void PlayState::changeCharacter(int slot, const std::string& name) {
                 } else if (wasGf && gf) {
                     gf->set_visible(true);
                 }
-                if (iconP2) iconP2->changeIcon(dad->healthIcon);
+                if (iconP2) iconP2->changeIcon(dad->healthIcon.toString());
             }
         }
         setOnLuas("dadName", dad->curCharacter);

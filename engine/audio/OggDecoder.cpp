@@ -144,13 +144,16 @@ std::shared_ptr<PcmData> decode(OggVorbis_File& vf, std::string& error, const Og
         int ch = now && now->channels > 0 ? now->channels : srcChannels;
         auto* s = reinterpret_cast<const int16_t*>(buf.data());
         auto n = static_cast<size_t>(got) / 2 / static_cast<size_t>(ch);
-        frames += static_cast<int64_t>(n);
-        if (frames > maxFrames) {
+        bool cut = false;
+        if (frames + static_cast<int64_t>(n) > maxFrames) {
+            // Longer than the bound: the first maxSeconds are kept.
+            n = static_cast<size_t>(std::max<int64_t>(maxFrames - frames, 0));
             char text[64];
             std::snprintf(text, sizeof text, "longer than %g seconds", limits.maxSeconds);
             error = text;
-            return nullptr;
+            cut = true;
         }
+        frames += static_cast<int64_t>(n);
         for (size_t f = 0; f < n; ++f) {
             int16_t left = s[f * static_cast<size_t>(ch)];
             int16_t right = s[f * static_cast<size_t>(ch) + (ch > 1 ? 1 : 0)];
@@ -162,6 +165,7 @@ std::shared_ptr<PcmData> decode(OggVorbis_File& vf, std::string& error, const Og
             }
         }
         if (resampler) resampler->flush();
+        if (cut) break;
     }
     if (resampler) resampler->finish();
     return pcm;

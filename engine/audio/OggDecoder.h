@@ -4,9 +4,11 @@
 // beyond two are dropped. On failure returns null and sets `error`.
 //
 // Damaged or hostile files stay within bounds: a stream whose sample rate is
-// outside 8..192 kHz or whose channel count is outside 1..8 is refused, and so
-// is one that decodes to more than `Limits::maxSeconds`; memory never grows
-// past that length at the mixer's rate.
+// outside 8..192 kHz or whose channel count is outside 1..8 is refused; one
+// that decodes to more than `Limits::maxSeconds` keeps its first maxSeconds
+// (with `error` "longer than <maxSeconds> seconds"), so memory never grows past
+// that length at the mixer's rate. A damaged stream keeps what decoded before
+// the damage ("corrupt stream"). A result with a non-empty `error` is usable.
 #include "audio/PcmData.h"
 
 #include <memory>

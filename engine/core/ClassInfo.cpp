@@ -1,6 +1,7 @@
 #include "core/ClassInfo.h"
 
 #include "core/Reflect.h"
+#include "core/ScriptReach.h"
 
 #include <algorithm>
 
@@ -56,6 +57,11 @@ void ClassInfo::setStatic(std::string_view name, const Dynamic& value, Access ac
 
 Dynamic ClassInfo::create(const Args& args) const {
     if (!factory_) throw RuntimeError("Cannot create an instance of " + path_);
+    if (createRule_) {
+        std::string what = "new " + path_;
+        if (createRule_->refused) ScriptReach::refuse(what, *createRule_->refused);
+        if (createRule_->check) createRule_->check(what, nullptr, args);
+    }
     return factory_(args);
 }
 
@@ -81,8 +87,124 @@ Dynamic ClassInfo::createEnumByIndex(int index, const Args& args) const {
     return Dynamic(make<EnumValue>(*this, index, args.toVector()));
 }
 
+namespace {
+
+// Wraps the accessors of a member with its script rule: a refused member
+// raises on every use; a checked one runs the check before each call and
+// write (reads are not checked).
+template <class M, class Self>
+void applyRule(M& m, std::shared_ptr<const ScriptRule> rule, std::string what, Self self) {
+    m.rule = rule;
+    if (rule->refused) {
+        Reach why = *rule->refused;
+        auto no = [what, why]() { ScriptReach::refuse(what, why); };
+        if (m.get) m.get = self.get(no);
+        if (m.setPlain) m.setPlain = self.set(no);
+        if (m.setProperty) m.setProperty = self.set(no);
+        if (m.call) m.call = self.call(no);
+        return;
+    }
+    if (!rule->check) return;
+    if (m.setPlain) m.setPlain = self.checkedSet(m.setPlain, rule, what);
+    if (m.setProperty) m.setProperty = self.checkedSet(m.setProperty, rule, what);
+    if (m.call) m.call = self.checkedCall(m.call, rule, what);
+}
+
+struct InstanceWrap {
+    template <class No>
+    auto get(No no) const {
+        return [no](Object&) -> Dynamic {
+            no();
+            return Dynamic();
+        };
+    }
+    template <class No>
+    auto set(No no) const {
+        return [no](Object&, const Dynamic&) { no(); };
+    }
+    template <class No>
+    auto call(No no) const {
+        return [no](Object&, const Args&) -> Dynamic {
+            no();
+            return Dynamic();
+        };
+    }
+    auto checkedSet(std::function<void(Object&, const Dynamic&)> set, std::shared_ptr<const ScriptRule> rule,
+                    std::string what) const {
+        return [set, rule, what](Object& o, const Dynamic& v) {
+            rule->check(what, &o, Args{v});
+            set(o, v);
+        };
+    }
+    auto checkedCall(std::function<Dynamic(Object&, const Args&)> call, std::shared_ptr<const ScriptRule> rule,
+                     std::string what) const {
+        return [call, rule, what](Object& o, const Args& a) {
+            rule->check(what, &o, a);
+            return call(o, a);
+        };
+    }
+};
+
+struct StaticWrap {
+    template <class No>
+    auto get(No no) const {
+        return [no]() -> Dynamic {
+            no();
+            return Dynamic();
+        };
+    }
+    template <class No>
+    auto set(No no) const {
+        return [no](const Dynamic&) { no(); };
+    }
+    template <class No>
+    auto call(No no) const {
+        return [no](const Args&) -> Dynamic {
+            no();
+            return Dynamic();
+        };
+    }
+    auto checkedSet(std::function<void(const Dynamic&)> set, std::shared_ptr<const ScriptRule> rule,
+                    std::string what) const {
+        return [set, rule, what](const Dynamic& v) {
+            rule->check(what, nullptr, Args{v});
+            set(v);
+        };
+    }
+    auto checkedCall(std::function<Dynamic(const Args&)> call, std::shared_ptr<const ScriptRule> rule,
+                     std::string what) const {
+        return [call, rule, what](const Args& a) {
+            rule->check(what, nullptr, a);
+            return call(a);
+        };
+    }
+};
+
+}  // namespace
+
+void ClassInfo::setScriptRule(std::string_view name, const ScriptRule& rule) {
+    auto shared = std::make_shared<const ScriptRule>(rule);
+    std::string what = path_ + "." + std::string(name);
+    bool found = false;
+    if (auto it = members_.find(name); it != members_.end()) {
+        applyRule(it->second, shared, what, InstanceWrap{});
+        found = true;
+    }
+    if (auto it = statics_.find(name); it != statics_.end()) {
+        applyRule(it->second, shared, what, StaticWrap{});
+        found = true;
+    }
+    if (!found) throw std::logic_error("script rule for an unregistered member " + what);
+}
+
+void ClassInfo::setCreateRule(const ScriptRule& rule) { createRule_ = std::make_shared<const ScriptRule>(rule); }
+
 Member& ClassInfo::addMember(Member m) {
     m.owner = this;
+    // A member that replaces a base's keeps the base's script rule.
+    if (!m.rule)
+        if (auto it = members_.find(m.name); it != members_.end() && it->second.rule)
+            applyRule(m, it->second.rule, path_ + "." + m.name, InstanceWrap{});
     std::string name = m.name;
     bool isField = m.kind != Member::Kind::Method;
     auto [it, inserted] = members_.insert_or_assign(name, std::move(m));

@@ -11,14 +11,35 @@
 //  Method    reads give a bound callable; writes raise "Invalid field:".
 // Lookups are hashed; a class's table also holds its bases' members, so one
 // lookup finds any member.
+//
+// Script rules: a member, static or class creation may carry a ScriptRule
+// (core/ScriptReach.h says what scripts may not reach). Its accessors are then
+// wrapped: every by-name read, write and call of it (hscript, the Lua object
+// paths, any code going through these tables) is refused or checked first. A
+// subclass's member of the same name keeps its base's rule. C++ code calling
+// the class directly is never checked.
 #include "core/Dynamic.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+// What a member does that scripts may not (the reasons of core/ScriptReach.h).
+enum class Reach : uint8_t { Files, Scripts, Programs, Addresses, Clipboard, Saves };
+
+// A member's rule for scripts: refused outright (reads, writes, calls), or a
+// check run before each by-name call or write with the member's label
+// ("Class.name"), the object (null for statics and creation) and the
+// arguments (a write passes the value). The check raises to refuse.
+struct ScriptRule {
+    std::optional<Reach> refused;
+    std::function<void(const std::string& what, Object* self, const Args& args)> check;
+};
 
 class Member {
 public:
@@ -31,6 +52,7 @@ public:
     std::function<void(Object&, const Dynamic&)> setProperty;  // runs the setter
     std::function<Dynamic(Object&, const Args&)> call;
     int arity = -1;  // a method's number of parameters; -1 when not known
+    std::shared_ptr<const ScriptRule> rule;  // already applied to the accessors
 };
 
 class StaticMember {
@@ -42,6 +64,7 @@ public:
     std::function<void(const Dynamic&)> setProperty;
     std::function<Dynamic(const Args&)> call;
     int arity = -1;  // as Member::arity
+    std::shared_ptr<const ScriptRule> rule;
 };
 
 struct EnumConstructor {
@@ -74,7 +97,8 @@ public:
     Dynamic getStatic(std::string_view name) const;
     void setStatic(std::string_view name, const Dynamic& value, Access access = Access::Property) const;
 
-    // Creation by class name. Raises when the class has no factory.
+    // Creation by class name (the class's creation rule applies). Raises when
+    // the class has no factory.
     bool canCreate() const noexcept { return static_cast<bool>(factory_); }
     Dynamic create(const Args& args) const;
 
@@ -91,6 +115,11 @@ public:
     StaticMember& addStatic(StaticMember m);
     void setFactory(std::function<Dynamic(const Args&)> f) { factory_ = std::move(f); }
     void addEnumConstructor(std::string name, int arity);
+    // Puts a script rule on the member and the static of that name (at least
+    // one must be registered; a second rule adds to the first).
+    void setScriptRule(std::string_view name, const ScriptRule& rule);
+    // The script rule of creation by name.
+    void setCreateRule(const ScriptRule& rule);
 
 private:
     struct Hash {
@@ -105,6 +134,7 @@ private:
     std::unordered_map<std::string, StaticMember, Hash, std::equal_to<>> statics_;
     std::vector<std::string> staticOrder_;
     std::function<Dynamic(const Args&)> factory_;
+    std::shared_ptr<const ScriptRule> createRule_;
     bool isEnum_ = false;
     std::vector<EnumConstructor> enumCtors_;
 };

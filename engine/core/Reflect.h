@@ -27,6 +27,7 @@
 #include "core/Convert.h"
 #include "core/Function.h"
 #include "core/Map.h"
+#include "core/ScriptReach.h"
 
 #include <tuple>
 #include <type_traits>
@@ -339,6 +340,30 @@ public:
         return *this;
     }
 
+    // Script rules (core/ScriptReach.h), after the member's registration: the
+    // member or static `name` is refused to scripts for the reason given; or
+    // its by-name calls and writes run `check` first; or the Strings among the
+    // arguments at these indexes must name content files.
+    ClassBuilder& notForScripts(const char* name, Reach why) {
+        info_.setScriptRule(name, ScriptRule{why, nullptr});
+        return *this;
+    }
+    ClassBuilder& scriptCheck(const char* name, decltype(ScriptRule::check) check) {
+        info_.setScriptRule(name, ScriptRule{std::nullopt, std::move(check)});
+        return *this;
+    }
+    ClassBuilder& contentPaths(const char* name, std::initializer_list<size_t> indexes);
+    // The same for creation by name.
+    ClassBuilder& newNotForScripts(Reach why) {
+        info_.setCreateRule(ScriptRule{why, nullptr});
+        return *this;
+    }
+    ClassBuilder& newScriptCheck(decltype(ScriptRule::check) check) {
+        info_.setCreateRule(ScriptRule{std::nullopt, std::move(check)});
+        return *this;
+    }
+    ClassBuilder& newContentPaths(std::initializer_list<size_t> indexes);
+
     // Enum constructors (for enum classes).
     ClassBuilder& value(const char* name) {
         info_.addEnumConstructor(name, 0);
@@ -357,6 +382,17 @@ private:
     }
     ClassInfo& info_;
 };
+
+template <class C>
+ClassBuilder<C>& ClassBuilder<C>::contentPaths(const char* name, std::initializer_list<size_t> indexes) {
+    info_.setScriptRule(name, ScriptReach::contentPaths(indexes));
+    return *this;
+}
+template <class C>
+ClassBuilder<C>& ClassBuilder<C>::newContentPaths(std::initializer_list<size_t> indexes) {
+    info_.setCreateRule(ScriptReach::contentPaths(indexes));
+    return *this;
+}
 
 namespace detail {
 template <class C>

@@ -43,6 +43,8 @@ REFLECT_CLASS(FlxSprite, FlxObject, "flixel.FlxSprite") {
                  return Ref<FlxSprite>(&s);
              },
              {false, 0, 0, false, ""});
+    c.scriptCheck("loadGraphic",
+                  [](const std::string& what, Object*, const Args& a) { BitmapFrontEnd::checkScriptGraphic(what, a[0]); });
     c.method("makeGraphic",
              [](FlxSprite& s, int w, int h, FlxColor col, bool unique, std::string key) {
                  s.makeGraphic(w, h, col, unique, key);
@@ -60,6 +62,7 @@ REFLECT_CLASS(FlxSprite, FlxObject, "flixel.FlxSprite") {
     c.method("getGraphicMidpoint", &FlxSprite::getGraphicMidpoint);
     c.method("isOnScreen", &FlxSprite::isOnScreen, {nullptr});
     c.ctor<double, double, Dynamic>({0, 0, nullptr});
+    c.newScriptCheck([](const std::string& what, Object*, const Args& a) { BitmapFrontEnd::checkScriptGraphic(what, a[2]); });
 }
 
 FlxSprite::FlxSprite(double nx, double ny, const Dynamic& g) : FlxObject(nx, ny) {

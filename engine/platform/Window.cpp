@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "core/Trace.h"
+#include "platform/ServerKeyTime.h"
 #include "render/GLRenderer.h"
 
 #include <SDL.h>
@@ -83,6 +84,9 @@ std::unique_ptr<Window> Window::open(int width, int height, bool hidden, const s
     w->start_ = SDL_GetPerformanceCounter();
     SDL_GL_SetSwapInterval(0);
     w->headless_ = isHeadlessDriver();
+    // The raw X events carry the server's own key times (see take()).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     w->renderer_ = std::make_unique<render::GLRenderer>();
     if (!w->renderer_->init()) return nullptr;
     current_ = w.get();
@@ -111,16 +115,30 @@ double Window::now() {
     return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+void Window::take(const SDL_Event& e) {
+    double arrived = now();
+    if (e.type == SDL_SYSWMEVENT) {
+        // Kept for the key event SDL makes of it, which comes next.
+        serverKey_ = serverKeyTime(e);
+        return;
+    }
+    // SDL stamps an event in whole milliseconds when it queues it; one that
+    // waited in SDL's queue happened no later than about that.
+    double queued = arrived - static_cast<double>(SDL_GetTicks() - e.common.timestamp) / 1000.0 + 0.0005;
+    double moment = std::min(arrived, queued);
+    // A key with the server's time of it: its own moment, however long the
+    // loop was busy before reading it.
+    if (serverKey_ && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && serverKey_->pressed == (e.type == SDL_KEYDOWN))
+        if (auto age = serverTimeAge(serverKey_->ms, monotonicMs())) moment = arrived - *age;
+    serverKey_.reset();
+    if (e.type == SDL_QUIT) quit_ = true;
+    queue_.emplace_back(e, moment);
+}
+
 void Window::pump() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        double arrived = now();
-        // SDL stamps an event in whole milliseconds when it queues it; one that
-        // waited in SDL's queue happened no later than about that.
-        double queued = arrived - static_cast<double>(SDL_GetTicks() - e.common.timestamp) / 1000.0 + 0.0005;
-        if (e.type == SDL_QUIT) quit_ = true;
-        queue_.emplace_back(e, std::min(arrived, queued));
-    }
+    while (SDL_PollEvent(&e)) take(e);
+    serverKey_.reset();
 }
 
 bool Window::nextEvent(SDL_Event& event, double& time) {
@@ -143,9 +161,9 @@ void Window::waitUntil(double deadline) {
         SDL_Event e;
         int ms = static_cast<int>(std::min(left, 0.001) * 1000);
         if (SDL_WaitEventTimeout(&e, std::max(ms, 1)) == 1) {
-            if (e.type == SDL_QUIT) quit_ = true;
-            queue_.emplace_back(e, now());
-            return;
+            take(e);
+            pump();  // and what came with it
+            if (!queue_.empty()) return;
         }
     }
 }

@@ -16,15 +16,21 @@
 // each happened and presents frames; the loop itself (FlxGame::run) decides
 // what to do with them. Events are read whenever the window waits, each one
 // stamped as it arrives (no later than SDL's own stamp allows), so a key
-// pressed between two frames keeps its own moment.
+// pressed between two frames keeps its own moment. Under X a key event takes
+// the X server's own time of it (ServerKeyTime.h) when that time is on this
+// machine's monotonic clock, so a key pressed while a frame updates or draws
+// keeps its moment too; other drivers, and servers on another clock, keep
+// the stamp on arrival.
 #include "core/Object.h"
 #include "platform/LoopHost.h"
+#include "platform/ServerKeyTime.h"
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +86,10 @@ private:
     void* context_ = nullptr;
     // Takes what SDL has waiting into the queue, stamping each event.
     void pump();
+    // Stamps one event from SDL and queues it (a raw X event only leaves its
+    // key time for the event after it).
+    void take(const SDL_Event& e);
+    std::optional<ServerKeyTime> serverKey_;
     std::unique_ptr<render::GLRenderer> renderer_;
     std::deque<std::pair<SDL_Event, double>> queue_;
     std::vector<std::pair<const void*, std::function<void()>>> closed_;

@@ -151,6 +151,7 @@ REFLECT_CLASS(VideoPlayer, FlxSprite, "video.VideoPlayer") {
     c.field("finishCallback", &VideoPlayer::finishCallback);
     c.readOnly("framesShown", &VideoPlayer::framesShown);
     c.method("playVideo", &VideoPlayer::playVideo, {false});
+    c.contentPaths("playVideo", {0});
     c.method("skip", &VideoPlayer::skip);
     c.getter("finished", &VideoPlayer::isFinished);
     c.ctor<>();

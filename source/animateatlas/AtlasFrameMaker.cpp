@@ -17,9 +17,8 @@ namespace {
 
 constexpr int kMaxSide = 8192;  // larger frame pictures are cut to this size
 
-// What is left of the picture and drawing budgets of the atlas being built.
+// What is left of the picture budget of the atlas being built.
 int64_t picturePixelsLeft = AtlasFrameMaker::MAX_PICTURE_PIXELS;
-int64_t drawnPixelsLeft = AtlasFrameMaker::MAX_DRAWN_PIXELS;
 
 // A frame drawn from its own picture, which it owns (outside the shared
 // graphic cache, so cache sweeps never empty the frames of a live sprite).
@@ -76,7 +75,7 @@ REFLECT_CLASS(AtlasFrameMaker, FlxFramesCollection, "animateatlas.AtlasFrameMake
 }
 
 int64_t AtlasFrameMaker::maxPicturePixels = AtlasFrameMaker::MAX_PICTURE_PIXELS;
-int64_t AtlasFrameMaker::maxDrawnPixels = AtlasFrameMaker::MAX_DRAWN_PIXELS;
+int64_t AtlasFrameMaker::maxOverdraw = AtlasFrameMaker::MAX_OVERDRAW;
 
 Ref<FlxFramesCollection> AtlasFrameMaker::construct(const std::string& key, const Array<std::string>& wanted,
                                                     bool noAntialiasing) {
@@ -89,7 +88,6 @@ Ref<FlxFramesCollection> AtlasFrameMaker::construct(const std::string& key, cons
         return nullptr;
     }
     picturePixelsLeft = maxPicturePixels;
-    drawnPixelsLeft = maxDrawnPixels;
     try {
         Dynamic animation = readJson(folder + "/Animation.json");
         Dynamic atlas = readJson(folder + "/spritemap.json");
@@ -139,17 +137,17 @@ Array<Ref<FlxFrame>> AtlasFrameMaker::getFramesArray(SpriteMovieClip& t, const s
             picturePixelsLeft = 0;
             break;
         }
-        // Nested, scaled-up symbols can draw over one picture many times.
+        // Nested, scaled-up or stacked pieces can draw over one picture many
+        // times; the label ends at a frame that would draw too long.
         const int64_t drawn = openfl::compositor::visitedPixels(t, w, h, openfl::Matrix(), openfl::ColorTransform(),
                                                                 {0, 0, w, h});
-        if (drawn > drawnPixelsLeft) {
-            TRACE("Animate frames from " + label + std::to_string(pictures.size()) + " on are left out: drawing the "
-                  "atlas's pictures would pass " + std::to_string(maxDrawnPixels) + " pixels");
-            drawnPixelsLeft = 0;
+        if (static_cast<double>(drawn) > static_cast<double>(pixels) * static_cast<double>(maxOverdraw)) {
+            TRACE("Animate frames from " + label + std::to_string(pictures.size()) + " on are left out: drawing it "
+                  "would visit " + std::to_string(drawn) + " pixels, more than " + std::to_string(maxOverdraw) +
+                  " times its picture");
             break;
         }
         picturePixelsLeft -= pixels;
-        drawnPixelsLeft -= drawn;
         auto picture = make<openfl::BitmapData>(w, h, true, 0u);
         picture->draw(&t, nullptr, nullptr, "", nullptr, true);
         if (pictures.empty()) sourceW = w, sourceH = h;

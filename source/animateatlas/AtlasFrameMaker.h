@@ -8,10 +8,13 @@
 // A folder that also holds "spritemap1.json" (a newer export) is refused. A
 // missing or unreadable file, or a timeline the reader cannot use, is traced
 // and also gives null. The pictures of one atlas hold at most
-// `maxPicturePixels` pixels (one largest texture's worth), and drawing them
-// visits at most `maxDrawnPixels` (nested or stacked pieces draw over one
-// picture many times; the cost of a frame is known before it is drawn);
-// frames past either budget are left out with a trace line.
+// `maxPicturePixels` pixels (one largest texture's worth), and drawing one
+// frame visits at most `maxOverdraw` times its picture's pixels (nested or
+// stacked pieces draw over one picture many times; the cost of a frame is
+// known before it is drawn), so drawing a whole atlas stays within
+// `maxOverdraw` times its picture budget. Past the picture budget the
+// remaining frames are left out; a frame over its drawing bound ends its
+// label there. Each leaves a trace line.
 #include "core/Array.h"
 #include "flixel/graphics/frames/FlxFramesCollection.h"
 
@@ -34,9 +37,9 @@ public:
 
     static constexpr int64_t MAX_PICTURE_PIXELS = int64_t(16384) * 16384;
     static int64_t maxPicturePixels;  // MAX_PICTURE_PIXELS; tests lower it
-    // Summed over every blit of the atlas: as many as its pictures may hold.
-    static constexpr int64_t MAX_DRAWN_PIXELS = MAX_PICTURE_PIXELS;
-    static int64_t maxDrawnPixels;  // MAX_DRAWN_PIXELS; tests lower it
+    // Pixels one frame's blits may visit, as a multiple of its picture's.
+    static constexpr int64_t MAX_OVERDRAW = 8;
+    static int64_t maxOverdraw;  // MAX_OVERDRAW; tests lower it
 };
 
 }  // namespace animateatlas

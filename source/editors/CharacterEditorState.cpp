@@ -94,6 +94,8 @@ REFLECT_CLASS(CharacterEditorState, MusicBeatState, "editors.CharacterEditorStat
     c.method("onSaveCancel", &C::onSaveCancel);
     c.method("onSaveError", &C::onSaveError);
     c.method("ClipboardAdd", &C::ClipboardAdd, {Dynamic("")});
+    c.notForScripts("saveCharacter", Reach::Programs);  // the file chooser
+    c.notForScripts("ClipboardAdd", Reach::Clipboard);
     c.ctor<Dynamic, bool>({Dynamic("spooky"), true});
 }
 
@@ -166,8 +168,8 @@ void CharacterEditorState::create() {
     add(healthBarBG);
     healthBarBG->set_cameras(only(camHUD));
 
-    leHealthIcon = make<HealthIcon>(editorkit::checkedKey("images/icons/" + char_->healthIcon) ? char_->healthIcon : "face",
-                                    false);
+    const std::string icon = char_->healthIcon.isNull() ? std::string("bf") : char_->healthIcon.toString();
+    leHealthIcon = make<HealthIcon>(editorkit::checkedKey("images/icons/" + icon) ? icon : "face", false);
     leHealthIcon->set_y(FlxG::height - 150);
     add(leHealthIcon);
     leHealthIcon->set_cameras(only(camHUD));

@@ -192,7 +192,7 @@ void CharacterEditorState::loadTemplate() {
         c->jsonScale = t.get("scale").asFloat();
         c->noAntialiasing = t.get("no_antialiasing").asBool();
         c->originalFlipX = t.get("flip_x").asBool();
-        c->healthIcon = t.get("healthicon").asString();
+        c->healthIcon = t.get("healthicon");
         c->healthColorArray = Conv<Array<int>>::from(t.get("healthbar_colors"));
         c->set_x(numberAt(Dynamic(c->positionArray), 0) + OFFSET_X + 100);
         c->set_y(numberAt(Dynamic(c->positionArray), 1));

@@ -396,7 +396,7 @@ void CharacterEditorState::tint() {
 void CharacterEditorState::reloadCharacterOptions() {
     if (!UI_characterbox) return;
     imageInputText->set_text(char_->imageFile);
-    healthIconInputText->set_text(char_->healthIcon);
+    healthIconInputText->set_text(char_->healthIcon.isNull() ? std::string() : char_->healthIcon.toString());
     singDurationStepper->set_value(char_->singDuration);
     scaleStepper->set_value(char_->jsonScale);
     flipXCheckBox->set_checked(char_->originalFlipX);

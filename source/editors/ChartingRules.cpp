@@ -15,6 +15,10 @@ ArrayBase* rows(const Dynamic& list) { return list.asArray(); }
 
 bool isNoteRow(const Dynamic& row) { return row.asArray() && !row.at(2).isNull(); }
 
+bool drawableRow(const Dynamic& row) {
+    return row.asArray() && std::isfinite(row.at(0).asFloat()) && std::isfinite(row.at(1).asFloat());
+}
+
 void put(const Dynamic& record, std::string_view name, const Dynamic& value) {
     if (Object* o = record.asObject(); o && !record.asArray()) record.set(name, value, Access::Field);
 }

@@ -17,6 +17,9 @@ namespace chartrules {
 // an event [time, [[name, value 1, value 2], ...]] has none.
 ArrayBase* rows(const Dynamic& list);
 bool isNoteRow(const Dynamic& row);
+// A section row the grid draws: a list whose time and lane read as finite
+// numbers, as the play state takes them (other rows stay in the chart).
+bool drawableRow(const Dynamic& row);
 // Writes a field of a record; anything that is not a record is left alone.
 void put(const Dynamic& record, std::string_view name, const Dynamic& value);
 

@@ -23,9 +23,8 @@ using chartrules::rows;
 
 namespace {
 
-Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
 double musicLength() {
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     return m ? m->get_length() : 0;
 }
 
@@ -167,7 +166,7 @@ void ChartingState::updateGrid() {
         bool mustHit = sec.get("mustHitSection").asBool();
         for (int i = 0; i < list->length(); ++i) {
             Dynamic row = list->getDyn(i);
-            if (!row.asArray()) continue;
+            if (!chartrules::drawableRow(row)) continue;
             Ref<Note> note = setupNoteData(row, false);
             curRenderedNotes->add(note);
             if (note->sustainLength > 0) curRenderedSustains->add(setupSusNote(note));
@@ -221,7 +220,7 @@ void ChartingState::updateGrid() {
         if (ArrayBase* list = rows(next.get("sectionNotes"))) {
             for (int i = 0; i < list->length(); ++i) {
                 Dynamic row = list->getDyn(i);
-                if (!row.asArray()) continue;
+                if (!chartrules::drawableRow(row)) continue;
                 Ref<Note> note = setupNoteData(row, true);
                 note->set_alpha(0.6);
                 nextRenderedNotes->add(note);
@@ -274,7 +273,8 @@ Ref<Note> ChartingState::setupNoteData(const Dynamic& row, bool isNextSection) {
     }
     note->setGraphicSize(GRID_SIZE, GRID_SIZE);
     note->updateHitbox();
-    note->set_x(std::floor(lane * GRID_SIZE) + GRID_SIZE);
+    // In floating point: a lane read as Int may be near the Int limit.
+    note->set_x(std::floor(static_cast<double>(lane) * GRID_SIZE) + GRID_SIZE);
     if (isNextSection) {
         Dynamic notes = _song.get("notes");
         bool here = notes.at(curSec).get("mustHitSection").asBool();

@@ -161,6 +161,9 @@ REFLECT_CLASS(ChartingState, MusicBeatState, "editors.ChartingState") {
     c.method("resetSection", &C::resetSection, {false});
     c.method("saveEvents", &C::saveEvents);
     c.method("saveLevel", &C::saveLevel);
+    c.notForScripts("saveLevel", Reach::Programs);  // the file chooser
+    c.notForScripts("saveEvents", Reach::Programs);
+    c.notForScripts("autosaveSong", Reach::Saves);
     c.method("sectionStartTime", &C::sectionStartTime, {0});
     c.method("selectNote", &C::selectNote);
     c.method("setAllLabelsOffset", &C::setAllLabelsOffset);

@@ -89,6 +89,9 @@ REFLECT_CLASS(DialogueCharacterEditorState, MusicBeatState, "editors.DialogueCha
     c.method("onSaveCancel", &C::onSaveCancel);
     c.method("onSaveError", &C::onSaveError);
     c.method("ClipboardAdd", &C::ClipboardAdd, {Dynamic("")});
+    c.notForScripts("saveCharacter", Reach::Programs);  // the file chooser
+    c.notForScripts("loadCharacter", Reach::Programs);
+    c.notForScripts("ClipboardAdd", Reach::Clipboard);
     c.ctor<>();
 }
 

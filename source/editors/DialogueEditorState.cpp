@@ -71,6 +71,9 @@ REFLECT_CLASS(DialogueEditorState, MusicBeatState, "editors.DialogueEditorState"
     c.method("onSaveCancel", &C::onSaveCancel);
     c.method("onSaveError", &C::onSaveError);
     c.method("ClipboardAdd", &C::ClipboardAdd, {Dynamic("")});
+    c.notForScripts("saveDialogue", Reach::Programs);  // the file chooser
+    c.notForScripts("loadDialogue", Reach::Programs);
+    c.notForScripts("ClipboardAdd", Reach::Clipboard);
 }
 
 namespace {
@@ -101,6 +104,15 @@ DialogueLineJson DialogueEditorState::copyDefaultLine() {
 }
 
 DialogueLineJson DialogueEditorState::selectedLine() const { return dialogueFile.get("dialogue").at(curSelected); }
+
+DialogueLineJson DialogueEditorState::editedLine() {
+    Dynamic line = selectedLine();
+    if (line.isAnon()) return line;
+    Dynamic record(newAnon());
+    if (ArrayBase* lines = dialogueFile.get("dialogue").asArray(); lines && curSelected >= 0 && curSelected < lines->length())
+        lines->setDyn(curSelected, record);
+    return record;
+}
 
 std::string DialogueEditorState::lineText(const char* key) const { return textOr(selectedLine().get(key)); }
 
@@ -184,7 +196,7 @@ void DialogueEditorState::addDialogueLineUI() {
     angryCheckbox = make<FlxUICheckBox>(speedStepper->x + 120, speedStepper->y, Dynamic(), Dynamic(), "Angry Textbox", 200);
     angryCheckbox->callback = [this] {
         updateTextBox();
-        selectedLine().set("boxState", angryCheckbox->checked ? "angry" : "normal");
+        editedLine().set("boxState", angryCheckbox->checked ? "angry" : "normal");
     };
 
     soundInputText = make<FlxUIInputText>(10, speedStepper->y + 40, 150, "", 8);
@@ -240,12 +252,12 @@ void DialogueEditorState::getEvent(const std::string& id, const Dynamic& sender,
                 }
                 characterAnimSpeed();
             }
-            selectedLine().set("portrait", characterInputText->text);
+            editedLine().set("portrait", characterInputText->text);
         } else if (field == lineInputText.get()) {
             reloadText(0);
-            selectedLine().set("text", lineInputText->text);
+            editedLine().set("text", lineInputText->text);
         } else if (field == soundInputText.get()) {
-            selectedLine().set("sound", soundInputText->text);
+            editedLine().set("sound", soundInputText->text);
             reloadText(0);
         }
     } else if (id == FlxUINumericStepper::CHANGE_EVENT) {
@@ -253,7 +265,7 @@ void DialogueEditorState::getEvent(const std::string& id, const Dynamic& sender,
         if (!s || s != speedStepper.get()) return;
         reloadText(s->value);
         double v = s->value;
-        selectedLine().set("speed", std::isnan(v) || v < 0.001 ? 0.0 : v);
+        editedLine().set("speed", std::isnan(v) || v < 0.001 ? 0.0 : v);
     }
 }
 
@@ -387,7 +399,7 @@ void DialogueEditorState::stepExpression(int by) {
     std::string name = textOr(list.at(curAnim).get("anim"));
     if (character->dialogueAnimations->exists(name)) {
         character->playAnim(Dynamic(name), daText && daText->finishedText);
-        selectedLine().set("expression", name);
+        editedLine().set("expression", name);
     }
     animText->set_text(expressionLine());
 }
@@ -452,8 +464,7 @@ void DialogueEditorState::checkLines(const std::string& source) {
     for (int i = 0; i < lines->length(); ++i) {
         Dynamic line = lines->getDyn(i);
         if (!line.isAnon()) {
-            lines->setDyn(i, copyDefaultLine());
-            notes.push_back("line " + std::to_string(i + 1) + " was not a record (now a new line)");
+            notes.push_back("line " + std::to_string(i + 1) + " is not a record");
             continue;
         }
         std::string missing;

@@ -6,10 +6,11 @@
 // move between lines, W and S between the portrait's expressions, O removes
 // a line and P adds one after the selected line.
 //
-// Guards beside the plain rules:
+// Guards on top of the behaviour described above:
 //  - selecting a line refreshes every widget from it, the sound field too;
-//  - a loaded script's entries that are not records become new default lines
-//    and fields a line lacks show the defaults (one trace line each load);
+//  - a loaded script is kept as read: entries that are not records and fields
+//    a line lacks show the defaults (one trace line each load), and only an
+//    edit writes a field (into a new record where the entry was none);
 //  - portrait, image and sound names reach the loaders only through Paths'
 //    key check; a portrait file that cannot be read is traced and the
 //    preview keeps the previous one;
@@ -81,12 +82,15 @@ public:
     void onSaveError(const Dynamic& e);
     std::string ClipboardAdd(const Dynamic& prefix = "");
 
-    // Lines that are not records become default lines; fields lines lack are
-    // named in one trace line. `source` names the file.
+    // Names the lines that are not records and the fields lines lack in one
+    // trace line; the script is left as read. `source` names the file.
     void checkLines(const std::string& source);
 
 private:
     DialogueLineJson selectedLine() const;
+    // The selected line to write a field into: an entry that is not a record
+    // becomes a new empty one first.
+    DialogueLineJson editedLine();
     // The selected line's field as text, "" when it is missing.
     std::string lineText(const char* key) const;
     Dynamic expressions() const;

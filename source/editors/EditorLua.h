@@ -28,13 +28,15 @@ public:
 
     // The host's state, or null after a failed load or `stop`.
     Ref<LuaState> get_lua() const;
-    // Stores a state (null stops the host).
+    // Null stops the host; any other value is ignored (a state belongs to the
+    // one host that made it).
     void set_lua(const Dynamic& state);
 
     // The script's function answer: nil, a boolean, a number, a string or a
     // table converted; Function_Continue when nothing ran or it failed.
     Dynamic call(const std::string& event, const DynArray& args);
-    // Nil, boolean, number, string and table answers are taken.
+    // Nil, boolean, number, string and table answers are taken (an index off
+    // the stack gives false, see JivvinLua::onStack).
     static bool resultIsAllowed(lua_State* L, int index);
     void set(const std::string& variable, const Dynamic& data);
     bool getBool(const std::string& variable);

@@ -65,6 +65,8 @@ REFLECT_CLASS(MenuCharacterEditorState, MusicBeatState, "editors.MenuCharacterEd
     c.method("onLoadComplete", &C::onLoadComplete);
     c.method("onLoadCancel", &C::onLoadCancel);
     c.method("onLoadError", &C::onLoadError);
+    c.notForScripts("saveCharacter", Reach::Programs);  // the file chooser
+    c.notForScripts("loadCharacter", Reach::Programs);
 }
 
 namespace {
@@ -89,27 +91,31 @@ Dynamic MenuCharacterEditorState::defaultRecord() {
     return Dynamic(r);
 }
 
-void MenuCharacterEditorState::completeRecord(const Dynamic& record, const std::string& source) {
-    Dynamic defaults = defaultRecord();
+namespace {
+bool usable(const Dynamic& record, const char* key) {
+    Dynamic v = record.get(key);
+    std::string_view k(key);
+    if (k == "image" || k == "idle_anim" || k == "confirm_anim") return v.isString();
+    if (k == "scale") return v.isNumber();
+    if (k == "flipX") return v.isBool();
+    if (k == "position") return v.isArray() && v.at(0).isNumber() && v.at(1).isNumber();
+    return !v.isNull();
+}
+}  // namespace
+
+void MenuCharacterEditorState::checkRecord(const Dynamic& record, const std::string& source) {
     std::string missing;
-    auto fill = [&](const char* key) {
-        if (!missing.empty()) missing += ", ";
-        missing += key;
-        record.set(key, defaults.get(key));
-    };
-    if (!record.get("image").isString()) fill("image");
-    if (!record.get("scale").isNumber()) fill("scale");
-    Dynamic position = record.get("position");
-    if (!position.isArray()) {
-        fill("position");
-    } else {
-        for (int i = 0; i < 2; ++i)
-            if (!position.at(i).isNumber()) editorrules::setNumberAt(position, i, Dynamic(0));
-    }
-    if (!record.get("flipX").isBool()) fill("flipX");
-    for (const char* key : {"idle_anim", "confirm_anim"})
-        if (!record.get(key).isString()) record.set(key, Dynamic(text(record.get(key))));
-    if (!missing.empty()) TRACE(source, " has no usable ", missing, "; the editor's defaults are used");
+    for (const char* key : {"image", "scale", "position", "idle_anim", "confirm_anim", "flipX"})
+        if (!usable(record, key)) missing += (missing.empty() ? "" : ", ") + std::string(key);
+    if (!missing.empty()) TRACE(source, " has no usable ", missing, "; the editor shows its defaults in their place");
+}
+
+Dynamic MenuCharacterEditorState::shown(const char* key) const {
+    if (usable(characterFile, key)) return characterFile.get(key);
+    // The animation names are required by a load: shown as the text they read as.
+    if (std::string_view(key) == "idle_anim" || std::string_view(key) == "confirm_anim")
+        return Dynamic(text(characterFile.get(key)));
+    return defaultRecord().get(key);
 }
 
 Ref<MenuCharacter> MenuCharacterEditorState::selectedSlot() const {
@@ -283,16 +289,16 @@ void MenuCharacterEditorState::updateCharacters() {
 void MenuCharacterEditorState::reloadSelectedCharacter() {
     Ref<MenuCharacter> slot = selectedSlot();
     if (!slot) return;
-    std::string image = text(characterFile.get("image"));
+    std::string image = text(shown("image"));
     slot->set_alpha(1);
     std::string key = "menucharacters/" + image;
     slot->set_frames(editorkit::checkedKey("images/" + key) ? Ref<FlxFramesCollection>(Paths::getSparrowAtlas(key))
                                                            : Ref<FlxFramesCollection>());
-    slot->animation->addByPrefix("idle", text(characterFile.get("idle_anim")), 24, true);
-    if (curTypeSelected == 1) slot->animation->addByPrefix("confirm", text(characterFile.get("confirm_anim")), 24, false);
+    slot->animation->addByPrefix("idle", text(shown("idle_anim")), 24, true);
+    if (curTypeSelected == 1) slot->animation->addByPrefix("confirm", text(shown("confirm_anim")), 24, false);
 
-    slot->set_flipX(characterFile.get("flipX").asBool());
-    double s = editorrules::numberOr(characterFile.get("scale"), 1);
+    slot->set_flipX(shown("flipX").asBool());
+    double s = shown("scale").asFloat();
     slot->scale->set(s, s);
     slot->updateHitbox();
     if (slot->animation->exists("idle")) slot->animation->play("idle");
@@ -305,6 +311,7 @@ void MenuCharacterEditorState::reloadSelectedCharacter() {
 
 void MenuCharacterEditorState::updateOffset() {
     Dynamic position = characterFile.get("position");
+    if (!position.isArray()) position = shown("position");
     double x = numberAt(position, 0), y = numberAt(position, 1);
     if (Ref<MenuCharacter> slot = selectedSlot()) slot->offset->set(x, y);
     if (txtOffsets) txtOffsets->set_text("[" + Dynamic(x).toString() + "," + Dynamic(y).toString() + "]");
@@ -344,16 +351,16 @@ void MenuCharacterEditorState::update(double elapsed) {
 }
 
 void MenuCharacterEditorState::refreshWidgets() {
-    if (imageInputText) imageInputText->set_text(text(characterFile.get("image")));
-    if (idleInputText) idleInputText->set_text(text(characterFile.get("idle_anim")));
-    if (confirmInputText) confirmInputText->set_text(text(characterFile.get("confirm_anim")));
-    if (scaleStepper) scaleStepper->set_value(editorrules::numberOr(characterFile.get("scale"), 1));
-    if (flipXCheckbox) flipXCheckbox->set_checked(characterFile.get("flipX").asBool());
+    if (imageInputText) imageInputText->set_text(text(shown("image")));
+    if (idleInputText) idleInputText->set_text(text(shown("idle_anim")));
+    if (confirmInputText) confirmInputText->set_text(text(shown("confirm_anim")));
+    if (scaleStepper) scaleStepper->set_value(shown("scale").asFloat());
+    if (flipXCheckbox) flipXCheckbox->set_checked(shown("flipX").asBool());
 }
 
 void MenuCharacterEditorState::saveCharacter() {
     std::string data = Json::stringify(characterFile, "\t");
-    EditorFileDialog::save(*this, _file, data, editorrules::imageFileName(text(characterFile.get("image")), false),
+    EditorFileDialog::save(*this, _file, data, editorrules::imageFileName(text(shown("image")), false),
                            "character.json");
 }
 
@@ -369,7 +376,7 @@ void MenuCharacterEditorState::onLoadComplete(const Dynamic&) {
     });
     if (!picked) return;
     characterFile = picked->record;
-    completeRecord(characterFile, picked->shortName + ".json");
+    checkRecord(characterFile, picked->shortName + ".json");
     reloadSelectedCharacter();
     refreshWidgets();
     updateOffset();

@@ -5,10 +5,11 @@
 // two the game's own characters faded. Arrow keys move the drawing offset
 // (Shift: 10 at a time), Space plays the boyfriend slot's confirm animation.
 //
-// Guards beside the plain rules: a loaded file refreshes every record widget
-// (the flip box too); a loaded record's missing or unusable fields get the
-// editor's defaults with a trace line, so the preview and the widgets always
-// have values; the image name reaches the atlas loader only through Paths'
+// Guards on top of the behaviour described above: a loaded file refreshes every
+// record widget (the flip box too); a loaded record is kept as read: its
+// missing or unusable fields are named in one trace line and the preview and
+// the widgets show the editor's defaults in their place, and only an edit
+// writes a field; the image name reaches the atlas loader only through Paths'
 // key check. A failed save is shown and traced.
 #include "MusicBeatState.h"
 #include "core/Reflect.h"
@@ -71,11 +72,13 @@ public:
 
     // A new editor's record.
     static Dynamic defaultRecord();
-    // Gives a loaded record the defaults of the fields it lacks (traced).
-    static void completeRecord(const Dynamic& record, const std::string& source);
+    // Names a loaded record's missing or unusable fields in one trace line.
+    static void checkRecord(const Dynamic& record, const std::string& source);
 
 private:
     Ref<MenuCharacter> selectedSlot() const;
+    // The record's field, or the new record's when it is missing or unusable.
+    Dynamic shown(const char* key) const;
     void shiftOffset(int component, int amount);
     void refreshWidgets();
 };

@@ -81,6 +81,8 @@ REFLECT_CLASS(WeekEditorState, MusicBeatState, "editors.WeekEditorState") {
     c.staticMethod("onSaveComplete", &C::onSaveComplete);
     c.staticMethod("onSaveCancel", &C::onSaveCancel);
     c.staticMethod("onSaveError", &C::onSaveError);
+    c.notForScripts("saveWeek", Reach::Programs);  // the file chooser
+    c.notForScripts("loadWeek", Reach::Programs);
     c.ctor<Dynamic>({Dynamic()});
 }
 

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The budgets fit the largest real atlases; one input gets a few
     // hundredths of them, enough for every path that leaves content out.
     AtlasFrameMaker::maxPicturePixels = int64_t(1) << 20;
-    AtlasFrameMaker::maxDrawnPixels = int64_t(1) << 21;
+    AtlasFrameMaker::maxOverdraw = 2;
     animateatlas::SpriteAnimationLibrary::maxElements = int64_t(1) << 14;
     std::string_view in = fuzz::bytes(data, size);
     constexpr std::string_view mark = "\n--- spritemap.json ---\n";

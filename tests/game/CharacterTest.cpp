@@ -45,7 +45,7 @@ TEST_F(CharacterTest, ReadsEveryFieldOfTheFile) {
     EXPECT_DOUBLE_EQ(c->x, 100);
     EXPECT_EQ(c->positionArray->items, (std::vector<double>{10, -20}));
     EXPECT_EQ(c->cameraPosition->items, (std::vector<double>{3.5, 4}));
-    EXPECT_EQ(c->healthIcon, "full-icon");
+    EXPECT_EQ(c->healthIcon.toString(), "full-icon");
     EXPECT_DOUBLE_EQ(c->singDuration, 6.1);
     EXPECT_TRUE(c->flipX);
     EXPECT_TRUE(c->originalFlipX);
@@ -105,7 +105,7 @@ TEST_F(CharacterTest, MissingKeysTakeTheirDefaults) {
     EXPECT_DOUBLE_EQ(c->jsonScale, 0);  // missing scale counts as "not 1" but resizes nothing
     EXPECT_DOUBLE_EQ(c->width, cellW);
     EXPECT_DOUBLE_EQ(c->singDuration, 0);
-    EXPECT_EQ(c->healthIcon, "");
+    EXPECT_TRUE(Dynamic(c).get("healthIcon").isNull());  // no name, not "face"
     EXPECT_FALSE(c->flipX);
     EXPECT_TRUE(c->antialiasing);
     EXPECT_EQ(c->healthColorArray->items, (std::vector<int>{255, 0, 0}));
@@ -165,7 +165,7 @@ TEST_F(CharacterTest, BadFilesAndNamesFallBackWithoutEndingTheGame) {
         traces.clear();
         auto c = make<Character>(0, 0, n);
         EXPECT_EQ(c->curCharacter, n);
-        EXPECT_EQ(c->healthIcon, "bf") << n;  // read from the default file
+        EXPECT_EQ(c->healthIcon.toString(), "bf") << n;  // read from the default file
         ASSERT_TRUE(c->frames) << n;
         if (std::string(n) == "broken") { EXPECT_TRUE(traced("mods/characters/broken.json")) << n; }
     }

@@ -39,7 +39,7 @@ const std::set<std::string> kPixelDialogueSongs = {"senpai", "roses", "thorns"};
 
 // A trace line that tells of a file the game looked for and did not find or could not use.
 bool aboutMissingFile(const std::string& line) {
-    for (const char* s : {"returning null", "Could not load", "not found", "could not be read", "is damaged",
+    for (const char* s : {"returning null", "Could not load", "not found", "could not be read", "keeping what decoded",
                           "no usable file", "No speaker chart", "Refusing", "not valid JSON", "is not a JSON"})
         if (line.find(s) != std::string::npos) return true;
     return false;
@@ -179,8 +179,9 @@ TEST_F(ContentWeeks, EverySongOfEveryWeekLoadsWithWhatItNames) {
                 EXPECT_TRUE(c->animation->exists("idle") || c->animation->exists("danceLeft") ||
                             c->animation->exists("shoot1"))
                     << who;
-                EXPECT_TRUE(Paths::fileExists("images/icons/icon-" + c->healthIcon + ".png", Paths::AssetType::IMAGE))
-                    << who << " icon " << c->healthIcon;
+                const std::string icon = "images/icons/icon-" + c->healthIcon.toString() + ".png";
+                EXPECT_TRUE(Paths::fileExists(icon, Paths::AssetType::IMAGE))
+                    << who << " icon " << c->healthIcon.toString();
                 return c;
             };
             PlayState::SONG = song;  // the speaker reads its chart from the song's folder

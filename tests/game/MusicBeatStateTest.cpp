@@ -143,7 +143,10 @@ TEST_F(MusicBeatStateTest, SectionsForwardBackAndFractional) {
         // Rolled back to step 49, the walk counts each section's own beats: the
         // next step stays in section 2 and no hook fires for a section past the chart.
         {"rollback counts each section's own beats", {0, 8, 4}, {50, 49, 50}, {"x1", "x2"}, 2, 64},
-        {"a section of no steps counts one", {4, 0.1, 4}, {20}, {"x1", "x2"}, 2, 33},
+        // A section of no steps takes no time, as in the tempo map: the next
+        // one starts on the same step, forward and on rollback.
+        {"a section of no steps counts none", {4, 0.1, 4}, {16}, {"x1", "x2"}, 2, 32},
+        {"rollback over a section of no steps", {4, 0.1, 4, 4}, {40, 16}, {"x1", "x2", "x3"}, 2, 32},
         {"negative step: rollback does nothing", {4, 4}, {20, -3}, {"x1"}, 1, 32},
     };
     for (const Case& c : cases) {
@@ -158,6 +161,27 @@ TEST_F(MusicBeatStateTest, SectionsForwardBackAndFractional) {
         EXPECT_EQ(s.curSection, c.curSection);
         EXPECT_EQ(s.stepsToDo, c.stepsToDo);
     }
+}
+
+// The section that brings a tempo change begins where the tempo map puts the
+// change, also after a section of no steps.
+TEST_F(MusicBeatStateTest, TheWalkAndTheTempoMapAgreeOnASectionOfNoSteps) {
+    Dynamic song = chart({4, 0.1, 4, 4});
+    song.set("bpm", 100);
+    song.get("notes").at(2).set("changeBPM", true);
+    song.get("notes").at(2).set("bpm", 200);
+    Conductor::mapBPMChanges(song);
+    ASSERT_EQ(Conductor::bpmChangeMap->length(), 1);
+    const int changeStep = Conductor::bpmChangeMap->at(0)->stepTime;
+    EXPECT_EQ(changeStep, 16);
+    Conductor::bpmChangeMap = newArray<Ref<BpmChangeMark>>();  // keep 150 ms steps for at()
+    PlayState::SONG = song;
+    ProbeState s;
+    at(s, changeStep - 1);
+    EXPECT_EQ(s.curSection, 0);
+    at(s, changeStep);
+    EXPECT_EQ(s.curSection, 2);
+    EXPECT_EQ(s.log.back(), "x2");
 }
 
 TEST_F(MusicBeatStateTest, HugeSectionsAndStepsNeverOverflowTheCounters) {

@@ -271,6 +271,14 @@ TEST_F(PathsCacheTest, GetPathSearchesTheLevelThenShared) {
     EXPECT_EQ(Paths::getPath("data/both.txt", T::TEXT), "shared:assets/shared/data/both.txt");
     EXPECT_TRUE(Paths::fileExists("data/shared.txt", T::TEXT));
     EXPECT_EQ(Paths::getTextFromFile("data/both.txt").asString(), "shared");
+    // A refused level name gives no level, and "shared" is still searched.
+    for (const char* refused : {"week1/", "../week1", "a:b"}) {
+        Paths::setCurrentLevel(refused);
+        EXPECT_EQ(Paths::getPath("data/both.txt", T::TEXT), "shared:assets/shared/data/both.txt") << refused;
+        EXPECT_EQ(Paths::getPath("images/pic.png", T::IMAGE), "shared:assets/shared/images/pic.png") << refused;
+        EXPECT_EQ(Paths::getTextFromFile("data/both.txt").asString(), "shared") << refused;
+        EXPECT_EQ(Paths::getPath("data/none.txt", T::TEXT), "assets/data/none.txt") << refused;
+    }
 }
 
 }  // namespace

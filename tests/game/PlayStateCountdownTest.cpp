@@ -283,7 +283,7 @@ TEST_F(PlayStateTest, SingersKeepTimeOnTheTicks) {
         EXPECT_FALSE(p->gf->visible);
         EXPECT_EQ(p->dad->danceEveryNumBeats, 2);
         EXPECT_NEAR(p->dad->x, p->GF_X + p->dad->positionArray->at(0), 1e-9);
-        EXPECT_EQ(p->iconP2->getCharacter(), p->dad->healthIcon);
+        EXPECT_EQ(p->iconP2->getCharacter(), p->dad->healthIcon.toString());
         int gfDances = 0, dadDances = 0;
         bool gfWas = p->gf->danced, dadWas = p->dad->danced;
         while (p->startingSong) {

@@ -83,7 +83,7 @@ TEST_F(Events, AChangeCharacterEventPreloadsIntoTheSlotItsTriggerUses) {
     EXPECT_EQ(ps->dad.get(), preloaded.get()) << "the switch uses the preloaded character";
     EXPECT_EQ(ps->dadGroup->get_length(), dads);
     EXPECT_DOUBLE_EQ(ps->dad->alpha, 1);
-    EXPECT_EQ(ps->iconP2->getCharacter(), ps->dad->healthIcon);
+    EXPECT_EQ(ps->iconP2->getCharacter(), ps->dad->healthIcon.toString());
 }
 
 TEST_F(Events, ObjectBuildingEventsPrepareOncePerName) {
@@ -298,7 +298,7 @@ std::vector<EventCase> eventCases() {
         {"ChangeCharacterOpponent", "bopeebo", "Change Character", "dad", "spooky", nullptr,
          [](PlayState& ps) {
              EXPECT_EQ(ps.dad->curCharacter, "spooky");
-             EXPECT_EQ(ps.iconP2->getCharacter(), ps.dad->healthIcon);
+             EXPECT_EQ(ps.iconP2->getCharacter(), ps.dad->healthIcon.toString());
          }},
         {"ChangeCharacterOpponentToGirlfriendHidesHer", "bopeebo", "Change Character", "1", "gf-car", nullptr,
          [](PlayState& ps) {
@@ -308,7 +308,7 @@ std::vector<EventCase> eventCases() {
         {"ChangeCharacterPlayer", "bopeebo", "Change Character", "", "bf-car", nullptr,
          [](PlayState& ps) {
              EXPECT_EQ(ps.boyfriend->curCharacter, "bf-car");
-             EXPECT_EQ(ps.iconP1->getCharacter(), ps.boyfriend->healthIcon);
+             EXPECT_EQ(ps.iconP1->getCharacter(), ps.boyfriend->healthIcon.toString());
          }},
         {"ChangeCharacterGirlfriend", "bopeebo", "Change Character", "2", "gf-christmas", nullptr,
          [](PlayState& ps) { EXPECT_EQ(ps.gf->curCharacter, "gf-christmas"); }},

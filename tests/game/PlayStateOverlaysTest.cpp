@@ -62,6 +62,27 @@ TEST_F(PlayOverlayTest, FocusLostAndRegainedPausesAndResumesTheSong) {
     EXPECT_GT(musicTime(), at + 400);
 }
 
+// A difficulty outside the list has no name: every presence line reads "null"
+// in its place, from the first one on.
+TEST_F(PlayOverlayTest, ADifficultyOutsideTheListReadsNullInEveryPresenceLine) {
+    PlayState::storyDifficulty = 7;
+    PlayerSettings::reset();
+    PlayerSettings::init();
+    play = start<PlayState>(chart("tutorial"));
+    ASSERT_TRUE(play->storyDifficultyText.isNull());
+    EXPECT_EQ(DiscordClient::lastPresence.details, play->detailsText);
+    EXPECT_EQ(DiscordClient::lastPresence.state, "Tutorial (null)") << "built";
+    for (int i = 0; i < 600 && play->startingSong; ++i) step();
+    ASSERT_FALSE(play->startingSong);
+    EXPECT_GT(DiscordClient::lastPresence.endTimestamp, 0);
+    EXPECT_EQ(DiscordClient::lastPresence.state, "Tutorial (null)") << "song start";
+    play->health = 0;
+    step();
+    ASSERT_TRUE(play->isDead);
+    EXPECT_EQ(DiscordClient::lastPresence.details, "Game Over - " + play->detailsText);
+    EXPECT_EQ(DiscordClient::lastPresence.state, "Tutorial (null)") << "death";
+}
+
 TEST_F(PlayOverlayTest, FocusChangesSendNothingWhilePausedOrDead) {
     begin();
     play->openPauseMenu();

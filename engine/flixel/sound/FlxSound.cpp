@@ -225,6 +225,7 @@ REFLECT_CLASS(FlxSound, FlxBasic, "flixel.sound.FlxSound") {
     c.getter("length", &FlxSound::get_length);
     c.getter("playing", &FlxSound::get_playing);
     c.method("loadEmbedded", &FlxSound::loadEmbedded, {false, false, nullptr});
+    c.contentPaths("loadEmbedded", {0});
     c.method("play", &FlxSound::play, {false, 0});
     c.method("pause", &FlxSound::pause);
     c.method("resume", &FlxSound::resume);

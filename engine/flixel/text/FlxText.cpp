@@ -33,6 +33,14 @@ REFLECT_CLASS(FlxText, FlxSprite, "flixel.text.FlxText") {
                     a.has(6) ? a[6].asBool() : true);
         return Dynamic(Ref<FlxText>(&t));
     });
+    // Scripts (core/ScriptReach.h): a font is a registered name, one of the
+    // default font's files or a content file.
+    auto fontCheck = [](const std::string& what, Object*, const Args& a) {
+        if (!a[0].isString() || fonts::isRegistered(a[0].str()) || fonts::isDefaultCandidate(a[0].str())) return;
+        ScriptReach::requireContentValue(what, a[0]);
+    };
+    c.scriptCheck("font", fontCheck);
+    c.scriptCheck("setFormat", fontCheck);
     c.method("setBorderStyle",
              [](FlxText& t, FlxTextBorderStyle s, FlxColor col, double size, double quality) {
                  return Ref<FlxText>(&t.setBorderStyle(s, col, size, quality));

@@ -166,6 +166,8 @@ Sized* sized(const Style& s) {
 
 void registerFont(const std::string& name, const std::string& path) { library().names[name] = path; }
 
+bool isRegistered(const std::string& name) { return library().names.count(name) > 0; }
+
 std::string firstUsableFont(const std::vector<std::string>& candidates) {
     for (size_t i = 0; i < candidates.size(); ++i) {
         if (openFace(candidates[i])) return candidates[i];
@@ -175,11 +177,23 @@ std::string firstUsableFont(const std::vector<std::string>& candidates) {
     return std::string();
 }
 
+namespace {
+const std::vector<std::string>& defaultCandidates() {
+    static const std::vector<std::string> files = {"assets/fonts/grumb.ttf",
+                                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    return files;
+}
+}  // namespace
+
 const std::string& defaultFont() {
-    static const std::string path = firstUsableFont(
-        {"assets/fonts/grumb.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+    static const std::string path = firstUsableFont(defaultCandidates());
     return path;
+}
+
+bool isDefaultCandidate(const std::string& path) {
+    const auto& files = defaultCandidates();
+    return std::find(files.begin(), files.end(), path) != files.end();
 }
 
 std::string resolve(const std::string& font) {

@@ -17,6 +17,7 @@ namespace fonts {
 
 // A registered name ("Pixel Arial 11 Bold") to a font file.
 void registerFont(const std::string& name, const std::string& path);
+bool isRegistered(const std::string& name);
 // The file a font setting names: a registered name, else the path itself when
 // the file opens, else the default font (with a trace line). Empty when no
 // font at all can be opened.
@@ -25,6 +26,8 @@ std::string resolve(const std::string& fontOrName);
 // missing or FreeType cannot load it, with a trace line) the installed
 // DejaVu Sans Bold, else DejaVu Sans. Chosen once.
 const std::string& defaultFont();
+// One of the files defaultFont chooses from.
+bool isDefaultCandidate(const std::string& path);
 // The first of the files that FreeType loads; each one passed over is traced.
 std::string firstUsableFont(const std::vector<std::string>& candidates);
 

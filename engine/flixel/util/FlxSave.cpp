@@ -25,9 +25,27 @@ REFLECT_CLASS(FlxSave, Object, "flixel.util.FlxSave") {
     c.method("erase", &FlxSave::erase);
     c.method("close", &FlxSave::close);
     c.method("destroy", &FlxSave::destroy);
+    // Scripts keep off the player's own saves (core/ScriptReach.h): FlxG.save
+    // and any save bound into the player's folder.
+    auto players = [](Object* self) {
+        auto* s = static_cast<FlxSave*>(self);
+        return s == FlxG::save.get() || (s->isBound() && ScriptReach::isPlayerSaveFolder(FlxSave::safePart(s->path())));
+    };
+    c.scriptCheck("bind", [players](const std::string& what, Object* self, const Args& a) {
+        if (players(self) || (a[1].isString() && ScriptReach::isPlayerSaveFolder(FlxSave::safePart(a[1].str()))))
+            ScriptReach::refuse(what, Reach::Saves);
+    });
+    for (const char* name : {"flush", "erase", "close", "destroy"})
+        c.scriptCheck(name, [players](const std::string& what, Object* self, const Args&) {
+            if (players(self)) ScriptReach::refuse(what, Reach::Saves);
+        });
 }
 
-REFLECT_EXTEND(FlxG) { c.staticField("save", &FlxG::save); }
+REFLECT_EXTEND(FlxG) {
+    c.staticField("save", &FlxG::save);
+    // Replacing the player's save object would send the game's own saves elsewhere.
+    c.scriptCheck("save", [](const std::string& what, Object*, const Args&) { ScriptReach::refuse(what, Reach::Saves); });
+}
 
 namespace {
 

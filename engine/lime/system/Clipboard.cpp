@@ -34,4 +34,5 @@ void Clipboard::set_text(const Dynamic& value) {
 
 REFLECT_CLASS(Clipboard, Object, "lime.system.Clipboard") {
     c.staticComputed("text", &Clipboard::get_text, &Clipboard::set_text);
+    c.notForScripts("text", Reach::Clipboard);
 }

@@ -18,7 +18,7 @@ Ref<Sound> Sound::fromFile(const std::string& path) {
         TRACE("Could not load sound \"", path, "\": ", error);
         return s;
     }
-    if (!error.empty()) TRACE("Sound \"", path, "\" is damaged (", error, "); keeping what decoded");
+    if (!error.empty()) TRACE("Sound \"", path, "\": ", error, "; keeping what decoded");
     s->buffer = make<AudioBuffer>(std::move(pcm));
     return s;
 }
@@ -38,5 +38,6 @@ REFLECT_CLASS(Sound, Object, "openfl.media.Sound") {
     c.readOnly("url", &Sound::url);
     c.readOnly("buffer", &Sound::buffer);
     c.staticMethod("fromFile", [](const std::string& p) { return Sound::fromFile(p); });
+    c.contentPaths("fromFile", {0});
     c.staticMethod("fromAudioBuffer", [](const Ref<AudioBuffer>& b) { return Sound::fromAudioBuffer(b); });
 }

@@ -38,6 +38,9 @@ REFLECT_CLASS(FileReference, EventDispatcher, "openfl.net.FileReference") {
     c.method("save", &FileReference::save, {nullptr});
     c.method("browse", &FileReference::browse, {nullptr});
     c.method("cancel", &FileReference::cancel);
+    // Both open the file chooser; save then writes the file.
+    c.notForScripts("save", Reach::Programs);
+    c.notForScripts("browse", Reach::Programs);
 }
 
 FileReference::FileReference() = default;

@@ -20,6 +20,7 @@ REFLECT_CLASS(AssetManifest, Object, "openfl.utils.AssetManifest") {
     c.staticMethod("loadFromFile", [](const std::string& p, const std::string& root) {
         return AssetManifest::loadFromFile(p, root);
     }, {""});
+    c.contentPaths("loadFromFile", {0});
 }
 
 namespace {

@@ -110,11 +110,18 @@ TEST(OggDecoderTest, RatesChannelsAndLengthsPastTheLimitsAreRefused) {
         ASSERT_TRUE(pcm) << rate << " " << error;
         EXPECT_EQ(pcm->sampleRate, 44100);
     }
-    // One second of tone decodes under a 2 s bound and is refused under 0.5 s.
+    // One second of tone decodes whole under a 2 s bound; under 0.5 s its
+    // first half second is kept, and the error says why.
     std::string error;
-    EXPECT_TRUE(OggDecoder::decodeFile("tests/data/audio/tone440_stereo.ogg", error, {2}));
-    EXPECT_FALSE(OggDecoder::decodeFile("tests/data/audio/tone440_stereo.ogg", error, {0.5}));
+    auto whole = OggDecoder::decodeFile("tests/data/audio/tone440_stereo.ogg", error, {2});
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(error, "");
+    auto cut = OggDecoder::decodeFile("tests/data/audio/tone440_stereo.ogg", error, {0.5});
+    ASSERT_TRUE(cut);
     EXPECT_EQ(error, "longer than 0.5 seconds");
+    EXPECT_NEAR(static_cast<double>(cut->frames()), 0.5 * cut->sampleRate, 2);
+    EXPECT_EQ(std::vector<int16_t>(whole->samples.begin(), whole->samples.begin() + 1000),
+              std::vector<int16_t>(cut->samples.begin(), cut->samples.begin() + 1000));
 }
 
 TEST(OggDecoderTest, ResamplingAsTheStreamDecodesMatchesWholeBufferResampling) {

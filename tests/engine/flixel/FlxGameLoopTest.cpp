@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,9 +30,9 @@ public:
 };
 
 struct Loop {
-    Ref<CountingState> state = make<CountingState>();
+    Ref<CountingState> state;
     Ref<FlxGame> game;
-    explicit Loop(int rate) {
+    explicit Loop(int rate, Ref<CountingState> s = make<CountingState>()) : state(std::move(s)) {
         Ref<CountingState> st = state;
         game = make<FlxGame>(1280, 720, [st] { return Ref<FlxState>(st); }, 1, rate, rate);
         FlxG::game = game;
@@ -98,6 +101,49 @@ TEST(FlxGameLoop, KeyEventsCarryHowLongAgoTheyHappened) {
         if (!wake) {
             EXPECT_GT(seen[0].lag, 0.01);  // delivered on the next frame's turn
         }
+    }
+    KeyboardEvent::keyTarget().removeEventListener(KeyboardEvent::KEY_DOWN, listener);
+}
+
+// With realTimeBusy, updates that take 25 ms of real time take it on the
+// host's clock too: half a second holds about 20 of them (not 30), and a
+// press that comes during one keeps its own moment.
+TEST(FlxGameLoop, BusyUpdatesTakeRealTimeOnAHostThatCountsIt) {
+    class SlowState : public CountingState {
+    public:
+        void update(double e) override {
+            CountingState::update(e);
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+    };
+    std::vector<Seen> seen;
+    VirtualHost* current = nullptr;
+    Dynamic listener = makeFunction(
+        [&](const Args& a) {
+            seen.push_back({current->now(), a[0].asRef<KeyboardEvent>()->lag});
+            return Dynamic();
+        },
+        "seen");
+    KeyboardEvent::keyTarget().addEventListener(KeyboardEvent::KEY_DOWN, listener);
+    for (bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "real time counted" : "virtual time only");
+        Loop loop(60, make<SlowState>());
+        VirtualHost host;
+        current = &host;
+        host.realTimeBusy = busy;
+        host.at(0.2, InputInjector::keyEvent(FlxKey::A, true));
+        host.quitAt(0.5);
+        seen.clear();
+        loop.game->run(host);
+        if (busy) {
+            EXPECT_LE(loop.state->updates, 21);
+        } else {
+            EXPECT_NEAR(loop.state->updates, 30, 1);
+        }
+        ASSERT_EQ(seen.size(), 1u);
+        // The listener's own look at the clock comes a little after the lag was taken.
+        EXPECT_NEAR(seen[0].at - seen[0].lag, 0.2, busy ? 1e-3 : 1e-9);
+        EXPECT_GT(seen[0].lag, 0);
     }
     KeyboardEvent::keyTarget().removeEventListener(KeyboardEvent::KEY_DOWN, listener);
 }

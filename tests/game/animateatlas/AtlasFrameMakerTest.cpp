@@ -117,21 +117,22 @@ TEST_F(AtlasFrameMakerTest, OverdrawAndNestedInstancesStopAtTheirBudgets) {
     std::filesystem::copy_file("mods/images/anim/basic/spritemap.json", "mods/images/anim/heavy/spritemap.json");
     std::filesystem::copy_file("mods/images/anim/basic/spritemap.png", "mods/images/anim/heavy/spritemap.png");
     struct Case {
-        int64_t drawn, elements;
+        int64_t overdraw, elements;
         std::vector<std::string> names;
         const char* trace;
     };
     const Case cases[] = {
-        {40, 1000, {"idle0"}, "Animate frames from idle1 on are left out: drawing the atlas's pictures would pass 40 pixels"},
-        {1000, 1000, {"idle0", "idle1"},
+        {4, 1000, {"idle0"},
+         "Animate frames from idle1 on are left out: drawing it would visit 60 pixels, more than 4 times its picture"},
+        {AtlasFrameMaker::MAX_OVERDRAW, 1000, {"idle0", "idle1"},
          "Animate frames from idle2 on are left out: the atlas places more than 1000 symbol instances"},
     };
     for (const auto& c : cases) {
         traces.clear();
-        AtlasFrameMaker::maxDrawnPixels = c.drawn;
+        AtlasFrameMaker::maxOverdraw = c.overdraw;
         animateatlas::SpriteAnimationLibrary::maxElements = c.elements;
         auto frames = AtlasFrameMaker::construct("anim/heavy");
-        AtlasFrameMaker::maxDrawnPixels = AtlasFrameMaker::MAX_DRAWN_PIXELS;
+        AtlasFrameMaker::maxOverdraw = AtlasFrameMaker::MAX_OVERDRAW;
         animateatlas::SpriteAnimationLibrary::maxElements = animateatlas::SpriteAnimationLibrary::MAX_ELEMENTS;
         ASSERT_TRUE(frames) << c.trace;
         std::vector<std::string> names;
@@ -148,6 +149,60 @@ TEST_F(AtlasFrameMakerTest, OverdrawAndNestedInstancesStopAtTheirBudgets) {
     auto basic = AtlasFrameMaker::construct("anim/basic");
     ASSERT_TRUE(basic);
     EXPECT_EQ(basic->numFrames(), 5);
+    EXPECT_FALSE(traced("left out"));
+}
+
+// The drawing bound is each frame's own: an atlas whose pictures fit its
+// budget loads whole, however often its frames draw over their pictures in
+// all, and a label cut short by a heavy frame leaves the next labels whole.
+TEST_F(AtlasFrameMakerTest, AnAtlasWhosePicturesFitLoadsWholeWhateverItsTotalOverdraw) {
+    auto frame = [](int index, const char* name, int pieces) {
+        std::string out = R"({"index": )" + std::to_string(index) + R"(, "duration": 1)" +
+                          (name ? std::string(R"(, "name": ")") + name + "\"" : std::string()) + R"(, "elements": [)";
+        for (int i = 0; i < pieces; ++i)
+            out += std::string(i ? "," : "") +
+                   R"({"ATLAS_SPRITE_instance": {"name": "red", "Position": {"x": 0, "y": 0}}})";
+        return out + "]}";
+    };
+    // Every frame stacks the 4x3 red piece: four times, or ten in "heavy1".
+    write("mods/images/anim/stacked/Animation.json",
+          R"({"ANIMATION": {"SYMBOL_name": "M", "TIMELINE": {"LAYERS": [{"Layer_name": "x", "Frames": [)" +
+              frame(0, "walk", 4) + "," + frame(1, nullptr, 4) + "," + frame(2, nullptr, 4) + "," +
+              frame(3, "heavy", 4) + "," + frame(4, nullptr, 10) + "," + frame(5, nullptr, 4) + "," +
+              frame(6, "last", 4) + "," + frame(7, nullptr, 4) + R"(]}]}}, "SYMBOL_DICTIONARY": {"Symbols": []}})");
+    std::filesystem::copy_file("mods/images/anim/basic/spritemap.json", "mods/images/anim/stacked/spritemap.json");
+    std::filesystem::copy_file("mods/images/anim/basic/spritemap.png", "mods/images/anim/stacked/spritemap.png");
+    auto names = [](const Ref<FlxFramesCollection>& frames) {
+        std::vector<std::string> out;
+        for (auto& f : frames->frames->items) out.push_back(f->name);
+        return out;
+    };
+    // Six pictures of 12 pixels are kept; drawing them visits 288 pixels.
+    AtlasFrameMaker::maxPicturePixels = 6 * 12;
+    auto frames = AtlasFrameMaker::construct("anim/stacked");
+    AtlasFrameMaker::maxPicturePixels = AtlasFrameMaker::MAX_PICTURE_PIXELS;
+    ASSERT_TRUE(frames);
+    EXPECT_EQ(names(frames), (std::vector<std::string>{"walk0", "walk1", "walk2", "heavy0", "last0", "last1"}));
+    EXPECT_TRUE(traced("Animate frames from heavy1 on are left out: drawing it would visit 120 pixels, more than 8 "
+                       "times its picture"));
+    EXPECT_FALSE(traced("pictures would pass"));
+    expectPicture(frames->getByName("last1"), {"RRRR", "RRRR", "RRRR"});
+    // One picture fewer: the last frame is left out, and only it.
+    traces.clear();
+    AtlasFrameMaker::maxPicturePixels = 5 * 12;
+    frames = AtlasFrameMaker::construct("anim/stacked");
+    AtlasFrameMaker::maxPicturePixels = AtlasFrameMaker::MAX_PICTURE_PIXELS;
+    ASSERT_TRUE(frames);
+    EXPECT_EQ(names(frames), (std::vector<std::string>{"walk0", "walk1", "walk2", "heavy0", "last0"}));
+    EXPECT_TRUE(traced("Animate frames from last1 on are left out: the atlas's pictures would pass 60 pixels"));
+    // The content set's atlas stays inside the game's bounds.
+    traces.clear();
+    for (const char* file : {"Animation.json", "spritemap.json", "spritemap.png"})
+        copyFromProject(std::string("assets/images/cutscenes/stressPico/") + file,
+                        std::string("mods/images/anim/pico/") + file);
+    auto pico = AtlasFrameMaker::construct("anim/pico");
+    ASSERT_TRUE(pico);
+    EXPECT_EQ(pico->numFrames(), 18);
     EXPECT_FALSE(traced("left out"));
 }
 

@@ -400,7 +400,7 @@ TEST_F(CharacterEditorTest, ACharacterEditedAndSavedIsWhatTheGameReads) {
     EXPECT_EQ(editorrules::listText(Dynamic(dad->positionArray)), "[" + std::to_string(x0 + 10) + "," + std::to_string(y0) + "]");
     EXPECT_EQ(editorrules::listText(Dynamic(dad->cameraPosition)), "[0,-10]");
     EXPECT_NEAR(dad->singDuration, 6.0, 1e-9);
-    EXPECT_EQ(dad->healthIcon, "pico");
+    EXPECT_EQ(dad->healthIcon.toString(), "pico");
     EXPECT_EQ(editorrules::listText(Dynamic(dad->healthColorArray)), "[175,102,186]");
     EXPECT_TRUE(dad->animation->exists("singLEFT-alt"));
     EXPECT_EQ(editorrules::listText(Dynamic(dad->animOffsets->get("singLEFT-alt"))), "[-10,1]");
@@ -495,6 +495,28 @@ TEST_F(CharacterEditorTest, AnEntryWithoutOffsetsGetsThemFromTheArrowKeys) {
     EXPECT_EQ(editorrules::listText(ch()->animationsArray->at(0).get("offsets")), "[1,0]");
     EXPECT_EQ(offsetsOf("idle"), "[1,0]");
     EXPECT_EQ(editor->ClipboardAdd(Dynamic("abcv")), "abc");
+}
+
+// A file without "healthicon" keeps no icon name through the editor: the
+// name field is empty, the preview shows the face and the saved file holds
+// null.
+TEST_F(CharacterEditorTest, ACharacterWithoutAnIconNameKeepsNoneWhenSaved) {
+    enterScratch();
+    write("mods/characters/faceless.json",
+          "{\"image\": \"characters/DADDY_DEAREST\", \"animations\": [{\"anim\": \"idle\", \"name\": \"Dad idle dance\","
+          " \"fps\": 24, \"loop\": false, \"offsets\": [0, 0]}]}");
+    openOn("faceless");
+    EXPECT_TRUE(Dynamic(ch()).get("healthIcon").isNull());
+    EXPECT_EQ(editor->healthIconInputText->text, "");
+    ASSERT_TRUE(editor->leHealthIcon->graphic);
+    EXPECT_NE(editor->leHealthIcon->graphic->key.find("icons/icon-face.png"), std::string::npos);
+    dialogs->pick("mods/characters/faceless.json");
+    press(editor->UI_characterbox, "Save Character");
+    step(2);
+    Dynamic record = Json::parse(read("mods/characters/faceless.json"));
+    EXPECT_TRUE(record.asAnon() && record.asAnon()->has("healthicon"));
+    EXPECT_TRUE(record.get("healthicon").isNull());
+    EXPECT_TRUE(Dynamic(make<Character>(0, 0, "faceless", false)).get("healthIcon").isNull());
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include "editors/ChartingRules.h"
 
 #include "flixel/text/FlxText.h"
+#include "sys/io/File.h"
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -307,6 +311,38 @@ TEST_F(ChartGridTest, UpdateGridSetsTheShownSectionsTempo) {
     section(1).set("bpm", -5);  // unusable: the song's tempo stays in force
     editor->changeSection(1);
     EXPECT_EQ(Conductor::bpm, 100);
+}
+
+// The fuzz seed's huge numbers: every row stays in the chart; a huge lane is
+// drawn far right of the grid, never wrapped into it; rows whose time or lane
+// is not a finite number are not drawn (as the play state skips them).
+TEST_F(ChartGridTest, HugeLanesStayOffTheGridAndUnusableRowsAreNotDrawn) {
+    auto seed = File::tryGetContent(JIVVIN_SOURCE_DIR "/tests/fuzz/seeds/chart/huge-holds-and-types.json");
+    ASSERT_TRUE(seed);
+    open(Song::parseJSONshit(*seed));
+    ASSERT_EQ(notesOf(0)->length(), 5);
+    auto at = [&](double time) {
+        for (const auto& m : editor->curRenderedNotes->members->items)
+            if (auto* n = dynamic_cast<Note*>(m.get()); n && n->strumTime == time) return Ref<Note>(n);
+        return Ref<Note>();
+    };
+    ASSERT_TRUE(at(3000));
+    EXPECT_DOUBLE_EQ(at(3000)->x, 2147483647.0 * 40 + 40);  // lane 1e300, read as the Int limit
+    EXPECT_EQ(at(3000)->noteData, 3);
+    EXPECT_EQ(at(4000)->x, 7 * 40 + 40);
+    EXPECT_EQ(at(-1e308)->y, -150);
+    EXPECT_EQ(editor->curRenderedNotes->get_length(), 5);
+
+    ArrayBase* rows = notesOf(0);
+    rows->pushDyn(newDynArray({std::numeric_limits<double>::infinity(), 1, 0}));
+    rows->pushDyn(newDynArray({500.0, -std::numeric_limits<double>::infinity(), 0}));
+    rows->pushDyn(newDynArray({std::nan(""), 2, 0}));
+    rows->pushDyn(newDynArray({600.0, std::nan(""), 0}));
+    rows->pushDyn(newDynArray({700.0, 2, 0}));
+    editor->updateGrid();
+    EXPECT_EQ(editor->curRenderedNotes->get_length(), 6);
+    ASSERT_TRUE(at(700));
+    EXPECT_EQ(rows->length(), 10);
 }
 
 }  // namespace

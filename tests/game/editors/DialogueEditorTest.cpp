@@ -245,10 +245,10 @@ TEST_F(DialogueEditorTest, RefusedAndDamagedScriptsLeaveTheEditorUsable) {
     EXPECT_EQ(editor->_file, nullptr);
 
     load("picked/odd.json");
-    EXPECT_TRUE(traced("odd.json: line 1 lacks portrait, speed; line 2 was not a record (now a new line); line 3 lacks speed"));
+    EXPECT_TRUE(traced("odd.json: line 1 lacks portrait, speed; line 2 is not a record; line 3 lacks speed"));
     ASSERT_EQ(lines().length(), 3);
     EXPECT_EQ(editor->curSelected, 1);
-    EXPECT_EQ(line(1).get("text").asString(), "coolswag");
+    EXPECT_EQ(line(1).asInt(), 7);  // kept as read
     key(FlxKey::A);
     EXPECT_EQ(editor->lineInputText->text, "only text");
     EXPECT_EQ(editor->characterInputText->text, "");
@@ -265,6 +265,40 @@ TEST_F(DialogueEditorTest, RefusedAndDamagedScriptsLeaveTheEditorUsable) {
     step(2);
     EXPECT_TRUE(noticeShows("Could not save the file: no room"));
     EXPECT_EQ(editor->ClipboardAdd(Dynamic("V")), "");
+}
+
+// A loaded script is saved as it was read, entries that are not records too;
+// an edit writes the one field it edits.
+TEST_F(DialogueEditorTest, ALoadedScriptKeepsItsDamagedLinesUntilEdited) {
+    enterScratch();
+    const std::string odd =
+        "{\"dialogue\": [{\"text\": \"only text\"}, 7, {\"portrait\": \"gf\", \"speed\": \"fast\", \"text\": \"hi\"}]}";
+    write("picked/odd.json", odd);
+    std::filesystem::create_directories("saved");
+    openEditor();
+    load("picked/odd.json");
+    auto save = [&](const std::string& path) {
+        dialogs->pick(path);
+        press(editor->UI_box, "Save Dialogue");
+        step(2);
+        return Json::stringify(Json::parse(read(path)));
+    };
+    EXPECT_EQ(save("saved/odd.json"), Json::stringify(Json::parse(odd)));
+    // Line 2 (not a record) shows the defaults; typing its text makes it a record of that text.
+    ASSERT_EQ(editor->curSelected, 0);
+    key(FlxKey::D);
+    EXPECT_EQ(editor->lineInputText->text, "");
+    EXPECT_DOUBLE_EQ(editor->speedStepper->value, 0.05);
+    retype(editor->lineInputText, "now a line");
+    click(5, 700);
+    // Line 3's broken speed stays; the angry box writes its box state only.
+    key(FlxKey::D);
+    clickBox(editor->angryCheckbox);
+    Dynamic saved = Json::parse(save("saved/edited.json"));
+    EXPECT_EQ(Json::stringify(saved.get("dialogue").at(0)), "{\"text\":\"only text\"}");
+    EXPECT_EQ(Json::stringify(saved.get("dialogue").at(1)), "{\"text\":\"now a line\"}");
+    EXPECT_EQ(Json::stringify(saved.get("dialogue").at(2)),
+              "{\"portrait\":\"gf\",\"speed\":\"fast\",\"text\":\"hi\",\"boxState\":\"angry\"}");
 }
 
 TEST_F(DialogueEditorTest, EscapeGoesBackToTheHubOnce) {

@@ -216,6 +216,61 @@ TEST_F(MenuCharacterEditorTest, RefusedAndIncompleteFilesLeaveTheEditorUsable) {
     EXPECT_EQ(editor->_file, nullptr);
 }
 
+// A loaded file is saved as it was read: the editor's defaults fill only the
+// preview and the widgets, and an edit writes only the field it edits.
+TEST_F(MenuCharacterEditorTest, ALoadedFileKeepsItsMissingAndBrokenFieldsUntilEdited) {
+    enterScratch();
+    const std::string bare = "{\"idle_anim\": \"GF menu idle\", \"confirm_anim\": \"GF menu confirm\"}";
+    const std::string broken =
+        "{\"image\": 5, \"scale\": \"big\", \"position\": [\"a\", 4], \"idle_anim\": \"GF menu idle\","
+        " \"confirm_anim\": 7, \"flipX\": \"yes\", \"extra\": [1]}";
+    write("picked/bare.json", bare);
+    write("picked/broken.json", broken);
+    std::filesystem::create_directories("saved");
+    openEditor();
+    auto load = [&](const std::string& path) {
+        dialogs->pick(path);
+        press(FlxG::state, "Load Character");
+        step(2);
+    };
+    auto save = [&](const std::string& path) {
+        dialogs->pick(path);
+        press(FlxG::state, "Save Character");
+        step(2);
+        return Json::stringify(Json::parse(read(path)));
+    };
+
+    load("picked/bare.json");
+    EXPECT_EQ(editor->imageInputText->text, "Menu_Dad");
+    EXPECT_DOUBLE_EQ(editor->scaleStepper->value, 1);
+    EXPECT_EQ(editor->txtOffsets->text, "[0,0]");
+    EXPECT_EQ(save("saved/bare.json"), Json::stringify(Json::parse(bare)));
+
+    load("picked/broken.json");
+    EXPECT_TRUE(traced("broken.json has no usable image, scale, position, confirm_anim, flipX"));
+    EXPECT_EQ(editor->imageInputText->text, "Menu_Dad");
+    EXPECT_EQ(editor->confirmInputText->text, "7");
+    EXPECT_DOUBLE_EQ(editor->scaleStepper->value, 1);
+    EXPECT_FALSE(editor->flipXCheckbox->checked);
+    EXPECT_EQ(editor->txtOffsets->text, "[0,4]");
+    EXPECT_EQ(save("saved/broken.json"), Json::stringify(Json::parse(broken)));
+
+    // Edits write what they edit, nothing else.
+    key(FlxKey::LEFT);
+    EXPECT_EQ(Json::stringify(editor->characterFile.get("position")), "[1,4]");
+    clickBox(editor->flipXCheckbox);
+    Dynamic after = Json::parse(save("saved/edited.json"));
+    EXPECT_EQ(Json::stringify(after.get("position")), "[1,4]");
+    EXPECT_TRUE(after.get("flipX").asBool());
+    EXPECT_EQ(after.get("image").asInt(), 5);
+    EXPECT_EQ(after.get("scale").asString(), "big");
+    EXPECT_EQ(after.get("confirm_anim").asInt(), 7);
+    load("picked/bare.json");
+    key(FlxKey::UP);
+    EXPECT_EQ(save("saved/bare-moved.json"),
+              "{\"idle_anim\":\"GF menu idle\",\"confirm_anim\":\"GF menu confirm\",\"position\":[0,1]}");
+}
+
 TEST_F(MenuCharacterEditorTest, AFailedSaveIsShownAndTracedAndTheNameComesFromTheImage) {
     openEditor();
     dialogs->fail("disk full");

@@ -48,6 +48,35 @@ TEST_F(LuaTest, AScriptMovesEventsEarlierAndSeesEveryEventFire) {
     EXPECT_EQ(host->call("firedList", newDynArray()).asString(), "Change Scroll Speed|1|;My Own Event|a|b");
 }
 
+// The answer is read as a number: numeric text is a lead, and an answer that
+// is no finite number leaves the built-in rule, so no event is queued at no
+// time or fired while the play state is still being built.
+TEST_F(LuaTest, AnEarlyTriggerAnswerIsReadAsAFiniteNumber) {
+    write("mods/scripts/leads.lua",
+          "local answers = {nan = 0/0, inf = math.huge, ninf = -math.huge, text = '150', lead = ' 40.5ms',\n"
+          "                 word = 'soon', yes = true, zero = '0'}\n"
+          "fired = ''\n"
+          "function eventEarlyTrigger(name) return answers[name] end\n"
+          "function onEvent(name) fired = fired .. name .. ';' end\n"
+          "function firedList() return fired end\n");
+    Ref<PlayState> ps = start(withEvents(chart("tutorial"),
+                                         {{"nan", "", ""},
+                                          {"inf", "", ""},
+                                          {"ninf", "", ""},
+                                          {"text", "", ""},
+                                          {"lead", "", ""},
+                                          {"word", "", ""},
+                                          {"yes", "", ""},
+                                          {"zero", "", ""}},
+                                         3000));
+    const std::pair<const char*, double> expected[] = {{"nan", 3000},  {"inf", 3000},  {"ninf", 3000},
+                                                       {"text", 2850}, {"lead", 2959.5}, {"word", 3000},
+                                                       {"yes", 3000},  {"zero", 3000}};
+    for (const auto& [name, time] : expected) EXPECT_EQ(timesOf(ps, name), std::vector<double>{time}) << name;
+    Ref<JivvinLua> host = ps->luaArray->at(0);
+    EXPECT_EQ(host->call("firedList", newDynArray()).asString(), "") << "nothing fires while the state is built";
+}
+
 // An event is still the head of the list while its scripts run, and it fires
 // once however the scripts re-enter the check or change the list.
 TEST_F(LuaTest, AFiringEventIsStillListedAndFiresOnce) {

@@ -5,14 +5,19 @@
 #include "LuaFixture.h"
 
 #include "GameOverSubstate.h"
+#include "HealthIcon.h"
+#include "PauseSubState.h"
 #include "PlayerSettings.h"
 
 #include "flixel/FlxSprite.h"
+#include "flixel/graphics/FlxGraphic.h"
 #include "flixel/input/keyboard/FlxKey.h"
 #include "flixel/sound/FlxSound.h"
+#include "haxe/Json.h"
 #include "platform/InputInjector.h"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -99,6 +104,40 @@ Dynamic tutorialWithExtras() {
 }
 
 }  // namespace
+
+// A character file without "healthicon" keeps no icon name: the health bar
+// shows the icon's default, and a change to it later shows the face.
+TEST_F(LuaTest, ACharacterWithoutAnIconNameShowsTheDefaultIcon) {
+    std::ifstream in("assets/characters/dad.json");
+    std::string dad((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Dynamic file = Json::parse(dad, "dad.json");
+    file.asAnon()->remove("healthicon");
+    write("mods/characters/faceless.json", Json::stringify(file));
+    Dynamic song = chart("tutorial");
+    song.set("player2", "faceless");
+    Ref<PlayState> ps = start(song);
+    ASSERT_EQ(ps->dad->curCharacter, "faceless");
+    EXPECT_TRUE(Dynamic(ps->dad).get("healthIcon").isNull());
+    EXPECT_EQ(ps->iconP2->getCharacter(), "bf");
+    ASSERT_TRUE(ps->iconP2->graphic);
+    EXPECT_NE(ps->iconP2->graphic->key.find("icons/icon-bf.png"), std::string::npos);
+    write("mods/characters/faceless-too.json", Json::stringify(file));
+    ps->triggerEventNote("Change Character", "dad", "faceless-too");
+    ASSERT_EQ(ps->dad->curCharacter, "faceless-too");
+    ASSERT_TRUE(ps->iconP2->graphic);
+    EXPECT_NE(ps->iconP2->graphic->key.find("icons/icon-face.png"), std::string::npos);
+}
+
+// A pause track chosen by a script while the state is built is the one preloaded.
+TEST_F(LuaTest, APauseTrackSetWhileBuildingIsPreloaded) {
+    write("mods/scripts/pause.lua",
+          "function onCreate() setPropertyFromClass('PauseSubState', 'songName', 'breakfast') end\n");
+    Ref<PlayState> ps = start(chart("tutorial"));
+    ASSERT_TRUE(ps->precacheList->exists("breakfast"));
+    EXPECT_EQ(ps->precacheList->get("breakfast"), "music");
+    EXPECT_FALSE(ps->precacheList->exists("tea-time")) << "the setting's track is not needed";
+    PauseSubState::songName = Dynamic();
+}
 
 TEST_F(LuaTest, HooksCombineTheAnswersOfEveryScript) {
     Ref<PlayState> p = game();

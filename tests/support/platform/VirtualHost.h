@@ -1,6 +1,7 @@
 #pragma once
 // A LoopHost on a virtual clock, for driving FlxGame::run without a window
-// or real time: time moves only while the loop waits, events are scheduled
+// or real time: time moves only while the loop waits (unless realTimeBusy
+// is set), events are scheduled
 // at virtual moments and handed out (stamped with their moment) on the next
 // turn of the loop. Nothing is drawn.
 //
@@ -25,12 +26,16 @@ public:
     // A waiting loop wakes when an event comes (as a window does), or sleeps
     // on to its deadline.
     bool wakeOnEvent = false;
+    // Time also passes outside waits, at the real clock's pace: the loop's
+    // updates and draws take the time they really take, and events due
+    // meanwhile arrive for its next turn.
+    bool realTimeBusy = false;
 
     void at(double time, const SDL_Event& e);
     void quitAt(double time) { quitAt_ = time; }
     int presented = 0;
 
-    double now() override { return now_; }
+    double now() override;
     bool nextEvent(SDL_Event& event, double& time) override;
     void waitUntil(double deadline) override;
     void present() override { ++presented; }
@@ -46,7 +51,12 @@ public:
     ~VirtualHost() override;
 
 private:
+    // Moves the clock to `to`, taking in the events due by then; true when one came.
+    bool moveTo(double to);
+    // Adds the real time since the last mark (realTimeBusy).
+    void catchUp();
     double now_ = 0;
+    double realMark_ = -1;
     double quitAt_ = 1e300;
     bool quit_ = false;
     std::vector<std::pair<double, SDL_Event>> scheduled_;  // by time

@@ -13,6 +13,7 @@ REFLECT_CLASS(FlxUI9SliceSprite, FlxSprite, "flixel.addons.ui.FlxUI9SliceSprite"
     c.field("name", &FlxUI9SliceSprite::name);
     c.method("resize", &FlxUI9SliceSprite::resize);
     c.ctor<double, double, Dynamic, Dynamic, Dynamic, int, bool>({0.0, 0.0, nullptr, nullptr, nullptr, 0, false});
+    c.newScriptCheck([](const std::string& what, Object*, const Args& a) { BitmapFrontEnd::checkScriptGraphic(what, a[2]); });
 }
 
 namespace {

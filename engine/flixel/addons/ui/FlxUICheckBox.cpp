@@ -4,6 +4,7 @@
 #include "flixel/addons/ui/FlxUI.h"
 #include "flixel/addons/ui/FlxUIButton.h"
 #include "flixel/addons/ui/FlxUIText.h"
+#include "flixel/system/frontEnds/BitmapFrontEnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,7 @@ REFLECT_CLASS(FlxUICheckBox, FlxUIGroup, "flixel.addons.ui.FlxUICheckBox") {
     c.computed("text", &FlxUICheckBox::get_text, &FlxUICheckBox::set_text);
     c.ctor<double, double, Dynamic, Dynamic, std::string, int, Array<Dynamic>, std::function<void()>>(
         {0.0, 0.0, nullptr, nullptr, "", 100, nullptr, nullptr});
+    c.newScriptCheck([](const std::string& what, Object*, const Args& a) { BitmapFrontEnd::checkScriptGraphic(what, a[2]); BitmapFrontEnd::checkScriptGraphic(what, a[3]); });
 }
 
 FlxUICheckBox::FlxUICheckBox(double nx, double ny, const Dynamic& boxGraphic, const Dynamic& check,

@@ -3,6 +3,7 @@
 #include "core/Reflect.h"
 #include "flixel/addons/ui/FlxUI.h"
 #include "flixel/animation/FlxAnimationController.h"
+#include "flixel/system/frontEnds/BitmapFrontEnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@ REFLECT_CLASS(FlxUITypedButton, FlxTypedButton, "flixel.addons.ui.FlxUITypedButt
     c.field("down_color", &FlxUITypedButton::down_color);
     c.method("loadGraphicSlice9", &FlxUITypedButton::loadGraphicSlice9,
              {80, 20, nullptr, 0, -1, false, 0, 0});
+    c.scriptCheck("loadGraphicSlice9", [](const std::string& what, Object*, const Args& a) { BitmapFrontEnd::checkScriptGraphic(what, a[0]); });
     c.method("resize", &FlxUITypedButton::resize);
     c.method("autoCenterLabel", &FlxUITypedButton::autoCenterLabel);
 }

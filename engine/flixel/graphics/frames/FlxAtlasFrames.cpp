@@ -17,13 +17,32 @@
 #include <cstdlib>
 #include <sstream>
 
+namespace {
+bool sparrowText(std::string_view description);
+bool packerText(std::string_view description);
+std::string diskPath(const std::string& path);
+
+// Scripts' rule (core/ScriptReach.h): the image as for graphics, and a
+// description that is not text names a packed asset or a content file.
+template <bool (*IsText)(std::string_view)>
+void checkScriptAtlas(const std::string& what, Object*, const Args& a) {
+    BitmapFrontEnd::checkScriptGraphic(what, a[0]);
+    if (!a[1].isString()) return;
+    const std::string& description = a[1].str();
+    if (description.empty() || IsText(description) || openfl::Assets::exists(description)) return;
+    ScriptReach::requireContentFile(what, diskPath(description));
+}
+}  // namespace
+
 REFLECT_CLASS(FlxAtlasFrames, FlxFramesCollection, "flixel.graphics.frames.FlxAtlasFrames") {
     c.staticMethod("fromSparrow", [](const Dynamic& source, const Dynamic& description) {
         return FlxAtlasFrames::fromSparrow(source, description.asString());
     });
+    c.scriptCheck("fromSparrow", &checkScriptAtlas<sparrowText>);
     c.staticMethod("fromSpriteSheetPacker", [](const Dynamic& source, const Dynamic& description) {
         return FlxAtlasFrames::fromSpriteSheetPacker(source, description.asString());
     });
+    c.scriptCheck("fromSpriteSheetPacker", &checkScriptAtlas<packerText>);
     c.method("framesWithPrefix", &FlxAtlasFrames::framesWithPrefix);
 }
 
@@ -31,15 +50,20 @@ namespace {
 
 // "library:path" names a file of a library; a drive letter does not count.
 std::string diskPath(const std::string& path) {
-    size_t colon = path.find(':');
-    if (colon == std::string::npos || colon == 1) return path;
-    return path.substr(colon + 1);
+    if (path.size() > 1 && path[1] == ':') return path;
+    return std::string(FileSystem::withoutLibrary(path));
 }
 
 std::string_view trimStart(std::string_view s) {
     if (s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     return s;
+}
+
+// Whether a description is the text itself rather than a path.
+bool sparrowText(std::string_view description) { return trimStart(description).starts_with("<"); }
+bool packerText(std::string_view description) {
+    return description.find('=') != std::string_view::npos || description.find('\n') != std::string_view::npos;
 }
 
 std::optional<std::string> descriptionText(const std::string& description, bool isText) {
@@ -102,7 +126,7 @@ Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const Dynamic& source, const std
         TRACE("Atlas has no image: ", source.toString());
         return nullptr;
     }
-    bool isText = kind == Description::Guess ? trimStart(description).starts_with("<") : kind == Description::Text;
+    bool isText = kind == Description::Guess ? sparrowText(description) : kind == Description::Text;
     auto text = descriptionText(description, isText);
     if (!text) {
         TRACE("Could not read atlas description ", description);
@@ -149,9 +173,7 @@ Ref<FlxAtlasFrames> FlxAtlasFrames::fromSpriteSheetPacker(const Dynamic& source,
         TRACE("Atlas has no image: ", source.toString());
         return nullptr;
     }
-    bool isText = kind == Description::Guess
-                      ? description.find('=') != std::string::npos || description.find('\n') != std::string::npos
-                      : kind == Description::Text;
+    bool isText = kind == Description::Guess ? packerText(description) : kind == Description::Text;
     auto text = descriptionText(description, isText);
     if (!text) {
         TRACE("Could not read atlas description ", description);

@@ -11,6 +11,7 @@ REFLECT_EXTEND(FlxG) { c.staticField("bitmap", &FlxG::bitmap); }
 
 REFLECT_CLASS(BitmapFrontEnd, Object, "flixel.system.frontEnds.BitmapFrontEnd") {
     c.method("add", &BitmapFrontEnd::add, {false, ""});
+    c.scriptCheck("add", [](const std::string& what, Object*, const Args& a) { BitmapFrontEnd::checkScriptGraphic(what, a[0]); });
     c.method("create", &BitmapFrontEnd::create, {false, ""});
     c.method("get", &BitmapFrontEnd::get);
     c.method("checkCache", &BitmapFrontEnd::checkCache);
@@ -28,16 +29,27 @@ Ref<FlxGraphic> BitmapFrontEnd::add(const Dynamic& graphic, bool unique, const s
     const std::string& path = graphic.str();
     if (!unique)
         if (auto g = get(path); g && !g->destroyed) return g;
-    // The framework's own images ("flixel/...") ship under assets/.
-    std::string file = path;
-    if (path.starts_with("flixel/") && !FileSystem::exists(path)) file = "assets/" + path;
-    auto bmp = openfl::BitmapData::fromFile(file);
+    auto bmp = openfl::BitmapData::fromFile(fileOf(path));
     if (!bmp) return nullptr;
     std::string k = unique ? getUniqueKey(path) : path;
     auto g = make<FlxGraphic>(k, bmp);
     g->unique = unique;
     addGraphic(g);
     return g;
+}
+
+// The framework's own images ("flixel/...") ship under assets/.
+std::string BitmapFrontEnd::fileOf(const std::string& path) {
+    if (path.starts_with("flixel/") && !FileSystem::exists(path)) return "assets/" + path;
+    return path;
+}
+
+void BitmapFrontEnd::checkScriptGraphic(const std::string& what, const Dynamic& graphic) {
+    if (graphic.isString()) {
+        if (!graphic.str().empty()) ScriptReach::requireContentFile(what, fileOf(graphic.str()));
+    } else if (auto* list = graphic.asArray()) {
+        for (int i = 0; i < list->length(); ++i) checkScriptGraphic(what, list->getDyn(i));
+    }
 }
 
 Ref<FlxGraphic> BitmapFrontEnd::fromBitmapData(const Ref<openfl::BitmapData>& bitmap, bool unique,

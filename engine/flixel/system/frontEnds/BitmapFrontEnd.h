@@ -36,4 +36,11 @@ public:
     void clearUnused();
     // Keys that are not in use yet: base, base1, base2, ...
     std::string getUniqueKey(const std::string& base = "pixels") const;
+
+    // The file a String graphic loads from.
+    static std::string fileOf(const std::string& path);
+    // Scripts' rule for graphics given by name (core/ScriptReach.h): a String
+    // (or each String of a list) must name a content file, the one add would
+    // read; other values pass.
+    static void checkScriptGraphic(const std::string& what, const Dynamic& graphic);
 };

@@ -15,6 +15,8 @@
 
 SoundFrontEnd::SoundFrontEnd() = default;
 
+Ref<FlxSound> SoundFrontEnd::currentMusic() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
+
 Ref<Sound> SoundFrontEnd::cache(const std::string& path) {
     auto it = cache_.find(path);
     if (it != cache_.end()) return it->second;
@@ -199,6 +201,7 @@ REFLECT_CLASS(SoundFrontEnd, Object, "flixel.system.frontEnds.SoundFrontEnd") {
     c.method("playMusic", &SoundFrontEnd::playMusic, {1, true, nullptr});
     c.method("load", &SoundFrontEnd::load, {nullptr, 1, false, nullptr, false, false, nullptr, nullptr});
     c.method("cache", &SoundFrontEnd::cache);
+    for (const char* name : {"play", "playMusic", "load", "cache"}) c.contentPaths(name, {0});
     c.method("pause", &SoundFrontEnd::pause);
     c.method("resume", &SoundFrontEnd::resume);
     c.method("destroy", &SoundFrontEnd::destroy, {false});

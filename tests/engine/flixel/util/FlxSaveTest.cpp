@@ -229,13 +229,18 @@ TEST_F(FlxSaveTest, NamesStayInsideTheRootAndLifecycle) {
     EXPECT_FALSE(save->flush());
     EXPECT_EQ(bound("../../evil/x", "../up")->data.get("w").asInt(), 2);
 
-    // The engine's default save is reachable by name.
+    // The engine's default save is reachable by name, to read: it is the
+    // player's, so binding or flushing it by name is refused
+    // (core/ScriptReach.h). Another save binds and flushes by name.
     Dynamic g = Classes::find("flixel.FlxG")->getStatic("save");
     EXPECT_EQ(g.as<FlxSave>(), FlxG::save.get());
     EXPECT_TRUE(g.get("data").isAnon());
-    EXPECT_TRUE(g.get("bind")({Dynamic("unit"), Dynamic("tests")}).asBool());
-    g.get("data").set("k", Dynamic(5));
-    EXPECT_TRUE(g.get("flush")({}).asBool());
+    EXPECT_THROW(g.get("bind")({Dynamic("unit"), Dynamic("tests")}), ScriptRefusal);
+    EXPECT_THROW(g.get("flush")({}), ScriptRefusal);
+    Dynamic other = Classes::find("flixel.util.FlxSave")->create(Args());
+    EXPECT_TRUE(other.get("bind")({Dynamic("unit"), Dynamic("tests")}).asBool());
+    other.get("data").set("k", Dynamic(5));
+    EXPECT_TRUE(other.get("flush")({}).asBool());
     EXPECT_TRUE(FileSystem::exists(root + "/tests/unit.sav"));
     FlxG::save->destroy();
 }

@@ -1,4 +1,5 @@
 #include "flixel/addons/ui/FlxUI9SliceSprite.h"
+#include "core/ScriptReach.h"
 #include "flixel/math/FlxRect.h"
 #include "lime/system/Clipboard.h"
 
@@ -53,11 +54,13 @@ TEST(ClipboardText, SetGetAndEmpty) {
     EXPECT_EQ(Clipboard::get_text(), Dynamic("146,113,253"));
     Clipboard::set_text(Dynamic());
     EXPECT_TRUE(Clipboard::get_text().isNull());
-    Dynamic cls = Dynamic(Classes::find("lime.system.Clipboard"));
-    ASSERT_TRUE(cls.isClass());
-    Classes::find("lime.system.Clipboard")->setStatic("text", Dynamic("x"));
-    EXPECT_EQ(Classes::find("lime.system.Clipboard")->getStatic("text"), Dynamic("x"));
-    Clipboard::set_text(Dynamic());
+    // By name, the way scripts reach it, the clipboard is refused
+    // (core/ScriptReach.h).
+    const ClassInfo* cls = Classes::find("lime.system.Clipboard");
+    ASSERT_TRUE(cls);
+    EXPECT_THROW(cls->setStatic("text", Dynamic("x")), ScriptRefusal);
+    EXPECT_THROW(cls->getStatic("text"), ScriptRefusal);
+    EXPECT_TRUE(Clipboard::get_text().isNull());
 }
 
 }  // namespace
