@@ -71,7 +71,7 @@ Errors run(int rate) {
     std::vector<double> truth;
     host.onMoment = [&](double, const SDL_Event& e) {
         if (e.type != SDL_KEYDOWN) return;
-        Ref<FlxSound> m = FlxG::sound ? FlxG::sound->music : nullptr;
+        Ref<FlxSound> m = SoundFrontEnd::currentMusic();
         truth.push_back(m && play && !play->startingSong && m->get_playing() ? m->get_time() : NAN);
     };
     // After the play state's own listener: what it judged, and the music's time now.

@@ -27,8 +27,6 @@ const char* GameOverSubstate::TANK_VOICE_FOLDER = "tankDeath";
 
 namespace {
 
-Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
-
 void callEvent(const std::string& event, const DynArray& args) {
     if (PlayState::instance) PlayState::instance->callOnLuas(event, args);
 }
@@ -106,7 +104,7 @@ void GameOverSubstate::update(double elapsed) {
         }
     }
 
-    if (Ref<FlxSound> m = music(); m && m->get_playing()) Conductor::songPosition = m->get_time();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic(); m && m->get_playing()) Conductor::songPosition = m->get_time();
     callEvent("onUpdatePost", newDynArray({elapsed}));
 }
 
@@ -117,7 +115,7 @@ void GameOverSubstate::startTankVoiceLine() {
     Ref<GameOverSubstate> self(this);
     auto backToFull = [self] {
         if (self->destroyed || self->isEnding) return;
-        if (Ref<FlxSound> m = music()) m->fadeIn(0.2, 1, 4);
+        if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->fadeIn(0.2, 1, 4);
     };
     // A missing voice line would leave the loop music quiet for good.
     if (!line || line->get_length() <= 0 || !FlxG::sound) {
@@ -130,7 +128,7 @@ void GameOverSubstate::startTankVoiceLine() {
 void GameOverSubstate::beatHit() { MusicBeatSubstate::beatHit(); }
 
 void GameOverSubstate::leave() {
-    if (Ref<FlxSound> m = music()) m->stop();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
     PlayState::deathCounter = 0;
     PlayState::seenCutscene = false;
     PlayState::chartingMode = false;
@@ -151,7 +149,7 @@ void GameOverSubstate::endBullshit() {
     if (isEnding) return;
     isEnding = true;
     if (boyfriend) boyfriend->playAnim("deathConfirm", true);
-    if (Ref<FlxSound> m = music()) m->stop();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
     if (FlxG::sound) FlxG::sound->play(Dynamic(Paths::music(endSoundName)), 1);
 
     Ref<GameOverSubstate> self(this);

@@ -12,8 +12,6 @@
 
 #include <cmath>
 
-const char* const GameplayOption::NO_DEFAULT = optionrules::NO_DEFAULT;
-
 namespace {
 
 void playSound(const char* name) {
@@ -44,22 +42,11 @@ void fitSpeedToType(GameplayOption& speed, bool constant, bool clamp) {
 
 GameplayOption::GameplayOption(const std::string& name, const std::string& variable, const std::string& type,
                                const Dynamic& defaultValue, const Array<std::string>& options)
-    : type(type), variable(variable), defaultValue(defaultValue), options(options), name(name) {
+    : OptionRow(name, variable, type, defaultValue, options) {
     if (this->defaultValue.isString() && this->defaultValue.asString() == NO_DEFAULT)
         this->defaultValue = optionrules::defaultFor(type, options, this->defaultValue);
     if (getValue().isNull()) setValue(this->defaultValue);
-
-    if (type == "string") {
-        int at = optionrules::choiceIndex(options, getValue());
-        if (at > -1) curOption = at;
-    } else if (type == "percent") {
-        displayFormat = "%v%";
-        changeValue = 0.01;
-        minValue = 0;
-        maxValue = 1;
-        scrollSpeed = 0.5;
-        decimals = 2;
-    }
+    setUpKind();
 }
 
 Dynamic GameplayOption::getValue() const {
@@ -73,44 +60,10 @@ void GameplayOption::setValue(const Dynamic& value) {
     ClientPrefs::gameplaySettings->set(variable, value);
 }
 
-void GameplayOption::change() {
-    if (onChange) onChange();
-}
-
 void GameplayOption::setChild(const Dynamic& obj) { child = obj.asRef<Alphabet>(); }
 
-Dynamic GameplayOption::get_text() const { return child ? Dynamic(child->text) : Dynamic(); }
-
-void GameplayOption::set_text(const Dynamic& value) {
-    if (child) child->set_text(value.isNull() ? std::string() : value.toString());
-}
-
-std::string GameplayOption::get_type() {
-    type = optionrules::normaliseType(type);
-    return type;
-}
-
 REFLECT_CLASS(GameplayOption, Object, "GameplayOption") {
-    c.field("child", &GameplayOption::child);
-    c.computed("text", &GameplayOption::get_text, &GameplayOption::set_text);
-    c.field("onChange", &GameplayOption::onChange);
-    c.computed("type", &GameplayOption::get_type, &GameplayOption::set_type);
-    c.field("showBoyfriend", &GameplayOption::showBoyfriend);
-    c.field("scrollSpeed", &GameplayOption::scrollSpeed);
-    c.field("variable", &GameplayOption::variable);
-    c.field("defaultValue", &GameplayOption::defaultValue);
-    c.field("curOption", &GameplayOption::curOption);
-    c.field("options", &GameplayOption::options);
-    c.field("changeValue", &GameplayOption::changeValue);
-    c.field("minValue", &GameplayOption::minValue);
-    c.field("maxValue", &GameplayOption::maxValue);
-    c.field("decimals", &GameplayOption::decimals);
-    c.field("displayFormat", &GameplayOption::displayFormat);
-    c.field("name", &GameplayOption::name);
-    c.method("getValue", &GameplayOption::getValue);
-    c.method("setValue", &GameplayOption::setValue);
-    c.method("change", &GameplayOption::change);
-    c.method("setChild", &GameplayOption::setChild);
+    GameplayOption::registerMembers(c, [](ClassBuilder<GameplayOption>&) {});
     c.ctor<std::string, std::string, std::string, Dynamic, Array<std::string>>(
         {"bool", GameplayOption::NO_DEFAULT, nullptr});
 }

@@ -4,8 +4,9 @@
 // play), changed with the arrow keys and saved when BACK closes it.
 //
 // GameplayOption is one row: label, settings key, value type, bounds, steps
-// and the pattern of its value text ("%v" the value, "%d" the default). It
-// reads and writes its value straight in the settings map.
+// and the pattern of its value text ("%v" the value, "%d" the default), the
+// members every option row has (options/OptionRow.h). It reads and writes its
+// value straight in the settings map.
 //
 // Input: up and down move the selection at once; value changes, toggles and
 // RESET wait for the first 5 frames. A press on a numeric row steps it by
@@ -16,49 +17,23 @@
 #include "AttachedText.h"
 #include "CheckboxThingie.h"
 #include "MusicBeatSubstate.h"
+#include "options/OptionRow.h"
 #include "core/Reflect.h"
 #include "flixel/group/FlxTypedGroup.h"
 
 #include <functional>
 #include <string>
 
-class GameplayOption : public Object {
+class GameplayOption : public OptionRow<GameplayOption, Alphabet> {
     REFLECT_CLASS_DECL(GameplayOption)
 public:
-    // Marks a default that was not given.
-    static const char* const NO_DEFAULT;
-
     GameplayOption(const std::string& name = "Unknown", const std::string& variable = "",
                    const std::string& type = "bool", const Dynamic& defaultValue = NO_DEFAULT,
                    const Array<std::string>& options = nullptr);
 
-    Ref<Alphabet> child;
-    std::function<void()> onChange;
-    // Stored as given; read through get_type, which normalises it.
-    std::string type = "bool";
-    bool showBoyfriend = false;
-    double scrollSpeed = 50;
-    std::string variable;
-    Dynamic defaultValue;
-    int curOption = 0;
-    Array<std::string> options;
-    Dynamic changeValue = 1;
-    Dynamic minValue;
-    Dynamic maxValue;
-    int decimals = 1;
-    std::string displayFormat = "%v";
-    std::string name = "Unknown";
-
     Dynamic getValue() const;
     void setValue(const Dynamic& value);
-    void change();
     void setChild(const Dynamic& child);
-    Dynamic get_text() const;
-    void set_text(const Dynamic& value);
-    // "fl" -> "float", "integer" -> "int", "str" -> "string"; float, int,
-    // percent and string kept; anything else "bool". Stored back.
-    std::string get_type();
-    void set_type(const std::string& value) { type = value; }
 };
 
 class GameplayChangersSubstate : public MusicBeatSubstate {

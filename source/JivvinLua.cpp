@@ -174,14 +174,7 @@ void JivvinLua::setGlobals() {
     set("luaDeprecatedWarnings", true);
     set("inChartEditor", false);
 
-    set("curBpm", Conductor::bpm);
-    set("bpm", song.get("bpm"));
-    set("scrollSpeed", song.get("speed"));
-    set("crochet", Conductor::crochet);
-    set("stepCrochet", Conductor::stepCrochet);
-    Ref<FlxSound> music = FlxG::sound ? FlxG::sound->music : Ref<FlxSound>();
-    set("songLength", music ? music->get_length() : 0.0);
-    set("songName", song.get("song"));
+    setSharedGlobals(song);
     set("songPath", Paths::formatToSongPath(song.get("song").asString()));
     set("startedCountdown", false);
 
@@ -197,8 +190,6 @@ void JivvinLua::setGlobals() {
 
     set("cameraX", 0);
     set("cameraY", 0);
-    set("screenWidth", FlxG::width);
-    set("screenHeight", FlxG::height);
 
     set("curBeat", 0);
     set("curStep", 0);
@@ -224,14 +215,6 @@ void JivvinLua::setGlobals() {
     set("botPlay", fromGame(&PlayState::cpuControlled));
     set("practice", fromGame(&PlayState::practiceMode));
 
-    for (int i = 0; i < 4; ++i) {
-        std::string n = std::to_string(i);
-        set("defaultPlayerStrumX" + n, 0);
-        set("defaultPlayerStrumY" + n, 0);
-        set("defaultOpponentStrumX" + n, 0);
-        set("defaultOpponentStrumY" + n, 0);
-    }
-
     set("defaultBoyfriendX", fromGame(&PlayState::BF_X));
     set("defaultBoyfriendY", fromGame(&PlayState::BF_Y));
     set("defaultOpponentX", fromGame(&PlayState::DAD_X));
@@ -243,8 +226,6 @@ void JivvinLua::setGlobals() {
     set("dadName", song.get("player2"));
     set("gfName", song.get("gfVersion"));
 
-    set("downscroll", ClientPrefs::downScroll);
-    set("middlescroll", ClientPrefs::middleScroll);
     set("framerate", ClientPrefs::framerate);
     set("ghostTapping", ClientPrefs::ghostTapping);
     set("hideHud", ClientPrefs::hideHud);
@@ -261,6 +242,28 @@ void JivvinLua::setGlobals() {
     set("scriptName", scriptName);
     set("currentModDirectory", Paths::currentModDirectory);
     set("buildTarget", "windows");
+}
+
+void JivvinLua::setSharedGlobals(const Dynamic& song) {
+    set("curBpm", Conductor::bpm);
+    set("bpm", song.get("bpm"));
+    set("scrollSpeed", song.get("speed"));
+    set("crochet", Conductor::crochet);
+    set("stepCrochet", Conductor::stepCrochet);
+    Ref<FlxSound> music = SoundFrontEnd::currentMusic();
+    set("songLength", music ? music->get_length() : 0.0);
+    set("songName", song.get("song"));
+    set("screenWidth", FlxG::width);
+    set("screenHeight", FlxG::height);
+    for (int i = 0; i < 4; ++i) {
+        std::string n = std::to_string(i);
+        set("defaultPlayerStrumX" + n, 0);
+        set("defaultPlayerStrumY" + n, 0);
+        set("defaultOpponentStrumX" + n, 0);
+        set("defaultOpponentStrumY" + n, 0);
+    }
+    set("downscroll", ClientPrefs::downScroll);
+    set("middlescroll", ClientPrefs::middleScroll);
 }
 
 // ------------------------------------------------------------ callbacks

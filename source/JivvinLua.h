@@ -127,6 +127,10 @@ public:
     void set(const std::string& variable, const Dynamic& data);
     bool getBool(const std::string& variable);
     void stop();
+    // The globals every host gives its script (the chart editor's test play
+    // adds its own three): the chart's tempo, speed and name, the music's
+    // length, the screen size, receptor places at 0 and the scroll settings.
+    void setSharedGlobals(const Dynamic& song);
 
     static bool isOfTypes(const Dynamic& value, const DynArray& types);
     static Dynamic setVarInArray(const Dynamic& instance, std::string_view variable, const Dynamic& value);

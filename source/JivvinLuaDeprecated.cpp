@@ -37,8 +37,6 @@ Dynamic walk(const Dynamic& from, const std::vector<std::string_view>& parts, si
     return obj;
 }
 
-Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : nullptr; }
-
 const LuaCallbackTable deprecatedCallbacks(118, {
     {"objectPlayAnimation",
      [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
@@ -151,13 +149,13 @@ const LuaCallbackTable deprecatedCallbacks(118, {
      }},
     {"musicFadeIn",
      [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         if (Ref<FlxSound> m = music()) m->fadeIn(a.num(0), a.num(1, 0), a.num(2, 1));
+         if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->fadeIn(a.num(0), a.num(1, 0), a.num(2, 1));
          deprecated(lua, "musicFadeIn", "soundFadeIn", ".");
          return Dynamic();
      }},
     {"musicFadeOut",
      [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         if (Ref<FlxSound> m = music()) m->fadeOut(a.num(0), a.num(1, 0));
+         if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->fadeOut(a.num(0), a.num(1, 0));
          deprecated(lua, "musicFadeOut", "soundFadeOut", ".");
          return Dynamic();
      }},

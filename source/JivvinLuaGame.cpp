@@ -124,7 +124,7 @@ const LuaCallbackTable gameCallbacks(117, {
              PlayState::storyDifficulty = difficulty;
              g.persistentUpdate = false;
              MusicBeatState::switchState(LoadingState::getNextState(Dynamic(make<PlayState>()), false).asRef<FlxState>());
-             if (Ref<FlxSound> m = FlxG::sound ? FlxG::sound->music : nullptr) {
+             if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) {
                  m->pause();
                  m->set_volume(0);
              }

@@ -18,8 +18,6 @@ using namespace luacb;
 
 namespace {
 
-Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : nullptr; }
-
 Ref<FlxSound> tagged(const std::string& tag) {
     PlayState* g = game();
     if (tag.empty() || !g || !g->modchartSounds) return nullptr;
@@ -28,7 +26,7 @@ Ref<FlxSound> tagged(const std::string& tag) {
 }
 
 // The empty tag names the music; any other tag a registered sound.
-Ref<FlxSound> tagOrMusic(const std::string& tag) { return tag.empty() ? music() : tagged(tag); }
+Ref<FlxSound> tagOrMusic(const std::string& tag) { return tag.empty() ? SoundFrontEnd::currentMusic() : tagged(tag); }
 
 const LuaCallbackTable soundCallbacks(109, {
     {"playMusic",

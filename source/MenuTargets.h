@@ -1,8 +1,8 @@
 #pragma once
-// Screens and overlays the menus open. Screens this build may not have yet
-// are looked up by class name, so they open as soon as they are registered;
-// until then the caller gets null and a trace line, and the key does nothing.
-// Once a class exists, its caller can make it directly.
+// Screens and overlays the menus open. Screens are made by their registered
+// class name; a name no screen class is registered under gives null and a
+// trace line, and the key that asked does nothing. The overlays are made
+// directly.
 #include "core/Object.h"
 
 #include <string>
@@ -11,9 +11,10 @@ class FlxState;
 class FlxSubState;
 
 namespace MenuTargets {
-// A new screen of the named class; null (traced) when the build has none.
+// A new screen of the named class; null (traced) when none is registered.
 Ref<FlxState> screen(const std::string& path);
-// Whether the build has a screen of that class (nothing is traced or made).
+// Whether a screen class is registered under that name (nothing is traced or
+// made).
 bool hasScreen(const std::string& path);
 // The gameplay-modifier overlay.
 Ref<FlxSubState> modifiers();

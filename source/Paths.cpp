@@ -408,7 +408,7 @@ Ref<Sound> Paths::returnSound(std::string_view folder, std::string_view key, con
     if (isContentFile(modPath)) return load(modPath, modPath);
     std::string path = getPath(file, AssetType::SOUND, library);
     if (path.empty()) return nullptr;
-    if (size_t colon = path.find(':'); colon != std::string::npos) path = path.substr(colon + 1);
+    path = std::string(FileSystem::withoutLibrary(path));
     return load(path, "./" + path);
 }
 

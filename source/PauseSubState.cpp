@@ -34,8 +34,6 @@ void scrollSound() {
     if (FlxG::sound) FlxG::sound->play(Paths::sound("scrollMenu"), 0.4);
 }
 
-Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
-
 std::string songTitle() {
     if (PlayState::SONG.isNull()) return {};
     Dynamic name = PlayState::SONG.get("song");
@@ -159,7 +157,8 @@ void PauseSubState::update(double elapsed) {
         if (left || controls->get_UI_RIGHT()) {
             holdTime += elapsed;
             if (holdTime > 0.5) curTime += 45000 * elapsed * (left ? -1 : 1);
-            double length = music() ? music()->get_length() : 0;
+            Ref<FlxSound> m = SoundFrontEnd::currentMusic();
+            double length = m ? m->get_length() : 0;
             if (curTime >= length)
                 curTime -= length;
             else if (curTime < 0)
@@ -198,7 +197,7 @@ void PauseSubState::chooseDifficulty(const std::string& difficulty) {
     // The freeplay list reopens on the difficulty chosen last, and this is it.
     if (!PlayState::isStoryMode) FreeplayState::lastDifficultyName = difficulty;
     MusicBeatState::resetState();
-    if (Ref<FlxSound> m = music()) m->set_volume(0);
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->set_volume(0);
     PlayState::changedDifficulty = true;
     PlayState::chartingMode = false;
 }
@@ -284,7 +283,7 @@ void PauseSubState::deleteSkipTimeText() {
 
 void PauseSubState::restartSong(bool noTrans) {
     if (PlayState::instance) PlayState::instance->paused = true;
-    if (Ref<FlxSound> m = music()) m->set_volume(0);
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->set_volume(0);
     if (PlayState::instance && PlayState::instance->vocals) PlayState::instance->vocals->set_volume(0);
     if (noTrans) {
         FlxTransitionableState::skipNextTransOut = true;
@@ -357,7 +356,8 @@ void PauseSubState::updateSkipTextStuff() {
 
 void PauseSubState::updateSkipTimeText() {
     if (!skipTimeText) return;
-    double length = music() ? music()->get_length() : 0;
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
+    double length = m ? m->get_length() : 0;
     skipTimeText->set_text(clock(curTime) + " / " + clock(length));
 }
 

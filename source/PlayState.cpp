@@ -11,8 +11,6 @@
 #include "flixel/tweens/FlxTween.h"
 #include "flixel/util/FlxTimer.h"
 
-using playstate::music;
-
 Array<Ref<RatingStep>> PlayState::ratingStuff = newArray<Ref<RatingStep>>({
     make<RatingStep>("You Suck!", 0.2),
     make<RatingStep>("Shit", 0.4),
@@ -35,7 +33,7 @@ PlayState::PlayState(const Dynamic& transIn, const Dynamic& transOut) : MusicBea
 PlayState::~PlayState() { removeKeyListeners(); }
 
 void PlayState::cancelMusicFadeTween() {
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     if (m && m->fadeTween) {
         m->fadeTween->cancel();
         m->fadeTween = nullptr;
@@ -52,7 +50,7 @@ void PlayState::destroy() {
     if (finishTimer) finishTimer->cancel();
     startTimer = nullptr;
     finishTimer = nullptr;
-    if (Ref<FlxSound> m = music()) m->onComplete = nullptr;
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->onComplete = nullptr;
     stopStageAndCamera();
     stopDialogueAndVideo();
     if (scoreTxtTween) scoreTxtTween->cancel();

@@ -10,7 +10,7 @@
 // PlayStateUpdate.cpp, ...; see the method blocks below); the by-name table
 // is PlayStateReflect.cpp, the shared song values are PlaySession's.
 //
-// Guards this class adds to the plain rules:
+// Guards on top of the behaviour described above:
 //  - names from the chart or from files (stage, singers, note types, events)
 //    that are not plain relative names ("..", empty parts, absolute paths,
 //    drive letters, backslashes, control characters) are refused like a
@@ -80,7 +80,8 @@ class PlayState : public MusicBeatState, public PlaySession {
     REFLECT_CLASS_DECL(PlayState)
 public:
     // The shared song values (SONG, the story fields, the stage, instance, ...)
-    // are PlaySession's; ratingStuff and the music helper are the screen's own.
+    // are PlaySession's; ratingStuff and cancelMusicFadeTween are the
+    // screen's own.
     static Array<Ref<RatingStep>> ratingStuff;
     static void cancelMusicFadeTween();
 
@@ -313,7 +314,7 @@ public:
     int curLightEvent = -1;
 
     // Tests: the number of note-step passes of the last frame (one per living
-    // note), and whether the last frame's walk touched a note twice.
+    // note).
     int lastNoteStepCount = 0;
     // Tests: what the last judged press read as the song position.
     double lastPressSongPosition = 0;

@@ -16,7 +16,6 @@
 #include <cmath>
 
 using playstate::entry;
-using playstate::music;
 using playstate::record;
 
 void PlayState::snapCamFollowToPos(double x, double y) {
@@ -82,7 +81,7 @@ void PlayState::tutorialZoom(double zoom) {
 void PlayState::stepHit() {
     MusicBeatState::stepHit();
     if (destroyed_) return;
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     double at = Conductor::songPosition - Conductor::offset;
     if (m && !startingSong && !endingSong && !silentSong_ &&
         (std::abs(m->get_time() - at) > 20 ||

@@ -20,8 +20,6 @@
 #include <cmath>
 #include <memory>
 
-using playstate::music;
-
 namespace {
 
 const char* const kCountdownPictures[] = {"ready", "set", "go"};
@@ -194,7 +192,7 @@ void PlayState::startSong() {
     lastReportedPlayheadPosition = 0;
 
     FlxG::sound->playMusic(Dynamic(Paths::inst(SONG.get("song").asString())), 1, false);
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     Ref<PlayState> self(this);
     m->onComplete = [self]() {
         if (!self->destroyed_) self->finishSong();

@@ -21,8 +21,6 @@
 
 #include <algorithm>
 
-using playstate::music;
-
 namespace {
 
 std::string grumbFont() {
@@ -123,7 +121,7 @@ void PlayState::captureSettings() {
     ratingsData->push(grade("shit", 0, 50, false));
     for (int i = 0; i < keysArray->length(); ++i) keysPressed->push(false);
 
-    if (Ref<FlxSound> m = music()) m->stop();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
 
     healthGain = ClientPrefs::getGameplaySetting("healthgain", 1).asFloat();
     healthLoss = ClientPrefs::getGameplaySetting("healthloss", 1).asFloat();

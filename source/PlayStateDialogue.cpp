@@ -21,7 +21,6 @@
 
 #include <memory>
 
-using playstate::music;
 using playstate::record;
 
 namespace {
@@ -269,7 +268,7 @@ void PlayState::tankIntro() {
     handler->finishCallback = [self] {
         if (self->destroyed_) return;
         double timeForStuff = Conductor::crochet / 1000 * 4.5;
-        if (Ref<FlxSound> m = music()) {
+        if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) {
             cancelMusicFadeTween();
             m->fadeOut(timeForStuff);
         }

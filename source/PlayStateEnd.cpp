@@ -1,6 +1,6 @@
 // The end of a song, death, story progression and the achievements of a song.
 //
-// Guards added to the plain rules:
+// Guards on top of the ordinary steps of a song's end:
 //  - before the next song of a week starts, its chart is loaded here; when it
 //    is missing or unreadable a trace line names it, the week ends and the
 //    game returns to the story menu;
@@ -66,7 +66,7 @@ void leaveWithoutWipeCamera() {
 void PlayState::finishSong(bool skipOffsetWait) {
     if (destroyed_) return;
     updateTime = false;
-    if (Ref<FlxSound> m = playstate::music()) m->set_volume(0);
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->set_volume(0);
     if (vocals) {
         vocals->set_volume(0);
         vocals->pause();
@@ -246,7 +246,7 @@ void PlayState::startNextStorySong(const std::string& songName, const Dynamic& n
     prevCamFollow = camFollow ? newPoint(camFollow->x, camFollow->y) : Ref<FlxPoint>();
     prevCamFollowPos = camFollowPos ? make<FlxObject>(camFollowPos->x, camFollowPos->y) : Ref<FlxObject>();
     SONG = next;
-    if (Ref<FlxSound> m = playstate::music()) m->stop();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
     auto go = [] {
         cancelMusicFadeTween();
         Dynamic target = LoadingState::getNextState(Dynamic(Ref<FlxState>(make<PlayState>())), false);
@@ -272,7 +272,7 @@ bool PlayState::doDeathCheck(bool afterMiss) {
     deathCounter += 1;
     paused = true;
     if (vocals) vocals->stop();
-    if (Ref<FlxSound> m = playstate::music()) m->stop();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
     persistentUpdate = false;
     persistentDraw = false;
 

@@ -17,9 +17,6 @@ constexpr int kLanes = 4;
 
 inline bool laneOk(int lane) { return lane >= 0 && lane < kLanes; }
 
-// The music track, or null before the sound front end exists.
-inline Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
-
 // An element of a number list; a missing list or element reads as 0.
 inline double entry(const Array<double>& a, int i) { return a && i >= 0 && i < a->length() ? (*a)[i] : 0.0; }
 

@@ -73,7 +73,7 @@ void PlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
         double saved = Conductor::songPosition;
         // The music's time at the key's own moment: the playing track's time
         // now, less how long ago the key went down.
-        if (Ref<FlxSound> m = playstate::music())
+        if (Ref<FlxSound> m = SoundFrontEnd::currentMusic())
             Conductor::songPosition = m->get_time() - (m->get_playing() ? event->lag * 1000 : 0);
         lastPressSongPosition = Conductor::songPosition;
         judgePress(lane);

@@ -11,8 +11,6 @@
 #include "flixel/tweens/FlxTween.h"
 #include "flixel/util/FlxTimer.h"
 
-using playstate::music;
-
 namespace {
 
 void setTimerActive(const Ref<FlxTimer>& t, bool on) {
@@ -54,7 +52,7 @@ void PlayState::sendPresence(const std::string& details, bool withTimeLeft) {
 
 void PlayState::openSubState(const Ref<FlxSubState>& sub) {
     if (paused && !destroyed_) {
-        if (Ref<FlxSound> m = music()) {
+        if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) {
             m->pause();
             if (vocals) vocals->pause();
         }
@@ -65,7 +63,7 @@ void PlayState::openSubState(const Ref<FlxSubState>& sub) {
 
 void PlayState::closeSubState() {
     if (paused && !destroyed_) {
-        if (music() && !startingSong) resyncVocals();
+        if (SoundFrontEnd::currentMusic() && !startingSong) resyncVocals();
         freezeRunningParts(false);
         paused = false;
         callOnLuas("onResume", newDynArray());
@@ -89,7 +87,7 @@ void PlayState::openPauseMenu() {
     persistentUpdate = false;
     persistentDraw = true;
     paused = true;
-    if (Ref<FlxSound> m = music()) {
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) {
         m->pause();
         if (vocals) vocals->pause();
     }

@@ -7,12 +7,10 @@
 
 #include <cmath>
 
-using playstate::music;
-
 void PlayState::setSongTime(double time) {
     if (destroyed_) return;
     if (time < 0) time = 0;
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     if (m) m->pause();
     if (vocals) vocals->pause();
     if (m) {
@@ -29,7 +27,7 @@ void PlayState::setSongTime(double time) {
 
 void PlayState::resyncVocals() {
     if (destroyed_ || finishTimer) return;
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     if (!m) return;
     if (vocals) vocals->pause();
     m->play();

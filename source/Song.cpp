@@ -4,6 +4,7 @@
 #include "StageData.h"
 #include "StringTools.h"
 #include "haxe/Json.h"
+#include "sys/FileSystem.h"
 
 Song::Song(const std::string& song, const DynArray& notes, double bpm) : song(song), notes(notes), bpm(bpm) {}
 
@@ -14,7 +15,7 @@ Dynamic Song::loadFromJson(std::string_view jsonInput, std::string_view folder) 
         path = Paths::getPath(key, Paths::AssetType::TEXT);
         if (path.empty()) throw RuntimeError("Could not read file data/" + std::string(folder) + "/" + std::string(jsonInput));
         // A library identifier names the file after its prefix.
-        if (size_t colon = path.find(':'); colon != std::string::npos) path = path.substr(colon + 1);
+        path = std::string(FileSystem::withoutLibrary(path));
     }
     auto text = Paths::readContent(path);
     if (!text) throw RuntimeError("Could not read file " + path);

@@ -71,9 +71,14 @@ const char* FileSystem::unsafePathReason(std::string_view key) noexcept {
         start = end + 1;
     }
     // Readers strip a "library:" prefix: what follows must pass too.
-    if (size_t colon = key.find(':'); colon != std::string_view::npos)
-        if (const char* why = unsafePathReason(key.substr(colon + 1))) return why;
+    if (std::string_view path = withoutLibrary(key); path.size() != key.size())
+        if (const char* why = unsafePathReason(path)) return why;
     return nullptr;
+}
+
+std::string_view FileSystem::withoutLibrary(std::string_view id) noexcept {
+    size_t colon = id.find(':');
+    return colon == std::string_view::npos ? id : id.substr(colon + 1);
 }
 
 std::string FileSystem::absolutePath(std::string_view path) {

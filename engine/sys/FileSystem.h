@@ -19,6 +19,8 @@
 //                    these in the part after a "library:" prefix), or null
 //                    when it cannot. A trailing slash names a folder and is
 //                    fine. The game checks through Paths::isSafeKey.
+//  withoutLibrary    the path of a "library:path" asset id: what follows its
+//                    first colon, or the whole id when it has none
 #include "core/Array.h"
 #include "core/Object.h"
 
@@ -36,6 +38,7 @@ public:
     static bool deleteDirectory(std::string_view path);
     static bool rename(std::string_view from, std::string_view to);
     static const char* unsafePathReason(std::string_view path) noexcept;
+    static std::string_view withoutLibrary(std::string_view id) noexcept;
     // The absolute form of a path (no existence test).
     static std::string absolutePath(std::string_view path);
 };

@@ -12,7 +12,7 @@
 // keys (CharacterEditorState.cpp), the tabs (CharacterEditorStateTabs.cpp),
 // loading, the template and saving (CharacterEditorStateFiles.cpp).
 //
-// Guards beside the plain rules:
+// Guards on top of the behaviour described above:
 //  - when the named character has no file, the preview shows the default
 //    character's data: a line on screen says so, and saving asks first
 //    before writing that data under the edited name;

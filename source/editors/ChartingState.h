@@ -13,7 +13,7 @@
 //
 // The class is spread over one file per area (see the method blocks below).
 //
-// Guards this class adds to the plain rules:
+// Guards on top of the behaviour described above:
 //  - a chart without sections opens on a new section 0; a chart whose last
 //    section is empty gets no extra section when the editor opens;
 //  - chart records, sections and rows that are not what they should be (null

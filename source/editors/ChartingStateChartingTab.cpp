@@ -39,8 +39,6 @@ void setOption(const char* key, bool value) {
     FlxG::save->flush();
 }
 
-Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
-
 Ref<FlxUICheckBox> box(double x, double y, const std::string& label, int width = 100) {
     return make<FlxUICheckBox>(x, y, Dynamic(), Dynamic(), label, width);
 }
@@ -75,7 +73,7 @@ void ChartingState::addChartingUI() {
     check_mute_inst = box(10, 310, "Mute Instrumental (in editor)");
     check_mute_inst->set_checked(false);
     check_mute_inst->callback = [this] {
-        if (Ref<FlxSound> m = music()) m->set_volume(check_mute_inst->checked ? 0 : 1);
+        if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->set_volume(check_mute_inst->checked ? 0 : 1);
     };
 
     mouseScrollingQuant = box(10, 200, "Mouse Scrolling Quantization");
@@ -135,7 +133,7 @@ void ChartingState::addChartingUI() {
     disableAutoScrolling->set_checked(option("chart_noAutoScroll"));
     disableAutoScrolling->callback = [this] { setOption("chart_noAutoScroll", disableAutoScrolling->checked); };
 
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     instVolume = make<FlxUINumericStepper>(metronomeStepper->x, 270, 0.1, 1, 0, 1, 1);
     instVolume->set_value(m ? m->volume : 1);
     instVolume->name = "inst_volume";
@@ -217,7 +215,7 @@ void ChartingState::getEvent(const std::string& id, const Dynamic& sender, const
             Conductor::mapBPMChanges(_song);
             updateGrid();
         } else if (name == "inst_volume") {
-            if (Ref<FlxSound> m = music()) m->set_volume(v);
+            if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->set_volume(v);
         } else if (name == "voices_volume") {
             if (vocals) vocals->set_volume(v);
         }

@@ -59,8 +59,6 @@ Dynamic defaultChart() {
     return Dynamic(song);
 }
 
-Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
-
 }  // namespace
 
 void ChartingState::create() {
@@ -242,7 +240,7 @@ void ChartingState::addHelpLines() {
 }
 
 void ChartingState::loadSong() {
-    if (Ref<FlxSound> m = music()) m->stop();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
     // The track of an earlier load must not keep playing unseen.
     if (vocals) {
         vocals->stop();
@@ -255,7 +253,7 @@ void ChartingState::loadSong() {
         if (FlxG::sound) FlxG::sound->list->add(vocals);
     }
     generateSong();
-    if (music() || silentSong_) {
+    if (SoundFrontEnd::currentMusic() || silentSong_) {
         pauseSong();
         Conductor::songPosition = sectionStartTime();
         setSongTime(Conductor::songPosition);
@@ -268,7 +266,7 @@ void ChartingState::generateSong() {
     silentSong_ = true;
     if (!FlxG::sound) return;
     FlxG::sound->playMusic(Dynamic(Paths::inst(currentSongName)), 0.6);
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     silentSong_ = !m || !(m->get_length() > 0);
     if (silentSong_) TRACE("No playable instrumental for ", currentSongName, "; the editor runs on the frame clock");
     if (!m) return;
@@ -280,7 +278,7 @@ void ChartingState::generateSong() {
     m->onComplete = [self] {
         if (FlxG::state.get() != self || self->leaving_) return;
         Ref<ChartingState> keep(self);
-        if (Ref<FlxSound> mm = music()) mm->pause();
+        if (Ref<FlxSound> mm = SoundFrontEnd::currentMusic()) mm->pause();
         Conductor::songPosition = 0;
         if (self->vocals) {
             self->vocals->pause();

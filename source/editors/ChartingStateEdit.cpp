@@ -23,8 +23,6 @@ using chartrules::isNoteRow;
 using chartrules::rows;
 
 namespace {
-Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
-
 bool sameLane(const Dynamic& row, int lane) { return row.at(1).isNumber() && row.at(1).asFloat() == lane; }
 }  // namespace
 
@@ -182,7 +180,7 @@ void ChartingState::changeSection(int sec, bool updateMusic) {
         }
         double b1 = getSectionBeats().asFloat();
         double b2 = getSectionBeats(curSec + 1).asFloat();
-        Ref<FlxSound> m = music();
+        Ref<FlxSound> m = SoundFrontEnd::currentMusic();
         if (sectionStartTime(1) > (m ? m->get_length() : 0)) b2 = 0;
         if (b1 != lastSecBeats || b2 != lastSecBeatsNext)
             reloadGridLayer();
@@ -200,13 +198,13 @@ void ChartingState::changeSection(int sec, bool updateMusic) {
         changeSection(0, updateMusic);
         return;
     }
-    if (music() || silentSong_) Conductor::songPosition = songTime();
+    if (SoundFrontEnd::currentMusic() || silentSong_) Conductor::songPosition = songTime();
     updateWaveform();
 }
 
 void ChartingState::resetSection(bool songBeginning) {
     updateGrid();
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     pauseSong();
     setSongTime(sectionStartTime());
     if (songBeginning) {

@@ -23,9 +23,8 @@ using chartrules::rows;
 
 namespace {
 
-Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
 double musicLength() {
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     return m ? m->get_length() : 0;
 }
 

@@ -33,13 +33,7 @@
 
 namespace {
 
-// The file behind an asset identifier ("lib:assets/lib/x" is assets/lib/x).
-std::string diskPath(const std::string& id) {
-    size_t colon = id.find(':');
-    return colon == std::string::npos ? id : id.substr(colon + 1);
-}
-
-bool isFile(const std::string& path) { return Paths::isContentFile(path); }
+bool isFile(std::string_view path) { return Paths::isContentFile(path); }
 
 // The folders a list is gathered from: the mods root, the current mod, the
 // base assets, then the global mods.
@@ -115,7 +109,7 @@ void ChartingState::addSongUI() {
     // Characters: the list file's lines, then the character files not listed yet.
     characters_ = newArray<std::string>();
     std::unordered_set<std::string> known;
-    Array<std::string> characterLines = CoolUtil::coolTextFile(diskPath(Paths::txt("characterList")));
+    Array<std::string> characterLines = CoolUtil::coolTextFile(FileSystem::withoutLibrary(Paths::txt("characterList")));
     for (const std::string& line : characterLines->items) {
         characters_->push(line);
         known.insert(line);
@@ -125,7 +119,7 @@ void ChartingState::addSongUI() {
     // Stages: the list file's lines once each, then the stage files.
     stages_ = newArray<std::string>();
     known.clear();
-    Array<std::string> stageLines = CoolUtil::coolTextFile(diskPath(Paths::txt("stageList")));
+    Array<std::string> stageLines = CoolUtil::coolTextFile(FileSystem::withoutLibrary(Paths::txt("stageList")));
     for (const std::string& line : stageLines->items)
         if (known.insert(line).second) stages_->push(line);
     scanFolders("stages", false, stages_, known);
@@ -262,7 +256,7 @@ void ChartingState::loadAutosaveAsked() {
 void ChartingState::loadEvents() {
     std::string songName = Paths::formatToSongPath(_song.get("song").asString());
     std::string key = songName + "/events";
-    if (!isFile(Paths::modsJson(key)) && !isFile(diskPath(Paths::json(key)))) return;
+    if (!isFile(Paths::modsJson(key)) && !isFile(FileSystem::withoutLibrary(Paths::json(key)))) return;
     Dynamic loaded;
     try {
         loaded = Song::loadFromJson("events", songName);

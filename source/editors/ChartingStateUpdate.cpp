@@ -43,8 +43,6 @@ using chartrules::isNoteRow;
 
 namespace {
 
-Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
-
 bool pressed(int key) { return FlxG::keys && FlxG::keys->checkStatus(key, FlxInputState::PRESSED); }
 bool justPressed(int key) { return FlxG::keys && FlxG::keys->checkStatus(key, FlxInputState::JUST_PRESSED); }
 
@@ -54,7 +52,7 @@ Array<int> keyList(const Array<int>& keys) { return keys ? keys : newArray<int>(
 
 double ChartingState::songTime() const {
     if (silentSong_) return clockTime_;
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     return m ? m->get_time() : 0;
 }
 
@@ -63,23 +61,23 @@ void ChartingState::setSongTime(double ms) {
         clockTime_ = std::isfinite(ms) ? ms : 0;
         return;
     }
-    if (Ref<FlxSound> m = music()) m->set_time(ms);
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->set_time(ms);
 }
 
 bool ChartingState::songPlaying() const {
     if (silentSong_) return clockPlaying_;
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     return m && m->get_playing();
 }
 
 void ChartingState::pauseSong() {
     clockPlaying_ = false;
-    if (Ref<FlxSound> m = music()) m->pause();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->pause();
 }
 
 void ChartingState::playSong() {
     if (silentSong_) clockPlaying_ = true;
-    else if (Ref<FlxSound> m = music()) m->play();
+    else if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->play();
 }
 
 void ChartingState::syncVocals() {
@@ -89,11 +87,11 @@ void ChartingState::syncVocals() {
 }
 
 void ChartingState::musicBounds() {
-    if (!silentSong_ && !music()) return;
+    if (!silentSong_ && !SoundFrontEnd::currentMusic()) return;
     if (songTime() < 0) {
         pauseSong();
         setSongTime(0);
-    } else if (!silentSong_ && songTime() > music()->get_length()) {
+    } else if (!silentSong_ && songTime() > SoundFrontEnd::currentMusic()->get_length()) {
         pauseSong();
         setSongTime(0);
         changeSection();
@@ -229,7 +227,7 @@ bool ChartingState::keyboardBlocked() {
 bool ChartingState::handleKeys(double) {
     // A screen on its way out takes no more keys.
     if (leaving_) return false;
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     if (justPressed(FlxKey::ESCAPE)) {
         autosaveSong();
         openTestPlay();
@@ -339,7 +337,7 @@ bool ChartingState::handleKeys(double) {
 }
 
 void ChartingState::snappedMove(bool forward) {
-    if (!silentSong_ && !music()) return;
+    if (!silentSong_ && !SoundFrontEnd::currentMusic()) return;
     double snap = quantization / 4.0;
     double onSnap = CoolUtil::quantize(curDecBeat, snap);
     double target = forward ? onSnap + 1 / snap : onSnap - 1 / snap;
@@ -347,7 +345,7 @@ void ChartingState::snappedMove(bool forward) {
 }
 
 void ChartingState::vortexMove(bool forward) {
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     if (!m && !silentSong_) return;
     pauseSong();
     updateCurStep();
@@ -391,7 +389,7 @@ void ChartingState::vortexMove(bool forward) {
 
 void ChartingState::writeInfoText() {
     if (!bpmTxt) return;
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     std::string info =
         chartrules::infoText(Conductor::songPosition, m ? m->get_length() : 0, curSec, curDecBeat, curStep, quantization);
     bpmTxt->set_text(silentSong_ ? info + "\n\nNo instrumental" : info);
@@ -452,7 +450,7 @@ void ChartingState::playChart() {
     leaving_ = true;
     if (FlxG::mouse) FlxG::mouse->set_visible(false);
     PlaySession::SONG = _song;
-    if (Ref<FlxSound> m = music()) m->stop();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
     if (vocals) vocals->stop();
     StageData::loadDirectory(_song);
     LoadingState::loadAndSwitchState(make<PlayState>());

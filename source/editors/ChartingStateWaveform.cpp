@@ -35,7 +35,7 @@ void ChartingState::updateWaveform() {
     double start = sectionStartTime();
     double end = start + Conductor::stepCrochet * steps;
     WaveKey key{start, end, gridHeight, saved.get("chart_waveformInst").asBool(), saved.get("chart_waveformVoices").asBool(),
-                bufferOf(FlxG::sound ? FlxG::sound->music : Ref<FlxSound>()).get(), bufferOf(vocals).get()};
+                bufferOf(SoundFrontEnd::currentMusic()).get(), bufferOf(vocals).get()};
     // The canvas already shows exactly this.
     if (waveShown_ && key == shownWave_) return;
     shownWave_ = key;

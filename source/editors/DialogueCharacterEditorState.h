@@ -14,7 +14,7 @@
 // objects `character.dialogueAnimations` maps, so offsets moved there are
 // saved.
 //
-// Guards beside the plain rules:
+// Guards on top of the behaviour described above:
 //  - a load refreshes every widget from the record, the "No Antialiasing"
 //    box (and the portrait's smoothing) too;
 //  - a loaded record lacking image, position, scale or animations is kept as

@@ -6,7 +6,7 @@
 // move between lines, W and S between the portrait's expressions, O removes
 // a line and P adds one after the selected line.
 //
-// Guards beside the plain rules:
+// Guards on top of the behaviour described above:
 //  - selecting a line refreshes every widget from it, the sound field too;
 //  - a loaded script is kept as read: entries that are not records and fields
 //    a line lacks show the defaults (one trace line each load), and only an

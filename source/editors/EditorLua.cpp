@@ -1,19 +1,14 @@
 #include "editors/EditorLua.h"
 
-#include "ClientPrefs.h"
-#include "Conductor.h"
 #include "JivvinLuaCommon.h"
 #include "PlaySession.h"
 #include "editors/EditorPlayState.h"
 
 #include "core/Trace.h"
 #include "flixel/FlxBasic.h"
-#include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "flixel/math/FlxPoint.h"
-#include "flixel/sound/FlxSound.h"
-#include "flixel/system/frontEnds/SoundFrontEnd.h"
 
 #include <lua.hpp>
 
@@ -169,29 +164,10 @@ EditorLua::EditorLua(const std::string& path)
 EditorLua::~EditorLua() = default;
 
 void EditorLua::setGlobals() {
-    const Dynamic& song = PlaySession::SONG;
     set("Function_Stop", Function_Stop);
     set("Function_Continue", Function_Continue);
     set("inChartEditor", true);
-    set("curBpm", Conductor::bpm);
-    set("bpm", song.get("bpm"));
-    set("scrollSpeed", song.get("speed"));
-    set("crochet", Conductor::crochet);
-    set("stepCrochet", Conductor::stepCrochet);
-    Ref<FlxSound> music = FlxG::sound ? FlxG::sound->music : Ref<FlxSound>();
-    set("songLength", music ? music->get_length() : 0.0);
-    set("songName", song.get("song"));
-    set("screenWidth", FlxG::width);
-    set("screenHeight", FlxG::height);
-    for (int i = 0; i < 4; ++i) {
-        std::string n = std::to_string(i);
-        set("defaultPlayerStrumX" + n, 0);
-        set("defaultPlayerStrumY" + n, 0);
-        set("defaultOpponentStrumX" + n, 0);
-        set("defaultOpponentStrumY" + n, 0);
-    }
-    set("downscroll", ClientPrefs::downScroll);
-    set("middlescroll", ClientPrefs::middleScroll);
+    host_->setSharedGlobals(PlaySession::SONG);
 }
 
 // The nine test-play callbacks, then the presence callback the play state's

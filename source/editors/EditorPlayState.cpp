@@ -44,8 +44,6 @@ Ref<EditorPlayState> EditorPlayState::instance;
 
 namespace {
 
-Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
-
 double chartNumber(const char* field) { return PlaySession::SONG.get(field).asFloat(); }
 
 // The chart's scroll speed when notes can move by it, else 0.
@@ -185,7 +183,7 @@ void EditorPlayState::generateStaticArrows(int player) {
 void EditorPlayState::generateSong(const std::string&) {
     std::string songName = PlaySession::SONG.get("song").asString();
     if (FlxG::sound) FlxG::sound->playMusic(Dynamic(Paths::inst(songName)), 0, false);
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     double musicLength = 0;
     if (m) {
         m->pause();
@@ -320,7 +318,7 @@ void EditorPlayState::startNoteTypeScripts() {
 void EditorPlayState::update(double elapsed) {
     if (destroyed_) return;
     if (FlxG::keys && FlxG::keys->checkStatus(FlxKey::ESCAPE, FlxInputState::JUST_PRESSED) && !leaving_) {
-        if (Ref<FlxSound> m = music()) m->pause();
+        if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->pause();
         if (vocals) vocals->pause();
         leave();
     }
@@ -484,7 +482,7 @@ void EditorPlayState::removeNote(const Ref<Note>& note) {
 void EditorPlayState::stepHit() {
     MusicBeatState::stepHit();
     if (destroyed_ || startingSong || silentSong_) return;
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     if (m && std::abs(m->get_time() - Conductor::songPosition) > 20) resyncVocals();
 }
 
@@ -496,7 +494,7 @@ void EditorPlayState::beatHit() {
 
 void EditorPlayState::resyncVocals() {
     if (destroyed_ || silentSong_) return;
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     if (!m) return;
     if (vocals) vocals->pause();
     m->play();
@@ -509,7 +507,7 @@ void EditorPlayState::resyncVocals() {
 
 void EditorPlayState::startSong() {
     startingSong = false;
-    Ref<FlxSound> m = music();
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     // A start at or past the instrumental's end: the song is over already.
     if (m && !silentSong_ && startPos >= m->get_length()) {
         endSong();
@@ -565,7 +563,7 @@ void EditorPlayState::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
     Ref<EditorPlayState> keep(this);
-    if (Ref<FlxSound> m = music()) {
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) {
         m->onComplete = nullptr;
         m->stop();
     }

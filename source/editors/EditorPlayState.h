@@ -8,7 +8,7 @@
 // Set-up, song clock, spawning and note movement are EditorPlayState.cpp;
 // keys, judgement and pop-ups EditorPlayStateInput.cpp.
 //
-// Guards beside the plain rules:
+// Guards on top of the behaviour described above:
 //  - chart rows whose time or lane is not a finite number are skipped; holds
 //    end with the instrumental and the song's hold pieces are bounded (as in
 //    the play state); a note type given as an index outside the list is null;

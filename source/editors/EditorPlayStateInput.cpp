@@ -32,8 +32,6 @@
 
 namespace {
 
-Ref<FlxSound> music() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
-
 double comboOffset(int i) {
     const auto& offs = ClientPrefs::comboOffset;
     return offs && i >= 0 && i < offs->length() ? static_cast<double>((*offs)[i]) : 0.0;
@@ -99,7 +97,7 @@ void EditorPlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
         // Judged at the instrumental's own time once it plays (the count-in
         // and a silent song have only the clock).
         double saved = Conductor::songPosition;
-        Ref<FlxSound> m = music();
+        Ref<FlxSound> m = SoundFrontEnd::currentMusic();
         if (m && !startingSong && !silentSong_) Conductor::songPosition = m->get_time();
         lastPressSongPosition = Conductor::songPosition;
         judgePress(lane);

@@ -5,12 +5,12 @@
 // two the game's own characters faded. Arrow keys move the drawing offset
 // (Shift: 10 at a time), Space plays the boyfriend slot's confirm animation.
 //
-// Guards beside the plain rules: a loaded file refreshes every record widget
-// (the flip box too); a loaded record is kept as read: its missing or unusable
-// fields are named in one trace line and the preview and the widgets show the
-// editor's defaults in their place, and only an edit writes a field; the image
-// name reaches the atlas loader only through Paths' key check. A failed save is
-// shown and traced.
+// Guards on top of the behaviour described above: a loaded file refreshes every
+// record widget (the flip box too); a loaded record is kept as read: its
+// missing or unusable fields are named in one trace line and the preview and
+// the widgets show the editor's defaults in their place, and only an edit
+// writes a field; the image name reaches the atlas loader only through Paths'
+// key check. A failed save is shown and traced.
 #include "MusicBeatState.h"
 #include "core/Reflect.h"
 #include "flixel/group/FlxTypedGroup.h"

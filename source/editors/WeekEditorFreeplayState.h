@@ -5,10 +5,10 @@
 // icon and colour and whether the week is hidden from freeplay; Up and Down
 // move the selection. Loading and saving are WeekEditorState's statics.
 //
-// Guards beside the plain rules: a week without songs shows no rows and
-// edits nothing; a song without an icon or colour reads as "face" and 0s
-// until edited (the edit writes them). Icon names become asset keys only
-// through Paths' key check.
+// Guards on top of the behaviour described above: a week without songs shows
+// no rows and edits nothing; a song without an icon or colour reads as "face"
+// and 0s until edited (the edit writes them). Icon names become asset keys
+// only through Paths' key check.
 #include "HealthIcon.h"
 #include "MusicBeatState.h"
 #include "core/Reflect.h"

@@ -8,11 +8,11 @@
 // load operations are shared with WeekEditorFreeplayState: a week loaded from
 // either screen is taken over by whichever runs next frame.
 //
-// Guards beside the plain rules: a loaded record is used as parsed, and the
-// fields it lacks (or holds in another form) show empty with one trace line
-// naming them; an edit that needs a list the record lacks (songs, characters)
-// makes it. Background, banner and character names become asset keys only
-// through Paths' key check. A failed save is shown and traced.
+// Guards on top of the behaviour described above: a loaded record is used as
+// parsed, and the fields it lacks (or holds in another form) show empty with
+// one trace line naming them; an edit that needs a list the record lacks
+// (songs, characters) makes it. Background, banner and character names become
+// asset keys only through Paths' key check. A failed save is shown and traced.
 #include "MusicBeatState.h"
 #include "core/Reflect.h"
 #include "editors/EditorFileDialog.h"

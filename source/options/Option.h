@@ -14,45 +14,23 @@
 // (optionrules::normaliseType). `text` is the attached value text's text
 // (null without one; writing without one does nothing).
 #include "AttachedText.h"
+#include "options/OptionRow.h"
 
 #include "core/Reflect.h"
 
-#include <functional>
 #include <string>
 
-class Option : public Object {
+class Option : public OptionRow<Option, AttachedText> {
     REFLECT_CLASS_DECL(Option)
 public:
-    static const char* const NO_DEFAULT;
-
     explicit Option(const std::string& name, const std::string& description = "", const std::string& variable = "",
                     const std::string& type = "bool", const Dynamic& defaultValue = NO_DEFAULT,
                     const Array<std::string>& options = nullptr);
 
-    Ref<AttachedText> child;
-    std::function<void()> onChange;
-    std::string type = "bool";
-    bool showBoyfriend = false;
-    double scrollSpeed = 50;
-    std::string variable;
-    Dynamic defaultValue;
-    int curOption = 0;
-    Array<std::string> options;
-    Dynamic changeValue = 1;
-    Dynamic minValue;
-    Dynamic maxValue;
-    int decimals = 1;
-    std::string displayFormat = "%v";
     std::string description;
-    std::string name = "Unknown";
 
     // The ClientPrefs static named `variable` (null when there is none).
     Dynamic getValue() const;
     void setValue(const Dynamic& value);
-    void change();
     void setChild(const Ref<AttachedText>& child);
-    Dynamic get_text() const;
-    void set_text(const Dynamic& value);
-    std::string get_type();
-    void set_type(const std::string& value) { type = value; }
 };

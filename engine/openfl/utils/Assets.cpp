@@ -101,7 +101,7 @@ const AssetLibrary* find(std::string_view id) {
     return it->second.get();
 }
 std::string_view keyOf(std::string_view id) {
-    if (id.starts_with("preload:") || id.starts_with("default:")) return id.substr(id.find(':') + 1);
+    if (id.starts_with("preload:") || id.starts_with("default:")) return FileSystem::withoutLibrary(id);
     return id;
 }
 }  // namespace

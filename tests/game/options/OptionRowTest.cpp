@@ -3,6 +3,7 @@
 // value text with and without an attached text.
 #include "game/MenuFixture.h"
 
+#include "GameplayChangersSubstate.h"
 #include "options/Option.h"
 
 #include "core/Reflect.h"
@@ -10,6 +11,45 @@
 namespace {
 
 class OptionRowTest : public MenuTest {};
+
+// Each registered member of a row in order: its name, kind and (for the
+// readable ones) what it reads on the row.
+std::vector<std::string> byName(const Dynamic& row) {
+    std::vector<std::string> out;
+    const ClassInfo* cls = row.asObject()->getClass();
+    for (const std::string& n : cls->ownMemberNames()) {
+        const Member* m = cls->findMember(n);
+        const char* kinds[] = {"field", "property", "computed", "method"};
+        std::string line = n + " " + kinds[static_cast<int>(m->kind)];
+        if (m->kind != Member::Kind::Method) line += " = " + row.get(n).toString();
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(OptionRowTest, BothRowClassesKeepTheirByNameMembers) {
+    const std::vector<std::string> shared = {
+        "child field = null",       "text computed = null",    "onChange field = null",
+        "type computed = percent",  "showBoyfriend field = false",
+        "scrollSpeed field = 0.5",  "variable field = %s",     "defaultValue field = 1",
+        "curOption field = 0",      "options field = null",    "changeValue field = 0.01",
+        "minValue field = 0",       "maxValue field = 1",      "decimals field = 2",
+        "displayFormat field = %v%"};
+    auto expected = [&](const char* variable, std::vector<std::string> own) {
+        std::vector<std::string> out = shared;
+        for (std::string& line : out)
+            if (auto at = line.find("%s"); at != std::string::npos) line.replace(at, 2, variable);
+        out.insert(out.end(), own.begin(), own.end());
+        for (const char* m : {"getValue method", "setValue method", "change method", "setChild method"}) out.push_back(m);
+        return out;
+    };
+    Dynamic option(make<Option>("Alpha", "How opaque", "healthBarAlpha", "percent"));
+    EXPECT_EQ(byName(option), expected("healthBarAlpha", {"description field = How opaque", "name field = Alpha"}));
+    Dynamic modifier(make<GameplayOption>("Gain", "healthgain", "percent"));
+    EXPECT_EQ(byName(modifier), expected("healthgain", {"name field = Gain"}));
+    EXPECT_EQ(Option::staticClass().super(), &Object::staticClass());
+    EXPECT_EQ(GameplayOption::staticClass().super(), &Object::staticClass());
+}
 
 TEST_F(OptionRowTest, OmittedDefaultsFollowTheTypeAsPassed) {
     struct Case {

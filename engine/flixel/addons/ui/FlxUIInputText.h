@@ -3,10 +3,12 @@
 //
 // Focus: a left click inside gives it the keyboard focus (unless another
 // widget holds the UI focus) and puts the caret at the click; dragging selects.
-// A click outside, hiding the field, or focusing another field takes the focus
-// away. Only one field has the focus at a time; `hasFocus` reads and sets it.
+// A click outside, hiding the field, focusing another field or a state switch
+// takes the focus away. Only one field has the focus at a time; `hasFocus`
+// reads and sets it.
 //
-// Editing while focused, from the keystrokes of the tick (platform/TextInput):
+// Editing while focused, from the keystrokes of the tick
+// (flixel/input/keyboard/TextInput.h):
 // typed characters go in at the caret (replacing the selection); Backspace and
 // Delete remove the selection or one character; Left, Right, Home and End move
 // the caret (with Shift they extend the selection); Ctrl+A selects all,

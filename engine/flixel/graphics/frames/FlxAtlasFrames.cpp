@@ -50,9 +50,8 @@ namespace {
 
 // "library:path" names a file of a library; a drive letter does not count.
 std::string diskPath(const std::string& path) {
-    size_t colon = path.find(':');
-    if (colon == std::string::npos || colon == 1) return path;
-    return path.substr(colon + 1);
+    if (path.size() > 1 && path[1] == ':') return path;
+    return std::string(FileSystem::withoutLibrary(path));
 }
 
 std::string_view trimStart(std::string_view s) {

@@ -15,6 +15,8 @@
 
 SoundFrontEnd::SoundFrontEnd() = default;
 
+Ref<FlxSound> SoundFrontEnd::currentMusic() { return FlxG::sound ? FlxG::sound->music : Ref<FlxSound>(); }
+
 Ref<Sound> SoundFrontEnd::cache(const std::string& path) {
     auto it = cache_.find(path);
     if (it != cache_.end()) return it->second;

@@ -29,6 +29,10 @@ class SoundFrontEnd : public Object {
 public:
     SoundFrontEnd();
 
+    // FlxG.sound's music: null before the front end exists or before the
+    // first playMusic (C++ only).
+    static Ref<FlxSound> currentMusic();
+
     Ref<FlxSound> music;
     Ref<FlxTypedGroup<FlxSound>> list = make<FlxTypedGroup<FlxSound>>();
     double volume = 1;
