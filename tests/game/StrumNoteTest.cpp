@@ -171,7 +171,9 @@ TEST_F(StrumNoteTest, DirectionCosineAndSineFollowEachWrite) {
             EXPECT_EQ(bits(strum->directionCos()), bits(std::cos(a)));
             EXPECT_EQ(bits(strum->directionSin()), bits(std::sin(a)));
         }
-        if (!std::isnan(dir)) EXPECT_EQ(bits(byName.get("direction").asFloat()), bits(dir));
+        if (!std::isnan(dir)) {
+            EXPECT_EQ(bits(byName.get("direction").asFloat()), bits(dir));
+        }
     }
 }
 
