@@ -39,6 +39,7 @@
 
 #include "audio/Mixer.h"
 #include "core/Anon.h"
+#include "core/Heap.h"
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
@@ -52,7 +53,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <malloc.h>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -117,12 +117,8 @@ double statusMb(const char* key) {
         if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::string(key).size()) / 1024;
     return 0;
 }
-// The heap in use: malloc's (its own mappings for large blocks included),
-// plus what the objects' heap holds.
-double heapMb() {
-    struct mallinfo2 m = mallinfo2();
-    return static_cast<double>(m.uordblks + m.hblkhd + Object::heapBytes()) / (1024 * 1024);
-}
+// The heap in use (this thread's, which makes every object of the game).
+double heapMb() { return static_cast<double>(heap::inUse()) / (1024 * 1024); }
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;

@@ -4,43 +4,8 @@
 #include "core/Dynamic.h"
 #include "core/Function.h"
 
-#include <new>
 #include <typeinfo>
 #include <vector>
-
-#if JIVVIN_OBJECT_HEAP
-#include <mimalloc.h>
-#endif
-
-// Objects come from mimalloc's per-thread heaps: blocks of a size sit
-// together in pages of their own, and emptied pages go back to the system.
-// Everything else keeps the system heap. Sanitizer builds leave objects on
-// the system heap too, so every object keeps its own guarded block.
-void* Object::operator new(size_t bytes) {
-#if JIVVIN_OBJECT_HEAP
-    return mi_new(bytes);
-#else
-    return ::operator new(bytes);
-#endif
-}
-
-void Object::operator delete(void* p, size_t bytes) noexcept {
-#if JIVVIN_OBJECT_HEAP
-    mi_free_size(p, bytes);
-#else
-    ::operator delete(p, bytes);
-#endif
-}
-
-size_t Object::heapBytes() {
-#if JIVVIN_OBJECT_HEAP
-    size_t elapsed, user, sys, rss, peakRss, commit, peakCommit, faults;
-    mi_process_info(&elapsed, &user, &sys, &rss, &peakRss, &commit, &peakCommit, &faults);
-    return commit;
-#else
-    return 0;
-#endif
-}
 
 const ClassInfo& Object::staticClass() {
     static const ClassInfo* info = new ClassInfo("Object", nullptr);

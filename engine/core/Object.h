@@ -41,13 +41,6 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
 
-    static void* operator new(size_t bytes);
-    static void operator delete(void* p, size_t bytes) noexcept;
-
-    // Bytes the objects' own heap holds from the system; 0 where objects use
-    // the system heap (sanitizer builds).
-    static size_t heapBytes();
-
     void retain() const noexcept { ++refCount_; }
     void release() const noexcept {
         if (--refCount_ == 0) deleteLater(this);
