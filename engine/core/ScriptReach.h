@@ -4,7 +4,8 @@
 // anything else going through the by-name tables of ClassInfo) could use to
 //
 //   - read a file by a path that is not a content file (isContentFile), or
-//     write a file,
+//     write a file (a save of the script's own aside: FlxSave keeps its
+//     files in the save root),
 //   - run a script from a path,
 //   - start a program (a file chooser, the desktop's opener),
 //   - open an address or a socket,
