@@ -348,7 +348,8 @@ void PlayState::tankIntro() {
         boyfriendGroup->set_alpha(0.00001);
         camFollow->set(dad->x + 400, dad->y + 170);
         tweenZoom(0.9 * 1.2, 1, eased(FlxEase::quadInOut));
-        if (const auto& front = stageParts().foregroundSprites) front->forEach([](const Ref<FlxBasic>& b) {
+        if (const auto& front = stageParts().foregroundSprites)
+            front->forEach([](const Ref<FlxBasic>& b) {
                 if (auto* s = dynamic_cast<FlxSprite*>(b.get())) s->y += 100;
             });
         precacheList->set("stressCutscene", "sound");

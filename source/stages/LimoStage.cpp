@@ -219,8 +219,8 @@ void LimoStage::killHenchmen(PlayState& game) {
 void LimoStage::resetLimoKill(PlayState& game) {
     if (!onLimoStage()) return;
     StageParts& parts = game.stageParts();
-    for (BGSprite* s : {parts.limoMetalPole.get(), parts.limoLight.get(), parts.limoCorpse.get(),
-                        parts.limoCorpseTwo.get()}) {
+    for (BGSprite* s :
+         {parts.limoMetalPole.get(), parts.limoLight.get(), parts.limoCorpse.get(), parts.limoCorpseTwo.get()}) {
         if (!s) continue;
         s->x = -500;
         s->set_visible(false);

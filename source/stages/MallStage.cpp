@@ -10,8 +10,8 @@ using namespace stagekit;
 void MallStage::build() {
     game.add(widthTimes(piece("christmas/bgWalls", -1000, -500, 0.2, 0.2), 0.8));
     if (!ClientPrefs::lowQuality) {
-        parts.upperBoppers =
-            widthTimes(animated("christmas/upperBop", -240, -90, 0.33, 0.33, {"Upper Crowd Bob"}), 0.85);
+        parts.upperBoppers = widthTimes(animated("christmas/upperBop", -240, -90, 0.33, 0.33, {"Upper Crowd Bob"}),
+                                        0.85);
         game.add(parts.upperBoppers);
         game.add(widthTimes(piece("christmas/bgEscalator", -1100, -600, 0.3, 0.3), 0.9));
     }

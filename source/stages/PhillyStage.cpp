@@ -132,8 +132,8 @@ void PhillyStage::prepareGlow() {
     parts.blammedLightsBlack->set_visible(false);
     game.insert(members->indexOf(parts.phillyStreet), parts.blammedLightsBlack);
 
-    parts.phillyWindowEvent =
-        make<BGSprite>(Dynamic("philly/window"), parts.phillyWindow->x, parts.phillyWindow->y, 0.3, 0.3);
+    parts.phillyWindowEvent = make<BGSprite>(Dynamic("philly/window"), parts.phillyWindow->x, parts.phillyWindow->y,
+                                             0.3, 0.3);
     parts.phillyWindowEvent->setGraphicSize(static_cast<int>(parts.phillyWindowEvent->width * 0.85));
     parts.phillyWindowEvent->updateHitbox();
     parts.phillyWindowEvent->set_visible(false);

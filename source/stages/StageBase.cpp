@@ -55,7 +55,7 @@ size_t indexOf(const std::string& name) {
 
 }  // namespace
 
-std::unique_ptr<StageBase> StageBase::make(const std::string& name, PlayState& game) {
+std::unique_ptr<StageBase> StageBase::forName(const std::string& name, PlayState& game) {
     size_t i = indexOf(name);
     return i < kBuiltInCount ? kBuiltIn[i].second(game) : std::make_unique<StageBase>(game);
 }
@@ -70,7 +70,7 @@ StageBase& StageSet::change() {
     static_assert(std::tuple_size_v<decltype(made_)> == kBuiltInCount + 1);
     name_ = PlaySession::curStage;
     size_t i = indexOf(name_);
-    if (!made_[i]) made_[i] = StageBase::make(name_, game_);
+    if (!made_[i]) made_[i] = StageBase::forName(name_, game_);
     current_ = made_[i].get();
     return *current_;
 }

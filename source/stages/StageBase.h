@@ -1,7 +1,7 @@
 #pragma once
 // A stage's behaviour: its scenery, what it does on every frame, beat and
 // countdown tick and when the song starts, and what its chart events build
-// and do. A built-in stage has a class of its own (StageBase::make gives it by
+// and do. A built-in stage has a class of its own (StageBase::forName gives it by
 // name); any other name gets this base, which builds and does nothing (its
 // stage script may). A stage object works on the play state's stage record
 // (StageParts) and touches only its own stage's members there.
@@ -22,7 +22,7 @@ public:
     StageBase& operator=(const StageBase&) = delete;
 
     // The stage of a name: a built-in stage's class, or the base for any other.
-    static std::unique_ptr<StageBase> make(const std::string& name, PlayState& game);
+    static std::unique_ptr<StageBase> forName(const std::string& name, PlayState& game);
 
     // create, once the singer groups exist and before they are added: the
     // scenery behind the singers.

@@ -46,7 +46,7 @@ void TankStage::build() {
         bool decorative;
     };
     static const Front fronts[] = {
-        {"tank0", -500, 650, 1.7, 1.5, "fg", false},         {"tank1", -300, 750, 2, 0.2, "fg", true},
+        {"tank0", -500, 650, 1.7, 1.5, "fg", false},        {"tank1", -300, 750, 2, 0.2, "fg", true},
         {"tank2", 450, 940, 1.5, 1.5, "foreground", false}, {"tank4", 1300, 900, 1.5, 1.5, "fg", true},
         {"tank5", 1620, 700, 1.5, 1.5, "fg", false},        {"tank3", 1300, 1200, 3.5, 2.5, "fg", true},
     };
