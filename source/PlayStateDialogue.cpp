@@ -205,11 +205,11 @@ void PlayState::spiritIntro(const Ref<DialogueBox>& box, const Ref<FlxSprite>& s
     add(spirit);
     spirit->set_alpha(0);
     Ref<PlayState> self(this);
-    make<FlxTimer>()->start(0.3, [self, box, spirit, red](const Ref<FlxTimer>& swagTimer) {
+    make<FlxTimer>()->start(0.3, [self, box, spirit, red](const Ref<FlxTimer>& fadeTimer) {
         if (self->destroyed_) return;
         spirit->set_alpha(spirit->alpha + 0.15);
         if (spirit->alpha < 1) {
-            swagTimer->reset();
+            fadeTimer->reset();
             return;
         }
         spirit->animation->play("idle");
