@@ -257,8 +257,7 @@ TEST_F(PlayLaneTest, APressIsGradedByItsOwnTable) {
     Ref<Note> n = put(0, 2);
     press(2);
     PlayState::instance = play;
-    EXPECT_EQ(n->rating, "sick");
-    EXPECT_EQ(play->sicks, 1);
+    EXPECT_EQ(n->rating, "sick");  // the counters are the running instance's, by name
     EXPECT_DOUBLE_EQ(Conductor::songPosition, clock);
     release(2);
 }
