@@ -58,8 +58,10 @@ void LimoStage::build() {
         game.precacheList->set("dancerdeath", "sound");
     }
     // The passing car drives behind the singers, in front of the rest of the scenery.
+    // It waits off screen, where resetFastCar leaves it, until its first drive.
     parts.fastCar = piece("limo/fastCarLol", -300, 160);
     parts.fastCar->active = true;
+    parts.fastCar->x = -12600;
     game.add(parts.fastCar);
     parts.limo = animated("limo/limoDrive", -120, 550, 1, 1, {"Limo stage"}, true);
     parts.limoKillingState = 0;

@@ -98,6 +98,39 @@ TEST_F(StageMotion, ThePassingCarsSpeedFollowsTheFrameTime) {
     EXPECT_LT(drives, 50);
 }
 
+// The car is drawn with the scenery but waits off screen, where every drive
+// starts, until it first drives; in either quality mode.
+TEST_F(StageMotion, ThePassingCarWaitsOffScreenUntilItDrives) {
+    for (bool low : {false, true}) {
+        SCOPED_TRACE(low);
+        ClientPrefs::lowQuality = low;
+        Ref<PlayState> ps = startSong("satin-panties");
+        const Ref<BGSprite>& car = ps->stageParts().fastCar;
+        ASSERT_TRUE(car);
+        EXPECT_TRUE(car->visible);
+        EXPECT_DOUBLE_EQ(car->x, -12600);
+        EXPECT_DOUBLE_EQ(car->y, 160);
+        bool drove = false;
+        for (int i = 0; i < 60 * 8 && !drove; ++i) {
+            step();
+            drove = !ps->stageParts().fastCarCanDrive;
+            if (!drove && car->isOnScreen(ps->camGame)) {
+                ADD_FAILURE() << "parked in view at frame " << i;
+                break;
+            }
+        }
+        LimoStage::resetFastCar(*ps);
+        LimoStage::fastCarDrive(*ps);
+        bool seen = false;
+        for (int i = 0; i < 60 && !seen; ++i) {
+            step();
+            seen = car->isOnScreen(ps->camGame);
+        }
+        EXPECT_TRUE(seen) << "a drive crosses the view";
+    }
+    ClientPrefs::lowQuality = false;
+}
+
 TEST_F(StageMotion, TheKillRunsItsPhasesAndCountsOnce) {
     Ref<PlayState> ps = startSong("satin-panties");
     int count = Achievements::henchmenDeath;

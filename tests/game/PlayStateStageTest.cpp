@@ -62,7 +62,7 @@ const std::map<std::string, std::vector<Layer>>& sceneryTable() {
           {"#5", 0, 0, 0, 0, 0, "", 1},
           {"gore/coldHeartKiller", -500, 140, 0.4, 0.4, 0, "", 1},
           {"#1", 0, 0, 0, 0, 0, "", 1},
-          {"limo/fastCarLol", -300, 160, 1, 1, 0, "", 0}}},
+          {"limo/fastCarLol", -12600, 160, 1, 1, 0, "", 0}}},
         {"mall",
          {{"christmas/bgWalls", -1000, -500, 0.2, 0.2, 0.8, "", 0},
           {"christmas/upperBop", -240, -90, 0.33, 0.33, 0.85, "Upper Crowd Bob", 1},
