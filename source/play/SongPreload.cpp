@@ -14,6 +14,8 @@
 #include "openfl/utils/AssetCache.h"
 #include "openfl/utils/Assets.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,7 +31,6 @@ struct State {
     const FlxState* from = nullptr;  // the screen of the choice (compared, never used)
     std::string stage;
     std::map<std::string, Loaded> byStage;
-    Loaded last;
     std::vector<std::string> images, sounds;
     bool hooked = false;
 };
@@ -61,6 +62,8 @@ bool soundCached(const Paths::ImageFile& f) {
     return Paths::currentTrackedSounds->exists(f.key) && Paths::localTrackedAssets->contains(f.key);
 }
 
+constexpr std::uintmax_t kMaxCharacterFile = 1 << 20;
+
 // The parsed file of a character as Character finds it (null when unusable).
 Dynamic characterFile(const std::string& name) {
     std::string key = "characters/" + name + ".json";
@@ -71,6 +74,10 @@ Dynamic characterFile(const std::string& name) {
         if (!Paths::isContentFile(path)) path = "assets/" + key;
     }
     if (path.empty() || !Paths::isContentFile(path)) path = fallback;
+    // A file far larger than a character's is left to the build.
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxCharacterFile) return Dynamic();
     auto text = Paths::readContent(path);
     if (!text) return Dynamic();
     try {
@@ -158,10 +165,9 @@ void SongPreload::start() {
         for (const char* key : {"intro3", "intro2", "intro1", "introGo"}) sound("sounds", key + suf);
         for (const char* key : {"missnote1", "missnote2", "missnote3"}) sound("sounds", key);
     }
-    for (const Loaded* loaded : {&s.byStage[s.stage], &s.last}) {
-        images.insert(images.end(), loaded->images.begin(), loaded->images.end());
-        sounds.insert(sounds.end(), loaded->sounds.begin(), loaded->sounds.end());
-    }
+    const Loaded& before = s.byStage[s.stage];
+    images.insert(images.end(), before.images.begin(), before.images.end());
+    sounds.insert(sounds.end(), before.sounds.begin(), before.sounds.end());
     FileList imageFiles(s.images), soundFiles(s.sounds);
     for (const auto& f : images)
         if (!imageCached(f)) imageFiles.add(f.file);
@@ -189,8 +195,7 @@ void SongPreload::finish() {
     s.from = nullptr;
     openfl::BitmapData::dropPreloaded();
     Sound::dropPreloaded();
-    s.byStage[s.stage] = loaded;
-    s.last = std::move(loaded);
+    s.byStage[s.stage] = std::move(loaded);
 }
 
 bool SongPreload::active() { return state().recorder != nullptr; }
@@ -201,5 +206,4 @@ const std::vector<std::string>& SongPreload::sounds() { return state().sounds; }
 void SongPreload::forget() {
     finish();
     state().byStage.clear();
-    state().last = {};
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The files a song's build will load, decoded on worker threads while the
 // leaving wipe plays: at the choice of a song, the song's music, its
-// characters' and icons' pictures (found through their files) and the files
-// the last build on the same stage, and the last build at all, loaded are
-// looked up by the same lookups the loads use (quietly: the loads report as
-// ever) and handed to the image and sound preload lists. The build's loads
+// characters' and icons' pictures (found through their files), the HUD's
+// files and the files the last build on the same stage loaded are looked up
+// by the same lookups the loads use (quietly: the loads report as ever) and
+// handed to the image and sound preload lists. The build's loads
 // take the decoded results (waiting for a file a worker is on, decoding one
 // no worker reached), so the build loads the same things either way; a file
 // the build asks for that is not on the list is decoded as it asks. At the
