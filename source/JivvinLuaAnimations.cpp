@@ -245,12 +245,12 @@ const LuaCallbackTable animationCallbacks(106, {
      }},
     {"setHealthBarColors",
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         if (PlayState* g = game()) setBarColors(g->healthBar.get(), colorFromText(a.str(0)), colorFromText(a.str(1)));
+         if (PlayState* g = game()) setBarColors(g->hud.healthBar.get(), colorFromText(a.str(0)), colorFromText(a.str(1)));
          return Dynamic();
      }},
     {"setTimeBarColors",
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         if (PlayState* g = game()) setBarColors(g->timeBar.get(), colorFromText(a.str(1)), colorFromText(a.str(0)));
+         if (PlayState* g = game()) setBarColors(g->hud.timeBar.get(), colorFromText(a.str(1)), colorFromText(a.str(0)));
          return Dynamic();
      }},
     {"objectsOverlap",

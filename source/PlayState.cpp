@@ -52,8 +52,8 @@ void PlayState::destroy() {
     if (songSpeedTween) songSpeedTween->cancel();
     songSpeedTween = nullptr;
     stopDialogueAndVideo();
-    if (scoreTxtTween) scoreTxtTween->cancel();
-    scoreTxtTween = nullptr;
+    if (hud.scoreTxtTween) hud.scoreTxtTween->cancel();
+    hud.scoreTxtTween = nullptr;
     for (const Ref<FlxBasic>& b : members->items)
         if (Ref<AchievementObject> a = refCast<AchievementObject>(b)) a->onFinish = nullptr;
     if (achievementObj) achievementObj->onFinish = nullptr;

@@ -31,6 +31,7 @@
 #include "StrumNote.h"
 #include "core/Reflect.h"
 #include "play/NoteField.h"
+#include "play/PlayHud.h"
 #include "flixel/group/FlxSpriteGroup.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "stages/StageBase.h"
@@ -84,6 +85,8 @@ public:
     explicit PlayState(const Dynamic& transIn = Dynamic(), const Dynamic& transOut = Dynamic());
     ~PlayState() override;
 
+    PlayHud hud;  // health and time bars, icons, texts, song card
+
     bool isCameraOnForcedPos = false;
     Map<std::string, Ref<Boyfriend>> boyfriendMap = newMap<std::string, Ref<Boyfriend>>();
     Map<std::string, Ref<Character>> dadMap = newMap<std::string, Ref<Character>>();
@@ -134,12 +137,8 @@ public:
     int gfSpeed = 1;
     double health = 1;
     int combo = 0;
-    Ref<AttachedSprite> healthBarBG;
-    Ref<FlxBar> healthBar;
     double songPercent = 0;
     int camModulo = 16;
-    Ref<AttachedSprite> timeBarBG;
-    Ref<FlxBar> timeBar;
 
     Array<Ref<Rating>> ratingsData = newArray<Ref<Rating>>();
     int sicks = 0;
@@ -156,10 +155,6 @@ public:
     bool cpuControlled = false;
     bool practiceMode = false;
 
-    double botplaySine = 0;
-    Ref<FlxText> botplayTxt;
-    Ref<HealthIcon> iconP1;
-    Ref<HealthIcon> iconP2;
     Ref<FlxCamera> camHUD;
     Ref<FlxCamera> camGame;
     Ref<FlxCamera> camOther;
@@ -171,11 +166,7 @@ public:
     int songScore = 0;
     int songHits = 0;
     int songMisses = 0;
-    Ref<FlxText> scoreTxt;
-    Ref<FlxText> timeTxt;
-    Ref<FlxTween> scoreTxtTween;
 
-    Ref<AttachedSprite> songInfo;
     int ofs = 25;
     double defaultCamZoom = 1.05;
     Array<std::string> singAnimations = newArray<std::string>({"singLEFT", "singDOWN", "singUP", "singRIGHT"});

@@ -42,7 +42,7 @@ std::string PlayState::presenceState() const {
 }
 
 void PlayState::sendPresence(const std::string& details, bool withTimeLeft) {
-    std::string icon = iconP2 ? iconP2->getCharacter() : std::string();
+    std::string icon = hud.iconP2 ? hud.iconP2->getCharacter() : std::string();
     if (withTimeLeft)
         DiscordClient::changePresence(details, presenceState(), icon, true,
                                       songLength - Conductor::songPosition - ClientPrefs::noteOffset);

@@ -23,6 +23,12 @@ auto& stagePart(PlayState& s) {
     return s.stageParts().*Member;
 }
 
+// A member kept in one of the play state's records.
+template <auto Record, auto Member>
+auto& part(PlayState& s) {
+    return (s.*Record).*Member;
+}
+
 }  // namespace
 
 REFLECT_CLASS(RatingStep, Object, "RatingStep") {
@@ -78,12 +84,12 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("gfSpeed", &PlayState::gfSpeed);
     c.field("health", &PlayState::health);
     c.field("combo", &PlayState::combo);
-    c.field("healthBarBG", &PlayState::healthBarBG);
-    c.field("healthBar", &PlayState::healthBar);
+    c.fieldAt("healthBarBG", part<&PlayState::hud, &PlayHud::healthBarBG>);
+    c.fieldAt("healthBar", part<&PlayState::hud, &PlayHud::healthBar>);
     c.field("songPercent", &PlayState::songPercent);
     c.field("camModulo", &PlayState::camModulo);
-    c.field("timeBarBG", &PlayState::timeBarBG);
-    c.field("timeBar", &PlayState::timeBar);
+    c.fieldAt("timeBarBG", part<&PlayState::hud, &PlayHud::timeBarBG>);
+    c.fieldAt("timeBar", part<&PlayState::hud, &PlayHud::timeBar>);
     c.field("ratingsData", &PlayState::ratingsData);
     c.field("sicks", &PlayState::sicks);
     c.field("goods", &PlayState::goods);
@@ -98,10 +104,10 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("instakillOnMiss", &PlayState::instakillOnMiss);
     c.field("cpuControlled", &PlayState::cpuControlled);
     c.field("practiceMode", &PlayState::practiceMode);
-    c.field("botplaySine", &PlayState::botplaySine);
-    c.field("botplayTxt", &PlayState::botplayTxt);
-    c.field("iconP1", &PlayState::iconP1);
-    c.field("iconP2", &PlayState::iconP2);
+    c.fieldAt("botplaySine", part<&PlayState::hud, &PlayHud::botplaySine>);
+    c.fieldAt("botplayTxt", part<&PlayState::hud, &PlayHud::botplayTxt>);
+    c.fieldAt("iconP1", part<&PlayState::hud, &PlayHud::iconP1>);
+    c.fieldAt("iconP2", part<&PlayState::hud, &PlayHud::iconP2>);
     c.field("camHUD", &PlayState::camHUD);
     c.field("camGame", &PlayState::camGame);
     c.field("camOther", &PlayState::camOther);
@@ -146,9 +152,9 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("songScore", &PlayState::songScore);
     c.field("songHits", &PlayState::songHits);
     c.field("songMisses", &PlayState::songMisses);
-    c.field("scoreTxt", &PlayState::scoreTxt);
-    c.field("timeTxt", &PlayState::timeTxt);
-    c.field("scoreTxtTween", &PlayState::scoreTxtTween);
+    c.fieldAt("scoreTxt", part<&PlayState::hud, &PlayHud::scoreTxt>);
+    c.fieldAt("timeTxt", part<&PlayState::hud, &PlayHud::timeTxt>);
+    c.fieldAt("scoreTxtTween", part<&PlayState::hud, &PlayHud::scoreTxtTween>);
     c.fieldAt("sky", stagePart<&StageParts::sky>);
     c.fieldAt("clouds", stagePart<&StageParts::clouds>);
     c.fieldAt("cityLeft", stagePart<&StageParts::cityLeft>);
@@ -157,7 +163,7 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.fieldAt("park", stagePart<&StageParts::park>);
     c.fieldAt("chair", stagePart<&StageParts::chair>);
     c.fieldAt("frontShrubbery", stagePart<&StageParts::frontShrubbery>);
-    c.field("songInfo", &PlayState::songInfo);
+    c.fieldAt("songInfo", part<&PlayState::hud, &PlayHud::songInfo>);
     c.field("ofs", &PlayState::ofs);
     c.field("defaultCamZoom", &PlayState::defaultCamZoom);
     c.field("singAnimations", &PlayState::singAnimations);

@@ -386,12 +386,12 @@ TEST_F(PauseTest, TogglesAndEndSongInChartingMode) {
     EXPECT_TRUE(PlayState::changedDifficulty);
     choose(menu, "Toggle Botplay");
     EXPECT_TRUE(play->cpuControlled);
-    EXPECT_TRUE(play->botplayTxt->visible);
-    EXPECT_DOUBLE_EQ(play->botplayTxt->alpha, 1);
-    EXPECT_DOUBLE_EQ(play->botplaySine, 0);
+    EXPECT_TRUE(play->hud.botplayTxt->visible);
+    EXPECT_DOUBLE_EQ(play->hud.botplayTxt->alpha, 1);
+    EXPECT_DOUBLE_EQ(play->hud.botplaySine, 0);
     choose(menu, "Toggle Botplay");
     EXPECT_FALSE(play->cpuControlled);
-    EXPECT_FALSE(play->botplayTxt->visible);
+    EXPECT_FALSE(play->hud.botplayTxt->visible);
     choose(menu, "End Song");
     EXPECT_TRUE(play->endingSong || play->transitioning);
 }

@@ -184,13 +184,13 @@ const std::vector<CallbackRow>& animationRows() {
          }},
         {"setHealthBarColors", "setHealthBarColors('FF0000', '00FF00') return true",
          [](T& t) {
-             EXPECT_EQ(t.play->healthBar->get_pixels()->getPixel32(0, 0), 0xFFFF0000u);
-             EXPECT_EQ(t.play->healthBar->filledGraphic()->bitmap->getPixel32(0, 0), 0xFF00FF00u);
+             EXPECT_EQ(t.play->hud.healthBar->get_pixels()->getPixel32(0, 0), 0xFFFF0000u);
+             EXPECT_EQ(t.play->hud.healthBar->filledGraphic()->bitmap->getPixel32(0, 0), 0xFF00FF00u);
          }},
         {"setTimeBarColors", "setTimeBarColors('FF0000', '00FF00') return true",
          [](T& t) {
-             EXPECT_EQ(t.play->timeBar->get_pixels()->getPixel32(0, 0), 0xFF00FF00u);
-             EXPECT_EQ(t.play->timeBar->filledGraphic()->bitmap->getPixel32(0, 0), 0xFFFF0000u);
+             EXPECT_EQ(t.play->hud.timeBar->get_pixels()->getPixel32(0, 0), 0xFF00FF00u);
+             EXPECT_EQ(t.play->hud.timeBar->filledGraphic()->bitmap->getPixel32(0, 0), 0xFFFF0000u);
          }},
     };
     return rows;
@@ -225,7 +225,7 @@ const std::vector<CallbackRow>& textRows() {
         {"setTextColor", "setTextColor('t1', '00FF00') setTextColor('botplayTxt', 'FF0000') return true",
          [](T& t) {
              EXPECT_EQ(textOf("t1")->color.value, 0xFF00FF00u);
-             EXPECT_EQ(t.play->botplayTxt->color.value, 0xFFFF0000u);
+             EXPECT_EQ(t.play->hud.botplayTxt->color.value, 0xFFFF0000u);
          }},
         {"setTextFont", "setTextFont('t1', 'pixel.ttf') return getTextFont('t1') == 'assets/fonts/pixel.ttf'"},
         {"setTextItalic", "setTextItalic('t1', true) return getProperty('t1.italic') == true"},

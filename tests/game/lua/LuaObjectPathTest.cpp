@@ -65,7 +65,7 @@ TEST_F(LuaTest, TagsAndVariablesComeBeforeMembers) {
     EXPECT_TRUE(JivvinLua::getObjectDirectly("label", false).isNull());
     EXPECT_TRUE(JivvinLua::getObjectDirectly("label", true) == Dynamic(text));
     EXPECT_TRUE(JivvinLua::getTextObject("label") == text);
-    EXPECT_TRUE(JivvinLua::getTextObject("scoreTxt") == p->scoreTxt);
+    EXPECT_TRUE(JivvinLua::getTextObject("scoreTxt") == p->hud.scoreTxt);
     EXPECT_TRUE(JivvinLua::getTextObject("boyfriend") == nullptr);
 
     // A variable named like a member wins over it on every object a path passes.

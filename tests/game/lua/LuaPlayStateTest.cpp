@@ -118,14 +118,14 @@ TEST_F(LuaTest, ACharacterWithoutAnIconNameShowsTheDefaultIcon) {
     Ref<PlayState> ps = start(song);
     ASSERT_EQ(ps->dad->curCharacter, "faceless");
     EXPECT_TRUE(Dynamic(ps->dad).get("healthIcon").isNull());
-    EXPECT_EQ(ps->iconP2->getCharacter(), "bf");
-    ASSERT_TRUE(ps->iconP2->graphic);
-    EXPECT_NE(ps->iconP2->graphic->key.find("icons/icon-bf.png"), std::string::npos);
+    EXPECT_EQ(ps->hud.iconP2->getCharacter(), "bf");
+    ASSERT_TRUE(ps->hud.iconP2->graphic);
+    EXPECT_NE(ps->hud.iconP2->graphic->key.find("icons/icon-bf.png"), std::string::npos);
     write("mods/characters/faceless-too.json", Json::stringify(file));
     ps->triggerEventNote("Change Character", "dad", "faceless-too");
     ASSERT_EQ(ps->dad->curCharacter, "faceless-too");
-    ASSERT_TRUE(ps->iconP2->graphic);
-    EXPECT_NE(ps->iconP2->graphic->key.find("icons/icon-face.png"), std::string::npos);
+    ASSERT_TRUE(ps->hud.iconP2->graphic);
+    EXPECT_NE(ps->hud.iconP2->graphic->key.find("icons/icon-face.png"), std::string::npos);
 }
 
 // A pause track chosen by a script while the state is built is the one preloaded.
