@@ -55,7 +55,12 @@ void Mixer::openDevice() {
     }
     const char* name = SDL_GetCurrentAudioDriver();
     driver_ = name ? name : "";
-    mode_ = Mode::Device;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        mode_ = Mode::Device;
+        deviceQueue_ = driver_ == "dummy" || driver_ == "disk" ? 0 : have.samples;
+        resetClockLocked();
+    }
     SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -88,25 +93,34 @@ double Mixer::secondsSince(uint64_t stamp) const {
     return static_cast<double>(now - stamp) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+void Mixer::resetClockLocked() {
+    lastMixStart_ = outFrames_;
+    heardOut_ = static_cast<double>(outFrames_);
+    deviceMixed_ = false;
+    leadMix_ = UINT64_MAX;
+}
+
+double Mixer::heardOutLocked() {
+    auto mixed = static_cast<double>(outFrames_);
+    if (mode_ != Mode::Device || !deviceMixed_) return heardOut_ = mixed;
+    double h = static_cast<double>(lastMixStart_ - deviceQueue_) + secondsSince(lastMixStamp_) * RATE;
+    heardOut_ = std::max(heardOut_, std::min(h, mixed));
+    return heardOut_;
+}
+
 int64_t Mixer::leadLocked() {
-    if (mode_ != Mode::Device || lastMixFrames_ == 0) return 0;
+    if (mode_ != Mode::Device) return 0;
     if (leadMix_ == mixIndex_) return lead_;
-    auto heard = static_cast<int64_t>(secondsSince(lastMixStamp_) * RATE);
-    lead_ = std::max<int64_t>(0, lastMixFrames_ - heard);
+    lead_ = std::max<int64_t>(0, outFrames_ - static_cast<int64_t>(std::floor(heardOutLocked())));
     leadMix_ = mixIndex_;
     return lead_;
 }
 
-double Mixer::heardLocked(const Voice& v) const {
-    if (mode_ != Mode::Device) return static_cast<double>(v.pos);
-    if (v.startPending) {
-        double f = static_cast<double>(v.pos - v.pendingLead) + secondsSince(v.requestStamp) * RATE;
-        return std::clamp(f, static_cast<double>(v.pos - v.pendingLead), static_cast<double>(v.pos));
-    }
-    if (!v.playing || v.mixedFrames == 0) return static_cast<double>(v.pos);
-    double f = static_cast<double>(v.posBeforeMix) +
-               std::min(secondsSince(lastMixStamp_) * RATE, static_cast<double>(v.mixedFrames));
-    double len = static_cast<double>(v.frames());
+double Mixer::heardLocked(const Voice& v) {
+    if (mode_ != Mode::Device || !v.anchored) return static_cast<double>(v.pos);
+    double f = static_cast<double>(v.anchorPos) + (heardOutLocked() - static_cast<double>(v.anchorOut));
+    if (f < static_cast<double>(v.minPos)) return static_cast<double>(v.minPos);
+    auto len = static_cast<double>(v.frames());
     if (len > 0 && f >= len) f = v.looped ? std::fmod(f, len) : len;
     return f;
 }
@@ -114,29 +128,31 @@ double Mixer::heardLocked(const Voice& v) const {
 void Mixer::placeLocked(Voice& v, int64_t target) {
     int64_t len = v.frames();
     target = std::clamp<int64_t>(target, 0, len);
+    int64_t lead = 0;
     if (v.startPending) {
         // A start from the top plays its very first frame (one-shots keep their
         // attack); a start further in continues a timeline and takes the lead.
-        int64_t lead = target > 0 ? leadLocked() : 0;
-        v.pos = std::min(target + lead, len);
-        v.pendingLead = v.pos - target;
-        v.requestStamp = SDL_GetPerformanceCounter();
-    } else if (v.playing && v.mixedFrames > 0 && mode_ == Mode::Device) {
-        // Keep the voice on the mix timeline: the part of the last buffer not
-        // heard yet is still to come, so mixing resumes that far ahead.
-        auto heard = std::min<int64_t>(static_cast<int64_t>(secondsSince(lastMixStamp_) * RATE), v.mixedFrames);
-        v.pos = std::min(target + (v.mixedFrames - heard), len);
-        v.posBeforeMix = target - heard;
+        lead = target > 0 ? leadLocked() : 0;
+    } else if (v.playing) {
+        // Keep the voice on the mix timeline: what was mixed and not heard yet
+        // is still to come, so mixing resumes that far ahead.
+        if (mode_ == Mode::Device)
+            lead = std::max<int64_t>(0, outFrames_ - static_cast<int64_t>(std::floor(heardOutLocked())));
     } else {
         v.pos = target;
-        v.mixedFrames = 0;
+        v.anchored = false;
+        return;
     }
+    v.pos = std::min(target + lead, len);
+    v.anchored = true;
+    v.anchorOut = outFrames_;
+    v.anchorPos = v.pos;
+    v.minPos = target;
 }
 
 void Mixer::play(const std::shared_ptr<Voice>& v, int64_t frame) {
     std::lock_guard<std::mutex> g(lock_);
     v->playing = false;
-    v->mixedFrames = 0;
     v->startPending = true;
     placeLocked(*v, frame);
     ++v->token;
@@ -149,9 +165,7 @@ void Mixer::pause(const std::shared_ptr<Voice>& v) {
     int64_t len = v->frames();
     auto h = static_cast<int64_t>(heard);
     v->pos = len > 0 ? std::clamp<int64_t>(h, 0, len) : 0;
-    v->playing = v->startPending = false;
-    v->mixedFrames = 0;
-    v->pendingLead = 0;
+    v->playing = v->startPending = v->anchored = false;
     ++v->token;
 }
 
@@ -265,19 +279,18 @@ float Mixer::masterGain() {
 void Mixer::mix(int16_t* out, int frames) {
     std::lock_guard<std::mutex> g(lock_);
     lastMixStamp_ = SDL_GetPerformanceCounter();
+    lastMixStart_ = outFrames_;
+    deviceMixed_ = true;
     mixLocked(out, frames);
 }
 
 void Mixer::mixLocked(int16_t* out, int frames) {
     ++mixIndex_;
-    lastMixFrames_ = frames;
+    outFrames_ += frames;
     acc_.assign(static_cast<size_t>(frames) * 2, 0.0f);
     for (auto& v : voices_) {
-        v->mixedFrames = 0;
-        v->posBeforeMix = v->pos;
         if (v->startPending) {
             v->startPending = false;
-            v->pendingLead = 0;
             v->playing = true;
         }
         if (!v->playing || !v->pcm) continue;
@@ -324,7 +337,6 @@ void Mixer::mixLocked(int16_t* out, int frames) {
             }
             v->pos += k;
             done += k;
-            v->mixedFrames += k;
         }
         // A voice that ends exactly at the buffer's end reports it now.
         if (v->playing && v->pos >= len) {
@@ -374,6 +386,8 @@ void Mixer::useManualClock() {
     closeDevice();
     mode_ = Mode::Manual;
     driver_.clear();
+    std::lock_guard<std::mutex> g(lock_);
+    resetClockLocked();
 }
 
 void Mixer::useSteppedClock() {
@@ -381,6 +395,8 @@ void Mixer::useSteppedClock() {
     mode_ = Mode::Stepped;
     driver_.clear();
     pumpDebt_ = 0;
+    std::lock_guard<std::mutex> g(lock_);
+    resetClockLocked();
 }
 
 bool Mixer::restart(const std::string& driver) {
@@ -389,6 +405,15 @@ bool Mixer::restart(const std::string& driver) {
     if (!driver.empty()) SDL_setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
     openDevice();
     return mode_ == Mode::Device;
+}
+
+void Mixer::useExternalDevice(int queuedFrames) {
+    closeDevice();
+    driver_.clear();
+    std::lock_guard<std::mutex> g(lock_);
+    mode_ = Mode::Device;
+    deviceQueue_ = std::max(0, queuedFrames);
+    resetClockLocked();
 }
 
 void Mixer::advance(int64_t frames, std::vector<int16_t>* out) {

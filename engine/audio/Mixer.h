@@ -11,16 +11,25 @@
 //  Stepped tests of the game: every tick mixes exactly the tick's elapsed
 //          time (pump(elapsed)), so the song clock follows the fixed time step.
 //
-// Positions: a voice's position in Device mode is interpolated between
-// callbacks: the frames mixed by the last callback are taken as being played
-// from the moment of that callback, at the device rate, so the reading never
-// passes what was mixed and never goes backwards while playing. Mixing runs
-// ahead of hearing by the unheard rest of the last buffer (the lead); a seek
-// or start at heard position T places the voice at T + lead on the mix
-// timeline, so `b.time = a.time` lines b up with a to within a frame, and all
-// starts asked for between two callbacks share one lead (started together,
-// they stay sample-locked). A start at frame 0 takes no lead: it plays from its
-// first frame at the next mix.
+// Positions: a voice's position is what has been heard. Every mix goes on one
+// output timeline (frames mixed so far). In Device mode the frame at the
+// speaker is taken as the first frame of the last callback's buffer, less
+// what the device still held then (its queue), moved on at the device rate
+// by the time since that callback; it never goes back and never passes what
+// was mixed. A voice maps output frames to its own frames one to one from
+// where it was placed, so a looped voice wraps and an ended one stops at its
+// end. Mixing runs ahead of hearing by that difference (the lead); a seek or
+// start at heard position T places the voice at T + lead on the mix timeline,
+// so `b.time = a.time` lines b up with a to within a frame, and all starts
+// asked for between two callbacks share one lead (started together, they
+// stay sample-locked). A start at frame 0 takes no lead: it plays from its
+// first frame at the next mix and reads 0 until that frame is heard. Reading
+// right after a seek or start gives the frame asked for. The other modes
+// have no device: what is mixed is heard.
+//
+// The queue: the dummy and disk drivers hold nothing (they drop or write
+// each buffer at once and wait as long as it plays); another driver is taken
+// to hold one more buffer of the size it was opened with.
 //
 // Threads: voices are created, changed and read on the game thread under the
 // mixer's lock; the callback takes the same lock. End and loop events are
@@ -45,18 +54,19 @@ struct Voice {
     void* owner = nullptr;
 
     // Guarded by the mixer lock.
-    int64_t pos = 0;
-    int64_t posBeforeMix = 0;
-    int64_t mixedFrames = 0;
+    int64_t pos = 0;  // the next frame to mix
     float gainL = 1, gainR = 1;
     bool playing = false;
     bool startPending = false;
     bool looped = false;
     uint32_t token = 0;  // bumped by play/seek/stop: older events are stale
-    // A start waiting for the next mix: how far ahead of the requested frame
-    // it was placed, and when it was asked for.
-    int64_t pendingLead = 0;
-    uint64_t requestStamp = 0;
+    // On the output timeline (started, playing or ended since): output frame
+    // `anchorOut` plays frame `anchorPos`; readings never precede `minPos`,
+    // the frame last asked for. Otherwise the position is `pos`.
+    bool anchored = false;
+    int64_t anchorOut = 0;
+    int64_t anchorPos = 0;
+    int64_t minPos = 0;
     int64_t frames() const { return pcm ? pcm->frames() : 0; }
 };
 
@@ -127,6 +137,12 @@ public:
     void useManualClock();
     void useSteppedClock();
     bool restart(const std::string& driver);
+    // Device mode without an SDL device: the caller's own thread calls mix(),
+    // as a device does that holds `queuedFrames` frames still to play each
+    // time it asks for a buffer.
+    void useExternalDevice(int queuedFrames);
+    // Frames the device holds ahead of each buffer it asks for.
+    int deviceQueue() const { return deviceQueue_; }
     void advance(int64_t frames, std::vector<int16_t>* out = nullptr);
     size_t voiceCount();
     size_t streamCount();
@@ -140,9 +156,11 @@ private:
     void openDevice();
     void closeDevice();
     void mixLocked(int16_t* out, int frames);
+    void resetClockLocked();
     double secondsSince(uint64_t stamp) const;
+    double heardOutLocked();
     int64_t leadLocked();
-    double heardLocked(const Voice& v) const;
+    double heardLocked(const Voice& v);
     void placeLocked(Voice& v, int64_t target);
 
     std::mutex lock_;
@@ -158,7 +176,11 @@ private:
     uint64_t lastMixStamp_ = 0;  // performance counter at the last callback
     uint64_t lastPump_ = 0;
     uint64_t mixIndex_ = 0;
-    int lastMixFrames_ = 0;
+    int64_t outFrames_ = 0;      // frames mixed so far, in every mode
+    int64_t lastMixStart_ = 0;   // outFrames_ when the last callback began
+    bool deviceMixed_ = false;   // a callback ran since the device opened
+    double heardOut_ = 0;        // the last output frame reported heard
+    int deviceQueue_ = 0;
     uint64_t leadMix_ = UINT64_MAX;
     int64_t lead_ = 0;
     double pumpDebt_ = 0;

@@ -237,6 +237,38 @@ public:
         info_.addMember(std::move(m));
         return *this;
     }
+    // A field kept in a part of the object (a record it holds or an object it
+    // owns): `at` is a callable (C&) -> T& giving the place. By name it is a
+    // plain field of C, as if declared there.
+    template <class A>
+    ClassBuilder& fieldAt(const char* name, A at) {
+        using T = std::remove_reference_t<std::invoke_result_t<A, C&>>;
+        Member m;
+        m.kind = Member::Kind::Field;
+        m.name = name;
+        m.get = [at](Object& o) { return Conv<T>::to(at(static_cast<C&>(o))); };
+        m.setPlain = [at](Object& o, const Dynamic& v) { at(static_cast<C&>(o)) = Conv<T>::from(v); };
+        m.setProperty = m.setPlain;
+        info_.addMember(std::move(m));
+        return *this;
+    }
+    // requiredField for a field kept in a part of the object.
+    template <class A>
+    ClassBuilder& requiredFieldAt(const char* name, A at) {
+        using T = std::remove_reference_t<std::invoke_result_t<A, C&>>;
+        Member m;
+        m.kind = Member::Kind::Field;
+        m.name = name;
+        m.get = [at](Object& o) { return Conv<T>::to(at(static_cast<C&>(o))); };
+        m.setPlain = [at, name](Object& o, const Dynamic& v) {
+            T value = Conv<T>::from(v);
+            if (!value) throw RuntimeError("Invalid value for field:" + std::string(name));
+            at(static_cast<C&>(o)) = std::move(value);
+        };
+        m.setProperty = m.setPlain;
+        info_.addMember(std::move(m));
+        return *this;
+    }
     template <class T, class S>
     ClassBuilder& prop(const char* name, T C::*ptr, S setter) {
         Member m;

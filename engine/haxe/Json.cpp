@@ -171,6 +171,7 @@ public:
 
     void value(const Dynamic& v, int depth) {
         if (depth > Json::kMaxDepth) throw RuntimeError("Json.stringify: value nested too deeply (a cycle?)");
+        if (out.size() > Json::kMaxText) throw RuntimeError("Json.stringify: text too long (a list met along many paths?)");
         switch (v.kind()) {
         case Dynamic::Kind::Null:
         case Dynamic::Kind::Class: out += "null"; return;

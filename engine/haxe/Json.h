@@ -30,7 +30,9 @@
 //    classes as null. Strings escape '"', '\\' and control codes; other
 //    bytes pass through as UTF-8.
 //  - a value nested deeper than kMaxDepth (a list that holds itself, say)
-//    raises RuntimeError instead of recursing without end.
+//    raises RuntimeError instead of recursing without end; so does a text
+//    growing past kMaxText (a list shared along many paths is written out
+//    once per path, which can double with every level).
 #include "core/Object.h"
 #include "core/Dynamic.h"
 
@@ -41,6 +43,7 @@ class Json : public Object {
     REFLECT_CLASS_DECL(Json)
 public:
     static constexpr int kMaxDepth = 512;
+    static constexpr size_t kMaxText = size_t(64) << 20;
     enum class Numbers { Fast, Exact };
 
     Json() = delete;

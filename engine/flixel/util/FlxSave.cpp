@@ -107,6 +107,8 @@ public:
 
     void value(const Dynamic& v, int depth) {
         if (depth > Json::kMaxDepth) throw RuntimeError("value nested too deeply (a cycle?)");
+        // Past the size any save may be read back at, the file would be lost.
+        if (out.size() > Json::kMaxText) throw RuntimeError("value too large to save (a list met along many paths?)");
         switch (v.kind()) {
         case Dynamic::Kind::Float: {
             double f = v.asFloat();

@@ -312,6 +312,7 @@ protected:
 
 TEST_F(DeviceMixerTest, DummyDriverClockSeeksExactlyAndNeverGoesBack) {
     ASSERT_TRUE(Mixer::get().restart("dummy"));
+    EXPECT_EQ(Mixer::get().deviceQueue(), 0);  // it holds nothing back
     auto a = make<FlxSound>();
     auto b = make<FlxSound>();
     a->loadEmbedded(tone(220, 5));
@@ -482,6 +483,132 @@ TEST_F(DeviceMixerTest, DiskDriverWritesTheMixOfTwoTones) {
     // Then silence.
     EXPECT_EQ(pcm[2 * (first + 8820) + 1], 0);
     std::remove(file.c_str());
+}
+
+// A device that still holds one buffer each time it asks for the next: the
+// test calls the mixer as its callback, several times back to back as a
+// device filling up does. What has been heard is the start of the last
+// buffer less that queue, moved on by the time since.
+class QueuedDeviceTest : public ::testing::Test {
+protected:
+    static constexpr int kQueue = Mixer::BUFFER_FRAMES;
+    void SetUp() override { Mixer::get().useExternalDevice(kQueue); }
+    void TearDown() override {
+        for (auto& v : raw_) Mixer::get().releaseVoice(v);
+        FlxG::sound->destroy(true);
+        Mixer::get().restart("dummy");
+    }
+    void callbacks(int n) {
+        std::vector<int16_t> buf(static_cast<size_t>(Mixer::BUFFER_FRAMES) * 2);
+        last_ = std::chrono::steady_clock::now();
+        for (int i = 0; i < n; ++i) Mixer::get().mix(buf.data(), Mixer::BUFFER_FRAMES);
+    }
+    // Frames of wall time since the last callbacks began: how far a reading
+    // may have moved on past the frame heard at that moment.
+    double late() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - last_).count() * Mixer::RATE;
+    }
+    void expectHeard(double got, double want, const char* what) {
+        double slack = late();
+        EXPECT_GE(got, want - 0.5) << what;
+        EXPECT_LE(got, want + slack + 0.5) << what;
+    }
+    std::shared_ptr<Voice> raw(int64_t frames, bool looped) {
+        auto v = Mixer::get().createVoice(tonePcm(440, static_cast<double>(frames) / Mixer::RATE, 0.5));
+        Mixer::get().setLooped(v, looped);
+        raw_.push_back(v);
+        return v;
+    }
+    std::vector<std::shared_ptr<Voice>> raw_;
+    std::chrono::steady_clock::time_point last_;
+};
+
+TEST_F(QueuedDeviceTest, TheClockIsWhatTheDeviceHasPlayedNotWhatWasMixed) {
+    Mixer& m = Mixer::get();
+    auto song = make<FlxSound>();
+    song->loadEmbedded(tone(220, 5));
+    auto loop = raw(700, true);
+    auto shot = raw(1000, false);
+    song->play();
+    m.play(loop, 0);
+    m.play(shot, 0);
+    callbacks(1);  // the first buffer waits behind the device's queue
+    expectHeard(m.position(song->voice()), 0, "first buffer");
+    callbacks(2);  // 1536 frames mixed, the last buffer began at 1024: 512 heard
+    expectHeard(m.position(song->voice()), 512, "song");
+    expectHeard(song->get_time() * Mixer::RATE / 1000, 512, "song time");
+    expectHeard(m.position(loop), 512, "looped, not wrapped yet");
+    expectHeard(m.position(shot), 512, "ended in the mix, not yet heard to its end");
+    EXPECT_FALSE(m.isPlaying(shot));
+    callbacks(1);  // 1024 heard
+    expectHeard(m.position(song->voice()), 1024, "song");
+    expectHeard(m.position(loop), 1024 - 700, "looped, wrapped when heard");
+    EXPECT_EQ(m.position(shot), 1000);  // its end has been heard
+    EXPECT_EQ(song->voice()->pos, 2048);  // mixing is a buffer and the queue ahead
+}
+
+TEST_F(QueuedDeviceTest, SeeksStartsAndResumesAreHeardAtTheFrameAskedFor) {
+    Mixer& m = Mixer::get();
+    auto a = make<FlxSound>();
+    auto b = make<FlxSound>();
+    a->loadEmbedded(tone(220, 5));
+    b->loadEmbedded(tone(330, 5));
+    a->play();
+    callbacks(3);  // 512 heard, 1536 mixed
+    const int64_t T = 20000;
+    m.seek(a->voice(), T);
+    double lead = static_cast<double>(a->voice()->pos - T);
+    expectHeard(m.position(a->voice()), T, "right after the seek");
+    // The next mix is heard after what the device holds and the rest of the
+    // last buffer: 1024 frames less the time since that buffer began.
+    EXPECT_LE(lead, 1024);
+    EXPECT_GE(lead, 1024 - late() - 1);
+    // b started at a's time plays the same frames at the same moments.
+    b->play(false, a->get_time());
+    EXPECT_NEAR(static_cast<double>(b->voice()->pos - a->voice()->pos), 0, late() + 1);
+    EXPECT_NEAR(m.position(b->voice()), m.position(a->voice()), late() + 1);
+    callbacks(1);
+    double heard = m.position(a->voice());
+    EXPECT_GE(heard, T + 512 - 1);  // 512 frames were heard since the seek
+    EXPECT_LE(heard, T + 512 + late() + 1);
+    // Pause keeps what was heard; resuming goes on from there once the device plays it.
+    a->pause();
+    double paused = a->get_time();
+    callbacks(2);
+    EXPECT_EQ(a->get_time(), paused);
+    a->resume();
+    expectHeard(m.position(a->voice()), paused * Mixer::RATE / 1000, "resumed");
+    // Set while stopped, read back exactly; a start from the top waits for its first frame.
+    b->stop();
+    b->set_time(1234.5);
+    EXPECT_NEAR(b->get_time(), 1234.5, 1000.0 / Mixer::RATE);
+    b->stop();
+    b->play();
+    callbacks(1);
+    EXPECT_EQ(b->get_time(), 0);
+}
+
+TEST_F(QueuedDeviceTest, TheClockNeverGoesBackNorPassesWhatWasMixed) {
+    Mixer& m = Mixer::get();
+    auto s = raw(Mixer::RATE * 2, false);
+    m.play(s, 0);
+    callbacks(2);
+    // A stalled device: after a buffer and the queue have played out, all that was mixed is heard.
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_EQ(m.position(s), 1024);
+    double last = m.position(s);
+    // Callbacks that come late start again from their buffer less the queue:
+    // the clock waits there instead of going back.
+    for (int i = 0; i < 20; ++i) {
+        callbacks(1);
+        for (int k = 0; k < 3; ++k) {
+            double p = m.position(s);
+            EXPECT_GE(p, last) << i;
+            EXPECT_LE(p, static_cast<double>(s->pos)) << i;
+            last = p;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
 }
 
 }  // namespace

@@ -82,6 +82,42 @@ REFLECT_CLASS(Kept, Object, "test.Kept") {
 }
 REFLECT_CLASS(Square, Shape, "test.Square") { c.field("filled", &Square::filled); }
 
+namespace {
+// Members kept in a record the object holds and in an object it owns.
+struct Parts {
+    int count = 1;
+    Array<int> rows = newArray<int>();
+};
+class Holder : public Object {
+    REFLECT_CLASS_DECL(Holder)
+public:
+    Parts parts;
+    Ref<Point2> owned = make<Point2>(3, 4);
+};
+}  // namespace
+REFLECT_CLASS(Holder, Object, "test.Holder") {
+    c.fieldAt("count", [](Holder& h) -> auto& { return h.parts.count; });
+    c.requiredFieldAt("rows", [](Holder& h) -> auto& { return h.parts.rows; });
+    c.fieldAt("ownedX", [](Holder& h) -> auto& { return h.owned->x; });
+}
+
+TEST(Reflect, FieldsKeptInPartsReadAndWriteAsPlainFields) {
+    auto h = make<Holder>();
+    Dynamic d(h);
+    EXPECT_EQ(Holder::staticClass().findMember("count")->kind, Member::Kind::Field);
+    EXPECT_EQ(d.get("count").asInt(), 1);
+    d.set("count", 7);
+    EXPECT_EQ(h->parts.count, 7);
+    d.set("ownedX", 2.5);
+    EXPECT_EQ(h->owned->x, 2.5);
+    Array<int> rows = newArray<int>({5});
+    d.set("rows", Dynamic(rows));
+    EXPECT_EQ(h->parts.rows.get(), rows.get());
+    EXPECT_THROW(d.set("rows", Dynamic()), RuntimeError);
+    EXPECT_EQ(h->parts.rows.get(), rows.get());
+    EXPECT_EQ(Holder::staticClass().ownMemberNames(), (std::vector<std::string>{"count", "rows", "ownedX"}));
+}
+
 TEST(Reflect, ReadsAndWritesFieldsByName) {
     auto s = make<Shape>();
     Dynamic d(s);

@@ -111,6 +111,15 @@ TEST(Json, SelfHoldingListRaisesInsteadOfRecursing) {
     list->clear();  // break the cycle
 }
 
+TEST(Json, AListSharedAlongManyPathsStopsAtTheTextBound) {
+    DynArray t = newDynArray();
+    for (int i = 0; i < 40; ++i) t = newDynArray({Dynamic(t), Dynamic(t)});
+    EXPECT_THROW(Json::stringify(Dynamic(t)), RuntimeError);
+    DynArray small = newDynArray();
+    for (int i = 0; i < 3; ++i) small = newDynArray({Dynamic(small), Dynamic(small)});
+    EXPECT_EQ(Json::stringify(Dynamic(small)), "[[[[],[]],[[],[]]],[[[],[]],[[],[]]]]");
+}
+
 TEST(Json, MalformedTextNamesSourceLineAndColumn) {
     struct Case { const char* text; const char* where; };
     for (auto [text, where] : {Case{"{\n  \"a\": 1,\n  \"b\" 2\n}", "data/x.json:3:7: "},

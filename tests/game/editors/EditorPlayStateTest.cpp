@@ -1,6 +1,11 @@
 // The test play's set-up, notes, song clock, spawning, removal and leaving.
 #include "EditorPlayFixture.h"
 
+#include "core/ClassInfo.h"
+
+#include <map>
+#include <sstream>
+
 namespace {
 
 TEST_F(EditorPlayTest, BuildsItsScreenFromTheChartWithTheSpecifiedMembers) {
@@ -235,6 +240,100 @@ TEST_F(EditorPlayTest, WithoutAnInstrumentalTheClockRunsOnTheFrames) {
     tap(0);
     EXPECT_NEAR(p->lastPressSongPosition, 1500, 5);
     EXPECT_EQ(p->songHits, 1);
+}
+
+// The by-name table: every field and operation in its order, with its kind,
+// its number of parameters and, on a test play not yet created, its value.
+TEST_F(EditorPlayTest, EveryListedMemberIsReachableByName) {
+    const std::string listed =
+        "strumLine comboGroup strumLineNotes opponentStrums playerStrums grpNoteSplashes notes unspawnNotes "
+        "generatedMusic vocals startOffset startPos scoreTxt stepTxt beatTxt sectionTxt timerToStart noteTypeMap "
+        "keysArray songHits songMisses startingSong noteKillOffset spawnTime combo COMBO_X COMBO_Y "
+        "create update stepHit beatHit destroy onFocus onFocusLost generateSong generateStaticArrows startSong "
+        "resyncVocals endSong sayGo sortByShit getKeyFromEvent onKeyPress onKeyRelease keyShit goodNoteHit "
+        "noteMiss popUpScore spawnNoteSplashOnNote spawnNoteSplash StrumPlayAnim sortHitNotes";
+    std::istringstream in(listed);
+    std::vector<std::string> names;
+    for (std::string n; in >> n;) names.push_back(n);
+    ASSERT_EQ(names.size(), 52u);
+    // The operations by their number of parameters (-1: registered without a count).
+    const std::map<int, const char*> byArity = {
+        {-1, "sortByShit sortHitNotes"},
+        {0, "create stepHit beatHit destroy onFocus onFocusLost startSong resyncVocals endSong sayGo keyShit noteMiss"},
+        {1, "update generateSong generateStaticArrows getKeyFromEvent onKeyPress onKeyRelease goodNoteHit popUpScore "
+            "spawnNoteSplashOnNote"},
+        {3, "StrumPlayAnim"},
+        {4, "spawnNoteSplash"},
+    };
+    std::map<std::string, int> arity;
+    for (const auto& [n, list] : byArity) {
+        std::istringstream ops(list);
+        for (std::string m; ops >> m;) arity[m] = n;
+    }
+    ASSERT_EQ(arity.size(), 25u);
+
+    Conductor::changeBPM(120);
+    auto p = make<EditorPlayState>(250);
+    Dynamic d(p);
+    const ClassInfo& cls = EditorPlayState::staticClass();
+    EXPECT_EQ(cls.ownMemberNames(), names);
+    EXPECT_EQ(cls.path(), "editors.EditorPlayState");
+    int fields = 0;
+    for (const std::string& n : names) {
+        SCOPED_TRACE(n);
+        const Member* m = cls.findMember(n);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->owner, &cls);
+        auto it = arity.find(n);
+        if (it == arity.end()) {
+            EXPECT_EQ(m->kind, Member::Kind::Field);
+            ++fields;
+        } else {
+            EXPECT_EQ(m->kind, Member::Kind::Method);
+            EXPECT_EQ(m->arity, it->second);
+            EXPECT_TRUE(d.get(n).isFunction());
+        }
+    }
+    EXPECT_EQ(fields, 27);
+    EXPECT_TRUE(cls.hasStatic("instance"));
+
+    // What a test play holds before create: numbers, flags, and which objects exist.
+    struct Value {
+        const char* name;
+        Dynamic value;
+    };
+    for (const Value& v : {Value{"startOffset", 500.0}, Value{"startPos", 250.0}, Value{"timerToStart", 500.0},
+                           Value{"songHits", 0}, Value{"songMisses", 0}, Value{"combo", 0},
+                           Value{"noteKillOffset", 350.0}, Value{"spawnTime", 2000.0}, Value{"COMBO_X", 400.0},
+                           Value{"COMBO_Y", 340.0}, Value{"generatedMusic", false}, Value{"startingSong", true}}) {
+        SCOPED_TRACE(v.name);
+        EXPECT_EQ(d.get(v.name).toString(), v.value.toString());
+    }
+    for (const char* held : {"unspawnNotes", "noteTypeMap"}) EXPECT_TRUE(d.get(held).isObject()) << held;
+    EXPECT_EQ(p->unspawnNotes->length(), 0);
+    for (const char* unset : {"strumLine", "comboGroup", "strumLineNotes", "opponentStrums", "playerStrums",
+                              "grpNoteSplashes", "notes", "vocals", "scoreTxt", "stepTxt", "beatTxt", "sectionTxt",
+                              "keysArray"})
+        EXPECT_TRUE(d.get(unset).isNull()) << unset;
+
+    // Written by name, members keep their own kinds.
+    d.set("combo", 2.9, Access::Property);
+    EXPECT_EQ(p->combo, 2);
+    d.set("spawnTime", "x", Access::Property);
+    EXPECT_EQ(p->spawnTime, 0);
+    d.set("noteKillOffset", 700, Access::Property);
+    EXPECT_EQ(d.get("noteKillOffset").asFloat(), 700);
+    d.set("playerStrums", Dynamic(make<FlxSprite>()), Access::Property);
+    EXPECT_FALSE(p->playerStrums);
+    auto group = make<FlxTypedGroup<StrumNote>>();
+    d.set("playerStrums", Dynamic(group), Access::Property);
+    EXPECT_EQ(p->playerStrums.get(), group.get());
+    auto waiting = newArray<Ref<Note>>({make<Note>(0, 1)});
+    d.set("unspawnNotes", Dynamic(waiting), Access::Property);
+    EXPECT_EQ(p->unspawnNotes.get(), waiting.get());
+    EXPECT_EQ(d.get("sortByShit").call(Args{Dynamic(make<Note>(10, 0)), Dynamic(make<Note>(20, 0))}).asInt(), -1);
+    EXPECT_EQ(d.get("getKeyFromEvent").call(Args{Dynamic(-1)}).asInt(), -1);
+    for (const auto& n : waiting->items) n->destroy();
 }
 
 }  // namespace

@@ -132,6 +132,21 @@ TEST_F(FlxSaveTest, FlushWritesLiveContainersAndKeepsOldFileOnFailure) {
     EXPECT_EQ(bound()->data.get("list").toString(), "[1,2]");
 }
 
+TEST_F(FlxSaveTest, AListSharedAlongManyPathsIsRefusedAndKeepsTheOldFile) {
+    auto save = bound();
+    save->data.set("n", 1);
+    ASSERT_TRUE(save->flush());
+    // Each level holds the one below twice: written out it doubles per level.
+    DynArray t = newDynArray();
+    for (int i = 0; i < 40; ++i) t = newDynArray({Dynamic(t), Dynamic(t)});
+    save->data.set("t", Dynamic(t));
+    EXPECT_FALSE(save->flush());  // without a bound: 2^40 leaves
+    ASSERT_FALSE(traces.empty());
+    EXPECT_NE(traces.back().find("too large to save"), std::string::npos) << traces.back();
+    EXPECT_EQ(bound()->data.get("n").asInt(), 1);
+    EXPECT_TRUE(bound()->data.get("t").isNull());
+}
+
 TEST_F(FlxSaveTest, CorruptFileIsMovedAsideAndSaveStartsEmpty) {
     for (const char* junk : {"{\"format\":\"jivvin-save\",\"version\":1,\"data\":{\"a\":", "not json", "0e85",
                              "{\"format\":\"other\"}", "{\"format\":\"jivvin-save\",\"version\":1,\"data\":[1]}",
