@@ -10,7 +10,6 @@
 //   REFLECT_CLASS(FlxSprite, FlxObject, "flixel.FlxSprite") {
 //       c.field("alpha", &FlxSprite::alpha);
 //       c.prop("texture", &Note::texture, &Note::set_texture);
-//       c.fieldAt("modchartSprites", [](PlayState& s) -> auto& { return s.hub().modchartSprites; });
 //       c.getter("length", &FlxTypedGroup::get_length);
 //       c.method("loadGraphic", &FlxSprite::loadGraphic, {false, 0, 0});
 //       c.staticField("SONG", &PlayState::SONG);
@@ -190,38 +189,6 @@ public:
             T value = Conv<T>::from(v);
             if (!value) throw RuntimeError("Invalid value for field:" + std::string(name));
             static_cast<C&>(o).*ptr = std::move(value);
-        };
-        m.setProperty = m.setPlain;
-        info_.addMember(std::move(m));
-        return *this;
-    }
-    // A field kept in a part of the object: the accessor gives the member
-    // ([](C& c) -> auto& { return c.part().member; }). By name it is a field
-    // of C like any other (same kind, place and conversions).
-    template <class A>
-    ClassBuilder& fieldAt(const char* name, A at) {
-        using T = std::remove_cvref_t<std::invoke_result_t<A&, C&>>;
-        Member m;
-        m.kind = Member::Kind::Field;
-        m.name = name;
-        m.get = [at](Object& o) mutable { return Conv<T>::to(at(static_cast<C&>(o))); };
-        m.setPlain = [at](Object& o, const Dynamic& v) mutable { at(static_cast<C&>(o)) = Conv<T>::from(v); };
-        m.setProperty = m.setPlain;
-        info_.addMember(std::move(m));
-        return *this;
-    }
-    // requiredField for a field kept in a part of the object.
-    template <class A>
-    ClassBuilder& requiredFieldAt(const char* name, A at) {
-        using T = std::remove_cvref_t<std::invoke_result_t<A&, C&>>;
-        Member m;
-        m.kind = Member::Kind::Field;
-        m.name = name;
-        m.get = [at](Object& o) mutable { return Conv<T>::to(at(static_cast<C&>(o))); };
-        m.setPlain = [at, name](Object& o, const Dynamic& v) mutable {
-            T value = Conv<T>::from(v);
-            if (!value) throw RuntimeError("Invalid value for field:" + std::string(name));
-            at(static_cast<C&>(o)) = std::move(value);
         };
         m.setProperty = m.setPlain;
         info_.addMember(std::move(m));

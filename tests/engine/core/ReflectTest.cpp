@@ -35,21 +35,6 @@ public:
 };
 int Shape::counter = 0;
 
-// A class keeping some of its by-name fields in a part of its own.
-struct Parts {
-    int count = 2;
-    Ref<Point2> corner = make<Point2>(1, 2);
-};
-class Kept : public Object {
-    REFLECT_CLASS_DECL(Kept)
-public:
-    int before = 1;
-    Parts& parts() { return parts_; }
-
-private:
-    Parts parts_;
-};
-
 class Square : public Shape {
     REFLECT_CLASS_DECL(Square)
 public:
@@ -74,11 +59,6 @@ REFLECT_CLASS(Shape, Object, "test.Shape") {
     c.method("greet", &Shape::greet, {true});
     c.staticField("counter", &Shape::counter);
     c.staticMethod("bump", &Shape::bump, {1});
-}
-REFLECT_CLASS(Kept, Object, "test.Kept") {
-    c.field("before", &Kept::before);
-    c.fieldAt("count", [](Kept& k) -> auto& { return k.parts().count; });
-    c.requiredFieldAt("corner", [](Kept& k) -> auto& { return k.parts().corner; });
 }
 REFLECT_CLASS(Square, Shape, "test.Square") { c.field("filled", &Square::filled); }
 
@@ -243,29 +223,6 @@ TEST(Reflect, MemberOrderAndMethodArity) {
     EXPECT_EQ(shape.findMember("greet")->arity, 2);
     EXPECT_EQ(shape.findMember("sides")->arity, -1);
     EXPECT_EQ(shape.findStatic("bump")->arity, 1);
-}
-
-// Fields kept in a part read, write, convert and refuse as plain fields do.
-TEST(Reflect, FieldsKeptInAPartAreFieldsByName) {
-    auto k = make<Kept>();
-    Dynamic d(k);
-    const ClassInfo& cls = Kept::staticClass();
-    EXPECT_EQ(cls.ownMemberNames(), (std::vector<std::string>{"before", "count", "corner"}));
-    EXPECT_EQ(cls.findMember("count")->kind, Member::Kind::Field);
-    EXPECT_EQ(cls.findMember("corner")->kind, Member::Kind::Field);
-    EXPECT_EQ(d.get("count").asInt(), 2);
-    d.set("count", 7.9);
-    EXPECT_EQ(k->parts().count, 7);
-    d.set("count", 3, Access::Field);
-    EXPECT_EQ(k->parts().count, 3);
-    EXPECT_DOUBLE_EQ(d.get("corner").get("y").asFloat(), 2);
-    Ref<Point2> kept = k->parts().corner;
-    EXPECT_THROW(d.set("corner", Dynamic()), RuntimeError);
-    EXPECT_THROW(d.set("corner", "not a point"), RuntimeError);
-    EXPECT_EQ(k->parts().corner.get(), kept.get());
-    auto other = make<Point2>(5, 6);
-    d.set("corner", Dynamic(other));
-    EXPECT_EQ(k->parts().corner.get(), other.get());
 }
 
 TEST(Dynamic, ConversionsAndTextForms) {
