@@ -488,7 +488,7 @@ void JivvinLua::stop() {
 void JivvinLua::luaTrace(const std::string& text, bool ignoreCheck, bool deprecated, FlxColor color) {
     if (!ignoreCheck && !getBool("luaDebugMode")) return;
     if (deprecated && !getBool("luaDeprecatedWarnings")) return;
-    if (PlayState::instance) PlayState::instance->addTextToDebug(text, color);
+    PlaySession::debugText(text, color);
     TRACE(text);
 }
 

@@ -9,6 +9,7 @@
 #include "FreeplayState.h"
 #include "JivvinLua.h"
 #include "PlayStateHelpers.h"
+#include "play/ScriptHub.h"
 
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
@@ -190,7 +191,7 @@ void PlayState::spawnNotes() {
         Ref<Note> dunce = waiting[cut];
         notes->insert(0, dunce);
         dunce->spawned = true;
-        if (luaArray->empty()) {
+        if (hub().luaArray->empty()) {
             ++cut;
             continue;
         }
