@@ -72,3 +72,11 @@ FlxBar* PlaySession::currentHealthBar() { return instance ? instance->healthBar.
 FlxBar* PlaySession::currentTimeBar() { return instance ? instance->timeBar.get() : nullptr; }
 
 FlxTypedGroup<StrumNote>* PlaySession::currentReceptors() { return instance ? instance->strumLineNotes.get() : nullptr; }
+
+std::optional<PlaySession::ScriptStart> PlaySession::currentScriptStart() {
+    if (!instance) return std::nullopt;
+    const PlayState& p = *instance;
+    return ScriptStart{p.healthGain,    p.healthLoss, p.instakillOnMiss, p.cpuControlled,
+                       p.practiceMode,  p.BF_X,       p.BF_Y,            p.DAD_X,
+                       p.DAD_Y,         p.GF_X,       p.GF_Y};
+}

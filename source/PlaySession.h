@@ -9,6 +9,7 @@
 #include "core/Dynamic.h"
 #include "flixel/util/FlxColor.h"
 
+#include <optional>
 #include <string>
 
 class Character;
@@ -64,4 +65,12 @@ struct PlaySession {
     static FlxBar* currentHealthBar();
     static FlxBar* currentTimeBar();
     static FlxTypedGroup<StrumNote>* currentReceptors();  // strumLineNotes
+
+    // The play state's members a new script host starts its globals from.
+    struct ScriptStart {
+        double healthGain, healthLoss;
+        bool instakillOnMiss, cpuControlled, practiceMode;
+        double BF_X, BF_Y, DAD_X, DAD_Y, GF_X, GF_Y;
+    };
+    static std::optional<ScriptStart> currentScriptStart();  // none without a play state
 };
