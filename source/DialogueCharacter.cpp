@@ -72,23 +72,23 @@ void DialogueCharacter::reloadAnimations() {
 
 void DialogueCharacter::playAnim(const Dynamic& animName, bool playIdle) {
     bool named = animName.isString();
-    std::string leAnim = named ? animName.str() : std::string("null");
-    if (!named || !dialogueAnimations->exists(leAnim)) {
+    std::string chosen = named ? animName.str() : std::string("null");
+    if (!named || !dialogueAnimations->exists(chosen)) {
         std::vector<std::string> names = dialogueAnimations->keys();
-        if (!names.empty()) leAnim = names[FlxG::random->int_(0, static_cast<int>(names.size()) - 1)];
+        if (!names.empty()) chosen = names[FlxG::random->int_(0, static_cast<int>(names.size()) - 1)];
     }
-    PortraitAnimJson rec = dialogueAnimations->exists(leAnim) ? dialogueAnimations->get(leAnim) : Dynamic();
+    PortraitAnimJson rec = dialogueAnimations->exists(chosen) ? dialogueAnimations->get(chosen) : Dynamic();
     if (!rec.isNull()) {
         std::string loop = text(rec.get("loop_name"));
         if (loop.empty() || loop == text(rec.get("idle_name"))) playIdle = true;
     }
-    animation->play(playIdle ? leAnim + IDLE_SUFFIX : leAnim, false);
+    animation->play(playIdle ? chosen + IDLE_SUFFIX : chosen, false);
     if (!rec.isNull()) {
         Dynamic pair = rec.get(playIdle ? "idle_offsets" : "loop_offsets");
         offset->set(pair.at(0).asFloat(), pair.at(1).asFloat());
     } else {
         offset->set(0, 0);
-        TRACE("Offsets not found! Dialogue character is badly formatted, anim: " + leAnim + ", " +
+        TRACE("Offsets not found! Dialogue character is badly formatted, anim: " + chosen + ", " +
               (playIdle ? "idle anim" : "loop anim"));
     }
 }

@@ -91,10 +91,10 @@ public:
     // Loads a shader's sources from the mods' "shaders/" folders into
     // the hub's runtimeShaders (JivvinLuaShaders.cpp).
     bool initLuaShader(const std::string& name, int glslVersion = 120);
-    Dynamic getGroupStuff(const Dynamic& leArray, const std::string& variable);
+    Dynamic getGroupStuff(const Dynamic& root, const std::string& variable);
     // Atlas frames by format name ("sparrow", "packer", "texture", ...).
     void loadFrames(const Ref<FlxSprite>& spr, const std::string& image, const std::string& spriteType);
-    void setGroupStuff(const Dynamic& leArray, const std::string& variable, const Dynamic& value);
+    void setGroupStuff(const Dynamic& root, const std::string& variable, const Dynamic& value);
     // Kill, take off the screen, destroy and forget the script text / sprite of a tag.
     void resetTextTag(const std::string& tag);
     void resetSpriteTag(const std::string& tag);

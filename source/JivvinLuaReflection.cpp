@@ -193,9 +193,9 @@ Dynamic walkChain(const Dynamic& container, const std::vector<std::string_view>&
 }
 }  // namespace
 
-Dynamic JivvinLua::getGroupStuff(const Dynamic& leArray, const std::string& variable) {
+Dynamic JivvinLua::getGroupStuff(const Dynamic& root, const std::string& variable) {
     auto parts = splitPath(variable);
-    Dynamic obj = walkChain(leArray, parts);
+    Dynamic obj = walkChain(root, parts);
     std::string_view last = parts.back();
     if (auto* map = obj.as<MapBase>()) {
         Dynamic key{std::string(last)};
@@ -210,9 +210,9 @@ Dynamic JivvinLua::getGroupStuff(const Dynamic& leArray, const std::string& vari
     return obj.get(last);
 }
 
-void JivvinLua::setGroupStuff(const Dynamic& leArray, const std::string& variable, const Dynamic& value) {
+void JivvinLua::setGroupStuff(const Dynamic& root, const std::string& variable, const Dynamic& value) {
     auto parts = splitPath(variable);
-    Dynamic obj = walkChain(leArray, parts);
+    Dynamic obj = walkChain(root, parts);
     if (!obj.isNull()) obj.set(parts.back(), value, Access::Property);
 }
 

@@ -139,10 +139,10 @@ void PauseSubState::update(double elapsed) {
     if (upP) changeSelection(-1);
     if (downP) changeSelection(1);
 
-    std::string daSelected =
+    std::string choice =
         curSelected >= 0 && curSelected < menuItems->length() ? menuItems->at(curSelected) : std::string();
 
-    if (daSelected == "Skip Time") {
+    if (choice == "Skip Time") {
         if (controls->get_UI_LEFT_P()) {
             scrollSound();
             curTime -= 1000;
@@ -169,24 +169,24 @@ void PauseSubState::update(double elapsed) {
 
     if (!accepted || (cantUnpause > 0 && ClientPrefs::controllerMode)) return;
     if (menuItems == difficultyChoices) {
-        if (curSelected != menuItems->length() - 1 && difficultyChoices->contains(daSelected)) {
-            chooseDifficulty(daSelected);
+        if (curSelected != menuItems->length() - 1 && difficultyChoices->contains(choice)) {
+            chooseDifficulty(choice);
             return;
         }
         menuItems = menuItemsOG;
         regenMenu();
     }
-    runAction(daSelected);
+    runAction(choice);
 }
 
 void PauseSubState::chooseDifficulty(const std::string& difficulty) {
     std::string name = songTitle();
-    std::string poop = Highscore::formatSong(name, curSelected);
+    std::string chartName = Highscore::formatSong(name, curSelected);
     Dynamic chart;
     try {
-        chart = Song::loadFromJson(poop, name);
+        chart = Song::loadFromJson(chartName, name);
     } catch (const std::exception& e) {
-        TRACE("Cannot change to this difficulty: the chart ", poop, " of ", name, " does not load (", e.what(), ")");
+        TRACE("Cannot change to this difficulty: the chart ", chartName, " of ", name, " does not load (", e.what(), ")");
     }
     if (chart.isNull()) {
         if (FlxG::sound) FlxG::sound->play(Paths::sound("cancelMenu"));

@@ -132,7 +132,7 @@ void PlayState::addBelowReceptors(const Ref<FlxSprite>& s, int& below) {
 double PlayState::comboDigitPopUps(int& below) {
     auto& rnd = *FlxG::random;
     std::vector<int> digits = playrules::comboDigits(combo);
-    double xThing = 0;
+    double rightmost = 0;
     for (size_t i = 0; i < digits.size(); ++i) {
         Ref<FlxSprite> num = popUpPicture("num" + std::to_string(digits[i]));
         num->x = popUpAnchorX() + 43.0 * static_cast<double>(i) - 90;
@@ -156,9 +156,9 @@ double PlayState::comboDigitPopUps(int& below) {
         Ref<PlayState> self(this);
         o.onComplete = [self, num](const Ref<FlxTween>&) { self->retirePopUp(num); };
         FlxTween::tween(Dynamic(num), record({{"alpha", 0}}), 0.2, o);
-        xThing = std::max(xThing, num->x);
+        rightmost = std::max(rightmost, num->x);
     }
-    return xThing;
+    return rightmost;
 }
 
 // The rating fades after one beat, the combo after two; both go then.

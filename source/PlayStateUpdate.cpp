@@ -30,7 +30,7 @@ void PlayState::update(double elapsed) {
     if (destroyed_) return;
     if (FlxG::keys && FlxG::keys->anyJustPressed(newArray<int>({FlxKey::NINE})) && iconP1) iconP1->swapOldIcon();
     callOnLuas("onUpdate", newDynArray({Dynamic(elapsed)}));
-    stageUpdate(elapsed);
+    stage().update(elapsed);
 
     if (!inCutscene) followCamera(elapsed);
 

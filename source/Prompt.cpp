@@ -76,17 +76,17 @@ void Prompt::create() {
     add(panel);
     add(buttonAccept);
     add(buttonNo);
-    auto textshit = make<FlxText>(buttonNo->width * 2, panel->y, 300, theText, 16);
-    textshit->set_alignment("center");
-    add(textshit);
-    textshit->screenCenter(FlxAxes::XY);
+    auto message = make<FlxText>(buttonNo->width * 2, panel->y, 300, theText, 16);
+    message->set_alignment("center");
+    add(message);
+    message->screenCenter(FlxAxes::XY);
     buttonAccept->screenCenter(FlxAxes::XY);
     buttonNo->screenCenter(FlxAxes::XY);
     buttonAccept->set_x(buttonAccept->x - buttonNo->width / 1.5);
     buttonNo->set_x(buttonNo->x + buttonNo->width / 1.5);
     buttonAccept->set_y(panel->y + panel->height - 30);
     buttonNo->set_y(panel->y + panel->height - 30);
-    textshit->scrollFactor->set(0, 0);
+    message->scrollFactor->set(0, 0);
 }
 
 void Prompt::makeSelectorGraphic(const Ref<FlxSprite>& sprite, int w, int h, FlxColor color) {

@@ -75,10 +75,10 @@ void Song::onLoadJson(const Dynamic& songJson) {
 
 Dynamic Song::parseJSONshit(std::string_view rawJson) {
     Dynamic root = Json::parse(rawJson, "chart");
-    Dynamic swagShit = root.get("song");
-    if (!swagShit.isAnon()) throw RuntimeError("the chart has no \"song\" object");
-    swagShit.set("validScore", true);
-    return swagShit;
+    Dynamic songRecord = root.get("song");
+    if (!songRecord.isAnon()) throw RuntimeError("the chart has no \"song\" object");
+    songRecord.set("validScore", true);
+    return songRecord;
 }
 
 REFLECT_CLASS(Song, Object, "Song") {

@@ -175,14 +175,14 @@ void ChartingState::updateGrid() {
             if (!type.isNull() && note->noteType.isString() && !note->noteType.str().empty()) {
                 const int* index = noteTypeMap->find(type.asString());
                 std::string label = index ? std::to_string(*index) : std::string("?");
-                auto daText = make<AttachedFlxText>(0, 0, 100, Dynamic(label), 24);
-                daText->setFormat(font, 24, FlxColor::WHITE, "center", FlxTextBorderStyle::OUTLINE,
+                auto typeText = make<AttachedFlxText>(0, 0, 100, Dynamic(label), 24);
+                typeText->setFormat(font, 24, FlxColor::WHITE, "center", FlxTextBorderStyle::OUTLINE,
                                   FlxColor(0xFF000000u));
-                daText->xAdd = -32;
-                daText->yAdd = 6;
-                daText->set_borderSize(1);
-                curRenderedNoteType->add(daText);
-                daText->sprTracker = note;
+                typeText->xAdd = -32;
+                typeText->yAdd = 6;
+                typeText->set_borderSize(1);
+                curRenderedNoteType->add(typeText);
+                typeText->sprTracker = note;
             }
             note->mustPress = row.at(1).asInt() > 3 ? !mustHit : mustHit;
         }
@@ -203,14 +203,14 @@ void ChartingState::updateGrid() {
                                 "\nValue 2: " + marker->eventVal2;
             if (marker->eventLength > 1)
                 label = std::to_string(marker->eventLength) + " Events:\n" + marker->eventName;
-            auto daText = make<AttachedFlxText>(0, 0, 400, Dynamic(label), 12);
-            daText->setFormat(font, 12, FlxColor::WHITE, "right", FlxTextBorderStyle::OUTLINE_FAST,
+            auto eventText = make<AttachedFlxText>(0, 0, 400, Dynamic(label), 12);
+            eventText->setFormat(font, 12, FlxColor::WHITE, "right", FlxTextBorderStyle::OUTLINE_FAST,
                               FlxColor(0xFF000000u));
-            daText->xAdd = -410;
-            daText->set_borderSize(1);
-            if (marker->eventLength > 1) daText->yAdd += 8;
-            curRenderedNoteType->add(daText);
-            daText->sprTracker = marker;
+            eventText->xAdd = -410;
+            eventText->set_borderSize(1);
+            if (marker->eventLength > 1) eventText->yAdd += 8;
+            curRenderedNoteType->add(eventText);
+            eventText->sprTracker = marker;
         }
     }
 

@@ -258,10 +258,10 @@ void EditorPlayState::popUpScore(const Ref<Note>& note) {
     Ref<Rating> grade = judge(diff);
     if (vocals) vocals->set_volume(1);
 
-    auto coolText = make<FlxText>(0, 0, 0, std::to_string(combo), 32);
-    coolText->x = COMBO_X;
-    coolText->y = COMBO_Y;
-    double anchor = coolText->x;
+    auto comboText = make<FlxText>(0, 0, 0, std::to_string(combo), 32);
+    comboText->x = COMBO_X;
+    comboText->y = COMBO_Y;
+    double anchor = comboText->x;
 
     if (grade->noteSplash && !note->noteSplashDisabled) spawnNoteSplashOnNote(note);
 
@@ -299,7 +299,7 @@ void EditorPlayState::popUpScore(const Ref<Note>& note) {
     comboDigitPopUps(anchor);
     std::string digitsText = "[";
     for (int d : playrules::comboDigits(combo)) digitsText += (digitsText.size() > 1 ? "," : "") + std::to_string(d);
-    coolText->set_text(digitsText + "]");
+    comboText->set_text(digitsText + "]");
 
     TweenOptions ro;
     ro.startDelay = Conductor::crochet * 0.001;
@@ -308,8 +308,8 @@ void EditorPlayState::popUpScore(const Ref<Note>& note) {
     Ref<FlxTypedGroup<FlxSprite>> group = comboGroup;
     TweenOptions co;
     co.startDelay = Conductor::crochet * 0.001;
-    co.onComplete = [coolText, comboSpr, rating, group](const Ref<FlxTween>&) {
-        coolText->destroy();
+    co.onComplete = [comboText, comboSpr, rating, group](const Ref<FlxTween>&) {
+        comboText->destroy();
         comboSpr->destroy();
         if (group) group->remove(rating, true);
         rating->destroy();

@@ -1,6 +1,7 @@
 #include "Conductor.h"
 #include "PlayState.h"
 #include "Rating.h"
+#include "SessionReset.h"
 #include "core/Trace.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ protected:
         setTraceSink(prevSink);
         Conductor::changeBPM(100);
         Conductor::bpmChangeMap = newArray<Ref<BpmChangeMark>>();
-        PlayState::instance = nullptr;
+        gametest::resetPlaySession();
     }
     TraceSink prevSink;
     std::vector<std::string> traces;

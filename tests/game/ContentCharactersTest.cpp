@@ -5,6 +5,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "PlayState.h"
+#include "SessionReset.h"
 #include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/system/frontEnds/BitmapFrontEnd.h"
@@ -19,7 +20,7 @@ TEST(ContentCharacters, SpecialPosesEndAndTheDanceComesBack) {
     FlxG::bitmap = make<BitmapFrontEnd>();
     // the manifests are read on first use: read them here, from the project root
     openfl::Assets::setRoot("./");
-    PlayState::SONG = nullptr;
+    gametest::resetPlaySession();
     Conductor::changeBPM(120);
     struct Case {
         const char* character;

@@ -20,15 +20,11 @@ protected:
         Paths::setCurrentLevel("shared");  // as the hand-over into a song sets it
         GameOverSubstate::resetVariables();
         GameOverSubstate::instance = nullptr;
-        PlayState::deathCounter = 0;
-        PlayState::chartingMode = false;
     }
     void TearDown() override {
         GameOverSubstate::instance = nullptr;
         GameOverSubstate::resetVariables();
         PlayLaneTest::TearDown();
-        PlayState::deathCounter = 0;
-        PlayState::chartingMode = false;
         Paths::currentModDirectory = "";
         Paths::currentLevel = nullptr;
         if (!modDir.empty()) std::filesystem::remove_all(modDir);

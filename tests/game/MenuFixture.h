@@ -17,6 +17,7 @@
 #include "PlayGameState.h"
 #include "PlayState.h"
 #include "PlayerSettings.h"
+#include "SessionReset.h"
 #include "StoryMenuState.h"
 #include "WeekData.h"
 
@@ -81,14 +82,7 @@ protected:
         }
     }
     static void resetStatics() {
-        PlayState::SONG = nullptr;
-        PlayState::instance = nullptr;
-        PlayState::isStoryMode = false;
-        PlayState::storyWeek = 0;
-        PlayState::storyDifficulty = 1;
-        PlayState::storyPlaylist = newArray<std::string>();
-        PlayState::seenCutscene = false;
-        PlayState::campaignScore = PlayState::campaignMisses = 0;
+        gametest::resetPlaySession();
         MainMenuState::curSelected = 0;
         MainMenuState::socialUrl = "";
         MainMenuState::localTime = [] {

@@ -3,6 +3,7 @@
 #include "MusicBeatState.h"
 #include "MusicBeatSubstate.h"
 #include "PlayState.h"
+#include "SessionReset.h"
 
 #include "core/Anon.h"
 #include "core/Array.h"
@@ -58,10 +59,10 @@ protected:
         Conductor::changeBPM(100);  // 150 ms per step
         Conductor::songPosition = 0;
         ClientPrefs::noteOffset = 0;
-        PlayState::SONG = Dynamic();
+        gametest::resetPlaySession();
     }
     void TearDown() override {
-        PlayState::SONG = Dynamic();
+        gametest::resetPlaySession();
         Conductor::songPosition = 0;
         ClientPrefs::noteOffset = 0;
     }

@@ -19,11 +19,7 @@ protected:
     void SetUp() override {
         PlayLaneTest::SetUp();
         Paths::setCurrentLevel("shared");
-        PlayState::chartingMode = false;
-        PlayState::changedDifficulty = false;
-        PlayState::deathCounter = 0;
         oldDifficulties = CoolUtil::difficulties;
-        oldDifficulty = PlayState::storyDifficulty;
         PlayState::storyDifficulty = 2;  // "Hard": the chart without a suffix
         CoolUtil::difficulties = newArray<std::string>({"Easy", "Normal", "Hard"});
     }
@@ -31,10 +27,6 @@ protected:
         PlayLaneTest::TearDown();
         Paths::currentLevel = nullptr;
         CoolUtil::difficulties = oldDifficulties;
-        PlayState::chartingMode = false;
-        PlayState::changedDifficulty = false;
-        PlayState::deathCounter = 0;
-        PlayState::storyDifficulty = oldDifficulty;
         PauseSubState::songName = "";
     }
     static void tapKey(int key) {
@@ -63,7 +55,6 @@ protected:
         return false;
     }
     Array<std::string> oldDifficulties;
-    int oldDifficulty = 0;
 };
 
 TEST_F(PauseTest, PausingFreezesTheSongAndResumingGoesOnFromThere) {

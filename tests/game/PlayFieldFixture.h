@@ -6,6 +6,7 @@
 #include "Conductor.h"
 #include "NoteSkins.h"
 #include "PlayState.h"
+#include "SessionReset.h"
 #include "core/Trace.h"
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
 
@@ -21,9 +22,7 @@ class PlayFieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClientPrefs::resetToDefaults();
-        PlayState::SONG = nullptr;
-        PlayState::instance = nullptr;
-        PlayState::isPixelStage = false;
+        gametest::resetPlaySession();
         Conductor::stepCrochet = 150;
         Conductor::songPosition = 0;
         NoteSkins::clear();
@@ -42,9 +41,7 @@ protected:
         FlxAtlasFrames::textLoader = prevLoader;
         setTraceSink(prevSink);
         ClientPrefs::resetToDefaults();
-        PlayState::SONG = nullptr;
-        PlayState::instance = nullptr;
-        PlayState::isPixelStage = false;
+        gametest::resetPlaySession();
         Conductor::stepCrochet = 150;
         Conductor::songPosition = 0;
         Conductor::safeZoneOffset = (10.0 / 60) * 1000;

@@ -46,9 +46,6 @@ protected:
         oldWeeks = WeekData::weeksList;
         oldCompleted = StoryMenuState::weekCompleted;
         StoryMenuState::weekCompleted = newMap<std::string, bool>();
-        PlayState::storyPlaylist = newArray<std::string>();
-        PlayState::campaignScore = PlayState::campaignMisses = PlayState::deathCounter = 0;
-        PlayState::chartingMode = PlayState::changedDifficulty = false;
     }
     void TearDown() override {
         PlayLaneTest::TearDown();
@@ -56,8 +53,6 @@ protected:
         Achievements::achievementsMap = oldAchievements;
         WeekData::weeksList = oldWeeks;
         StoryMenuState::weekCompleted = oldCompleted;
-        PlayState::storyPlaylist = newArray<std::string>();
-        PlayState::campaignScore = PlayState::campaignMisses = PlayState::deathCounter = 0;
         if (hadEnv)
             ::setenv("JIVVIN_SAVE_DIR", oldEnv.c_str(), 1);
         else

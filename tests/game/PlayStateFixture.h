@@ -12,6 +12,7 @@
 #include "PlayerSettings.h"
 #include "Song.h"
 #include "play/ScriptHub.h"
+#include "SessionReset.h"
 
 #include "audio/Mixer.h"
 #include "core/Trace.h"
@@ -56,15 +57,7 @@ protected:
         Mixer::get().restart("dummy");
     }
     static void resetStatics() {
-        PlayState::SONG = nullptr;
-        PlayState::instance = nullptr;
-        PlayState::isPixelStage = false;
-        PlayState::isStoryMode = false;
-        PlayState::seenCutscene = false;
-        PlayState::startOnTime = 0;
-        PlayState::curStage = "";
-        PlayState::prevCamFollow = nullptr;
-        PlayState::prevCamFollowPos = nullptr;
+        gametest::resetPlaySession();
     }
     static void setting(const std::string& key, const Dynamic& value) { ClientPrefs::gameplaySettings->set(key, value); }
 

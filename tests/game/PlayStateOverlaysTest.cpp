@@ -18,7 +18,6 @@ protected:
         PlayLaneTest::SetUp();
         Paths::setCurrentLevel("shared");
         oldDifficulties = CoolUtil::difficulties;
-        oldDifficulty = PlayState::storyDifficulty;
         CoolUtil::difficulties = newArray<std::string>({"Easy", "Normal", "Hard"});
         PlayState::storyDifficulty = 2;
     }
@@ -26,10 +25,8 @@ protected:
         PlayLaneTest::TearDown();
         Paths::currentLevel = nullptr;
         CoolUtil::difficulties = oldDifficulties;
-        PlayState::storyDifficulty = oldDifficulty;
     }
     Array<std::string> oldDifficulties;
-    int oldDifficulty = 0;
     static void loseFocus() {
         InputInjector::focusLost();  // the sounds pause themselves
         FlxG::game->onFocusLost();

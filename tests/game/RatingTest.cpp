@@ -1,6 +1,7 @@
 #include "ClientPrefs.h"
 #include "PlayState.h"
 #include "Rating.h"
+#include "SessionReset.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(RatingTest, IncreaseAddsToTheNamedCounter) {
     Dynamic(good).get("increase")({});
     EXPECT_EQ(PlayState::instance->goods, 5);
     EXPECT_EQ(PlayState::instance->sicks, 0);
-    PlayState::instance = nullptr;
+    gametest::resetPlaySession();
 }
 
 }  // namespace

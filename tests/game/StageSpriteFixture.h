@@ -6,6 +6,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "PlayState.h"
+#include "SessionReset.h"
 #include "flixel/FlxG.h"
 #include "flixel/math/FlxRandom.h"
 #include "flixel/system/frontEnds/BitmapFrontEnd.h"
@@ -27,14 +28,14 @@ protected:
         ClientPrefs::flashing = true;
         Conductor::changeBPM(120);
         Conductor::songPosition = 0;
-        PlayState::SONG = nullptr;
+        gametest::resetPlaySession();
     }
     void TearDown() override {
         FlxG::bitmap = savedBitmap;
         ClientPrefs::globalAntialiasing = savedAa;
         ClientPrefs::flashing = savedFlashing;
         Conductor::songPosition = 0;
-        PlayState::SONG = nullptr;
+        gametest::resetPlaySession();
         ContentDir::TearDown();
     }
     // "name" frames: {prefix, count} gives prefix0000 ... prefix<count-1>.

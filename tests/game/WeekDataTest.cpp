@@ -1,5 +1,6 @@
 #include "ContentDir.h"
 #include "PlayState.h"
+#include "SessionReset.h"
 #include "WeekData.h"
 
 namespace {
@@ -29,8 +30,7 @@ protected:
         write("modsList.txt", "ModA|0\nModB\nModC|1\nModA|1\n");
     }
     void TearDown() override {
-        PlayState::isStoryMode = false;
-        PlayState::storyWeek = 0;
+        gametest::resetPlaySession();
         ContentDir::TearDown();
     }
     void week(const std::string& path, const std::string& storyName) {

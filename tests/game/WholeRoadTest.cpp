@@ -19,6 +19,7 @@
 #include "PlayGameState.h"
 #include "PlayState.h"
 #include "PlayerSettings.h"
+#include "SessionReset.h"
 #include "StoryMenuState.h"
 #include "WeekData.h"
 
@@ -86,9 +87,7 @@ protected:
         FlashingState::leftState = false;
         ClientPrefs::resetToDefaults();
         PlayerSettings::reset();
-        PlayState::SONG = nullptr;
-        PlayState::instance = nullptr;
-        PlayState::isStoryMode = false;
+        gametest::resetPlaySession();
         window_.reset();
         Mixer::get().restart("dummy");
         if (oldSaves_.empty())

@@ -259,7 +259,7 @@ TEST_F(AtlasFrameMakerTest, NewerExportsAndBrokenFoldersAreRefused) {
     EXPECT_FALSE(AtlasFrameMaker::construct("anim/newer"));
     EXPECT_TRUE(traced("Only Spritemaps made with Adobe Animate 2018 are supported"));
     ASSERT_EQ(PlayState::instance->hub().luaDebugGroup->get_length(), 1);
-    PlayState::instance = nullptr;
+    gametest::resetPlaySession();
 
     write("mods/images/anim/bad/Animation.json", "{\"ANIMATION\": ");
     std::filesystem::copy_file("mods/images/anim/basic/spritemap.json", "mods/images/anim/bad/spritemap.json");

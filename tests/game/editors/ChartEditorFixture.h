@@ -14,6 +14,8 @@
 #include "PlayerSettings.h"
 #include "Song.h"
 #include "editors/ChartingState.h"
+#include "engine/flixel/addons/ui/InputSteps.h"
+#include "game/SessionReset.h"
 
 #include "audio/Mixer.h"
 #include "core/Trace.h"
@@ -45,7 +47,7 @@
 
 #include <unistd.h>
 
-class ChartEditorTest : public ::testing::Test {
+class ChartEditorTest : public ::testing::Test, protected uitest::InputSteps {
 protected:
     void SetUp() override {
         Mixer::get().useSteppedClock();
@@ -81,9 +83,7 @@ protected:
         for (const auto& dir : scratchDirs) std::filesystem::remove_all(dir);
     }
     static void resetStatics() {
-        PlayState::SONG = nullptr;
-        PlayState::instance = nullptr;
-        PlayState::chartingMode = false;
+        gametest::resetPlaySession();
         PlayState::storyDifficulty = 0;
         CoolUtil::difficulties = newArray<std::string>({"Hard"});
         ChartingState::curSec = 0;
@@ -129,25 +129,9 @@ protected:
         return Song::parseJSONshit(text + "]}}");
     }
 
-    static void step(int frames = 1, double dt = 1.0 / 60) {
-        for (int i = 0; i < frames; ++i) FlxG::game->step(dt);
-    }
     // Screen pixel of a world point drawn with scroll factor 1.
     static std::pair<double, double> screenOf(double wx, double wy) {
         return {wx - FlxG::camera->scroll->x, wy - FlxG::camera->scroll->y};
-    }
-    static void moveTo(double sx, double sy) {
-        InputInjector::mouseMove(sx, sy);
-        step();
-    }
-    // Move, press, release: one step each (screen pixels).
-    static void click(double sx, double sy) {
-        InputInjector::mouseMove(sx, sy);
-        step();
-        InputInjector::mouseDown(0, sx, sy);
-        step();
-        InputInjector::mouseUp(0, sx, sy);
-        step();
     }
     // A click inside grid column `col` (0 events, 1-8 lanes) at `y` pixels below
     // the top of the shown grid, with keys held through it.
@@ -161,16 +145,6 @@ protected:
     }
     // A click on a widget of the tab menu (screen coordinates, scroll factor 0).
     static void clickWidget(const Ref<FlxObject>& w, double dx = 4, double dy = 4) { click(w->x + dx, w->y + dy); }
-    static void key(int code, bool shift = false, bool ctrl = false) {
-        InputInjector::keyDown(code, false, shift, ctrl);
-        step();
-        InputInjector::keyUp(code);
-        step();
-    }
-    static void type(const std::string& text) {
-        InputInjector::type(text);
-        step();
-    }
     void showTab(const std::string& name) {
         editor->UI_box->set_selected_tab_id(name);
         step();

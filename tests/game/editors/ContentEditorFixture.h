@@ -18,6 +18,8 @@
 #include "PlayState.h"
 #include "PlayerSettings.h"
 #include "editors/EditorNotice.h"
+#include "engine/flixel/addons/ui/InputSteps.h"
+#include "game/SessionReset.h"
 
 #include "audio/Mixer.h"
 #include "core/Trace.h"
@@ -61,7 +63,7 @@
 
 #include <unistd.h>
 
-class ContentEditorTest : public ::testing::Test {
+class ContentEditorTest : public ::testing::Test, protected uitest::InputSteps {
 protected:
     void SetUp() override {
         Mixer::get().useSteppedClock();
@@ -95,9 +97,7 @@ protected:
         for (const auto& dir : scratchDirs) std::filesystem::remove_all(dir);
     }
     virtual void resetStatics() {
-        PlayState::SONG = nullptr;
-        PlayState::instance = nullptr;
-        PlayState::chartingMode = false;
+        gametest::resetPlaySession();
         Paths::currentModDirectory = "";
         Paths::globalMods = newArray<std::string>();
         CoolUtil::difficulties = newArray<std::string>({"Hard"});
@@ -131,44 +131,18 @@ protected:
     }
     static std::string screen() { return FlxG::state ? FlxG::state->getClass()->path() : "none"; }
 
-    static void step(int frames = 1, double dt = 1.0 / 60) {
-        for (int i = 0; i < frames; ++i) FlxG::game->step(dt);
-    }
-    static void moveTo(double sx, double sy) {
-        InputInjector::mouseMove(sx, sy);
-        step();
-    }
-    // Move, press, release: one step each (screen pixels).
-    static void click(double sx, double sy) {
-        InputInjector::mouseMove(sx, sy);
-        step();
-        InputInjector::mouseDown(0, sx, sy);
-        step();
-        InputInjector::mouseUp(0, sx, sy);
-        step();
-    }
     // A click on the middle of a widget (screen coordinates, scroll factor 0).
     static void clickOn(const Ref<FlxObject>& w) { click(w->x + w->width / 2, w->y + w->height / 2); }
     static void clickBox(const Ref<FlxUICheckBox>& b) { click(b->x + 4, b->y + 4); }
     // The stepper's + or - button.
     static void stepUp(const Ref<FlxUINumericStepper>& s) { clickOn(s->button_plus); }
     static void stepDown(const Ref<FlxUINumericStepper>& s) { clickOn(s->button_minus); }
-    static void key(int code, bool shift = false, bool ctrl = false) {
-        InputInjector::keyDown(code, false, shift, ctrl);
-        step();
-        InputInjector::keyUp(code);
-        step();
-    }
     // A key pressed with Shift held through it.
     static void shiftKey(int code) {
         InputInjector::keyDown(FlxKey::SHIFT);
         step();
         key(code, true);
         InputInjector::keyUp(FlxKey::SHIFT);
-        step();
-    }
-    static void type(const std::string& text) {
-        InputInjector::type(text);
         step();
     }
     // Clicks into a field, selects all its text and types a new one.

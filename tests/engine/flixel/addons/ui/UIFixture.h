@@ -1,7 +1,7 @@
 #pragma once
 // A headless game whose screen records the widget events it receives, with
-// the mouse mapped one to one onto game pixels, and helpers that inject
-// clicks and typing one fixed step at a time.
+// the mouse mapped one to one onto game pixels, and the input helpers of
+// InputSteps.h (clicks and typing one fixed step at a time).
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
@@ -14,6 +14,7 @@
 #include "platform/InputInjector.h"
 #include "flixel/input/keyboard/TextInput.h"
 #include "InputRelease.h"
+#include "InputSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ public:
     }
 };
 
-class UITest : public ::testing::Test {
+class UITest : public ::testing::Test, protected uitest::InputSteps {
 protected:
     Ref<EventScreen> screen;
     std::vector<std::string> traces;
@@ -67,31 +68,5 @@ protected:
         uitest::releaseInput();
     }
 
-    static void step(int n = 1) {
-        for (int i = 0; i < n; ++i) FlxG::game->step(1.0 / 60);
-    }
-    static void moveTo(double x, double y) {
-        InputInjector::mouseMove(x, y);
-        step();
-    }
-    // Move, press, release: one step each.
-    static void click(double x, double y) {
-        InputInjector::mouseMove(x, y);
-        step();
-        InputInjector::mouseDown(0, x, y);
-        step();
-        InputInjector::mouseUp(0, x, y);
-        step();
-    }
-    static void key(int code, bool shift = false, bool ctrl = false) {
-        InputInjector::keyDown(code, false, shift, ctrl);
-        step();
-        InputInjector::keyUp(code);
-        step();
-    }
-    static void type(const std::string& text) {
-        InputInjector::type(text);
-        step();
-    }
     std::vector<std::string> eventNames() const { return screen->names(); }
 };
