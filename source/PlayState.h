@@ -283,14 +283,15 @@ public:
     void removeKeyListeners();
 
     // ---- hits, misses and the opponent's notes (PlayStateHits.cpp)
-    void goodNoteHit(const Ref<Note>& note);
+    // A hit judged at atMs (the song's time; by name, the song position).
+    void goodNoteHit(const Ref<Note>& note, double atMs);
     void noteMiss(const Ref<Note>& note);
     void noteMissPress(int direction = 1);
     void opponentNoteHit(const Ref<Note>& note);
     void StrumPlayAnim(bool isDad, int id, double time);
 
     // ---- judgement, score line and splashes (PlayStateScore.cpp)
-    void popUpScore(const Ref<Note>& note);
+    void popUpScore(const Ref<Note>& note, double atMs);  // graded by ratingsData
     void RecalculateRating(bool badHit = false);
     void updateScore(bool miss = false);
     void spawnNoteSplashOnNote(const Ref<Note>& note);
@@ -428,7 +429,7 @@ private:
     bool laneBlocked(int lane) const;
     Ref<StrumNote> playerStrum(int lane) const;
     int laneKey(int lane) const;
-    void judgePress(int lane);
+    void judgePress(int lane, double atMs);
     void holdSustains(const Array<bool>& held);
     StageKeyListeners keyListeners_;
 

@@ -3,6 +3,7 @@
 // are its hub's (play/ScriptHub.h).
 #include "PlayState.h"
 
+#include "Conductor.h"
 #include "DebugLuaText.h"
 #include "JivvinLua.h"
 #include "ModchartSprite.h"
@@ -272,7 +273,7 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("showComboNum", &PlayState::showComboNum);
     c.field("showRating", &PlayState::showRating);
     c.method("cachePopUpScore", &PlayState::cachePopUpScore);
-    c.method("popUpScore", &PlayState::popUpScore);
+    c.method("popUpScore", [](PlayState& s, const Ref<Note>& n) { s.popUpScore(n, Conductor::songPosition); });
     c.field("strumsBlocked", &PlayState::strumsBlocked);
     c.method("onKeyPress", &PlayState::onKeyPress);
     c.method("sortHitNotes", [](PlayState&, const Ref<Note>& a, const Ref<Note>& b) { return PlayState::sortHitNotes(a, b); });
@@ -283,7 +284,7 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.method("noteMiss", &PlayState::noteMiss);
     c.method("noteMissPress", &PlayState::noteMissPress, {1});
     c.method("opponentNoteHit", &PlayState::opponentNoteHit);
-    c.method("goodNoteHit", &PlayState::goodNoteHit);
+    c.method("goodNoteHit", [](PlayState& s, const Ref<Note>& n) { s.goodNoteHit(n, Conductor::songPosition); });
     c.method("spawnNoteSplashOnNote", &PlayState::spawnNoteSplashOnNote);
     c.method("spawnNoteSplash", &PlayState::spawnNoteSplash, {Dynamic()});
     c.fieldAt("fastCarCanDrive", stagePart<&StageParts::fastCarCanDrive>);

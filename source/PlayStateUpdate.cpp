@@ -251,7 +251,7 @@ void PlayState::noteStep(Note& n, double beatMs) {
     }
     if (!n.blockHit && n.mustPress && cpuControlled && n.canBeHit) {
         if (n.isSustainNote || Conductor::songPosition >= n.strumTime) {
-            goodNoteHit(keep);
+            goodNoteHit(keep, Conductor::songPosition);
             if (n.destroyed) return;
         }
     }
