@@ -39,6 +39,7 @@ class FlxSound;
 class FlxSprite;
 class FlxText;
 class KeyboardEvent;
+class ScriptHub;
 
 class EditorPlayState : public MusicBeatState {
     REFLECT_CLASS_DECL(EditorPlayState)
@@ -75,6 +76,8 @@ public:
     double COMBO_Y = 340;
 
     static Ref<EditorPlayState> instance;
+    // The test play's scripts (its note-type hosts work on it).
+    ScriptHub& hub() const { return *hub_; }
 
     // Set-up, clock and notes (EditorPlayState.cpp).
     void create() override;
@@ -135,6 +138,7 @@ private:
     // Kills, splices out of `notes` and destroys, once.
     void removeNote(const Ref<Note>& note);
 
+    Ref<ScriptHub> hub_;
     StageKeyListeners keyListeners_;
     Array<Ref<Rating>> grades_;
     bool silentSong_ = false;
