@@ -30,6 +30,7 @@
 #include "StageKeyListeners.h"
 #include "StrumNote.h"
 #include "core/Reflect.h"
+#include "play/NoteField.h"
 #include "flixel/group/FlxSpriteGroup.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "stages/StageBase.h"
@@ -372,6 +373,8 @@ private:
     // the stage's part of building, frames, beats and events.
     StageSet stages_{*this};
     StageBase& stage() { return stages_.current(); }
+    // The lanes: chart to notes, spawning, the note walk, presses (play/NoteField).
+    NoteField noteField_{notes, unspawnNotes, playerStrums, opponentStrums};
 
     // PlayStateCreate.cpp
     void captureSettings();
@@ -393,11 +396,7 @@ private:
     void pushEventsFile();
     void pushChartEvents(const Dynamic& list);
     void addSectionNotes(const Dynamic& section);
-    void placeOnSide(Note& n, int lane);
-    double musicLength_ = 0;      // the instrumental's length in ms; 0 when it is missing
-    double chartEnd_ = 0;         // the end of the last note or hold
-    int holdPiecesLeft_ = 0;      // of the song's hold-piece budget
-    bool holdsCutReported_ = false;
+    double musicLength_ = 0;  // the instrumental's length in ms; 0 when it is missing
 
     // PlayStateCountdown.cpp
     // Without a playable instrumental the song clock runs on the frame clock
@@ -411,26 +410,19 @@ private:
     void showCountdownPicture(int tick);
     void singerDance(const Ref<Character>& who, int loopsLeft, int divisor);
 
-    // PlayStatePosition.cpp
-    void removeNote(const Ref<Note>& note);
-
     // PlayStateUpdate.cpp
     void followCamera(double elapsed);
     void updateHealthIcons(double elapsed);
     void advanceSongClock();
     void spawnNotes();
     void playerInput();
-    void stepLivingNotes();
-    void noteStep(Note& n, double beatMs);
-    void placeOnStrum(Note& n, const StrumNote& strum, double beatMs);
-    void clipAtStrum(Note& n, const StrumNote& strum);
+    void noteStep(Note& n, double beatMs, double bpm);
 
     // PlayStateInput.cpp
     bool laneBlocked(int lane) const;
     Ref<StrumNote> playerStrum(int lane) const;
     int laneKey(int lane) const;
     void judgePress(int lane, double atMs);
-    void holdSustains(const Array<bool>& held);
     StageKeyListeners keyListeners_;
 
     // PlayStateHits.cpp

@@ -31,6 +31,7 @@
 
 #include "core/Map.h"
 #include "core/Reflect.h"
+#include "play/NoteField.h"
 #include "flixel/group/FlxTypedGroup.h"
 
 #include <string>
@@ -59,12 +60,13 @@ public:
     Ref<FlxSound> vocals;
     double startOffset = 0;
     double startPos = 0;
+    double timerToStart = 0;
+    Map<std::string, bool> noteTypeMap = newMap<std::string, bool>();
+    // The counters.
     Ref<FlxText> scoreTxt;
     Ref<FlxText> stepTxt;
     Ref<FlxText> beatTxt;
     Ref<FlxText> sectionTxt;
-    double timerToStart = 0;
-    Map<std::string, bool> noteTypeMap = newMap<std::string, bool>();
     Array<Array<int>> keysArray;
     int songHits = 0;
     int songMisses = 0;
@@ -117,11 +119,9 @@ public:
 private:
     // EditorPlayState.cpp
     void addSectionNotes(const Dynamic& section, double songEnd);
-    void placeOnSide(Note& n, int lane) const;
     void startNoteTypeScripts();
     void advanceClock(double elapsed);
     void spawnNotes();
-    void stepLivingNotes();
     void noteStep(Note& n, double beatMs);
     void placeOnStrum(Note& n, const StrumNote& strum, double beatMs);
     void opponentHit(const Ref<Note>& n);
@@ -135,8 +135,6 @@ private:
     int laneKey(int lane) const;
     Ref<FlxSprite> popUpPicture(const std::string& name) const;
     void comboDigitPopUps(double anchorX);
-    // Kills, splices out of `notes` and destroys, once.
-    void removeNote(const Ref<Note>& note);
 
     Ref<ScriptHub> hub_;
     StageKeyListeners keyListeners_;
@@ -144,5 +142,6 @@ private:
     bool silentSong_ = false;
     bool leaving_ = false;
     bool destroyed_ = false;
-    int holdPiecesLeft_ = 0;
+    // The lanes: chart to notes, spawning, the note walk, presses (play/NoteField).
+    NoteField noteField_{notes, unspawnNotes, playerStrums, opponentStrums};
 };
