@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 int NoteField::sortByShit(const Ref<Note>& a, const Ref<Note>& b) {
     if (!a || !b) return 0;
@@ -119,24 +120,32 @@ double NoteField::spawnLead(double spawnTime, double speed) const {
 }
 
 // Each spawned note goes to the front of the group and leaves the front of
-// the list after onSpawn; with no onSpawn to see the list in between, the
-// frame's spawned notes leave it in one cut.
+// the list after onSpawn; with no onSpawn to see them in between, the frame's
+// spawned notes go in front together (newest first, as one by one) and leave
+// the list in one cut.
 void NoteField::spawn(double songMs, double lead, const std::function<bool(const Ref<Note>&)>& onSpawn) {
     if (unspawn_->empty() || !unspawn_->at(0)) return;
     auto& waiting = unspawn_->items;
     size_t cut = 0;
+    auto due = [&](size_t i) {
+        return i < waiting.size() && waiting[i] && waiting[i]->strumTime - songMs < lead;
+    };
+    if (!onSpawn) {
+        while (due(cut)) ++cut;
+        if (cut == 0) return;
+        notes_->insertFront(std::span<const Ref<Note>>(waiting.data(), cut));
+        for (size_t i = 0; i < cut; ++i) waiting[i]->spawned = true;
+        unspawn_->removeRange(0, static_cast<int>(cut));
+        return;
+    }
     auto flush = [&] {
         unspawn_->removeRange(0, static_cast<int>(cut));
         cut = 0;
     };
-    while (cut < waiting.size() && waiting[cut] && waiting[cut]->strumTime - songMs < lead) {
+    while (due(cut)) {
         Ref<Note> dunce = waiting[cut];
         notes_->insert(0, dunce);
         dunce->spawned = true;
-        if (!onSpawn) {
-            ++cut;
-            continue;
-        }
         if (!onSpawn(dunce)) return;
         flush();
         unspawn_->remove(dunce);
@@ -159,12 +168,11 @@ void NoteField::placeOnStrum(Note& n, const StrumNote& strum, const Scroll& s) {
     double dir = strum.direction;
     bool down = strum.downScroll;
     n.distance = (s.songMs - n.strumTime) * (down ? 0.45 : -0.45) * speed * n.multSpeed;
-    double a = dir * M_PI / 180;
     if (n.copyAngle) n.set_angle(dir - 90 + sAngle);
     if (n.copyAlpha) n.set_alpha(sAlpha);
-    if (n.copyX) n.set_x(sx + std::cos(a) * n.distance);
+    if (n.copyX) n.set_x(sx + strum.directionCos() * n.distance);
     if (!n.copyY) return;
-    double y = sy + std::sin(a) * n.distance;
+    double y = sy + strum.directionSin() * n.distance;
     if (down && n.isSustainNote) {
         if (StringTools::endsWith(n.curAnimName(), "end")) {
             y += 10.5 * (s.beatMs / 400) * 1.5 * speed + 46 * (speed - 1);

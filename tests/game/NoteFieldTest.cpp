@@ -7,6 +7,8 @@
 #include "play/NoteTypes.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,42 @@ TEST_F(NoteFieldTest, SpawnLeadFollowsSlowSpeedsOnly) {
     EXPECT_EQ(notes->get_length(), 1);
     EXPECT_EQ(waiting->length(), 1);
     EXPECT_TRUE(notes->memberAt(0)->spawned);
+}
+
+// A frame's due notes enter the group newest first whether or not onSpawn
+// sees them one by one (a hole in the first slot is taken as insert() takes
+// it), and leave the list; the first note not due stays.
+TEST_F(NoteFieldTest, FrameSpawnsNewestFirstWithOrWithoutOnSpawn) {
+    for (bool watched : {false, true}) {
+        SCOPED_TRACE(watched);
+        notes->clear();
+        waiting->clear();
+        auto gone = make<Note>(0, 0), older = make<Note>(100, 1);
+        notes->add(gone);
+        notes->add(older);
+        notes->remove(gone);
+        std::vector<Ref<Note>> due;
+        for (int i = 0; i < 3; ++i) due.push_back(make<Note>(500 + i, i));
+        auto later = make<Note>(5000, 3);
+        for (auto& n : due) waiting->push(n);
+        waiting->push(later);
+        std::vector<Note*> seen;
+        std::function<bool(const Ref<Note>&)> onSpawn;
+        if (watched)
+            onSpawn = [&](const Ref<Note>& n) {
+                seen.push_back(n.get());
+                return true;
+            };
+        field.spawn(0, 2000, onSpawn);
+        std::vector<FlxBasic*> order;
+        for (const auto& b : notes->members->items) order.push_back(b.get());
+        EXPECT_EQ(order, (std::vector<FlxBasic*>{due[2].get(), due[1].get(), due[0].get(), older.get()}));
+        for (auto& n : due) EXPECT_TRUE(n->spawned);
+        EXPECT_EQ(seen.size(), watched ? 3u : 0u);
+        ASSERT_EQ(waiting->length(), 1);
+        EXPECT_EQ(waiting->at(0), later);
+        EXPECT_FALSE(later->spawned);
+    }
 }
 
 // A press is graded at the moment handed in, from the table handed in; the
