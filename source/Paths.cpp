@@ -2,6 +2,7 @@
 
 #include "CoolUtil.h"
 #include "StringTools.h"
+#include "core/Memory.h"
 #include "core/ScriptReach.h"
 #include "core/Trace.h"
 #include "haxe/Json.h"
@@ -457,6 +458,7 @@ void Paths::clearUnusedMemory() {
             currentTrackedAssets->remove(key);
         }
     }
+    core::giveFreedMemoryBack();
 }
 
 void Paths::clearStoredMemory(bool) {
