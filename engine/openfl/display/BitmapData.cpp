@@ -66,6 +66,19 @@ void BitmapData::makePixels() const {
     solid_ = false;
 }
 
+void BitmapData::keepSource(std::shared_ptr<const std::string> png) {
+    // Kept only where releasing the pixels would save memory.
+    if (png && !solid_ && png->size() < rgba_.size() / 2) source_ = std::move(png);
+}
+
+size_t BitmapData::releasePixels() {
+    if (!source_ || solid_ || released_ || rgba_.empty()) return 0;
+    size_t bytes = rgba_.capacity();
+    std::vector<uint8_t>().swap(rgba_);
+    released_ = true;
+    return bytes;
+}
+
 const uint8_t* BitmapData::pixelAt(int x, int y) const noexcept {
     if (solid_) return solidPx_;
     return &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
@@ -128,13 +141,28 @@ DecodedPng decodePng(const uint8_t* data, size_t size) {
     return out;
 }
 
-Ref<BitmapData> bitmapOf(DecodedPng decoded, const std::string& name) {
+Ref<BitmapData> bitmapOf(DecodedPng decoded, const std::string& name, std::shared_ptr<const std::string> png) {
     if (!decoded.ok) {
         TRACE("Could not read image ", name, ": ", decoded.error);
         return nullptr;
     }
-    return BitmapData::fromPremultipliedRGBA(decoded.width, decoded.height, std::move(decoded.pixels));
+    auto b = BitmapData::fromPremultipliedRGBA(decoded.width, decoded.height, std::move(decoded.pixels));
+    b->keepSource(std::move(png));
+    return b;
 }
+
+}  // namespace
+
+void BitmapData::decodeAgain() const {
+    released_ = false;
+    DecodedPng again = decodePng(reinterpret_cast<const uint8_t*>(source_->data()), source_->size());
+    if (again.ok && again.width == width && again.height == height)
+        rgba_ = std::move(again.pixels);
+    else
+        rgba_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);  // the same bytes decoded once
+}
+
+namespace {
 
 // The files of the last decodeAhead. A worker decodes only a job it marked
 // running; only the caller's thread adds, takes and drops jobs.
@@ -157,24 +185,27 @@ public:
         for (size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
     }
 
-    // The pixels of `path` when it was decoded ahead (the job is then gone).
-    std::optional<DecodedPng> take(const std::string& path) {
+    // The pixels of `path` when it was decoded ahead (the job is then
+    // gone), and the file's bytes.
+    std::optional<std::pair<DecodedPng, std::shared_ptr<const std::string>>> take(const std::string& path) {
         std::unique_lock lock(m_);
         Job* job = find(path);
         if (!job) return std::nullopt;
-        std::optional<DecodedPng> out;
+        DecodedPng out;
+        std::shared_ptr<const std::string> bytes;
         if (job->state == Job::Waiting) {
             job->state = Job::Taken;  // the worker skips it; decoded here
-            std::string bytes = std::move(job->bytes);
+            bytes = std::make_shared<const std::string>(std::move(job->bytes));
             lock.unlock();
-            out = decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            out = decodePng(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
             lock.lock();
         } else {
             done_.wait(lock, [job] { return job->state == Job::Done; });
             out = std::move(job->result);
+            bytes = std::make_shared<const std::string>(std::move(job->bytes));
         }
         retire(job);
-        return out;
+        return std::make_pair(std::move(out), std::move(bytes));
     }
 
     void drop() {
@@ -213,7 +244,6 @@ private:
             job->state = Job::Running;
             lock.unlock();
             DecodedPng result = decodePng(reinterpret_cast<const uint8_t*>(job->bytes.data()), job->bytes.size());
-            std::string().swap(job->bytes);
             lock.lock();
             job->result = std::move(result);
             job->state = Job::Done;
@@ -250,7 +280,11 @@ DecodeAhead& aheadQueue() {
 }  // namespace
 
 Ref<BitmapData> BitmapData::fromPngBytes(const uint8_t* data, size_t size, const std::string& name) {
-    return bitmapOf(decodePng(data, size), name);
+    DecodedPng decoded = decodePng(data, size);
+    std::shared_ptr<const std::string> png;
+    if (decoded.ok && size < decoded.pixels.size() / 2)
+        png = std::make_shared<const std::string>(reinterpret_cast<const char*>(data), size);
+    return bitmapOf(std::move(decoded), name, std::move(png));
 }
 
 namespace {
@@ -263,11 +297,12 @@ std::unordered_set<std::string>& failedLoads() {
 Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
     if (failedLoads().count(path)) return nullptr;
     Ref<BitmapData> decoded;
-    if (auto ahead = aheadQueue().take(path))
-        decoded = bitmapOf(std::move(*ahead), path);
-    else if (auto bytes = File::tryGetContent(path))
-        decoded = fromPngBytes(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), path);
-    else
+    if (auto ahead = aheadQueue().take(path)) {
+        decoded = bitmapOf(std::move(ahead->first), path, std::move(ahead->second));
+    } else if (auto bytes = File::tryGetContent(path)) {
+        auto png = std::make_shared<const std::string>(std::move(*bytes));
+        decoded = bitmapOf(decodePng(reinterpret_cast<const uint8_t*>(png->data()), png->size()), path, png);
+    } else
         TRACE("Could not open image ", path);
     if (!decoded) failedLoads().insert(path);
     return decoded;
@@ -281,6 +316,7 @@ void BitmapData::forgetFailedLoads() { failedLoads().clear(); }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    if (released_) decodeAgain();
     const uint8_t* p = pixelAt(x, y);
     uint32_t a = p[3];
     if (a == 0) return 0;
@@ -290,7 +326,8 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    if (solid_) makePixels();
+    holdPixels();
+    source_.reset();
     uint8_t* p = &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     premultiplied(argb, transparent, p);
     ++version;
@@ -316,6 +353,8 @@ void BitmapData::fillPixels(int x0, int y0, int x1, int y1, const uint8_t px[4])
         }
         makePixels();
     }
+    holdPixels();
+    source_.reset();
     for (int yy = y0; yy < y1; ++yy) {
         uint8_t* row = &rgba_[(static_cast<size_t>(yy) * static_cast<size_t>(width) + static_cast<size_t>(x0)) * 4];
         for (int xx = x0; xx < x1; ++xx, row += 4) std::memcpy(row, px, 4);
@@ -341,7 +380,9 @@ void BitmapData::copyPixels(const BitmapData& src, int sx, int sy, int sw, int s
         return;
     }
     // The destination first: the source may be this bitmap.
-    if (solid_) makePixels();
+    holdPixels();
+    if (src.released_) src.decodeAgain();
+    source_.reset();
     const size_t step = src.solid_ ? 0 : 4;
     for (int row = 0; row < sh; ++row) {
         const uint8_t* s = src.pixelAt(sx, sy + row);
@@ -368,7 +409,9 @@ Ref<BitmapData> BitmapData::clone() const {
         b->height = height;
         b->setSolid(solidPx_);
     } else {
+        holdPixels();
         b = fromPremultipliedRGBA(width, height, rgba_);
+        b->source_ = source_;
     }
     b->transparent = transparent;
     return b;
@@ -378,6 +421,8 @@ void BitmapData::dispose() {
     rgba_.clear();
     rgba_.shrink_to_fit();
     solid_ = false;
+    released_ = false;
+    source_.reset();
     width = height = 0;
     disposed = true;
     texture.reset();
