@@ -166,8 +166,12 @@ void dumpCaches(const char* when) {
         sounds += mb;
         std::fprintf(stderr, "  [%s] sound %-52s %6.1f MB\n", when, key.c_str(), mb);
     }
-    std::fprintf(stderr, "[%s] pictures held %.1f MB, released %.1f MB; sounds %.1f MB; RSS %.1f MB, heap %.1f MB\n",
-                 when, held, released, sounds, statusMb("VmRSS:"), heapMb());
+    Object::PoolStats pools = Object::poolStats();
+    std::fprintf(stderr,
+                 "[%s] pictures held %.1f MB, released %.1f MB; sounds %.1f MB; RSS %.1f MB (anonymous %.1f), heap "
+                 "%.1f MB; object pool runs made %zu, empty %zu, handed back %zu\n",
+                 when, held, released, sounds, statusMb("VmRSS:"), statusMb("RssAnon:"), heapMb(), pools.runsMade,
+                 pools.runsEmpty, pools.runsHandedBack);
 }
 
 // The stand-in for a renderer with its own texture memory (see the top).
