@@ -159,7 +159,7 @@ void BitmapData::decodeAgain() const {
     if (again.ok && again.width == width && again.height == height)
         rgba_ = std::move(again.pixels);
     else
-        rgba_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);  // the same bytes decoded once
+        rgba_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);  // these bytes gave these pixels once
 }
 
 namespace {
