@@ -1,5 +1,7 @@
 #include "core/Memory.h"
 
+#include <cstdlib>  // defines __GLIBC__ under glibc
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
