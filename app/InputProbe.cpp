@@ -47,7 +47,7 @@ struct FrameCost {
 int64_t updateStart = 0;
 
 bool songPlaying() {
-    Ref<FlxSound> m = FlxG::sound ? FlxG::sound->music : nullptr;
+    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     return PlayState::instance && !PlayState::instance->startingSong && m && m->get_playing();
 }
 

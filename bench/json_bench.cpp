@@ -6,6 +6,7 @@
 // handed back to the system before each parse, as at a game's first chart
 // load, in alternating order. Both print our median over RapidJSON's (goal
 // under 1.5) and the ratio of the best times.
+#include "core/Heap.h"
 #include "haxe/Json.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -122,7 +122,7 @@ void BM_JsonWarmHeap(benchmark::State& state) {
 BENCHMARK(BM_JsonWarmHeap)->Iterations(16)->Unit(benchmark::kMillisecond);
 
 void BM_JsonColdHeap(benchmark::State& state) {
-    compare(state, "cold", [](bool) { malloc_trim(0); });
+    compare(state, "cold", [](bool) { heap::releaseFree(); });
 }
 BENCHMARK(BM_JsonColdHeap)->Iterations(16)->Unit(benchmark::kMillisecond);
 

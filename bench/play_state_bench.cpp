@@ -26,8 +26,8 @@
 //  - the heap per note: the heap the measured song's build adds, less what
 //    the song without notes adds, over its notes and pieces;
 //  - every frame from the song's choice to a second after the switch back:
-//    the worst, how many went over one and over two budgets, and the worst
-//    from the choice to the first note;
+//    the worst, how many went over one and over two budgets, the worst from
+//    the choice to the first note and the worst from there to the switch;
 //  - RSS (and the heap in use) on freeplay before the first song and a
 //    second after leaving the measured one, and the process's peak.
 // Then a summary over the runs against the goals, with the cost per live
@@ -47,6 +47,7 @@
 
 #include "audio/Mixer.h"
 #include "core/Anon.h"
+#include "core/Heap.h"
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
@@ -67,7 +68,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <malloc.h>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -132,15 +132,8 @@ double statusMb(const char* key) {
         if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::string(key).size()) / 1024;
     return 0;
 }
-// The heap in use: malloc's (its own mappings for large blocks included),
-// plus the object pools' runs that hold objects (whole runs, so a little over
-// what the objects take).
-double heapMb() {
-    Object::PoolStats pools = Object::poolStats();
-    size_t pooled = pools.pooled ? (pools.runsMade - pools.runsEmpty) * pools.runBytes : 0;
-    struct mallinfo2 m = mallinfo2();
-    return static_cast<double>(m.uordblks + m.hblkhd + pooled) / (1024 * 1024);
-}
+// The heap in use (this thread's, which makes every object of the game).
+double heapMb() { return static_cast<double>(heap::inUse()) / (1024 * 1024); }
 
 // The pictures of the engine's graphic cache (pixels held in the process,
 // released ones apart) and the decoded sounds of the sound cache.
@@ -166,12 +159,10 @@ void dumpCaches(const char* when) {
         sounds += mb;
         std::fprintf(stderr, "  [%s] sound %-52s %6.1f MB\n", when, key.c_str(), mb);
     }
-    Object::PoolStats pools = Object::poolStats();
     std::fprintf(stderr,
                  "[%s] pictures held %.1f MB, released %.1f MB; sounds %.1f MB; RSS %.1f MB (anonymous %.1f), heap "
-                 "%.1f MB; object pool runs made %zu, empty %zu, handed back %zu\n",
-                 when, held, released, sounds, statusMb("VmRSS:"), statusMb("RssAnon:"), heapMb(), pools.runsMade,
-                 pools.runsEmpty, pools.runsHandedBack);
+                 "%.1f MB\n",
+                 when, held, released, sounds, statusMb("VmRSS:"), statusMb("RssAnon:"), heapMb());
 }
 
 // The stand-in for a renderer with its own texture memory (see the top).
@@ -331,6 +322,16 @@ int childRun(int count) {
     double toFirstNote = 0;
     for (int i = 0; i <= r.firstNoteFrame && i < static_cast<int>(r.frames.size()); ++i)
         toFirstNote = std::max(toFirstNote, r.frames[i]);
+    // The song's own frames: after the first note, before the switch.
+    double songWorst = 0;
+    int songOver = 0, songWorstFrame = -1;
+    for (int i = r.firstNoteFrame + 1; r.firstNoteFrame >= 0 && i < r.switchFrame; ++i) {
+        songOver += r.frames[i] > kBudget;
+        if (r.frames[i] > songWorst) {
+            songWorst = r.frames[i];
+            songWorstFrame = i;
+        }
+    }
     auto fig = [](const char* name, double v) { std::printf("fig %s %.6f\n", name, v); };
     fig("median", median);
     fig("p99", percentile(r.times, 0.99));
@@ -352,6 +353,9 @@ int childRun(int count) {
     fig("over2", over2);
     fig("firstNoteFrame", r.firstNoteFrame);
     fig("toFirstNoteMs", toFirstNote);
+    fig("songWorstMs", songWorst);
+    fig("songWorstFrame", songWorstFrame);
+    fig("songOver", songOver);
     fig("rssFirst", rssFirst);
     fig("rssBefore", rssBefore);
     fig("rssAfter", r.rssAfterMb);
@@ -401,6 +405,8 @@ void printRun(int count, Figures& r, double perNote1000) {
                 r["over1"], r["over2"], r["frameMedian"]);
     std::printf("  choice to first note (frame %.0f): worst frame %.3f ms = %.2f of two budgets (goal under 1)\n",
                 r["firstNoteFrame"], r["toFirstNoteMs"], r["toFirstNoteMs"] / (2 * kBudget));
+    std::printf("  first note to the switch: worst frame %.3f ms at frame %.0f = %.2f budgets; %.0f over one budget\n",
+                r["songWorstMs"], r["songWorstFrame"], r["songWorstMs"] / kBudget, r["songOver"]);
     std::printf("  RSS on freeplay before the first song %.1f MB, before this song %.1f MB, a second after leaving "
                 "it %.1f MB: %+.1f MB over the first (goal at most +20); peak %.1f MB",
                 r["rssFirst"], r["rssBefore"], r["rssAfter"], r["rssAfter"] - r["rssFirst"], r["peakMb"]);
@@ -447,8 +453,8 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
         }
         std::printf("over %d run(s), each in fresh processes:\n", runs);
         for (int count : sizes) {
-            std::vector<double> p99, ratio, worst, heap, peak, rss, build, first, cold;
-            int runsOver = 0, ratioOver = 0;
+            std::vector<double> p99, ratio, worst, heap, peak, rss, build, first, cold, song;
+            int runsOver = 0, ratioOver = 0, songOver = 0;
             double frames1 = 0, frames2 = 0;
             for (size_t i = 0; i < all[count].size(); ++i) {
                 Figures& f = all[count][i];
@@ -460,6 +466,8 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
                 rss.push_back(f["rssAfter"] - f["rssFirst"]);
                 build.push_back(f["buildMs"] * 1000 / count);
                 first.push_back(f["toFirstNoteMs"] / (2 * kBudget));
+                song.push_back(f["songWorstMs"] / kBudget);
+                songOver += f["songOver"] > 0;
                 cold.push_back(f["coldBuildMs"] / kBudget);
                 runsOver += f["over1"] > 0;
                 ratioOver += ratio.back() >= 1.25;
@@ -478,6 +486,9 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
                         "%.0f in all\n",
                         runsOver, runs, frames1, frames2);
             printSpread("worst frame, choice to first note / two budgets", first, 1);
+            printSpread("worst frame, first note to the switch / budget", song, 1);
+            std::printf("  runs with a frame over the budget from the first note to the switch: %d of %d\n", songOver,
+                        runs);
             printSpread("first song's build frame, cold caches / budget", cold, 1);
             printSpread("heap per note (KB)", heap, 4);
             if (count != 1000) printSpread("build per chart note (us)", build, 10);

@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build pkgconf python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libpng-dev libfreetype-dev libvorbis-dev
-  rapidjson-dev libpugixml-dev libluajit-5.1-dev libpcre2-dev
+  rapidjson-dev libpugixml-dev libluajit-5.1-dev libpcre2-dev libmimalloc-dev
   libvlc-dev vlc-plugin-base libvlc-bin
   libgl1-mesa-dri libegl-mesa0 libegl1
   fonts-dejavu-core

@@ -41,10 +41,11 @@ public:
     static Array<Ref<BpmChangeMark>> bpmChangeMap;
 
     // diff is the absolute timing difference in ms; note is not consulted.
+    // For scripts: the running play state's grades. The game grades its hits
+    // with judgeAmong over the screen's own grades.
     static Ref<Rating> judgeNote(const Dynamic& note, double diff = 0);
     // The grade of diff in a list: the first whose window holds it, else the
-    // last one; null for an empty list. judgeNote uses the running play
-    // state's grades.
+    // last one; null for an empty list.
     static Ref<Rating> judgeAmong(const Array<Ref<Rating>>& grades, double diff);
     static double getCrotchetAtTime(double time);
     static Ref<BpmChangeMark> getBPMFromSeconds(double time);

@@ -363,8 +363,8 @@ void CreditsState::moveRows(double elapsed) {
 }
 
 void CreditsState::update(double elapsed) {
-    if (FlxG::sound && FlxG::sound->music && FlxG::sound->music->volume < 0.7)
-        FlxG::sound->music->set_volume(FlxG::sound->music->volume + 0.5 * FlxG::elapsed);
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic(); m && m->volume < 0.7)
+        m->set_volume(m->volume + 0.5 * FlxG::elapsed);
 
     Ref<Controls> controls = get_controls();
     if (!quitting && controls) {

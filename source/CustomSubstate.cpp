@@ -67,8 +67,8 @@ const LuaCallbackTable substateCallbacks(115, {
              game->persistentUpdate = false;
              game->persistentDraw = true;
              game->paused = true;
-             if (FlxG::sound && FlxG::sound->music) {
-                 FlxG::sound->music->pause();
+             if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) {
+                 m->pause();
                  if (game->vocals) game->vocals->pause();
              }
          }

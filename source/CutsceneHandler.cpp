@@ -17,7 +17,7 @@ CutsceneHandler::CutsceneHandler() {
 void CutsceneHandler::startEvent() {
     if (music.isString() && FlxG::sound) {
         FlxG::sound->playMusic(Dynamic(Paths::music(music.str())), 0, false);
-        if (FlxG::sound->music) FlxG::sound->music->fadeIn(1, 0, 1);
+        if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->fadeIn(1, 0, 1);
     }
     if (onStart) onStart();
 }

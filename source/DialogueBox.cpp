@@ -44,7 +44,7 @@ DialogueBox::DialogueBox(bool, const Array<std::string>& lines) {
 
     if (FlxG::sound && (song_ == "senpai" || song_ == "thorns")) {
         FlxG::sound->playMusic(Dynamic(Paths::music(song_ == "senpai" ? "Lunchbox" : "LunchboxScary")), 0);
-        if (FlxG::sound->music) FlxG::sound->music->fadeIn(1, 0, 0.8);
+        if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->fadeIn(1, 0, 0.8);
     }
 
     bgFade = make<FlxSprite>(-200, -200);
@@ -176,8 +176,8 @@ void DialogueBox::update(double elapsed) {
 void DialogueBox::startClosing() {
     isEnding = true;
     if (FlxG::sound) FlxG::sound->play(Dynamic(Paths::sound("clickText")), 0.8);
-    if ((song_ == "senpai" || song_ == "thorns") && FlxG::sound && FlxG::sound->music)
-        FlxG::sound->music->fadeOut(1.5, 0);
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic(); m && (song_ == "senpai" || song_ == "thorns"))
+        m->fadeOut(1.5, 0);
     Ref<DialogueBox> self(this);
     make<FlxTimer>()->start(
         0.2,

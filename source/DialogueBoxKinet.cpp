@@ -66,7 +66,7 @@ DialogueBoxKinet::DialogueBoxKinet(const DialogueScriptJson& list, const Dynamic
     int W = FlxG::width, H = FlxG::height;
     if (song.isString() && !song.str().empty() && FlxG::sound) {
         FlxG::sound->playMusic(Dynamic(Paths::music(song.str())), 0);
-        if (FlxG::sound->music) FlxG::sound->music->fadeIn(2, 0, 1);
+        if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->fadeIn(2, 0, 1);
     }
 
     bgFade = make<FlxSprite>(-500, -500);
@@ -312,7 +312,7 @@ void DialogueBoxKinet::startClosing() {
         daText = nullptr;
     }
     updateBoxOffsets(box);
-    if (FlxG::sound && FlxG::sound->music) FlxG::sound->music->fadeOut(1, 0);
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->fadeOut(1, 0);
 }
 
 void DialogueBoxKinet::dropMember(Ref<FlxSprite>& s) {

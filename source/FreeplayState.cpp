@@ -289,8 +289,8 @@ void FreeplayState::positionHighscore() {
 }
 
 void FreeplayState::update(double elapsed) {
-    if (FlxG::sound && FlxG::sound->music && FlxG::sound->music->volume < 0.7)
-        FlxG::sound->music->set_volume(FlxG::sound->music->volume + 0.5 * FlxG::elapsed);
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic(); m && m->volume < 0.7)
+        m->set_volume(m->volume + 0.5 * FlxG::elapsed);
 
     lerpScore = static_cast<int>(std::floor(lerpScore + (intendedScore - lerpScore) * std::clamp(elapsed * 24, 0.0, 1.0)));
     lerpRating = lerpRating + (intendedRating - lerpRating) * std::clamp(elapsed * 12, 0.0, 1.0);
@@ -375,7 +375,7 @@ void FreeplayState::preview() {
     if (chart.isNull()) return;
 
     destroyFreeplayVocals();
-    if (FlxG::sound && FlxG::sound->music) FlxG::sound->music->set_volume(0);
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->set_volume(0);
     PlayState::SONG = chart;
     std::string name = chart.get("song").asString();
     vocals = make<FlxSound>();
@@ -410,7 +410,7 @@ void FreeplayState::startSong(bool inEditor) {
         LoadingState::loadAndSwitchState(make<ChartingState>());
     else
         LoadingState::loadAndSwitchState(make<PlayState>());
-    if (FlxG::sound && FlxG::sound->music) FlxG::sound->music->set_volume(0);
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->set_volume(0);
     destroyFreeplayVocals();
 }
 

@@ -93,7 +93,7 @@ Dynamic LoadingState::getNextState(const Dynamic& nextState, bool stop) {
     if (dir.empty()) dir = "shared";
     Paths::setCurrentLevel(dir);
     traceAt("source/LoadingState", 162, "Setting asset folder to " + dir);
-    if (stop && FlxG::sound && FlxG::sound->music) FlxG::sound->music->stop();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic(); stop && m) m->stop();
     return nextState;
 }
 
@@ -139,7 +139,7 @@ void LoadingState::checkLoadSong(const std::string& path) {
 }
 
 void LoadingState::onLoad() {
-    if (stopMusic && FlxG::sound && FlxG::sound->music) FlxG::sound->music->stop();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic(); stopMusic && m) m->stop();
     leaveForTarget();
 }
 

@@ -70,7 +70,7 @@ void MainMenuState::create() {
     Paths::pushGlobalMods();
     WeekData::loadTheFirstEnabledMod();
 
-    if (FlxG::sound && !FlxG::sound->music) FlxG::sound->playMusic(Dynamic(Paths::music("freakyMenu")), 0);
+    if (FlxG::sound && !SoundFrontEnd::currentMusic()) FlxG::sound->playMusic(Dynamic(Paths::music("freakyMenu")), 0);
 
     DiscordClient::changePresence("In the Menus");
 
@@ -167,8 +167,8 @@ void MainMenuState::changeItem(int change) {
 }
 
 void MainMenuState::update(double elapsed) {
-    if (FlxG::sound && FlxG::sound->music && FlxG::sound->music->volume < 0.8) {
-        FlxG::sound->music->set_volume(FlxG::sound->music->volume + 0.5 * FlxG::elapsed);
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic(); m && m->volume < 0.8) {
+        m->set_volume(m->volume + 0.5 * FlxG::elapsed);
         if (FreeplayState::vocals) FreeplayState::vocals->set_volume(FreeplayState::vocals->volume + 0.5 * elapsed);
     }
 

@@ -2,7 +2,7 @@
 
 #include "CoolUtil.h"
 #include "StringTools.h"
-#include "core/Memory.h"
+#include "core/Heap.h"
 #include "core/ScriptReach.h"
 #include "core/Trace.h"
 #include "haxe/Json.h"
@@ -458,7 +458,7 @@ void Paths::clearUnusedMemory() {
             currentTrackedAssets->remove(key);
         }
     }
-    core::giveFreedMemoryBack();
+    heap::releaseFree();
 }
 
 void Paths::clearStoredMemory(bool) {

@@ -3,11 +3,9 @@
 
 #include "AchievementObject.h"
 #include "PlayStateHelpers.h"
-#include "WiggleEffect.h"
 
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
-#include "flixel/math/FlxRandom.h"
 #include "flixel/tweens/FlxTween.h"
 #include "flixel/util/FlxTimer.h"
 
@@ -24,11 +22,7 @@ Array<Ref<RatingStep>> PlayState::ratingStuff = newArray<Ref<RatingStep>>({
     make<RatingStep>("Perfect!!", 1),
 });
 
-PlayState::PlayState(const Dynamic& transIn, const Dynamic& transOut) : MusicBeatState(transIn, transOut) {
-    wiggleShit = make<WiggleEffect>();
-    tankSpeed = FlxG::random ? FlxG::random->float_(5, 7) : 6;
-    tankAngle = FlxG::random ? FlxG::random->int_(-90, 45) : 0;
-}
+PlayState::PlayState(const Dynamic& transIn, const Dynamic& transOut) : MusicBeatState(transIn, transOut) {}
 
 PlayState::~PlayState() { removeKeyListeners(); }
 
@@ -51,7 +45,12 @@ void PlayState::destroy() {
     startTimer = nullptr;
     finishTimer = nullptr;
     if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->onComplete = nullptr;
-    stopStageAndCamera();
+    // Timers and tweens of the stage, the camera and the speed event hold the play state.
+    StageBase::stop(stageParts());
+    if (cameraTwn) cameraTwn->cancel();
+    cameraTwn = nullptr;
+    if (songSpeedTween) songSpeedTween->cancel();
+    songSpeedTween = nullptr;
     stopDialogueAndVideo();
     if (scoreTxtTween) scoreTxtTween->cancel();
     scoreTxtTween = nullptr;

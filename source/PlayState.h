@@ -32,18 +32,16 @@
 #include "core/Reflect.h"
 #include "flixel/group/FlxSpriteGroup.h"
 #include "flixel/group/FlxTypedGroup.h"
+#include "stages/StageBase.h"
 
 #include <string>
 
 #include "AchievementObject.h"
 #include "AttachedSprite.h"
-#include "BGSprite.h"
 #include "DialogueBox.h"
 #include "DialogueBoxKinet.h"
 #include "DebugLuaText.h"
 #include "flixel/addons/display/FlxRuntimeShader.h"
-#include "BackgroundDancer.h"
-#include "BackgroundGirls.h"
 #include "Boyfriend.h"
 #include "Character.h"
 #include "HealthIcon.h"
@@ -51,10 +49,6 @@
 #include "ModchartSprite.h"
 #include "ModchartText.h"
 #include "NoteSplash.h"
-#include "PhillyGlowGradient.h"
-#include "PhillyGlowParticle.h"
-#include "TankmenBG.h"
-#include "WiggleEffect.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxObject.h"
 #include "flixel/math/FlxPoint.h"
@@ -173,57 +167,12 @@ public:
     Array<std::string> dialogue = newArray<std::string>({"blah blah blah", "coolswag"});
     Dynamic dialogueJson;
 
-    Ref<BGSprite> dadbattleBlack;
-    Ref<BGSprite> dadbattleLight;
-    Ref<FlxSpriteGroup> dadbattleSmokes;
-    Ref<BGSprite> halloweenBG;
-    Ref<BGSprite> halloweenWhite;
-    Array<int> phillyLightsColors;
-    Ref<BGSprite> phillyWindow;
-    Ref<BGSprite> phillyStreet;
-    Ref<BGSprite> phillyTrain;
-    Ref<FlxSprite> blammedLightsBlack;
-    Ref<BGSprite> phillyWindowEvent;
-    Ref<FlxSound> trainSound;
-    Ref<PhillyGlowGradient> phillyGlowGradient;
-    Ref<FlxTypedGroup<PhillyGlowParticle>> phillyGlowParticles;
-    int limoKillingState = 0;
-    Ref<BGSprite> limo;
-    Ref<BGSprite> limoMetalPole;
-    Ref<BGSprite> limoLight;
-    Ref<BGSprite> limoCorpse;
-    Ref<BGSprite> limoCorpseTwo;
-    Ref<BGSprite> bgLimo;
-    Ref<FlxTypedGroup<BGSprite>> grpLimoParticles;
-    Ref<FlxTypedGroup<BackgroundDancer>> grpLimoDancers;
-    Ref<BGSprite> fastCar;
-    Ref<BGSprite> upperBoppers;
-    Ref<BGSprite> bottomBoppers;
-    Ref<BGSprite> santa;
-    double heyTimer = 0;
-    Ref<BackgroundGirls> bgGirls;
-    Ref<WiggleEffect> wiggleShit;
-    Ref<BGSprite> bgGhouls;
-    Ref<BGSprite> tankWatchtower;
-    Ref<BGSprite> tankGround;
-    Ref<FlxTypedGroup<TankmenBG>> tankmanRun;
-    Ref<FlxTypedGroup<BGSprite>> foregroundSprites;
-
     int songScore = 0;
     int songHits = 0;
     int songMisses = 0;
     Ref<FlxText> scoreTxt;
     Ref<FlxText> timeTxt;
     Ref<FlxTween> scoreTxtTween;
-
-    Ref<BGSprite> sky;
-    Ref<BGSprite> clouds;
-    Ref<BGSprite> cityLeft;
-    Ref<BGSprite> cityRight;
-    Ref<BGSprite> shrubbery;
-    Ref<BGSprite> park;
-    Ref<BGSprite> chair;
-    Ref<BGSprite> frontShrubbery;
 
     Ref<AttachedSprite> songInfo;
     int ofs = 25;
@@ -277,7 +226,6 @@ public:
     bool canReset = true;
     bool startedCountdown = false;
     bool canPause = true;
-    double limoSpeed = 0;
     bool isDead = false;
     Ref<FlxTween> cameraTwn;
     bool transitioning = false;
@@ -290,28 +238,18 @@ public:
     bool showRating = true;
     Array<bool> strumsBlocked = newArray<bool>();
 
-    bool fastCarCanDrive = true;
-    Ref<FlxTimer> carTimer;
-    bool trainMoving = false;
-    double trainFrameTiming = 0;
-    int trainCars = 8;
-    bool trainFinishing = false;
-    int trainCooldown = 0;
-    bool startedMoving = false;
-    double tankX = 400;
-    double tankSpeed = 0;
-    double tankAngle = 0;
     int lastStepHit = -1;
-    int lightningStrikeBeat = 0;
-    int lightningOffset = 8;
     int lastBeatHit = -1;
 
     std::string ratingName = "?";
     double ratingPercent = 0;
     Dynamic ratingFC;  // String or null
 
-    int curLight = -1;
-    int curLightEvent = -1;
+    // The built-in stages' members, kept in one record every play state has
+    // (by name they are the play state's, in the order of PlayStateReflect.cpp).
+    StageParts& stageParts() { return stages_.parts; }
+    // Callbacks that outlive a frame check this before they touch the state.
+    bool isDestroyed() const { return destroyed_; }
 
     // Tests: the number of note-step passes of the last frame (one per living
     // note).
@@ -361,14 +299,15 @@ public:
     void removeKeyListeners();
 
     // ---- hits, misses and the opponent's notes (PlayStateHits.cpp)
-    void goodNoteHit(const Ref<Note>& note);
+    // A hit judged at atMs (the song's time; by name, the song position).
+    void goodNoteHit(const Ref<Note>& note, double atMs);
     void noteMiss(const Ref<Note>& note);
     void noteMissPress(int direction = 1);
     void opponentNoteHit(const Ref<Note>& note);
     void StrumPlayAnim(bool isDad, int id, double time);
 
     // ---- judgement, score line and splashes (PlayStateScore.cpp)
-    void popUpScore(const Ref<Note>& note);
+    void popUpScore(const Ref<Note>& note, double atMs);  // graded by ratingsData
     void RecalculateRating(bool badHit = false);
     void updateScore(bool miss = false);
     void spawnNoteSplashOnNote(const Ref<Note>& note);
@@ -391,17 +330,6 @@ public:
     void stepHit() override;
     void beatHit() override;
     void sectionHit() override;
-
-    // ---- built-in stages (PlayStateStage.cpp)
-    void fastCarDrive();
-    void resetFastCar();
-    void trainStart();
-    void updateTrainPos();
-    void trainReset();
-    void killHenchmen();
-    void resetLimoKill();
-    void lightningStrikeShit();
-    void moveTank(double elapsed = 0);
 
     // ---- dialogue, videos and story intros (PlayStateDialogue.cpp)
     // A JSON dialogue on the HUD camera; when it closes, the countdown starts
@@ -461,6 +389,10 @@ public:
 private:
     // PlayState.cpp
     bool destroyed_ = false;
+    // The stage objects (stages/); stage() is the one of curStage, asked for
+    // the stage's part of building, frames, beats and events.
+    StageSet stages_{*this};
+    StageBase& stage() { return stages_.current(); }
 
     // PlayStateCreate.cpp
     void captureSettings();
@@ -469,7 +401,6 @@ private:
     bool readStageValues();
     std::string girlfriendVersion();
     Ref<FlxPoint> createSingers(bool hideGirlfriend);
-    void addSpeakerSoldiers();
     void createStrumLineAndTimeBar();
     void createCameraFollow(const Ref<FlxPoint>& camPos);
     void createHealthBarAndTexts();
@@ -519,7 +450,7 @@ private:
     bool laneBlocked(int lane) const;
     Ref<StrumNote> playerStrum(int lane) const;
     int laneKey(int lane) const;
-    void judgePress(int lane);
+    void judgePress(int lane, double atMs);
     void holdSustains(const Array<bool>& held);
     StageKeyListeners keyListeners_;
 
@@ -548,47 +479,18 @@ private:
 
     // PlayStateEvents.cpp
     bool checkingEvents_ = false;  // checkEventNote is firing the due events
-    void prepareDadbattleSpotlight();
-    void preparePhillyGlow();
     Ref<Character> eventTarget(const std::string& value);
     void heyEvent(const std::string& value1, const std::string& value2);
     void shakeCamera(const Ref<FlxCamera>& camera, const std::string& value);
     void changeCharacter(int slot, const std::string& name);
     void changeScrollSpeed(double factor, double seconds);
     void setPropertyEvent(const std::string& path, const std::string& text);
-    void dadbattleSpotlight(int mode);
-    void phillyFlash();
-    void phillyGlow(int mode);
 
     // PlayStateCamera.cpp
     void tutorialZoom(double zoom);
     void slideSongCard();
     bool beatDance(const Ref<Character>& who, int divisor);
     void releaseCameraFor(bool player);
-
-    // PlayStateStage.cpp
-    void buildStage();
-    void buildStageStage();
-    void buildSpookyStage();
-    void buildPhillyStage();
-    void buildLimoStage();
-    void buildMallStage();
-    void buildMallEvilStage();
-    void pixelDeathScreen();
-    void buildSchoolStage();
-    void buildSchoolEvilStage();
-    void buildTankStage();
-    void buildGrumbStage();
-    void stageUpdate(double elapsed);
-    void limoKillStep(double elapsed);
-    Ref<BGSprite> spawnGore(const char* image, double x, double y, const std::string& anim);
-    void stageBeatHit();
-    void stageCountdownTick();
-    void stageSongStart();
-    void phillyBeat();
-    void thunderIntro();
-    void lightsIntro();
-    void stopStageAndCamera();
 
     // PlayStateDialogue.cpp
     Ref<DialogueBox> readDialogue();  // the dialogue files and the pixel box

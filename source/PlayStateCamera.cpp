@@ -136,7 +136,7 @@ void PlayState::beatHit() {
     if (boyfriend && beatDance(boyfriend, boyfriend->danceEveryNumBeats)) releaseCameraFor(true);
     if (dad && beatDance(dad, dad->danceEveryNumBeats)) releaseCameraFor(false);
 
-    stageBeatHit();
+    stage().beatHit();
     if (destroyed_) return;
 
     lastBeatHit = curBeat;

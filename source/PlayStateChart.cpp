@@ -11,7 +11,7 @@
 #include "PlayStateHelpers.h"
 #include "PlayStateRules.h"
 #include "Song.h"
-#include "editors/ChartingState.h"
+#include "play/NoteTypes.h"
 
 #include "audio/OggDecoder.h"
 #include "core/Anon.h"
@@ -177,15 +177,7 @@ void PlayState::addSectionNotes(const Dynamic& section) {
         double sustain = row.at(2).asFloat();
         head->sustainLength = std::isfinite(sustain) ? sustain : 0;
         head->gfNote = gfSection && data < 4;
-        Dynamic type = row.at(3);
-        head->set_noteType(type.isString() ? type : Dynamic(type.asString()));
-        if (!type.isString()) {
-            Array<std::string> list = ChartingState::noteTypeList;
-            // A missing type is the first of the list.
-            auto index = list ? playrules::chartIndex(type.isNumber() ? type.asFloat() : 0, 0, list->length() - 1)
-                              : std::nullopt;
-            head->set_noteType(index ? Dynamic(list->at(*index)) : Dynamic());
-        }
+        head->set_noteType(NoteTypes::ofRow(row.at(3), NoteTypes::list));
         head->scrollFactor->set(0, 0);
         double hold = playrules::holdLength(head->sustainLength, time, songEnd);
         if (hold < head->sustainLength) head->sustainLength = hold;

@@ -99,7 +99,7 @@ void PlayState::countdownTick(int loopsLeft, int tick) {
     if (gf) singerDance(gf, loopsLeft, static_cast<int>(std::floor(gfSpeed * gf->danceEveryNumBeats + 0.5)));
     if (boyfriend) singerDance(boyfriend, loopsLeft, boyfriend->danceEveryNumBeats);
     if (dad) singerDance(dad, loopsLeft, dad->danceEveryNumBeats);
-    stageCountdownTick();
+    stage().countdownTick();
 
     if (tick >= 1 && tick <= 3) showCountdownPicture(tick);
     if (tick >= 0 && tick <= 3)
@@ -219,7 +219,7 @@ void PlayState::startSong() {
     to->set("alpha", 1);
     FlxTween::tween(Dynamic(timeBar), Dynamic(to), 0.5, opts);
     FlxTween::tween(Dynamic(timeTxt), Dynamic(to), 0.5, opts);
-    stageSongStart();
+    stage().songStart();
 
     DiscordClient::changePresence(detailsText, presenceState(), iconP2 ? iconP2->getCharacter() : std::string(), true,
                                   songLength);

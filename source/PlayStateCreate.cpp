@@ -14,9 +14,11 @@
 #include "Song.h"
 #include "StageData.h"
 #include "WeekData.h"
+#include "stages/MallEvilStage.h"
+#include "stages/SpookyStage.h"
+#include "stages/TankStage.h"
 
 #include "flixel/FlxG.h"
-#include "flixel/math/FlxRandom.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 
 #include <algorithm>
@@ -202,16 +204,7 @@ bool PlayState::readStageValues() {
 std::string PlayState::girlfriendVersion() {
     std::string gfVersion = SONG.get("gfVersion").asString();
     if (!gfVersion.empty()) return gfVersion;
-    if (curStage == "limo")
-        gfVersion = "gf-car";
-    else if (curStage == "mall" || curStage == "mallEvil")
-        gfVersion = "gf-christmas";
-    else if (curStage == "school" || curStage == "schoolEvil")
-        gfVersion = "gf-pixel";
-    else if (curStage == "tank")
-        gfVersion = "gf-tankmen";
-    else
-        gfVersion = "gf";
+    gfVersion = stage().girlfriend();
     if (Paths::formatToSongPath(SONG.get("song").asString()) == "stress") gfVersion = "pico-speaker";
     SONG.set("gfVersion", gfVersion);
     return gfVersion;
@@ -224,19 +217,16 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
     dadGroup = make<FlxSpriteGroup>(DAD_X, DAD_Y);
     gfGroup = make<FlxSpriteGroup>(GF_X, GF_Y);
 
-    buildStage();
+    stage().build();
     if (Paths::formatToSongPath(SONG.get("song").asString()) == "stress")
         GameOverSubstate::characterName = "bf-holding-gf-dead";
     if (isPixelStage) introSoundsSuffix = "-pixel";
 
     add(gfGroup);
-    if (curStage == "limo" && limo) add(limo);
+    stage().addBehindOpponent();
     add(dadGroup);
     add(boyfriendGroup);
-    if (curStage == "spooky" && halloweenWhite)
-        add(halloweenWhite);
-    else if (curStage == "tank" && foregroundSprites)
-        add(foregroundSprites);
+    stage().addInFront();
     luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
     luaDebugGroup->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
     add(luaDebugGroup);
@@ -251,7 +241,8 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
         gf->scrollFactor->set(0.95, 0.95);
         gfGroup->add(gf);
         startCharacterLua(gf->curCharacter);
-        if (gfVersion == "pico-speaker" && !ClientPrefs::lowQuality && tankmanRun) addSpeakerSoldiers();
+        if (gfVersion == "pico-speaker" && !ClientPrefs::lowQuality && stageParts().tankmanRun)
+            TankStage::addSoldiers(*this);
     }
     dad = make<Character>(0, 0, SONG.get("player2").asString());
     startCharacterPos(dad, true);
@@ -272,25 +263,8 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
         dad->setPosition(GF_X, GF_Y);
         if (gf) gf->set_visible(false);
     }
-    if (curStage == "stageGrumb" && frontShrubbery) add(frontShrubbery);
+    stage().addOnTop();
     return camPos;
-}
-
-// Soldiers go into the tank stage's crowd; without that group there are none.
-void PlayState::addSpeakerSoldiers() {
-    auto first = make<TankmenBG>(20, 500, true);
-    first->strumTime = 10;
-    first->resetShit(20, 600, true);
-    tankmanRun->add(first);
-    DynArray rows = TankmenBG::animationNotes;
-    for (int i = 0; rows && i < rows->length(); ++i) {
-        if (!FlxG::random->bool_(16)) continue;
-        Dynamic row = rows->at(i);
-        Ref<TankmenBG> man = tankmanRun->recycleT([] { return make<TankmenBG>(); });
-        man->strumTime = row.at(0).asFloat();
-        man->resetShit(500, 200 + FlxG::random->int_(50, 100), row.at(1).asFloat() < 2);
-        tankmanRun->add(man);
-    }
 }
 
 // The strum line, the time text and bar, the receptor and splash groups.
@@ -440,9 +414,9 @@ void PlayState::startIntro(const Ref<DialogueBox>& pixelBox) {
     }
     std::string song = Paths::formatToSongPath(curSong);
     if (song == "monster") {
-        thunderIntro();
+        SpookyStage::thunderIntro(*this);
     } else if (song == "winter-horrorland") {
-        lightsIntro();
+        MallEvilStage::lightsIntro(*this);
     } else if (song == "senpai" || song == "roses" || song == "thorns") {
         if (song == "roses") FlxG::sound->play(Dynamic(Paths::sound("ANGRY")));
         schoolIntro(pixelBox);

@@ -348,7 +348,8 @@ void PlayState::tankIntro() {
         boyfriendGroup->set_alpha(0.00001);
         camFollow->set(dad->x + 400, dad->y + 170);
         tweenZoom(0.9 * 1.2, 1, eased(FlxEase::quadInOut));
-        if (foregroundSprites) foregroundSprites->forEach([](const Ref<FlxBasic>& b) {
+        if (const auto& front = stageParts().foregroundSprites)
+            front->forEach([](const Ref<FlxBasic>& b) {
                 if (auto* s = dynamic_cast<FlxSprite*>(b.get())) s->y += 100;
             });
         precacheList->set("stressCutscene", "sound");
@@ -391,8 +392,8 @@ void PlayState::tankIntro() {
             FlxG::camera->set_zoom(0.8);
             self->cameraSpeed = 1;
             ++*calledTimes;
-            if (*calledTimes > 1 && self->foregroundSprites)
-                self->foregroundSprites->forEach([](const Ref<FlxBasic>& b) {
+            if (*calledTimes > 1 && self->stageParts().foregroundSprites)
+                self->stageParts().foregroundSprites->forEach([](const Ref<FlxBasic>& b) {
                     if (auto* s = dynamic_cast<FlxSprite*>(b.get())) s->y -= 100;
                 });
         };

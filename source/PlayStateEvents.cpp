@@ -13,7 +13,6 @@
 #include "StringTools.h"
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
-#include "flixel/math/FlxRandom.h"
 #include "flixel/tweens/misc/VarTween.h"
 
 #include <cctype>
@@ -77,74 +76,10 @@ void PlayState::eventPushed(const Dynamic& event) {
         // The slot reads as the trigger reads it, so the switch finds its character ready.
         std::string who = event.get("value2").asString();
         if (!who.empty() && Paths::isSafeKey(who)) addCharacterToList(who, characterSlot(event.get("value1").asString()));
-    } else if (name == "Dadbattle Spotlight") {
-        prepareDadbattleSpotlight();
-    } else if (name == "Philly Glow") {
-        preparePhillyGlow();
+    } else {
+        stage().prepareEvent(name);
     }
     if (eventPushedMap && !eventPushedMap->exists(name)) eventPushedMap->set(name, true);
-}
-
-// The spotlight's cover, light and smoke, built once however many events use them.
-void PlayState::prepareDadbattleSpotlight() {
-    if (!dadbattleSmokes || dadbattleLight) return;
-    int W = FlxG::width, H = FlxG::height;
-    dadbattleBlack = make<BGSprite>(Dynamic(), -800, -400, 0, 0);
-    dadbattleBlack->makeGraphic(W * 2, H * 2, FlxColor::BLACK);
-    dadbattleBlack->set_alpha(0.25);
-    dadbattleBlack->set_visible(false);
-    add(dadbattleBlack);
-
-    dadbattleLight = make<BGSprite>(Dynamic("spotlight"), 400, -400);
-    dadbattleLight->set_alpha(0.375);
-    dadbattleLight->set_blend(BlendMode::ADD);
-    dadbattleLight->set_visible(false);
-
-    dadbattleSmokes->set_alpha(0.7);
-    dadbattleSmokes->set_blend(BlendMode::ADD);
-    dadbattleSmokes->set_visible(false);
-    add(dadbattleLight);
-    add(dadbattleSmokes);
-
-    for (int side = 0; side < 2; ++side) {
-        double x = side == 0 ? -1350 : 1750;
-        auto smoke = make<BGSprite>(Dynamic("smoke"), x, 660 + FlxG::random->float_(-20, 20), 1.2, 1.05);
-        smoke->setGraphicSize(static_cast<int>(smoke->width * FlxG::random->float_(1.1, 1.22)));
-        smoke->updateHitbox();
-        smoke->active = true;
-        smoke->velocity->x = side == 0 ? FlxG::random->float_(15, 22) : FlxG::random->float_(-15, -22);
-        if (side == 1) smoke->set_flipX(true);
-        dadbattleSmokes->add(smoke);
-        // The group would give it its own scroll factor; the smoke keeps its depth and the group's blend.
-        smoke->scrollFactor->set(1.2, 1.05);
-        smoke->set_blend(BlendMode::ADD);
-    }
-}
-
-// The glow's cover, window, gradient and specks, inserted behind the street once.
-void PlayState::preparePhillyGlow() {
-    if (!phillyStreet || !phillyWindow || phillyGlowGradient) return;
-    int W = FlxG::width, H = FlxG::height;
-    blammedLightsBlack = make<FlxSprite>(W * -0.5, H * -0.5);
-    blammedLightsBlack->makeGraphic(W * 2, H * 2, FlxColor::BLACK);
-    blammedLightsBlack->set_visible(false);
-    insert(members->indexOf(phillyStreet), blammedLightsBlack);
-
-    phillyWindowEvent = make<BGSprite>(Dynamic("philly/window"), phillyWindow->x, phillyWindow->y, 0.3, 0.3);
-    phillyWindowEvent->setGraphicSize(static_cast<int>(phillyWindowEvent->width * 0.85));
-    phillyWindowEvent->updateHitbox();
-    phillyWindowEvent->set_visible(false);
-    insert(members->indexOf(blammedLightsBlack) + 1, phillyWindowEvent);
-
-    phillyGlowGradient = make<PhillyGlowGradient>(-400, 225);
-    phillyGlowGradient->set_visible(false);
-    insert(members->indexOf(blammedLightsBlack) + 1, phillyGlowGradient);
-    if (!ClientPrefs::flashing) phillyGlowGradient->intendedAlpha = 0.7;
-
-    precacheList->set("philly/particle", "image");
-    phillyGlowParticles = make<FlxTypedGroup<PhillyGlowParticle>>();
-    phillyGlowParticles->visible = false;
-    insert(members->indexOf(phillyGlowGradient) + 1, phillyGlowParticles);
 }
 
 double PlayState::eventNoteEarlyTrigger(const Dynamic& event) {
@@ -216,23 +151,14 @@ void PlayState::triggerEventNote(const std::string& eventName, const Dynamic& ra
     } else if (e == "Change Character") {
         changeCharacter(characterSlot(value1), value2);
     } else if (e == "BG Freaks Expression") {
-        if (bgGirls) bgGirls->swapDanceType();
+        if (const Ref<BackgroundGirls>& girls = stageParts().bgGirls) girls->swapDanceType();
     } else if (e == "Change Scroll Speed") {
         if (songSpeedType == "constant") return;
         changeScrollSpeed(numberOr(value1, 1), numberOr(value2, 0));
     } else if (e == "Set Property") {
         setPropertyEvent(value1, value2);
-    } else if (e == "Dadbattle Spotlight") {
-        dadbattleSpotlight(intOr(value1, 0));
-    } else if (e == "Philly Glow") {
-        phillyGlow(intOr(value1, 0));
-    } else if (e == "Kill Henchmen") {
-        killHenchmen();
-    } else if (e == "Trigger BG Ghouls") {
-        if (curStage == "schoolEvil" && !ClientPrefs::lowQuality && bgGhouls) {
-            bgGhouls->dance(true);
-            bgGhouls->set_visible(true);
-        }
+    } else if (e == "Dadbattle Spotlight" || e == "Philly Glow" || e == "Kill Henchmen" || e == "Trigger BG Ghouls") {
+        stage().triggerEvent(e, intOr(value1, 0));
     }
     if (destroyed_) return;
     callOnLuas("onEvent", newDynArray({Dynamic(eventName), rawValue1, rawValue2}));
@@ -263,10 +189,7 @@ void PlayState::heyEvent(const std::string& value1, const std::string& value2) {
             cheer->specialAnim = true;
             cheer->heyTimer = time;
         }
-        if (curStage == "mall" && bottomBoppers) {
-            bottomBoppers->animation->play("hey", true);
-            heyTimer = time;
-        }
+        stage().cheer(time);
     }
     if (who != 1 && boyfriend) {
         boyfriend->playAnim("hey", true);
@@ -376,110 +299,5 @@ void PlayState::setPropertyEvent(const std::string& path, const std::string& tex
         JivvinLua::setVarInArray(target, parts.back(), value);
     } catch (const std::exception& err) {
         TRACE("Set Property \"", path, "\": ", err.what());
-    }
-}
-
-void PlayState::dadbattleSpotlight(int mode) {
-    if (!dadbattleBlack || !dadbattleLight || !dadbattleSmokes) return;
-    if (mode >= 1 && mode <= 3) {
-        if (mode == 1) {
-            dadbattleBlack->set_visible(true);
-            dadbattleLight->set_visible(true);
-            dadbattleSmokes->set_visible(true);
-            defaultCamZoom += 0.12;
-        }
-        Ref<Character> who = mode > 2 ? Ref<Character>(boyfriend) : dad;
-        dadbattleLight->set_alpha(0);
-        Ref<BGSprite> light = dadbattleLight;
-        make<FlxTimer>()->start(0.12, [light](const Ref<FlxTimer>&) { light->set_alpha(0.375); });
-        if (who) {
-            dadbattleLight->x = who->getGraphicMidpoint()->x - dadbattleLight->width / 2;
-            dadbattleLight->y = who->y + who->height - dadbattleLight->height + 50;
-        }
-        return;
-    }
-    dadbattleBlack->set_visible(false);
-    dadbattleLight->set_visible(false);
-    defaultCamZoom -= 0.12;
-    Ref<FlxSpriteGroup> smokes = dadbattleSmokes;
-    TweenOptions o;
-    o.onComplete = [smokes](const Ref<FlxTween>&) { smokes->set_visible(false); };
-    FlxTween::tween(Dynamic(smokes), record({{"alpha", 0}}), 1, o);
-}
-
-void PlayState::phillyFlash() {
-    FlxColor white = FlxColor::WHITE;
-    if (!ClientPrefs::flashing) white = white.withAlpha(128);
-    FlxG::camera->flash(white, 0.15, {}, true);
-}
-
-void PlayState::phillyGlow(int mode) {
-    if (!phillyGlowGradient || !blammedLightsBlack || !phillyWindowEvent || !phillyGlowParticles || !phillyStreet)
-        return;
-    int colours = phillyLightsColors ? phillyLightsColors->length() : 0;
-    std::initializer_list<Character*> singers{boyfriend.get(), gf.get(), dad.get()};
-    auto zoomStep = [this] {
-        if (!ClientPrefs::camZooms) return;
-        FlxG::camera->set_zoom(FlxG::camera->zoom + 0.5);
-        if (camHUD) camHUD->set_zoom(camHUD->zoom + 0.1);
-    };
-    switch (mode) {
-    case 0:
-        if (!phillyGlowGradient->visible) break;
-        phillyFlash();
-        zoomStep();
-        blammedLightsBlack->set_visible(false);
-        phillyWindowEvent->set_visible(false);
-        phillyGlowGradient->set_visible(false);
-        phillyGlowParticles->visible = false;
-        curLightEvent = -1;
-        for (Character* c : singers)
-            if (c) c->set_color(FlxColor::WHITE);
-        phillyStreet->set_color(FlxColor::WHITE);
-        break;
-    case 1: {
-        if (colours == 0) break;
-        curLightEvent = FlxG::random->int_(0, colours - 1, newArray<int>({curLightEvent}));
-        FlxColor colour(static_cast<uint32_t>(phillyLightsColors->at(curLightEvent)));
-        if (!phillyGlowGradient->visible) {
-            phillyFlash();
-            zoomStep();
-            blammedLightsBlack->set_visible(true);
-            blammedLightsBlack->set_alpha(1);
-            phillyWindowEvent->set_visible(true);
-            phillyGlowGradient->set_visible(true);
-            phillyGlowParticles->visible = true;
-        } else if (ClientPrefs::flashing) {
-            FlxG::camera->flash(colour.withAlpha(64), 0.5, {}, true);
-        }
-        FlxColor singer = colour.withSaturation(colour.saturation() * (ClientPrefs::flashing ? 0.75 : 0.5));
-        for (Character* c : singers)
-            if (c) c->set_color(singer);
-        phillyGlowParticles->forEachAlive([colour](const Ref<FlxBasic>& b) {
-            if (auto* p = dynamic_cast<FlxSprite*>(b.get())) p->set_color(colour);
-        });
-        phillyGlowGradient->set_color(colour);
-        phillyWindowEvent->set_color(colour);
-        phillyStreet->set_color(colour.withBrightness(colour.brightness() * 0.5));
-        break;
-    }
-    case 2: {
-        if (!ClientPrefs::lowQuality) {
-            int n = FlxG::random->int_(8, 12);
-            double w = 2000.0 / n;
-            FlxColor colour(curLightEvent >= 0 && curLightEvent < colours
-                                ? static_cast<uint32_t>(phillyLightsColors->at(curLightEvent))
-                                : 0u);
-            for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < n; ++i) {
-                    double x = i * w - 400 + FlxG::random->float_(-w / 5, w / 5);
-                    double y = phillyGlowGradient->originalY + 200 + FlxG::random->float_(0, 125) + 40 * j;
-                    phillyGlowParticles->add(make<PhillyGlowParticle>(x, y, static_cast<int>(colour.value)));
-                }
-        }
-        phillyGlowGradient->bop();
-        break;
-    }
-    default: break;
     }
 }

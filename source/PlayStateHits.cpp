@@ -55,7 +55,7 @@ Dynamic PlayState::sectionAtStep() const {
     return SONG.get("notes").at(section);
 }
 
-void PlayState::goodNoteHit(const Ref<Note>& note) {
+void PlayState::goodNoteHit(const Ref<Note>& note, double atMs) {
     if (destroyed_ || !note || note->wasGoodHit) return;
     if (cpuControlled && (note->ignoreNote || note->hitCausesMiss)) return;
 
@@ -69,7 +69,7 @@ void PlayState::goodNoteHit(const Ref<Note>& note) {
 
     if (!note->isSustainNote) {
         combo = std::min(combo + 1, 9999);
-        popUpScore(note);
+        popUpScore(note, atMs);
     }
     health += note->hitHealth * healthGain;
     if (!note->noAnimation) playerSings(*note);

@@ -70,15 +70,14 @@ void PlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
 
     Ref<Character> bf = refCast<Character>(boyfriend);
     if (!(bf && bf->stunned) && generatedMusic && !endingSong) {
-        double saved = Conductor::songPosition;
         // The music's time at the key's own moment: the playing track's time
-        // now, less how long ago the key went down.
+        // now, less how long ago the key went down. The song clock stays.
+        double at = Conductor::songPosition;
         if (Ref<FlxSound> m = SoundFrontEnd::currentMusic())
-            Conductor::songPosition = m->get_time() - (m->get_playing() ? event->lag * 1000 : 0);
-        lastPressSongPosition = Conductor::songPosition;
-        judgePress(lane);
+            at = m->get_time() - (m->get_playing() ? event->lag * 1000 : 0);
+        lastPressSongPosition = at;
+        judgePress(lane, at);
         if (keysPressed) keysPressed->setAt(lane, true);
-        Conductor::songPosition = saved;
     }
 
     Ref<StrumNote> spr = playerStrum(lane);
@@ -89,9 +88,9 @@ void PlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
     callOnLuas("onKeyPress", newDynArray({Dynamic(lane)}));
 }
 
-// A press hits the earliest hittable notes of its lane (notes within 1 ms of
-// each other count as one), or is a ghost tap that may cost a miss.
-void PlayState::judgePress(int lane) {
+// A press at atMs hits the earliest hittable notes of its lane (notes within
+// 1 ms of each other count as one), or is a ghost tap that may cost a miss.
+void PlayState::judgePress(int lane, double atMs) {
     bool canMiss = !ClientPrefs::ghostTapping;
     std::vector<Ref<Note>> hittable;
     for (const auto& b : notes->members->items) {
@@ -121,7 +120,7 @@ void PlayState::judgePress(int lane) {
                 stop = true;
         }
         if (!stop) {
-            goodNoteHit(n);
+            goodNoteHit(n, atMs);
             hitNow.push_back(n);
         }
     }
@@ -192,5 +191,5 @@ void PlayState::holdSustains(const Array<bool>& held) {
             holds.push_back(n);
     }
     for (const Ref<Note>& n : holds)
-        if (!destroyed_ && !n->destroyed) goodNoteHit(n);
+        if (!destroyed_ && !n->destroyed) goodNoteHit(n, Conductor::songPosition);
 }

@@ -24,7 +24,7 @@ void PlayState::freezeRunningParts(bool frozen) {
     setTimerActive(startTimer, on);
     setTimerActive(finishTimer, on);
     if (songSpeedTween) songSpeedTween->active = on;
-    if (carTimer) carTimer->active = on;
+    if (const Ref<FlxTimer>& car = stageParts().carTimer) car->active = on;
     for (Character* c : {static_cast<Character*>(boyfriend.get()), gf.get(), dad.get()})
         if (c && c->colorTween) c->colorTween->active = on;
     if (modchartTweens)

@@ -2,12 +2,28 @@
 // songSpeed as a property, and the statics of the class.
 #include "PlayState.h"
 
+#include "Conductor.h"
+
 #include "flixel/FlxSubState.h"
 
 #include "core/ClassInfo.h"
 #include "flixel/FlxObject.h"
 #include "flixel/math/FlxPoint.h"
 #include "openfl/events/KeyboardEvent.h"
+#include "stages/LimoStage.h"
+#include "stages/PhillyStage.h"
+#include "stages/SpookyStage.h"
+#include "stages/TankStage.h"
+
+namespace {
+
+// A stage member: kept in the stage record, by name a field of the play state.
+template <auto Member>
+auto& stagePart(PlayState& s) {
+    return s.stageParts().*Member;
+}
+
+}  // namespace
 
 REFLECT_CLASS(RatingStep, Object, "RatingStep") {
     c.field("name", &RatingStep::name);
@@ -92,55 +108,55 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("cameraSpeed", &PlayState::cameraSpeed);
     c.field("dialogue", &PlayState::dialogue);
     c.field("dialogueJson", &PlayState::dialogueJson);
-    c.field("dadbattleBlack", &PlayState::dadbattleBlack);
-    c.field("dadbattleLight", &PlayState::dadbattleLight);
-    c.field("dadbattleSmokes", &PlayState::dadbattleSmokes);
-    c.field("halloweenBG", &PlayState::halloweenBG);
-    c.field("halloweenWhite", &PlayState::halloweenWhite);
-    c.field("phillyLightsColors", &PlayState::phillyLightsColors);
-    c.field("phillyWindow", &PlayState::phillyWindow);
-    c.field("phillyStreet", &PlayState::phillyStreet);
-    c.field("phillyTrain", &PlayState::phillyTrain);
-    c.field("blammedLightsBlack", &PlayState::blammedLightsBlack);
-    c.field("phillyWindowEvent", &PlayState::phillyWindowEvent);
-    c.field("trainSound", &PlayState::trainSound);
-    c.field("phillyGlowGradient", &PlayState::phillyGlowGradient);
-    c.field("phillyGlowParticles", &PlayState::phillyGlowParticles);
-    c.field("limoKillingState", &PlayState::limoKillingState);
-    c.field("limo", &PlayState::limo);
-    c.field("limoMetalPole", &PlayState::limoMetalPole);
-    c.field("limoLight", &PlayState::limoLight);
-    c.field("limoCorpse", &PlayState::limoCorpse);
-    c.field("limoCorpseTwo", &PlayState::limoCorpseTwo);
-    c.field("bgLimo", &PlayState::bgLimo);
-    c.field("grpLimoParticles", &PlayState::grpLimoParticles);
-    c.field("grpLimoDancers", &PlayState::grpLimoDancers);
-    c.field("fastCar", &PlayState::fastCar);
-    c.field("upperBoppers", &PlayState::upperBoppers);
-    c.field("bottomBoppers", &PlayState::bottomBoppers);
-    c.field("santa", &PlayState::santa);
-    c.field("heyTimer", &PlayState::heyTimer);
-    c.field("bgGirls", &PlayState::bgGirls);
-    c.field("wiggleShit", &PlayState::wiggleShit);
-    c.field("bgGhouls", &PlayState::bgGhouls);
-    c.field("tankWatchtower", &PlayState::tankWatchtower);
-    c.field("tankGround", &PlayState::tankGround);
-    c.field("tankmanRun", &PlayState::tankmanRun);
-    c.field("foregroundSprites", &PlayState::foregroundSprites);
+    c.fieldAt("dadbattleBlack", stagePart<&StageParts::dadbattleBlack>);
+    c.fieldAt("dadbattleLight", stagePart<&StageParts::dadbattleLight>);
+    c.fieldAt("dadbattleSmokes", stagePart<&StageParts::dadbattleSmokes>);
+    c.fieldAt("halloweenBG", stagePart<&StageParts::halloweenBG>);
+    c.fieldAt("halloweenWhite", stagePart<&StageParts::halloweenWhite>);
+    c.fieldAt("phillyLightsColors", stagePart<&StageParts::phillyLightsColors>);
+    c.fieldAt("phillyWindow", stagePart<&StageParts::phillyWindow>);
+    c.fieldAt("phillyStreet", stagePart<&StageParts::phillyStreet>);
+    c.fieldAt("phillyTrain", stagePart<&StageParts::phillyTrain>);
+    c.fieldAt("blammedLightsBlack", stagePart<&StageParts::blammedLightsBlack>);
+    c.fieldAt("phillyWindowEvent", stagePart<&StageParts::phillyWindowEvent>);
+    c.fieldAt("trainSound", stagePart<&StageParts::trainSound>);
+    c.fieldAt("phillyGlowGradient", stagePart<&StageParts::phillyGlowGradient>);
+    c.fieldAt("phillyGlowParticles", stagePart<&StageParts::phillyGlowParticles>);
+    c.fieldAt("limoKillingState", stagePart<&StageParts::limoKillingState>);
+    c.fieldAt("limo", stagePart<&StageParts::limo>);
+    c.fieldAt("limoMetalPole", stagePart<&StageParts::limoMetalPole>);
+    c.fieldAt("limoLight", stagePart<&StageParts::limoLight>);
+    c.fieldAt("limoCorpse", stagePart<&StageParts::limoCorpse>);
+    c.fieldAt("limoCorpseTwo", stagePart<&StageParts::limoCorpseTwo>);
+    c.fieldAt("bgLimo", stagePart<&StageParts::bgLimo>);
+    c.fieldAt("grpLimoParticles", stagePart<&StageParts::grpLimoParticles>);
+    c.fieldAt("grpLimoDancers", stagePart<&StageParts::grpLimoDancers>);
+    c.fieldAt("fastCar", stagePart<&StageParts::fastCar>);
+    c.fieldAt("upperBoppers", stagePart<&StageParts::upperBoppers>);
+    c.fieldAt("bottomBoppers", stagePart<&StageParts::bottomBoppers>);
+    c.fieldAt("santa", stagePart<&StageParts::santa>);
+    c.fieldAt("heyTimer", stagePart<&StageParts::heyTimer>);
+    c.fieldAt("bgGirls", stagePart<&StageParts::bgGirls>);
+    c.fieldAt("wiggleShit", stagePart<&StageParts::wiggleShit>);
+    c.fieldAt("bgGhouls", stagePart<&StageParts::bgGhouls>);
+    c.fieldAt("tankWatchtower", stagePart<&StageParts::tankWatchtower>);
+    c.fieldAt("tankGround", stagePart<&StageParts::tankGround>);
+    c.fieldAt("tankmanRun", stagePart<&StageParts::tankmanRun>);
+    c.fieldAt("foregroundSprites", stagePart<&StageParts::foregroundSprites>);
     c.field("songScore", &PlayState::songScore);
     c.field("songHits", &PlayState::songHits);
     c.field("songMisses", &PlayState::songMisses);
     c.field("scoreTxt", &PlayState::scoreTxt);
     c.field("timeTxt", &PlayState::timeTxt);
     c.field("scoreTxtTween", &PlayState::scoreTxtTween);
-    c.field("sky", &PlayState::sky);
-    c.field("clouds", &PlayState::clouds);
-    c.field("cityLeft", &PlayState::cityLeft);
-    c.field("cityRight", &PlayState::cityRight);
-    c.field("shrubbery", &PlayState::shrubbery);
-    c.field("park", &PlayState::park);
-    c.field("chair", &PlayState::chair);
-    c.field("frontShrubbery", &PlayState::frontShrubbery);
+    c.fieldAt("sky", stagePart<&StageParts::sky>);
+    c.fieldAt("clouds", stagePart<&StageParts::clouds>);
+    c.fieldAt("cityLeft", stagePart<&StageParts::cityLeft>);
+    c.fieldAt("cityRight", stagePart<&StageParts::cityRight>);
+    c.fieldAt("shrubbery", stagePart<&StageParts::shrubbery>);
+    c.fieldAt("park", stagePart<&StageParts::park>);
+    c.fieldAt("chair", stagePart<&StageParts::chair>);
+    c.fieldAt("frontShrubbery", stagePart<&StageParts::frontShrubbery>);
     c.field("songInfo", &PlayState::songInfo);
     c.field("ofs", &PlayState::ofs);
     c.field("defaultCamZoom", &PlayState::defaultCamZoom);
@@ -221,7 +237,7 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("canReset", &PlayState::canReset);
     c.field("startedCountdown", &PlayState::startedCountdown);
     c.field("canPause", &PlayState::canPause);
-    c.field("limoSpeed", &PlayState::limoSpeed);
+    c.fieldAt("limoSpeed", stagePart<&StageParts::limoSpeed>);
     c.method("update", &PlayState::update);
     c.method("openPauseMenu", &PlayState::openPauseMenu);
     c.method("openChartEditor", &PlayState::openChartEditor);
@@ -248,7 +264,7 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("showComboNum", &PlayState::showComboNum);
     c.field("showRating", &PlayState::showRating);
     c.method("cachePopUpScore", &PlayState::cachePopUpScore);
-    c.method("popUpScore", &PlayState::popUpScore);
+    c.method("popUpScore", [](PlayState& s, const Ref<Note>& n) { s.popUpScore(n, Conductor::songPosition); });
     c.field("strumsBlocked", &PlayState::strumsBlocked);
     c.method("onKeyPress", &PlayState::onKeyPress);
     c.method("sortHitNotes", [](PlayState&, const Ref<Note>& a, const Ref<Note>& b) { return PlayState::sortHitNotes(a, b); });
@@ -259,34 +275,34 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.method("noteMiss", &PlayState::noteMiss);
     c.method("noteMissPress", &PlayState::noteMissPress, {1});
     c.method("opponentNoteHit", &PlayState::opponentNoteHit);
-    c.method("goodNoteHit", &PlayState::goodNoteHit);
+    c.method("goodNoteHit", [](PlayState& s, const Ref<Note>& n) { s.goodNoteHit(n, Conductor::songPosition); });
     c.method("spawnNoteSplashOnNote", &PlayState::spawnNoteSplashOnNote);
     c.method("spawnNoteSplash", &PlayState::spawnNoteSplash, {Dynamic()});
-    c.field("fastCarCanDrive", &PlayState::fastCarCanDrive);
-    c.method("resetFastCar", &PlayState::resetFastCar);
-    c.field("carTimer", &PlayState::carTimer);
-    c.method("fastCarDrive", &PlayState::fastCarDrive);
-    c.field("trainMoving", &PlayState::trainMoving);
-    c.field("trainFrameTiming", &PlayState::trainFrameTiming);
-    c.field("trainCars", &PlayState::trainCars);
-    c.field("trainFinishing", &PlayState::trainFinishing);
-    c.field("trainCooldown", &PlayState::trainCooldown);
-    c.method("trainStart", &PlayState::trainStart);
-    c.field("startedMoving", &PlayState::startedMoving);
-    c.method("updateTrainPos", &PlayState::updateTrainPos);
-    c.method("trainReset", &PlayState::trainReset);
-    c.method("lightningStrikeShit", &PlayState::lightningStrikeShit);
-    c.method("killHenchmen", &PlayState::killHenchmen);
-    c.method("resetLimoKill", &PlayState::resetLimoKill);
-    c.field("tankX", &PlayState::tankX);
-    c.field("tankSpeed", &PlayState::tankSpeed);
-    c.field("tankAngle", &PlayState::tankAngle);
-    c.method("moveTank", &PlayState::moveTank, {0.0});
+    c.fieldAt("fastCarCanDrive", stagePart<&StageParts::fastCarCanDrive>);
+    c.method("resetFastCar", &LimoStage::resetFastCar);
+    c.fieldAt("carTimer", stagePart<&StageParts::carTimer>);
+    c.method("fastCarDrive", &LimoStage::fastCarDrive);
+    c.fieldAt("trainMoving", stagePart<&StageParts::trainMoving>);
+    c.fieldAt("trainFrameTiming", stagePart<&StageParts::trainFrameTiming>);
+    c.fieldAt("trainCars", stagePart<&StageParts::trainCars>);
+    c.fieldAt("trainFinishing", stagePart<&StageParts::trainFinishing>);
+    c.fieldAt("trainCooldown", stagePart<&StageParts::trainCooldown>);
+    c.method("trainStart", &PhillyStage::trainStart);
+    c.fieldAt("startedMoving", stagePart<&StageParts::startedMoving>);
+    c.method("updateTrainPos", &PhillyStage::updateTrainPos);
+    c.method("trainReset", &PhillyStage::trainReset);
+    c.method("lightningStrikeShit", &SpookyStage::lightningStrikeShit);
+    c.method("killHenchmen", &LimoStage::killHenchmen);
+    c.method("resetLimoKill", &LimoStage::resetLimoKill);
+    c.fieldAt("tankX", stagePart<&StageParts::tankX>);
+    c.fieldAt("tankSpeed", stagePart<&StageParts::tankSpeed>);
+    c.fieldAt("tankAngle", stagePart<&StageParts::tankAngle>);
+    c.method("moveTank", &TankStage::moveTank, {0.0});
     c.method("destroy", &PlayState::destroy);
     c.field("lastStepHit", &PlayState::lastStepHit);
     c.method("stepHit", &PlayState::stepHit);
-    c.field("lightningStrikeBeat", &PlayState::lightningStrikeBeat);
-    c.field("lightningOffset", &PlayState::lightningOffset);
+    c.fieldAt("lightningStrikeBeat", stagePart<&StageParts::lightningStrikeBeat>);
+    c.fieldAt("lightningOffset", stagePart<&StageParts::lightningOffset>);
     c.field("lastBeatHit", &PlayState::lastBeatHit);
     c.method("beatHit", &PlayState::beatHit);
     c.method("sectionHit", &PlayState::sectionHit);
@@ -298,8 +314,8 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("ratingFC", &PlayState::ratingFC);
     c.method("RecalculateRating", &PlayState::RecalculateRating, {false});
     c.method("checkForAchievement", &PlayState::checkForAchievement);
-    c.field("curLight", &PlayState::curLight);
-    c.field("curLightEvent", &PlayState::curLightEvent);
+    c.fieldAt("curLight", stagePart<&StageParts::curLight>);
+    c.fieldAt("curLightEvent", stagePart<&StageParts::curLightEvent>);
     c.staticField("STRUM_X", &PlayState::STRUM_X);
     c.staticField("STRUM_X_MIDDLESCROLL", &PlayState::STRUM_X_MIDDLESCROLL);
     c.staticField("ratingStuff", &PlayState::ratingStuff);

@@ -34,11 +34,11 @@ double comboOffset(int i) {
 
 }  // namespace
 
-void PlayState::popUpScore(const Ref<Note>& note) {
-    double diff = std::abs(note->strumTime - Conductor::songPosition + ClientPrefs::ratingOffset);
+void PlayState::popUpScore(const Ref<Note>& note, double atMs) {
+    double diff = std::abs(note->strumTime - atMs + ClientPrefs::ratingOffset);
     if (vocals) vocals->set_volume(1);
 
-    Ref<Rating> grade = Conductor::judgeNote(Dynamic(note), diff);
+    Ref<Rating> grade = Conductor::judgeAmong(ratingsData, diff);
     if (!grade) return;
     scoreHit(note, grade);
 

@@ -29,7 +29,7 @@ void PlayState::update(double elapsed) {
     if (destroyed_) return;
     if (FlxG::keys && FlxG::keys->anyJustPressed(newArray<int>({FlxKey::NINE})) && iconP1) iconP1->swapOldIcon();
     callOnLuas("onUpdate", newDynArray({Dynamic(elapsed)}));
-    stageUpdate(elapsed);
+    stage().update(elapsed);
 
     if (!inCutscene) followCamera(elapsed);
 
@@ -250,7 +250,7 @@ void PlayState::noteStep(Note& n, double beatMs) {
     }
     if (!n.blockHit && n.mustPress && cpuControlled && n.canBeHit) {
         if (n.isSustainNote || Conductor::songPosition >= n.strumTime) {
-            goodNoteHit(keep);
+            goodNoteHit(keep, Conductor::songPosition);
             if (n.destroyed) return;
         }
     }

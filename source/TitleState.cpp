@@ -214,7 +214,7 @@ void TitleState::create() {
 }
 
 void TitleState::startIntro() {
-    if (!initialized && FlxG::sound && !FlxG::sound->music)
+    if (!initialized && FlxG::sound && !SoundFrontEnd::currentMusic())
         FlxG::sound->playMusic(Dynamic(Paths::music("freakyMenu")), 0);
 
     if (hasBeat()) Conductor::changeBPM(titleJSON->bpm);
@@ -350,7 +350,7 @@ void TitleState::deleteCoolText() {
 void TitleState::restartMenuMusic() {
     if (!FlxG::sound) return;
     FlxG::sound->playMusic(Dynamic(Paths::music("freakyMenu")), 0);
-    if (FlxG::sound->music) FlxG::sound->music->fadeIn(4, 0, kMenuVolume);
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->fadeIn(4, 0, kMenuVolume);
 }
 
 void TitleState::beatHit() {
@@ -450,7 +450,7 @@ void TitleState::skipIntro() {
 }
 
 void TitleState::update(double elapsed) {
-    if (FlxG::sound && FlxG::sound->music) Conductor::songPosition = FlxG::sound->music->get_time();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) Conductor::songPosition = m->get_time();
 
     Ref<Controls> controls = get_controls();
     bool pressedEnter = FlxG::keys && FlxG::keys->checkStatus(FlxKey::ENTER, FlxInputState::JUST_PRESSED);

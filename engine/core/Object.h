@@ -41,20 +41,6 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
 
-    static void* operator new(size_t bytes);
-    static void operator delete(void* p, size_t bytes) noexcept;
-
-    // Counts of the small-object pools (all threads). `pooled` is false where
-    // objects use the heap (sanitizer builds).
-    struct PoolStats {
-        bool pooled = false;
-        size_t runBytes = 0, keptReady = 0;  // run size; empty runs kept resident
-        size_t runsMade = 0;                 // runs ever cut from the system's memory
-        size_t runsEmpty = 0;                // runs waiting for any size
-        size_t runsHandedBack = 0;           // times an empty run's pages went back
-    };
-    static PoolStats poolStats();
-
     void retain() const noexcept { ++refCount_; }
     void release() const noexcept {
         if (--refCount_ == 0) deleteLater(this);

@@ -1,6 +1,6 @@
 #include "flixel/FlxGame.h"
 
-#include "core/Memory.h"
+#include "core/Heap.h"
 #include "core/Reflect.h"
 #include "core/Trace.h"
 #include "flixel/FlxCamera.h"
@@ -116,7 +116,7 @@ void FlxGame::switchState() {
     next->_created = true;
     next->create();
     // The old screen is gone and the new one has loaded what it needs.
-    core::giveFreedMemoryBack();
+    heap::releaseFree();
 }
 
 void FlxGame::update(double elapsed) {

@@ -1,6 +1,6 @@
 #include "render/GLRenderer.h"
 
-#include "core/Memory.h"
+#include "core/Heap.h"
 #include "core/Trace.h"
 #include "openfl/display/BitmapData.h"
 #include "render/PngWriter.h"
@@ -104,7 +104,7 @@ void UploadedPixels::uploaded(openfl::BitmapData& bmp) { released_ += bmp.releas
 void UploadedPixels::endFrame() {
     if (released_ < kGiveBackBytes) return;
     released_ = 0;
-    core::giveFreedMemoryBack();
+    heap::releaseFree();
 }
 
 const ShaderFill& shaderFill() { return fillSlot(); }

@@ -16,8 +16,6 @@
 int ChartingState::GRID_SIZE = 40;
 int ChartingState::quantization = 16;
 int ChartingState::curQuant = 3;
-Array<std::string> ChartingState::noteTypeList =
-    newArray<std::string>({"", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation"});
 int ChartingState::curSec = 0;
 int ChartingState::lastSection = 0;
 std::string ChartingState::lastSong = "";

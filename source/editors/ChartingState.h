@@ -160,7 +160,6 @@ public:
     static int GRID_SIZE;
     static int quantization;
     static int curQuant;
-    static Array<std::string> noteTypeList;
     static int curSec;
     static int lastSection;
     static std::string lastSong;

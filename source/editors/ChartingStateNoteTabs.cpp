@@ -8,6 +8,7 @@
 #include "Std.h"
 #include "StringTools.h"
 #include "editors/ChartingRules.h"
+#include "play/NoteTypes.h"
 
 #include "flixel/addons/ui/FlxUI.h"
 #include "flixel/addons/ui/FlxUIButton.h"
@@ -60,7 +61,7 @@ void ChartingState::addNoteTypes() {
     noteTypeMap = newMap<std::string, int>();
     noteTypeIntMap = newMap<int, std::string>();
     int key = 0;
-    for (const std::string& name : noteTypeList->items) {
+    for (const std::string& name : NoteTypes::list->items) {
         noteTypeMap->set(name, key);
         noteTypeIntMap->set(key, name);
         ++key;

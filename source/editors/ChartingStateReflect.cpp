@@ -8,6 +8,7 @@
 #include "Note.h"
 #include "StrumNote.h"
 #include "editors/AttachedFlxText.h"
+#include "play/NoteTypes.h"
 
 #include "flixel/FlxObject.h"
 #include "flixel/addons/ui/FlxUICheckBox.h"
@@ -115,7 +116,7 @@ REFLECT_CLASS(ChartingState, MusicBeatState, "editors.ChartingState") {
     c.staticField("GRID_SIZE", &ChartingState::GRID_SIZE);
     c.staticField("quantization", &ChartingState::quantization);
     c.staticField("curQuant", &ChartingState::curQuant);
-    c.staticField("noteTypeList", &ChartingState::noteTypeList);
+    c.staticField("noteTypeList", &NoteTypes::list);  // the notes' own list
     c.staticField("curSec", &ChartingState::curSec);
     c.staticField("lastSection", &ChartingState::lastSection);
     c.staticField("lastSong", &ChartingState::lastSong);

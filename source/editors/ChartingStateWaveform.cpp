@@ -56,8 +56,8 @@ void ChartingState::updateWaveform() {
             for (const auto& list : side->items)
                 if (list) list->clear();
 
-    if (inst && FlxG::sound)
-        if (Ref<AudioBuffer> b = bufferOf(FlxG::sound->music))
+    if (inst)
+        if (Ref<AudioBuffer> b = bufferOf(SoundFrontEnd::currentMusic()))
             wavData = waveformData(b, Dynamic(), start, end, 1, wavData, gridHeight);
     if (voices)
         if (Ref<AudioBuffer> b = bufferOf(vocals)) wavData = waveformData(b, Dynamic(), start, end, 1, wavData, gridHeight);

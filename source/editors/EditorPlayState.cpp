@@ -10,6 +10,7 @@
 #include "PlayStateRules.h"
 #include "editors/ChartingState.h"
 #include "editors/EditorLua.h"
+#include "play/NoteTypes.h"
 
 #include "StringTools.h"
 #include "audio/OggDecoder.h"
@@ -243,15 +244,7 @@ void EditorPlayState::addSectionNotes(const Dynamic& section, double songEnd) {
         head->mustPress = player;
         double sustain = row.at(2).asFloat();
         head->sustainLength = std::isfinite(sustain) ? sustain : 0;
-        Dynamic type = row.at(3);
-        if (type.isString()) {
-            head->set_noteType(type);
-        } else {
-            Array<std::string> list = ChartingState::noteTypeList;
-            auto index = list ? playrules::chartIndex(type.isNumber() ? type.asFloat() : 0, 0, list->length() - 1)
-                              : std::nullopt;
-            head->set_noteType(index ? Dynamic(list->at(*index)) : Dynamic());
-        }
+        head->set_noteType(NoteTypes::ofRow(row.at(3), NoteTypes::list));
         head->scrollFactor->set(0, 0);
         unspawnNotes->push(head);
 

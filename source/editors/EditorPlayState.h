@@ -97,9 +97,10 @@ public:
     void onKeyPress(const Ref<KeyboardEvent>& event);
     void onKeyRelease(const Ref<KeyboardEvent>& event);
     void keyShit();
-    void goodNoteHit(const Ref<Note>& note);
+    // Judged at atMs, the song's time (by name: the song position).
+    void goodNoteHit(const Ref<Note>& note, double atMs);
     void noteMiss();
-    void popUpScore(const Ref<Note>& note);
+    void popUpScore(const Ref<Note>& note, double atMs);
     void spawnNoteSplashOnNote(const Ref<Note>& note);
     void spawnNoteSplash(double x, double y, int data, const Ref<Note>& note = nullptr);
     void StrumPlayAnim(bool isDad, int id, double time);
@@ -126,7 +127,7 @@ private:
     // EditorPlayStateInput.cpp
     void addKeyListeners();
     void removeKeyListeners();
-    void judgePress(int lane);
+    void judgePress(int lane, double atMs);
     Ref<StrumNote> playerStrum(int lane) const;
     int laneKey(int lane) const;
     Ref<FlxSprite> popUpPicture(const std::string& name) const;

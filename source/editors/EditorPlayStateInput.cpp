@@ -94,14 +94,14 @@ void EditorPlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
         return;
 
     if (generatedMusic && notes) {
-        // Judged at the instrumental's own time once it plays (the count-in
-        // and a silent song have only the clock).
-        double saved = Conductor::songPosition;
+        // Judged at the instrumental's time of the key's own moment once it
+        // plays (the count-in and a silent song have only the clock), as the
+        // play state judges. The song clock stays.
+        double at = Conductor::songPosition;
         Ref<FlxSound> m = SoundFrontEnd::currentMusic();
-        if (m && !startingSong && !silentSong_) Conductor::songPosition = m->get_time();
-        lastPressSongPosition = Conductor::songPosition;
-        judgePress(lane);
-        Conductor::songPosition = saved;
+        if (m && !startingSong && !silentSong_) at = m->get_time() - (m->get_playing() ? event->lag * 1000 : 0);
+        lastPressSongPosition = at;
+        judgePress(lane, at);
     }
 
     Ref<StrumNote> spr = playerStrum(lane);
@@ -115,7 +115,7 @@ void EditorPlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
 // within 1 ms of it; the first note further away ends the press. A press
 // that finds nothing costs a miss unless ghost tapping is on, as in the play
 // state.
-void EditorPlayState::judgePress(int lane) {
+void EditorPlayState::judgePress(int lane, double atMs) {
     std::vector<Ref<Note>> hittable;
     for (const auto& b : notes->members->items) {
         if (!b || !b->alive || !b->exists) continue;
@@ -139,7 +139,7 @@ void EditorPlayState::judgePress(int lane) {
                 stop = true;
         }
         if (!stop && !destroyed_ && !n->destroyed) {
-            goodNoteHit(n);
+            goodNoteHit(n, atMs);
             hitNow.push_back(n);
         }
     }
@@ -176,7 +176,7 @@ void EditorPlayState::keyShit() {
                 holds.push_back(n);
         }
         for (const Ref<Note>& n : holds)
-            if (!destroyed_ && !n->destroyed) goodNoteHit(n);
+            if (!destroyed_ && !n->destroyed) goodNoteHit(n, Conductor::songPosition);
     }
     if (ClientPrefs::controllerMode) {
         std::vector<bool> released = lanesOf(controls, "_R");
@@ -187,7 +187,7 @@ void EditorPlayState::keyShit() {
     }
 }
 
-void EditorPlayState::goodNoteHit(const Ref<Note>& note) {
+void EditorPlayState::goodNoteHit(const Ref<Note>& note, double atMs) {
     if (!note || note->wasGoodHit || destroyed_) return;
     if (isHurtNote(*note)) {
         // A broken combo with the miss sound, not a miss.
@@ -201,7 +201,7 @@ void EditorPlayState::goodNoteHit(const Ref<Note>& note) {
     }
     if (!note->isSustainNote) {
         combo = std::min(combo + 1, 9999);
-        popUpScore(note);
+        popUpScore(note, atMs);
         songHits += 1;
     }
     int lane = static_cast<int>(std::abs(static_cast<double>(note->noteData)));
@@ -252,9 +252,9 @@ Ref<FlxSprite> EditorPlayState::popUpPicture(const std::string& name) const {
     return s;
 }
 
-void EditorPlayState::popUpScore(const Ref<Note>& note) {
+void EditorPlayState::popUpScore(const Ref<Note>& note, double atMs) {
     if (!note || destroyed_) return;
-    double diff = std::abs(note->strumTime - Conductor::songPosition + ClientPrefs::ratingOffset);
+    double diff = std::abs(note->strumTime - atMs + ClientPrefs::ratingOffset);
     Ref<Rating> grade = judge(diff);
     if (vocals) vocals->set_volume(1);
 

@@ -2,6 +2,8 @@
 // running instance and its operations.
 #include "editors/EditorPlayState.h"
 
+#include "Conductor.h"
+
 #include "flixel/FlxSprite.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/text/FlxText.h"
@@ -57,9 +59,10 @@ REFLECT_CLASS(EditorPlayState, MusicBeatState, "editors.EditorPlayState") {
     c.method("onKeyPress", &EditorPlayState::onKeyPress);
     c.method("onKeyRelease", &EditorPlayState::onKeyRelease);
     c.method("keyShit", &EditorPlayState::keyShit);
-    c.method("goodNoteHit", &EditorPlayState::goodNoteHit);
+    c.method("goodNoteHit",
+             [](EditorPlayState& s, const Ref<Note>& n) { s.goodNoteHit(n, Conductor::songPosition); });
     c.method("noteMiss", &EditorPlayState::noteMiss);
-    c.method("popUpScore", &EditorPlayState::popUpScore);
+    c.method("popUpScore", [](EditorPlayState& s, const Ref<Note>& n) { s.popUpScore(n, Conductor::songPosition); });
     c.method("spawnNoteSplashOnNote", &EditorPlayState::spawnNoteSplashOnNote);
     c.method("spawnNoteSplash", &EditorPlayState::spawnNoteSplash, {Dynamic()});
     c.method("StrumPlayAnim", &EditorPlayState::StrumPlayAnim);

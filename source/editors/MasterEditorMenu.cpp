@@ -142,7 +142,7 @@ void MasterEditorMenu::openSelected() {
     } else if (entry == "Chart Editor") {
         LoadingState::loadAndSwitchState(make<ChartingState>(), false);
     }
-    if (FlxG::sound && FlxG::sound->music) FlxG::sound->music->set_volume(0);
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->set_volume(0);
     FreeplayState::destroyFreeplayVocals();
 }
 

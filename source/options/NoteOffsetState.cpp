@@ -347,7 +347,7 @@ void NoteOffsetState::update(double elapsed) {
         }
     }
 
-    if (FlxG::sound && FlxG::sound->music) Conductor::songPosition = FlxG::sound->music->get_time();
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) Conductor::songPosition = m->get_time();
     MusicBeatState::update(elapsed);
 }
 

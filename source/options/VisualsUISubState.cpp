@@ -51,7 +51,7 @@ void VisualsUISubState::onChangeFPSCounter() {
 void VisualsUISubState::onChangePauseMusic() {
     if (FlxG::sound) {
         if (ClientPrefs::pauseMusic == "None") {
-            if (FlxG::sound->music) FlxG::sound->music->set_volume(0);
+            if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->set_volume(0);
         } else {
             FlxG::sound->playMusic(Dynamic(Paths::music(Paths::formatToSongPath(ClientPrefs::pauseMusic))));
         }

@@ -2,6 +2,8 @@
 #include "PlayStateFixture.h"
 
 #include "PlayStateRules.h"
+#include "core/ClassInfo.h"
+#include "play/NoteTypes.h"
 #include "core/Anon.h"
 
 #include <filesystem>
@@ -149,6 +151,22 @@ TEST_F(ChartTest, NoteTypesGirlfriendNotesAndOrder) {
     EXPECT_TRUE(p->noteTypeMap->exists(""));
     // Player notes sit half a screen to the right.
     EXPECT_NEAR(custom->x - plain->x, FlxG::width / 2.0, 1e-9);
+    p->destroy();
+}
+
+// A numeric note type counts in the one list scripts see as the chart editor's "noteTypeList".
+TEST_F(ChartTest, NumericTypesCountInTheListTheEditorShowsByName) {
+    const ClassInfo* editor = Classes::find("editors.ChartingState");
+    ASSERT_TRUE(editor);
+    Dynamic builtIn = editor->getStatic("noteTypeList");
+    ASSERT_EQ(builtIn.asRef<Object>().get(), NoteTypes::list.get());
+    editor->setStatic("noteTypeList", Dynamic(newArray<std::string>({"", "Mine"})));
+    auto p = generate(makeChart({{true, false, {{500, 1, 0, 1}, {600, 1, 0, 3}}}}));
+    editor->setStatic("noteTypeList", builtIn);
+    ASSERT_EQ(p->unspawnNotes->length(), 2);
+    EXPECT_EQ(p->unspawnNotes->at(0)->noteType.toString(), "Mine");
+    EXPECT_TRUE(p->unspawnNotes->at(1)->noteType.isNull());
+    EXPECT_EQ(NoteTypes::list->at(3), "Hurt Note");
     p->destroy();
 }
 

@@ -309,7 +309,7 @@ TEST_F(PlayStateTest, SpeakerGirlfriendOffTheTankStage) {
     ASSERT_TRUE(p->gf);
     EXPECT_EQ(p->gf->curCharacter, "pico-speaker");
     EXPECT_TRUE(p->gf->visible);
-    EXPECT_FALSE(p->tankmanRun);
+    EXPECT_FALSE(p->stageParts().tankmanRun);
     step(10);
     EXPECT_TRUE(p->startedCountdown);
 }

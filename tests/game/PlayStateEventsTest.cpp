@@ -89,14 +89,15 @@ TEST_F(Events, AChangeCharacterEventPreloadsIntoTheSlotItsTriggerUses) {
 TEST_F(Events, ObjectBuildingEventsPrepareOncePerName) {
     // The events file of "dad-battle" holds four spotlight events.
     Ref<PlayState> ps = play("dad-battle");
-    ASSERT_TRUE(ps->dadbattleLight);
-    EXPECT_EQ(ps->dadbattleSmokes->get_length(), 2);
-    EXPECT_EQ(ps->members->indexOf(ps->dadbattleSmokes), ps->members->indexOf(ps->dadbattleLight) + 1);
+    ASSERT_TRUE(ps->stageParts().dadbattleLight);
+    EXPECT_EQ(ps->stageParts().dadbattleSmokes->get_length(), 2);
+    EXPECT_EQ(ps->members->indexOf(ps->stageParts().dadbattleSmokes),
+              ps->members->indexOf(ps->stageParts().dadbattleLight) + 1);
     int lights = 0;
     for (const Ref<FlxBasic>& b : ps->members->items)
         if (auto* s = dynamic_cast<BGSprite*>(b.get()); s && s->blend == BlendMode::ADD && s->alpha == 0.375) ++lights;
     EXPECT_EQ(lights, 1);
-    for (const Ref<FlxBasic>& b : ps->dadbattleSmokes->get_members()->items) {
+    for (const Ref<FlxBasic>& b : ps->stageParts().dadbattleSmokes->get_members()->items) {
         auto* smoke = static_cast<BGSprite*>(b.get());
         EXPECT_DOUBLE_EQ(smoke->scrollFactor->x, 1.2);
         EXPECT_DOUBLE_EQ(smoke->scrollFactor->y, 1.05);
@@ -104,8 +105,8 @@ TEST_F(Events, ObjectBuildingEventsPrepareOncePerName) {
         EXPECT_LE(smoke->y, 680);
         EXPECT_TRUE(smoke->active);
     }
-    auto* left = static_cast<BGSprite*>(ps->dadbattleSmokes->memberAt(0).get());
-    auto* right = static_cast<BGSprite*>(ps->dadbattleSmokes->memberAt(1).get());
+    auto* left = static_cast<BGSprite*>(ps->stageParts().dadbattleSmokes->memberAt(0).get());
+    auto* right = static_cast<BGSprite*>(ps->stageParts().dadbattleSmokes->memberAt(1).get());
     EXPECT_NEAR(left->x, -1350, 5) << "drifting since the build";
     EXPECT_NEAR(right->x, 1750, 5);
     EXPECT_GE(left->velocity->x, 15);
@@ -113,26 +114,26 @@ TEST_F(Events, ObjectBuildingEventsPrepareOncePerName) {
     EXPECT_LE(right->velocity->x, -15);
     EXPECT_GE(right->velocity->x, -22);
     EXPECT_TRUE(right->flipX);
-    EXPECT_FALSE(ps->dadbattleBlack->visible);
-    EXPECT_DOUBLE_EQ(ps->dadbattleBlack->alpha, 0.25);
+    EXPECT_FALSE(ps->stageParts().dadbattleBlack->visible);
+    EXPECT_DOUBLE_EQ(ps->stageParts().dadbattleBlack->alpha, 0.25);
 
     // "blammed" holds seven glow events.
     ps = play("blammed");
     EXPECT_EQ(countOf(*ps, "PhillyGlowGradient"), 1);
-    int street = ps->members->indexOf(ps->phillyStreet);
-    EXPECT_EQ(ps->members->indexOf(ps->blammedLightsBlack), street - 4);
-    EXPECT_EQ(ps->members->indexOf(ps->phillyGlowGradient), street - 3);
-    EXPECT_EQ(ps->members->indexOf(ps->phillyGlowParticles), street - 2);
-    EXPECT_EQ(ps->members->indexOf(ps->phillyWindowEvent), street - 1);
+    int street = ps->members->indexOf(ps->stageParts().phillyStreet);
+    EXPECT_EQ(ps->members->indexOf(ps->stageParts().blammedLightsBlack), street - 4);
+    EXPECT_EQ(ps->members->indexOf(ps->stageParts().phillyGlowGradient), street - 3);
+    EXPECT_EQ(ps->members->indexOf(ps->stageParts().phillyGlowParticles), street - 2);
+    EXPECT_EQ(ps->members->indexOf(ps->stageParts().phillyWindowEvent), street - 1);
     EXPECT_TRUE(ps->precacheList->exists("philly/particle"));
-    EXPECT_DOUBLE_EQ(ps->phillyWindowEvent->x, ps->phillyWindow->x);
+    EXPECT_DOUBLE_EQ(ps->stageParts().phillyWindowEvent->x, ps->stageParts().phillyWindow->x);
 
     // Off their stages they build nothing and do nothing.
     ps = play("bopeebo", {{100, "Philly Glow", "1", ""}});
-    EXPECT_FALSE(ps->phillyGlowGradient);
+    EXPECT_FALSE(ps->stageParts().phillyGlowGradient);
     ps->triggerEventNote("Philly Glow", "1", "");
     ps = play("pico", {{100, "Dadbattle Spotlight", "1", ""}});
-    EXPECT_FALSE(ps->dadbattleLight);
+    EXPECT_FALSE(ps->stageParts().dadbattleLight);
     ps->triggerEventNote("Dadbattle Spotlight", "1", "");
 }
 
@@ -158,10 +159,10 @@ TEST_F(Events, EventsFireInTimeOrderAndKillHenchmenEarly) {
     EXPECT_EQ(ps->gfSpeed, 3) << "both fired in chart order on the first frame at 0";
     stepTo(2700);
     ASSERT_LT(Conductor::songPosition, 2720);
-    EXPECT_EQ(ps->limoKillingState, 0);
+    EXPECT_EQ(ps->stageParts().limoKillingState, 0);
     stepTo(2720);
     step();
-    EXPECT_GE(ps->limoKillingState, 1);
+    EXPECT_GE(ps->stageParts().limoKillingState, 1);
     EXPECT_EQ(ps->gfSpeed, 3);
     stepTo(3001);
     EXPECT_EQ(ps->gfSpeed, 5);
@@ -216,8 +217,8 @@ std::vector<EventCase> eventCases() {
          [](PlayState& ps) {
              EXPECT_EQ(anim(ps.gf.get()), "cheer");
              EXPECT_EQ(anim(ps.boyfriend.get()), "hey");
-             EXPECT_EQ(anim(ps.bottomBoppers.get()), "hey");
-             EXPECT_DOUBLE_EQ(ps.heyTimer, 0.6);
+             EXPECT_EQ(anim(ps.stageParts().bottomBoppers.get()), "hey");
+             EXPECT_DOUBLE_EQ(ps.stageParts().heyTimer, 0.6);
          }},
         {"HeyAGirlfriendOpponentCheers", "tutorial", "Hey!", "1", "", noDance,
          [](PlayState& ps) { EXPECT_EQ(anim(ps.dad.get()), "cheer"); }},
@@ -318,9 +319,9 @@ std::vector<EventCase> eventCases() {
              EXPECT_EQ(ps.boyfriend->curCharacter, "bf");
          }},
         {"BGFreaksExpression", "senpai", "BG Freaks Expression", "", "", nullptr,
-         [](PlayState& ps) { EXPECT_TRUE(ps.bgGirls->isPissed); }},
+         [](PlayState& ps) { EXPECT_TRUE(ps.stageParts().bgGirls->isPissed); }},
         {"BGFreaksExpressionElsewhere", "bopeebo", "BG Freaks Expression", "", "", nullptr,
-         [](PlayState& ps) { EXPECT_FALSE(ps.bgGirls); }},
+         [](PlayState& ps) { EXPECT_FALSE(ps.stageParts().bgGirls); }},
         {"ChangeScrollSpeedAtOnce", "bopeebo", "Change Scroll Speed", "2", "", nullptr,
          [](PlayState& ps) {
              EXPECT_DOUBLE_EQ(ps.songSpeed, PlayState::SONG.get("speed").asFloat() * 2);
@@ -366,20 +367,22 @@ std::vector<EventCase> eventCases() {
          [](PlayState& ps) { EXPECT_DOUBLE_EQ(ps.boyfriend->alpha, 1); }},
         {"DadbattleSpotlightOnTheOpponent", "dad-battle", "Dadbattle Spotlight", "1", "", nullptr,
          [](PlayState& ps) {
-             EXPECT_TRUE(ps.dadbattleBlack->visible);
-             EXPECT_TRUE(ps.dadbattleLight->visible);
-             EXPECT_TRUE(ps.dadbattleSmokes->visible);
-             EXPECT_DOUBLE_EQ(ps.dadbattleLight->alpha, 0);
-             EXPECT_NEAR(ps.dadbattleLight->x, ps.dad->getGraphicMidpoint()->x - ps.dadbattleLight->width / 2, 1e-9);
-             EXPECT_NEAR(ps.dadbattleLight->y, ps.dad->y + ps.dad->height - ps.dadbattleLight->height + 50, 1e-9);
+             EXPECT_TRUE(ps.stageParts().dadbattleBlack->visible);
+             EXPECT_TRUE(ps.stageParts().dadbattleLight->visible);
+             EXPECT_TRUE(ps.stageParts().dadbattleSmokes->visible);
+             EXPECT_DOUBLE_EQ(ps.stageParts().dadbattleLight->alpha, 0);
+             EXPECT_NEAR(ps.stageParts().dadbattleLight->x,
+                         ps.dad->getGraphicMidpoint()->x - ps.stageParts().dadbattleLight->width / 2, 1e-9);
+             EXPECT_NEAR(ps.stageParts().dadbattleLight->y,
+                         ps.dad->y + ps.dad->height - ps.stageParts().dadbattleLight->height + 50, 1e-9);
              frames(9);
-             EXPECT_DOUBLE_EQ(ps.dadbattleLight->alpha, 0.375);
+             EXPECT_DOUBLE_EQ(ps.stageParts().dadbattleLight->alpha, 0.375);
          }},
         {"DadbattleSpotlightOnThePlayer", "dad-battle", "Dadbattle Spotlight", "3", "", nullptr,
          [](PlayState& ps) {
-             EXPECT_FALSE(ps.dadbattleBlack->visible) << "only mode 1 shows the cover";
-             EXPECT_NEAR(ps.dadbattleLight->x,
-                         ps.boyfriend->getGraphicMidpoint()->x - ps.dadbattleLight->width / 2, 1e-9);
+             EXPECT_FALSE(ps.stageParts().dadbattleBlack->visible) << "only mode 1 shows the cover";
+             EXPECT_NEAR(ps.stageParts().dadbattleLight->x,
+                         ps.boyfriend->getGraphicMidpoint()->x - ps.stageParts().dadbattleLight->width / 2, 1e-9);
          }},
         {"DadbattleSpotlightOffTwice", "dad-battle", "Dadbattle Spotlight", "0", "",
          [](PlayState& ps) {
@@ -388,66 +391,66 @@ std::vector<EventCase> eventCases() {
          },
          [](PlayState& ps) {
              EXPECT_NEAR(ps.defaultCamZoom, 0.76, 1e-12);
-             EXPECT_FALSE(ps.dadbattleLight->visible);
+             EXPECT_FALSE(ps.stageParts().dadbattleLight->visible);
              frames(62);
-             EXPECT_NEAR(ps.dadbattleSmokes->alpha, 0, 1e-9);
-             EXPECT_FALSE(ps.dadbattleSmokes->visible);
+             EXPECT_NEAR(ps.stageParts().dadbattleSmokes->alpha, 0, 1e-9);
+             EXPECT_FALSE(ps.stageParts().dadbattleSmokes->visible);
          }},
         {"PhillyGlowOn", "blammed", "Philly Glow", "1", "", nullptr,
          [](PlayState& ps) {
-             EXPECT_TRUE(ps.phillyGlowGradient->visible);
-             EXPECT_TRUE(ps.blammedLightsBlack->visible);
-             EXPECT_TRUE(ps.phillyWindowEvent->visible);
-             EXPECT_TRUE(ps.phillyGlowParticles->visible);
-             ASSERT_GE(ps.curLightEvent, 0);
-             FlxColor c(static_cast<uint32_t>(ps.phillyLightsColors->at(ps.curLightEvent)));
-             EXPECT_EQ(ps.phillyGlowGradient->color.value, c.value);
-             EXPECT_EQ(ps.phillyWindowEvent->color.value, c.value);
-             EXPECT_EQ(ps.phillyStreet->color.value, c.withBrightness(c.brightness() * 0.5).value);
+             EXPECT_TRUE(ps.stageParts().phillyGlowGradient->visible);
+             EXPECT_TRUE(ps.stageParts().blammedLightsBlack->visible);
+             EXPECT_TRUE(ps.stageParts().phillyWindowEvent->visible);
+             EXPECT_TRUE(ps.stageParts().phillyGlowParticles->visible);
+             ASSERT_GE(ps.stageParts().curLightEvent, 0);
+             FlxColor c(static_cast<uint32_t>(ps.stageParts().phillyLightsColors->at(ps.stageParts().curLightEvent)));
+             EXPECT_EQ(ps.stageParts().phillyGlowGradient->color.value, c.value);
+             EXPECT_EQ(ps.stageParts().phillyWindowEvent->color.value, c.value);
+             EXPECT_EQ(ps.stageParts().phillyStreet->color.value, c.withBrightness(c.brightness() * 0.5).value);
              EXPECT_EQ(ps.boyfriend->color.value, c.withSaturation(c.saturation() * 0.75).value);
              EXPECT_TRUE(FlxG::camera->flashActive());
              // Never the colour in use.
              for (int i = 0; i < 20; ++i) {
-                 int last = ps.curLightEvent;
+                 int last = ps.stageParts().curLightEvent;
                  ps.triggerEventNote("Philly Glow", "1", "");
-                 EXPECT_NE(ps.curLightEvent, last);
+                 EXPECT_NE(ps.stageParts().curLightEvent, last);
              }
          }},
         {"PhillyGlowSpecks", "blammed", "Philly Glow", "2", "",
          [](PlayState& ps) { ps.triggerEventNote("Philly Glow", "1", ""); },
          [](PlayState& ps) {
-             int n = ps.phillyGlowParticles->get_length();
+             int n = ps.stageParts().phillyGlowParticles->get_length();
              EXPECT_TRUE(n % 3 == 0 && n >= 24 && n <= 36) << n;
-             FlxColor c(static_cast<uint32_t>(ps.phillyLightsColors->at(ps.curLightEvent)));
-             for (const Ref<FlxBasic>& b : ps.phillyGlowParticles->members->items) {
+             FlxColor c(static_cast<uint32_t>(ps.stageParts().phillyLightsColors->at(ps.stageParts().curLightEvent)));
+             for (const Ref<FlxBasic>& b : ps.stageParts().phillyGlowParticles->members->items) {
                  auto* p = static_cast<PhillyGlowParticle*>(b.get());
-                 EXPECT_GE(p->y, ps.phillyGlowGradient->originalY + 200);
-                 EXPECT_LE(p->y, ps.phillyGlowGradient->originalY + 200 + 125 + 80);
+                 EXPECT_GE(p->y, ps.stageParts().phillyGlowGradient->originalY + 200);
+                 EXPECT_LE(p->y, ps.stageParts().phillyGlowGradient->originalY + 200 + 125 + 80);
                  EXPECT_GE(p->x, -400 - 2000.0 / 8 / 5);
              }
              (void)c;
              // The specks fade and leave the group.
              frames(60 * 8);
-             EXPECT_EQ(ps.phillyGlowParticles->get_length(), 0);
+             EXPECT_EQ(ps.stageParts().phillyGlowParticles->get_length(), 0);
          }},
         {"PhillyGlowOff", "blammed", "Philly Glow", "0", "",
          [](PlayState& ps) { ps.triggerEventNote("Philly Glow", "1", ""); },
          [](PlayState& ps) {
-             EXPECT_FALSE(ps.phillyGlowGradient->visible);
-             EXPECT_FALSE(ps.blammedLightsBlack->visible);
-             EXPECT_EQ(ps.curLightEvent, -1);
+             EXPECT_FALSE(ps.stageParts().phillyGlowGradient->visible);
+             EXPECT_FALSE(ps.stageParts().blammedLightsBlack->visible);
+             EXPECT_EQ(ps.stageParts().curLightEvent, -1);
              EXPECT_EQ(ps.boyfriend->color.value, FlxColor::WHITE);
-             EXPECT_EQ(ps.phillyStreet->color.value, FlxColor::WHITE);
+             EXPECT_EQ(ps.stageParts().phillyStreet->color.value, FlxColor::WHITE);
          }},
         {"KillHenchmen", "satin-panties", "Kill Henchmen", "", "", nullptr,
          [](PlayState& ps) {
-             EXPECT_EQ(ps.limoKillingState, 1);
+             EXPECT_EQ(ps.stageParts().limoKillingState, 1);
              Achievements::henchmenDeath -= 1;
          }},
         {"TriggerBGGhouls", "thorns", "Trigger BG Ghouls", "", "", nullptr,
          [](PlayState& ps) {
-             EXPECT_TRUE(ps.bgGhouls->visible);
-             EXPECT_FALSE(ps.bgGhouls->animation->curAnim->finished);
+             EXPECT_TRUE(ps.stageParts().bgGhouls->visible);
+             EXPECT_FALSE(ps.stageParts().bgGhouls->animation->curAnim->finished);
          }},
         {"UnknownEvent", "bopeebo", "No Such Event", "1", "2", nullptr,
          [](PlayState& ps) { EXPECT_FALSE(ps.endingSong); }},

@@ -247,6 +247,21 @@ TEST_F(PlayLaneTest, PressThatHappenedEarlierIsJudgedAtItsOwnMoment) {
     release(2);
 }
 
+// The grade comes from this play state's own table, whatever play state the
+// game last made (the one scripts reach), and the press leaves the song clock.
+TEST_F(PlayLaneTest, APressIsGradedByItsOwnTable) {
+    begin();
+    auto other = make<PlayState>();  // no grades of its own yet
+    PlayState::instance = other;
+    double clock = Conductor::songPosition;
+    Ref<Note> n = put(0, 2);
+    press(2);
+    PlayState::instance = play;
+    EXPECT_EQ(n->rating, "sick");  // the counters are the running instance's, by name
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, clock);
+    release(2);
+}
+
 TEST_F(PlayLaneTest, ControllerModeReadsTheActionsEachFrame) {
     ClientPrefs::controllerMode = true;
     begin();

@@ -330,11 +330,13 @@ TEST_F(IntroTest, StressMovesTheForegroundAndZoomsBackTwice) {
         EXPECT_TRUE(has(p, gfTurning));
         EXPECT_NEAR(gfTurning->alpha, low ? 1 : 0.00001, 1e-12);
         std::vector<double> ys;
-        if (!low && p->foregroundSprites)
-            for (const auto& m : p->foregroundSprites->members->items) ys.push_back(static_cast<FlxSprite*>(m.get())->y);
+        if (!low && p->stageParts().foregroundSprites)
+            for (const auto& m : p->stageParts().foregroundSprites->members->items)
+                ys.push_back(static_cast<FlxSprite*>(m.get())->y);
         auto foregroundMoved = [&](double by) {
             for (size_t i = 0; i < ys.size(); ++i)
-                if (static_cast<FlxSprite*>(p->foregroundSprites->members->at(i).get())->y != ys[i] + by) return false;
+                if (static_cast<FlxSprite*>(p->stageParts().foregroundSprites->members->at(i).get())->y != ys[i] + by)
+                    return false;
             return true;
         };
         step(60 * 17 + 40);  // past 17.5 s

@@ -47,12 +47,12 @@ TEST_F(PlayStateTest, AFreshPlayStateHasItsDefaults) {
     }
     EXPECT_EQ(p->dialogue->join(","), "blah blah blah,coolswag");
     EXPECT_EQ(p->singAnimations->join(","), "singLEFT,singDOWN,singUP,singRIGHT");
-    EXPECT_EQ(p->tankAngle, std::floor(p->tankAngle));
-    EXPECT_GE(p->tankAngle, -90);
-    EXPECT_LE(p->tankAngle, 45);
-    EXPECT_GE(p->tankSpeed, 5);
-    EXPECT_LE(p->tankSpeed, 7);
-    EXPECT_TRUE(p->wiggleShit);
+    EXPECT_EQ(p->stageParts().tankAngle, std::floor(p->stageParts().tankAngle));
+    EXPECT_GE(p->stageParts().tankAngle, -90);
+    EXPECT_LE(p->stageParts().tankAngle, 45);
+    EXPECT_GE(p->stageParts().tankSpeed, 5);
+    EXPECT_LE(p->stageParts().tankSpeed, 7);
+    EXPECT_TRUE(p->stageParts().wiggleShit);
     EXPECT_EQ(PlayState::storyDifficulty, 1);
     EXPECT_EQ(PlayState::ratingStuff->length(), 10);
 }
@@ -108,6 +108,20 @@ TEST_F(PlayStateTest, MembersAreReadAndWrittenByName) {
         else
             EXPECT_EQ(v.toString(), c.stored.toString());
     }
+
+    // The stage members, kept in the stage record, read and write by name as fields.
+    d.set("trainCars", "3", Access::Property);
+    EXPECT_EQ(p->stageParts().trainCars, 0);
+    d.set("trainCars", 3.7, Access::Property);
+    EXPECT_EQ(p->stageParts().trainCars, 3);
+    d.set("limo", Dynamic(make<FlxSprite>()), Access::Property);
+    EXPECT_FALSE(p->stageParts().limo) << "a sprite that is no stage piece";
+    auto pole = make<BGSprite>(Dynamic());
+    d.set("limoMetalPole", Dynamic(pole), Access::Field);
+    EXPECT_EQ(p->stageParts().limoMetalPole.get(), pole.get());
+    EXPECT_EQ(d.get("limoMetalPole").asObject(), pole.get());
+    p->stageParts().heyTimer = 0.25;
+    EXPECT_DOUBLE_EQ(d.get("heyTimer").asFloat(), 0.25);
 
     // Object members take only their own class.
     d.set("camGame", Dynamic(make<FlxSprite>()), Access::Property);

@@ -3,6 +3,8 @@
 // crowds and their cheer; the train and the window lights; the school crowd
 // and the ghouls; the tank's props; the lightning.
 #include "PlayStageFixture.h"
+#include "stages/LimoStage.h"
+#include "stages/SpookyStage.h"
 
 #include "Achievements.h"
 
@@ -30,7 +32,7 @@ void nextBeat(PlayState& ps, int beat) {
 }
 
 BackgroundDancer* dancer(PlayState& ps, int i) {
-    return static_cast<BackgroundDancer*>(ps.grpLimoDancers->members->at(i).get());
+    return static_cast<BackgroundDancer*>(ps.stageParts().grpLimoDancers->members->at(i).get());
 }
 
 TEST_F(StageMotion, LimoDancersSwapSidesOnEveryBeat) {
@@ -52,7 +54,7 @@ TEST_F(StageMotion, LimoDancersSwapSidesOnEveryBeat) {
     ClientPrefs::lowQuality = true;
     ps = startSong("satin-panties");
     nextBeat(*ps, 7);  // no dancers to touch, the car may still pass
-    EXPECT_FALSE(ps->grpLimoDancers);
+    EXPECT_FALSE(ps->stageParts().grpLimoDancers);
 }
 
 TEST_F(StageMotion, ThePassingCarsSpeedFollowsTheFrameTime) {
@@ -63,95 +65,129 @@ TEST_F(StageMotion, ThePassingCarsSpeedFollowsTheFrameTime) {
     for (const Case& c : {Case{1.0 / 60, 30600, 39600}, Case{1.0 / 240, 4 * 30600, 4 * 39600},
                           Case{0, 30600, 39600}}) {
         SCOPED_TRACE(c.elapsed);
-        ps->resetFastCar();
+        LimoStage::resetFastCar(*ps);
         FlxG::elapsed = c.elapsed;
         FlxG::updateFramerate = 60;
-        ps->fastCarDrive();
-        EXPECT_TRUE(std::isfinite(ps->fastCar->velocity->x));
-        EXPECT_GE(ps->fastCar->velocity->x, c.lo);
-        EXPECT_LE(ps->fastCar->velocity->x, c.hi);
-        EXPECT_FALSE(ps->fastCarCanDrive);
-        ASSERT_TRUE(ps->carTimer);
+        LimoStage::fastCarDrive(*ps);
+        EXPECT_TRUE(std::isfinite(ps->stageParts().fastCar->velocity->x));
+        EXPECT_GE(ps->stageParts().fastCar->velocity->x, c.lo);
+        EXPECT_LE(ps->stageParts().fastCar->velocity->x, c.hi);
+        EXPECT_FALSE(ps->stageParts().fastCarCanDrive);
+        ASSERT_TRUE(ps->stageParts().carTimer);
     }
     step(60 * 2 + 2);
-    EXPECT_FALSE(ps->carTimer);
-    EXPECT_TRUE(ps->fastCarCanDrive);
-    EXPECT_DOUBLE_EQ(ps->fastCar->x, -12600);
-    EXPECT_GE(ps->fastCar->y, 140);
-    EXPECT_LE(ps->fastCar->y, 250);
-    EXPECT_DOUBLE_EQ(ps->fastCar->velocity->x, 0);
+    EXPECT_FALSE(ps->stageParts().carTimer);
+    EXPECT_TRUE(ps->stageParts().fastCarCanDrive);
+    EXPECT_DOUBLE_EQ(ps->stageParts().fastCar->x, -12600);
+    EXPECT_GE(ps->stageParts().fastCar->y, 140);
+    EXPECT_LE(ps->stageParts().fastCar->y, 250);
+    EXPECT_DOUBLE_EQ(ps->stageParts().fastCar->velocity->x, 0);
 
     // On beats the car comes now and then; never while it drives.
     int drives = 0;
     for (int b = 1; b <= 200; ++b) {
-        bool could = ps->fastCarCanDrive;
+        bool could = ps->stageParts().fastCarCanDrive;
         nextBeat(*ps, 200 + b);
-        if (!ps->fastCarCanDrive) {
+        if (!ps->stageParts().fastCarCanDrive) {
             EXPECT_TRUE(could);
             ++drives;
-            ps->resetFastCar();
+            LimoStage::resetFastCar(*ps);
         }
     }
     EXPECT_GT(drives, 5);
     EXPECT_LT(drives, 50);
 }
 
+// The car is drawn with the scenery but waits off screen, where every drive
+// starts, until it first drives; in either quality mode.
+TEST_F(StageMotion, ThePassingCarWaitsOffScreenUntilItDrives) {
+    for (bool low : {false, true}) {
+        SCOPED_TRACE(low);
+        ClientPrefs::lowQuality = low;
+        Ref<PlayState> ps = startSong("satin-panties");
+        const Ref<BGSprite>& car = ps->stageParts().fastCar;
+        ASSERT_TRUE(car);
+        EXPECT_TRUE(car->visible);
+        EXPECT_DOUBLE_EQ(car->x, -12600);
+        EXPECT_DOUBLE_EQ(car->y, 160);
+        bool drove = false;
+        for (int i = 0; i < 60 * 8 && !drove; ++i) {
+            step();
+            drove = !ps->stageParts().fastCarCanDrive;
+            if (!drove && car->isOnScreen(ps->camGame)) {
+                ADD_FAILURE() << "parked in view at frame " << i;
+                break;
+            }
+        }
+        LimoStage::resetFastCar(*ps);
+        LimoStage::fastCarDrive(*ps);
+        bool seen = false;
+        for (int i = 0; i < 60 && !seen; ++i) {
+            step();
+            seen = car->isOnScreen(ps->camGame);
+        }
+        EXPECT_TRUE(seen) << "a drive crosses the view";
+    }
+    ClientPrefs::lowQuality = false;
+}
+
 TEST_F(StageMotion, TheKillRunsItsPhasesAndCountsOnce) {
     Ref<PlayState> ps = startSong("satin-panties");
     int count = Achievements::henchmenDeath;
-    ps->killHenchmen();
-    EXPECT_EQ(ps->limoKillingState, 1);
-    EXPECT_DOUBLE_EQ(ps->limoMetalPole->x, -400);
-    EXPECT_TRUE(ps->limoMetalPole->visible);
-    EXPECT_TRUE(ps->limoLight->visible);
-    EXPECT_FALSE(ps->limoCorpse->visible);
+    LimoStage::killHenchmen(*ps);
+    EXPECT_EQ(ps->stageParts().limoKillingState, 1);
+    EXPECT_DOUBLE_EQ(ps->stageParts().limoMetalPole->x, -400);
+    EXPECT_TRUE(ps->stageParts().limoMetalPole->visible);
+    EXPECT_TRUE(ps->stageParts().limoLight->visible);
+    EXPECT_FALSE(ps->stageParts().limoCorpse->visible);
     EXPECT_EQ(Achievements::henchmenDeath, count + 1);
     EXPECT_EQ(FlxG::save->data.get("henchmenDeath").asInt(), count + 1);
-    ps->killHenchmen();
+    LimoStage::killHenchmen(*ps);
     EXPECT_EQ(Achievements::henchmenDeath, count + 1) << "a second kill while one runs does nothing";
 
     std::vector<int> phases{1};
     std::vector<Ref<FlxBasic>> held;  // keeps every piece, so no address is reused
     std::set<FlxBasic*> gore;
     bool corpseShown = false, corpseTwoShown = false;
-    for (int f = 0; f < 60 * 10 && !(phases.size() > 1 && ps->limoKillingState == 0); ++f) {
+    for (int f = 0; f < 60 * 10 && !(phases.size() > 1 && ps->stageParts().limoKillingState == 0); ++f) {
         step();
-        if (ps->limoKillingState != phases.back()) phases.push_back(ps->limoKillingState);
-        for (const Ref<FlxBasic>& g : ps->grpLimoParticles->members->items)
+        if (ps->stageParts().limoKillingState != phases.back()) phases.push_back(ps->stageParts().limoKillingState);
+        for (const Ref<FlxBasic>& g : ps->stageParts().grpLimoParticles->members->items)
             if (gore.insert(g.get()).second) held.push_back(g);
-        corpseShown |= ps->limoCorpse->visible;
-        corpseTwoShown |= ps->limoCorpseTwo->visible;
-        if (ps->limoKillingState >= 3) {
-            for (int i = 0; i < 5; ++i) EXPECT_NEAR(dancer(*ps, i)->x, 370 * i + ps->bgLimo->x + 280, 1e-9);
+        corpseShown |= ps->stageParts().limoCorpse->visible;
+        corpseTwoShown |= ps->stageParts().limoCorpseTwo->visible;
+        if (ps->stageParts().limoKillingState >= 3) {
+            for (int i = 0; i < 5; ++i)
+                EXPECT_NEAR(dancer(*ps, i)->x, 370 * i + ps->stageParts().bgLimo->x + 280, 1e-9);
         }
     }
     EXPECT_EQ(phases, (std::vector<int>{1, 2, 3, 4, 0}));
-    EXPECT_DOUBLE_EQ(ps->bgLimo->x, -150);
+    EXPECT_DOUBLE_EQ(ps->stageParts().bgLimo->x, -150);
     EXPECT_GE(gore.size(), 8u) << "two dancers of gore, four pieces each";
     EXPECT_TRUE(corpseShown);
     EXPECT_TRUE(corpseTwoShown);
-    EXPECT_EQ(ps->grpLimoParticles->get_length(), 0) << "finished gore is destroyed";
-    EXPECT_FALSE(ps->limoMetalPole->visible);
-    EXPECT_DOUBLE_EQ(ps->limoMetalPole->x, -500);
+    EXPECT_EQ(ps->stageParts().grpLimoParticles->get_length(), 0) << "finished gore is destroyed";
+    EXPECT_FALSE(ps->stageParts().limoMetalPole->visible);
+    EXPECT_DOUBLE_EQ(ps->stageParts().limoMetalPole->x, -500);
 
     // Violence off or low quality: nothing moves and nothing counts.
     ClientPrefs::violence = false;
-    ps->killHenchmen();
-    EXPECT_EQ(ps->limoKillingState, 0);
+    LimoStage::killHenchmen(*ps);
+    EXPECT_EQ(ps->stageParts().limoKillingState, 0);
     ClientPrefs::violence = true;
     ClientPrefs::lowQuality = true;
     ps = startSong("satin-panties");
-    ps->killHenchmen();
-    ps->resetLimoKill();
+    LimoStage::killHenchmen(*ps);
+    LimoStage::resetLimoKill(*ps);
     step(10);
-    EXPECT_EQ(ps->limoKillingState, 0);
+    EXPECT_EQ(ps->stageParts().limoKillingState, 0);
     EXPECT_EQ(Achievements::henchmenDeath, count + 1);
     // Off the limo stage the routines leave everything alone.
     ClientPrefs::lowQuality = false;
     ps = startSong("bopeebo");
-    ps->killHenchmen();
-    ps->resetLimoKill();
-    EXPECT_EQ(ps->limoKillingState, 0);
+    LimoStage::killHenchmen(*ps);
+    LimoStage::resetLimoKill(*ps);
+    EXPECT_EQ(ps->stageParts().limoKillingState, 0);
     Achievements::henchmenDeath = count;
 }
 
@@ -160,36 +196,36 @@ TEST_F(StageMotion, GoreLeavesTheGroupOnceWhileTheGroupIsWalked) {
     for (int i = 0; i < 6; ++i) {
         auto g = make<BGSprite>(Dynamic("gore/noooooo"), 0, 0, 0.4, 0.4,
                                 newArray<std::string>({"hench leg spin PINK"}), false);
-        ps->grpLimoParticles->add(g);
+        ps->stageParts().grpLimoParticles->add(g);
         if (i % 2 == 0) g->animation->finish();
     }
-    int before = ps->grpLimoParticles->get_length(), finished = 0;
-    for (const Ref<FlxBasic>& b : ps->grpLimoParticles->members->items)
+    int before = ps->stageParts().grpLimoParticles->get_length(), finished = 0;
+    for (const Ref<FlxBasic>& b : ps->stageParts().grpLimoParticles->members->items)
         if (static_cast<BGSprite*>(b.get())->animation->curAnim->finished) ++finished;
     ASSERT_GE(finished, 3);
     step();
-    EXPECT_EQ(ps->grpLimoParticles->get_length(), before - finished);
-    for (const Ref<FlxBasic>& b : ps->grpLimoParticles->members->items) EXPECT_TRUE(b && b->alive);
+    EXPECT_EQ(ps->stageParts().grpLimoParticles->get_length(), before - finished);
+    for (const Ref<FlxBasic>& b : ps->stageParts().grpLimoParticles->members->items) EXPECT_TRUE(b && b->alive);
 }
 
 TEST_F(StageMotion, MallCrowdsBopAndTheLowerOneCheersForItsTime) {
     Ref<PlayState> ps = startSong("cocoa");
     auto frame = [](const Ref<BGSprite>& s) { return s->animation->curAnim->curFrame; };
     step(10);
-    ASSERT_GT(frame(ps->santa), 0);
+    ASSERT_GT(frame(ps->stageParts().santa), 0);
     nextBeat(*ps, 9);
-    EXPECT_EQ(frame(ps->santa), 0) << "forced restart";
-    EXPECT_EQ(frame(ps->upperBoppers), 0);
-    EXPECT_EQ(frame(ps->bottomBoppers), 0);
+    EXPECT_EQ(frame(ps->stageParts().santa), 0) << "forced restart";
+    EXPECT_EQ(frame(ps->stageParts().upperBoppers), 0);
+    EXPECT_EQ(frame(ps->stageParts().bottomBoppers), 0);
 
-    ps->bottomBoppers->animation->play("hey", true);
-    ps->heyTimer = 0.5;
+    ps->stageParts().bottomBoppers->animation->play("hey", true);
+    ps->stageParts().heyTimer = 0.5;
     step(6);
     nextBeat(*ps, 10);
-    EXPECT_EQ(anim(ps->bottomBoppers.get()), "hey") << "the cheer holds through beats";
+    EXPECT_EQ(anim(ps->stageParts().bottomBoppers.get()), "hey") << "the cheer holds through beats";
     step(30);
-    EXPECT_DOUBLE_EQ(ps->heyTimer, 0);
-    EXPECT_EQ(anim(ps->bottomBoppers.get()), "Bottom Level Boppers Idle");
+    EXPECT_DOUBLE_EQ(ps->stageParts().heyTimer, 0);
+    EXPECT_EQ(anim(ps->stageParts().bottomBoppers.get()), "Bottom Level Boppers Idle");
 }
 
 // Before the first beat only the countdown's ticks and the song's start move
@@ -197,7 +233,8 @@ TEST_F(StageMotion, MallCrowdsBopAndTheLowerOneCheersForItsTime) {
 TEST_F(StageMotion, MallCrowdsBopOnCountdownTicksAndTankPropsOnTheSongStart) {
     auto finished = [](const Ref<BGSprite>& s) { return s->animation->curAnim->finished; };
     Ref<PlayState> ps = startSong("cocoa");
-    std::vector<Ref<BGSprite>> crowd = {ps->upperBoppers, ps->bottomBoppers, ps->santa};
+    std::vector<Ref<BGSprite>> crowd = {ps->stageParts().upperBoppers, ps->stageParts().bottomBoppers,
+                                        ps->stageParts().santa};
     for (const Ref<BGSprite>& s : crowd) s->animation->finish();
     step(5);
     for (const Ref<BGSprite>& s : crowd) ASSERT_TRUE(finished(s)) << "no tick yet";
@@ -205,8 +242,9 @@ TEST_F(StageMotion, MallCrowdsBopOnCountdownTicksAndTankPropsOnTheSongStart) {
     for (const Ref<BGSprite>& s : crowd) EXPECT_FALSE(finished(s)) << "tick 0 bops the crowds";
 
     ps = startSong("ugh");
-    std::vector<Ref<BGSprite>> props = {ps->tankWatchtower};
-    for (const Ref<FlxBasic>& b : ps->foregroundSprites->members->items) props.emplace_back(static_cast<BGSprite*>(b.get()));
+    std::vector<Ref<BGSprite>> props = {ps->stageParts().tankWatchtower};
+    for (const Ref<FlxBasic>& b : ps->stageParts().foregroundSprites->members->items)
+        props.emplace_back(static_cast<BGSprite*>(b.get()));
     ASSERT_GT(props.size(), 1u);
     stepTo(-20);
     for (const Ref<BGSprite>& s : props) {
@@ -220,86 +258,87 @@ TEST_F(StageMotion, MallCrowdsBopOnCountdownTicksAndTankPropsOnTheSongStart) {
 
 TEST_F(StageMotion, WindowLightsChangeEveryFourBeatsAndFade) {
     Ref<PlayState> ps = startSong("pico");
-    int last = ps->curLight;
+    int last = ps->stageParts().curLight;
     std::set<int> seen;
     for (int b = 100; b < 160; ++b) {
-        ps->phillyWindow->set_alpha(0.3);
+        ps->stageParts().phillyWindow->set_alpha(0.3);
         nextBeat(*ps, b);
         if (b % 4 == 0) {
-            EXPECT_NE(ps->curLight, last) << "never the colour in use";
-            EXPECT_EQ(ps->phillyWindow->color.value, static_cast<uint32_t>(ps->phillyLightsColors->at(ps->curLight)));
-            EXPECT_DOUBLE_EQ(ps->phillyWindow->alpha, 1);
-            last = ps->curLight;
+            EXPECT_NE(ps->stageParts().curLight, last) << "never the colour in use";
+            EXPECT_EQ(ps->stageParts().phillyWindow->color.value,
+                      static_cast<uint32_t>(ps->stageParts().phillyLightsColors->at(ps->stageParts().curLight)));
+            EXPECT_DOUBLE_EQ(ps->stageParts().phillyWindow->alpha, 1);
+            last = ps->stageParts().curLight;
             seen.insert(last);
         } else {
-            EXPECT_EQ(ps->curLight, last);
+            EXPECT_EQ(ps->stageParts().curLight, last);
         }
-        ps->trainMoving = false;
+        ps->stageParts().trainMoving = false;
     }
     EXPECT_EQ(seen.size(), 5u);
-    ps->phillyWindow->set_alpha(1);
+    ps->stageParts().phillyWindow->set_alpha(1);
     step();
-    EXPECT_NEAR(ps->phillyWindow->alpha, 1 - Conductor::crochet / 1000 * (1.0 / 60) * 1.5, 1e-9);
+    EXPECT_NEAR(ps->stageParts().phillyWindow->alpha, 1 - Conductor::crochet / 1000 * (1.0 / 60) * 1.5, 1e-9);
 }
 
 TEST_F(StageMotion, TrainsStartOnlyOnTheirBeatsAndPassTheScreen) {
     Ref<PlayState> ps = startSong("pico");
-    ps->trainCooldown = 0;
+    ps->stageParts().trainCooldown = 0;
     int started = -1;
     for (int b = 1; b <= 400 && started < 0; ++b) {
-        int cooldown = ps->trainCooldown;
+        int cooldown = ps->stageParts().trainCooldown;
         nextBeat(*ps, b);
-        if (ps->trainMoving) {
+        if (ps->stageParts().trainMoving) {
             started = b;
             EXPECT_EQ(b % 8, 4);
             EXPECT_GT(cooldown + 1, 8);
-            EXPECT_GE(ps->trainCooldown, -4);
-            EXPECT_LE(ps->trainCooldown, 0);
+            EXPECT_GE(ps->stageParts().trainCooldown, -4);
+            EXPECT_LE(ps->stageParts().trainCooldown, 0);
         } else {
-            EXPECT_EQ(ps->trainCooldown, cooldown + 1);
+            EXPECT_EQ(ps->stageParts().trainCooldown, cooldown + 1);
         }
     }
     ASSERT_GE(started, 12) << "the first chance is beat 12";
-    EXPECT_TRUE(ps->trainSound->get_playing());
-    int cooldown = ps->trainCooldown;
+    EXPECT_TRUE(ps->stageParts().trainSound->get_playing());
+    int cooldown = ps->stageParts().trainCooldown;
     nextBeat(*ps, 1000);
-    EXPECT_EQ(ps->trainCooldown, cooldown) << "no counting while a train moves";
+    EXPECT_EQ(ps->stageParts().trainCooldown, cooldown) << "no counting while a train moves";
 
     // Waiting for the sound, then crossing in 400-pixel steps, eight cars, then gone.
     bool blew = false, wrapped = false;
     int frames = 0;
-    while (ps->trainMoving && frames < 60 * 20) {
+    while (ps->stageParts().trainMoving && frames < 60 * 20) {
         step();
         ++frames;
-        if (ps->startedMoving && !blew) {
-            EXPECT_GE(ps->trainSound->get_time(), 4700 - 1000.0 / 60);
+        if (ps->stageParts().startedMoving && !blew) {
+            EXPECT_GE(ps->stageParts().trainSound->get_time(), 4700 - 1000.0 / 60);
             blew = anim(ps->gf.get()) == "hairBlow";
         }
-        wrapped |= ps->phillyTrain->x == -1150;
+        wrapped |= ps->stageParts().phillyTrain->x == -1150;
     }
-    EXPECT_FALSE(ps->trainMoving) << "the train has passed";
+    EXPECT_FALSE(ps->stageParts().trainMoving) << "the train has passed";
     EXPECT_TRUE(blew);
     EXPECT_TRUE(wrapped);
     EXPECT_GT(frames, 60 * 4.7);
-    EXPECT_DOUBLE_EQ(ps->phillyTrain->x, FlxG::width + 200);
-    EXPECT_EQ(ps->trainCars, 8);
-    EXPECT_FALSE(ps->startedMoving);
+    EXPECT_DOUBLE_EQ(ps->stageParts().phillyTrain->x, FlxG::width + 200);
+    EXPECT_EQ(ps->stageParts().trainCars, 8);
+    EXPECT_FALSE(ps->stageParts().startedMoving);
     EXPECT_EQ(anim(ps->gf.get()), "hairFall");
 }
 
 TEST_F(StageMotion, SchoolCrowdAndGhouls) {
     Ref<PlayState> ps = startSong("senpai");
-    bool dir = ps->bgGirls->danceDir;
+    bool dir = ps->stageParts().bgGirls->danceDir;
     nextBeat(*ps, 50);
-    EXPECT_NE(ps->bgGirls->danceDir, dir);
+    EXPECT_NE(ps->stageParts().bgGirls->danceDir, dir);
 
     ps = startSong("thorns");
-    ps->bgGhouls->dance(true);
-    ps->bgGhouls->set_visible(true);
-    EXPECT_TRUE(ps->bgGhouls->visible);
+    ps->stageParts().bgGhouls->dance(true);
+    ps->stageParts().bgGhouls->set_visible(true);
+    EXPECT_TRUE(ps->stageParts().bgGhouls->visible);
     int frames = 0;
-    while (ps->bgGhouls->visible && frames++ < 600) step();
-    EXPECT_FALSE(ps->bgGhouls->visible) << "hidden once its animation ends";
+    while (ps->stageParts().bgGhouls->visible && frames++ < 600) step();
+    EXPECT_FALSE(ps->stageParts().bgGhouls->visible) << "hidden once its animation ends";
     EXPECT_LT(frames, 600);
 }
 
@@ -307,17 +346,18 @@ TEST_F(StageMotion, TankPropsBopOnBeats) {
     Ref<PlayState> ps = startSong("ugh");
     step(120);
     // Parked finished (the song's start has bopped them once already).
-    for (const Ref<FlxBasic>& b : ps->foregroundSprites->members->items)
+    for (const Ref<FlxBasic>& b : ps->stageParts().foregroundSprites->members->items)
         static_cast<BGSprite*>(b.get())->animation->finish();
-    ps->tankWatchtower->animation->finish();
+    ps->stageParts().tankWatchtower->animation->finish();
     nextBeat(*ps, 77);
-    for (const Ref<FlxBasic>& b : ps->foregroundSprites->members->items)
+    for (const Ref<FlxBasic>& b : ps->stageParts().foregroundSprites->members->items)
         EXPECT_FALSE(static_cast<BGSprite*>(b.get())->animation->curAnim->finished);
-    EXPECT_FALSE(ps->tankWatchtower->animation->curAnim->finished);
+    EXPECT_FALSE(ps->stageParts().tankWatchtower->animation->curAnim->finished);
 
-    double angle = ps->tankAngle;
+    double angle = ps->stageParts().tankAngle;
     step(60);
-    EXPECT_NEAR(ps->tankAngle, angle + ps->tankSpeed, 1e-6) << "one second of arc per second of play";
+    EXPECT_NEAR(ps->stageParts().tankAngle, angle + ps->stageParts().tankSpeed, 1e-6)
+        << "one second of arc per second of play";
 }
 
 TEST_F(StageMotion, TheSpeakerSeedsSoldiersThatRunAndFall) {
@@ -325,17 +365,17 @@ TEST_F(StageMotion, TheSpeakerSeedsSoldiersThatRunAndFall) {
     ASSERT_EQ(ps->gf->curCharacter, "pico-speaker");
     int rows = TankmenBG::animationNotes ? TankmenBG::animationNotes->length() : 0;
     ASSERT_GT(rows, 10);
-    int soldiers = ps->tankmanRun->get_length();
+    int soldiers = ps->stageParts().tankmanRun->get_length();
     EXPECT_GE(soldiers, 2) << "the first soldier and some of the speaker's shots";
     EXPECT_LT(soldiers, rows / 2);
-    auto* first = static_cast<TankmenBG*>(ps->tankmanRun->members->at(0).get());
+    auto* first = static_cast<TankmenBG*>(ps->stageParts().tankmanRun->members->at(0).get());
     EXPECT_DOUBLE_EQ(first->strumTime, 10);
     stepTo(3000);
     EXPECT_FALSE(first->alive) << "shot at its time, gone when the shot ends";
 
     ClientPrefs::lowQuality = true;
     ps = startSong("stress");
-    EXPECT_EQ(ps->tankmanRun->get_length(), 0);
+    EXPECT_EQ(ps->stageParts().tankmanRun->get_length(), 0);
 }
 
 TEST_F(StageMotion, LightningStrikesFlashAndWaitItsOffset) {
@@ -344,21 +384,21 @@ TEST_F(StageMotion, LightningStrikesFlashAndWaitItsOffset) {
     FlxG::camera->set_zoom(ps->defaultCamZoom);
     ps->camHUD->set_zoom(1);
     ps->curBeat = 40;
-    ps->lightningStrikeShit();
-    EXPECT_EQ(anim(ps->halloweenBG.get()), "halloweem bg lightning strike");
-    EXPECT_EQ(ps->lightningStrikeBeat, 40);
-    EXPECT_GE(ps->lightningOffset, 8);
-    EXPECT_LE(ps->lightningOffset, 24);
+    SpookyStage::lightningStrikeShit(*ps);
+    EXPECT_EQ(anim(ps->stageParts().halloweenBG.get()), "halloweem bg lightning strike");
+    EXPECT_EQ(ps->stageParts().lightningStrikeBeat, 40);
+    EXPECT_GE(ps->stageParts().lightningOffset, 8);
+    EXPECT_LE(ps->stageParts().lightningOffset, 24);
     EXPECT_NEAR(FlxG::camera->zoom, ps->defaultCamZoom + 0.015, 1e-9);
     EXPECT_NEAR(ps->camHUD->zoom, 1.03, 1e-9);
-    EXPECT_DOUBLE_EQ(ps->halloweenWhite->alpha, 0.4);
+    EXPECT_DOUBLE_EQ(ps->stageParts().halloweenWhite->alpha, 0.4);
     if (ps->boyfriend->animOffsets->exists("scared")) {
         EXPECT_EQ(anim(ps->boyfriend.get()), "scared");
     }
     step(3);
-    EXPECT_GT(ps->halloweenWhite->alpha, 0.4);
+    EXPECT_GT(ps->stageParts().halloweenWhite->alpha, 0.4);
     step(30);
-    EXPECT_NEAR(ps->halloweenWhite->alpha, 0, 1e-9);
+    EXPECT_NEAR(ps->stageParts().halloweenWhite->alpha, 0, 1e-9);
     EXPECT_NEAR(FlxG::camera->zoom, ps->defaultCamZoom, 1e-9) << "zoomed back before the beat zoom starts";
     EXPECT_NEAR(ps->camHUD->zoom, 1, 1e-9);
 
@@ -366,24 +406,59 @@ TEST_F(StageMotion, LightningStrikesFlashAndWaitItsOffset) {
     ClientPrefs::flashing = false;
     ClientPrefs::camZooms = false;
     double z = FlxG::camera->zoom;
-    ps->lightningStrikeShit();
-    EXPECT_NEAR(ps->halloweenWhite->alpha, 0, 1e-9);
+    SpookyStage::lightningStrikeShit(*ps);
+    EXPECT_NEAR(ps->stageParts().halloweenWhite->alpha, 0, 1e-9);
     EXPECT_DOUBLE_EQ(FlxG::camera->zoom, z);
 
     // On beats: strikes now and then, never within the offset of the last one.
     ClientPrefs::flashing = true;
-    ps->lightningStrikeBeat = 0;
-    ps->lightningOffset = 8;
+    ps->stageParts().lightningStrikeBeat = 0;
+    ps->stageParts().lightningOffset = 8;
     int strikes = 0;
     for (int b = 100; b < 600; ++b) {
-        int lastBeat = ps->lightningStrikeBeat, offset = ps->lightningOffset;
+        int lastBeat = ps->stageParts().lightningStrikeBeat, offset = ps->stageParts().lightningOffset;
         nextBeat(*ps, b);
-        if (ps->lightningStrikeBeat == b) {
+        if (ps->stageParts().lightningStrikeBeat == b) {
             ++strikes;
             EXPECT_GT(b, lastBeat + offset);
         }
     }
     EXPECT_GT(strikes, 5);
+}
+
+
+// The stage that acts is the one PlayState.curStage names at the time, as a
+// script may change it mid-song; the stage members stay whatever acts.
+TEST_F(StageMotion, TheActingStageFollowsTheStageName) {
+    Ref<PlayState> ps = startSong("pico");
+    ps->stageParts().trainCooldown = -50;  // no train in this test
+    nextBeat(*ps, 101);
+    EXPECT_EQ(ps->stageParts().trainCooldown, -49) << "the train's cooldown counts on philly beats";
+
+    int beat = 101;
+    for (const char* other : {"someModStage", "limo", "spooky"}) {
+        SCOPED_TRACE(other);
+        PlayState::curStage = other;
+        ps->stageParts().lightningOffset = 1000;  // no strike on "spooky"
+        nextBeat(*ps, ++beat);
+        EXPECT_EQ(ps->lastBeatHit, beat);
+        step();
+        EXPECT_EQ(ps->stageParts().trainCooldown, -49);
+        EXPECT_TRUE(ps->stageParts().phillyWindow) << "the record keeps the philly sprites";
+    }
+    PlayState::curStage = "philly";
+    nextBeat(*ps, ++beat);
+    EXPECT_EQ(ps->stageParts().trainCooldown, -48) << "back on philly, counting goes on from where it was";
+
+    // "Hey!" reaches the mall crowd only while the name is "mall".
+    ps = startSong("cocoa");
+    PlayState::curStage = "stage";
+    ps->triggerEventNote("Hey!", "gf", "1");
+    EXPECT_DOUBLE_EQ(ps->stageParts().heyTimer, 0);
+    PlayState::curStage = "mall";
+    ps->triggerEventNote("Hey!", "gf", "1");
+    EXPECT_DOUBLE_EQ(ps->stageParts().heyTimer, 1);
+    EXPECT_EQ(anim(ps->stageParts().bottomBoppers.get()), "hey");
 }
 
 }  // namespace

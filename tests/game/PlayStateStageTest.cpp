@@ -4,6 +4,7 @@
 // (dancers, crowds, train and window lights, passing car, limousine kill,
 // ghouls, rolling tank, lightning).
 #include "PlayStageFixture.h"
+#include "stages/TankStage.h"
 
 #include "Achievements.h"
 #include "GameOverSubstate.h"
@@ -61,7 +62,7 @@ const std::map<std::string, std::vector<Layer>>& sceneryTable() {
           {"#5", 0, 0, 0, 0, 0, "", 1},
           {"gore/coldHeartKiller", -500, 140, 0.4, 0.4, 0, "", 1},
           {"#1", 0, 0, 0, 0, 0, "", 1},
-          {"limo/fastCarLol", -300, 160, 1, 1, 0, "", 0}}},
+          {"limo/fastCarLol", -12600, 160, 1, 1, 0, "", 0}}},
         {"mall",
          {{"christmas/bgWalls", -1000, -500, 0.2, 0.2, 0.8, "", 0},
           {"christmas/upperBop", -240, -90, 0.33, 0.33, 0.85, "Upper Crowd Bob", 1},
@@ -188,56 +189,56 @@ TEST_F(PlayStageTest, FrontLayersAndStageMembers) {
     auto indexOf = [](PlayState& ps, const Ref<FlxBasic>& b) { return ps.members->indexOf(b); };
 
     Ref<PlayState> ps = startSong("satin-panties");
-    EXPECT_GT(indexOf(*ps, ps->limo), indexOf(*ps, ps->gfGroup));
-    EXPECT_LT(indexOf(*ps, ps->limo), indexOf(*ps, ps->dadGroup));
+    EXPECT_GT(indexOf(*ps, ps->stageParts().limo), indexOf(*ps, ps->gfGroup));
+    EXPECT_LT(indexOf(*ps, ps->stageParts().limo), indexOf(*ps, ps->dadGroup));
     // The passing car is drawn: behind the singers, in front of the rest of the scenery.
-    EXPECT_EQ(indexOf(*ps, ps->fastCar) + 1, indexOf(*ps, ps->gfGroup));
-    EXPECT_TRUE(ps->fastCar->active);
-    EXPECT_EQ(ps->grpLimoDancers->members->length(), 5);
+    EXPECT_EQ(indexOf(*ps, ps->stageParts().fastCar) + 1, indexOf(*ps, ps->gfGroup));
+    EXPECT_TRUE(ps->stageParts().fastCar->active);
+    EXPECT_EQ(ps->stageParts().grpLimoDancers->members->length(), 5);
     for (int i = 0; i < 5; ++i) {
-        auto* d = static_cast<BackgroundDancer*>(ps->grpLimoDancers->members->at(i).get());
+        auto* d = static_cast<BackgroundDancer*>(ps->stageParts().grpLimoDancers->members->at(i).get());
         EXPECT_DOUBLE_EQ(d->x, 130 + 370 * i);
         EXPECT_DOUBLE_EQ(d->y, 80);
         EXPECT_DOUBLE_EQ(d->scrollFactor->x, 0.4);
     }
-    EXPECT_DOUBLE_EQ(ps->grpLimoParticles->members->at(0).get()->visible ? 1 : 0, 1);
-    EXPECT_FALSE(ps->limoMetalPole->visible);
-    EXPECT_DOUBLE_EQ(ps->limoLight->x, -500);
+    EXPECT_DOUBLE_EQ(ps->stageParts().grpLimoParticles->members->at(0).get()->visible ? 1 : 0, 1);
+    EXPECT_FALSE(ps->stageParts().limoMetalPole->visible);
+    EXPECT_DOUBLE_EQ(ps->stageParts().limoLight->x, -500);
     EXPECT_TRUE(ps->precacheList->exists("dancerdeath"));
 
     ClientPrefs::lowQuality = true;
     ps = startSong("satin-panties");
-    EXPECT_FALSE(ps->limoMetalPole);
-    EXPECT_FALSE(ps->bgLimo);
-    EXPECT_FALSE(ps->grpLimoDancers);
-    EXPECT_FALSE(ps->grpLimoParticles);
+    EXPECT_FALSE(ps->stageParts().limoMetalPole);
+    EXPECT_FALSE(ps->stageParts().bgLimo);
+    EXPECT_FALSE(ps->stageParts().grpLimoDancers);
+    EXPECT_FALSE(ps->stageParts().grpLimoParticles);
     EXPECT_FALSE(ps->precacheList->exists("dancerdeath"));
-    EXPECT_TRUE(ps->limo);
-    EXPECT_EQ(indexOf(*ps, ps->fastCar) + 1, indexOf(*ps, ps->gfGroup));
+    EXPECT_TRUE(ps->stageParts().limo);
+    EXPECT_EQ(indexOf(*ps, ps->stageParts().fastCar) + 1, indexOf(*ps, ps->gfGroup));
     ClientPrefs::lowQuality = false;
 
     ps = startSong("spookeez");
-    EXPECT_GT(indexOf(*ps, ps->halloweenWhite), indexOf(*ps, ps->boyfriendGroup));
-    EXPECT_DOUBLE_EQ(ps->halloweenWhite->alpha, 0);
-    EXPECT_EQ(ps->halloweenWhite->blend, BlendMode::ADD);
-    EXPECT_DOUBLE_EQ(ps->halloweenWhite->x, -800);
-    EXPECT_DOUBLE_EQ(ps->halloweenWhite->width, 2560);
-    EXPECT_DOUBLE_EQ(ps->halloweenWhite->scrollFactor->x, 0);
+    EXPECT_GT(indexOf(*ps, ps->stageParts().halloweenWhite), indexOf(*ps, ps->boyfriendGroup));
+    EXPECT_DOUBLE_EQ(ps->stageParts().halloweenWhite->alpha, 0);
+    EXPECT_EQ(ps->stageParts().halloweenWhite->blend, BlendMode::ADD);
+    EXPECT_DOUBLE_EQ(ps->stageParts().halloweenWhite->x, -800);
+    EXPECT_DOUBLE_EQ(ps->stageParts().halloweenWhite->width, 2560);
+    EXPECT_DOUBLE_EQ(ps->stageParts().halloweenWhite->scrollFactor->x, 0);
     EXPECT_TRUE(ps->precacheList->exists("thunder_1"));
     EXPECT_TRUE(ps->precacheList->exists("thunder_2"));
 
     ps = startSong("pico");
-    EXPECT_DOUBLE_EQ(ps->phillyWindow->alpha, 0);
-    ASSERT_TRUE(ps->trainSound);
-    EXPECT_TRUE(FlxG::sound->list->members->indexOf(ps->trainSound) >= 0);
-    ASSERT_EQ(ps->phillyLightsColors->length(), 5);
-    EXPECT_EQ(static_cast<uint32_t>(ps->phillyLightsColors->at(0)), 0xFF31A2FDu);
-    EXPECT_EQ(static_cast<uint32_t>(ps->phillyLightsColors->at(4)), 0xFFFBA633u);
+    EXPECT_DOUBLE_EQ(ps->stageParts().phillyWindow->alpha, 0);
+    ASSERT_TRUE(ps->stageParts().trainSound);
+    EXPECT_TRUE(FlxG::sound->list->members->indexOf(ps->stageParts().trainSound) >= 0);
+    ASSERT_EQ(ps->stageParts().phillyLightsColors->length(), 5);
+    EXPECT_EQ(static_cast<uint32_t>(ps->stageParts().phillyLightsColors->at(0)), 0xFF31A2FDu);
+    EXPECT_EQ(static_cast<uint32_t>(ps->stageParts().phillyLightsColors->at(4)), 0xFFFBA633u);
 
     ps = startSong("cocoa");
     EXPECT_TRUE(ps->precacheList->exists("Lights_Shut_off"));
-    ASSERT_TRUE(ps->bottomBoppers->animation->exists("hey"));
-    EXPECT_FALSE(ps->bottomBoppers->animation->getByName("hey")->looped);
+    ASSERT_TRUE(ps->stageParts().bottomBoppers->animation->exists("hey"));
+    EXPECT_FALSE(ps->stageParts().bottomBoppers->animation->getByName("hey")->looped);
 
     ps = startSong("senpai");
     EXPECT_EQ(GameOverSubstate::characterName, "bf-pixel-dead");
@@ -251,45 +252,47 @@ TEST_F(PlayStageTest, FrontLayersAndStageMembers) {
     EXPECT_NEAR(static_cast<FlxSprite*>(school[4].get())->width, static_cast<int>(treeWidth * 1.4), 0.01);
     EXPECT_NEAR(static_cast<FlxSprite*>(school[5].get())->width, treeWidth, 0.01);
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(static_cast<FlxSprite*>(school[i].get())->antialiasing) << i;
-    EXPECT_NEAR(ps->bgGirls->width, static_cast<int>(ps->bgGirls->frameWidth * 6), 0.01);
+    EXPECT_NEAR(ps->stageParts().bgGirls->width, static_cast<int>(ps->stageParts().bgGirls->frameWidth * 6), 0.01);
 
     ClientPrefs::lowQuality = true;
     ps = startSong("senpai");
-    EXPECT_FALSE(ps->bgGirls);
+    EXPECT_FALSE(ps->stageParts().bgGirls);
     school = layersBehindSingers(*ps);
     for (int i : {0, 1, 2}) EXPECT_NEAR(static_cast<FlxSprite*>(school[i].get())->width, treeWidth, 0.01);
     ps = startSong("thorns");
-    EXPECT_FALSE(ps->bgGhouls);
+    EXPECT_FALSE(ps->stageParts().bgGhouls);
     ps = startSong("ugh");
-    EXPECT_TRUE(ps->tankmanRun) << "the soldiers' group exists in low quality";
-    EXPECT_EQ(ps->foregroundSprites->members->length(), 3);
+    EXPECT_TRUE(ps->stageParts().tankmanRun) << "the soldiers' group exists in low quality";
+    EXPECT_EQ(ps->stageParts().foregroundSprites->members->length(), 3);
     ClientPrefs::lowQuality = false;
 
     ps = startSong("thorns");
-    EXPECT_FALSE(ps->bgGhouls->visible);
+    EXPECT_FALSE(ps->stageParts().bgGhouls->visible);
     EXPECT_DOUBLE_EQ(layersBehindSingers(*ps)[0].get() ? static_cast<FlxSprite*>(layersBehindSingers(*ps)[0].get())->scale->x : 0, 6);
 
     ps = startSong("ugh");
-    EXPECT_GT(indexOf(*ps, ps->foregroundSprites), indexOf(*ps, ps->boyfriendGroup));
+    EXPECT_GT(indexOf(*ps, ps->stageParts().foregroundSprites), indexOf(*ps, ps->boyfriendGroup));
     const char* fronts[] = {"tank0", "tank1", "tank2", "tank4", "tank5", "tank3"};
-    ASSERT_EQ(ps->foregroundSprites->members->length(), 6);
+    ASSERT_EQ(ps->stageParts().foregroundSprites->members->length(), 6);
     for (int i = 0; i < 6; ++i) {
-        auto* f = static_cast<BGSprite*>(ps->foregroundSprites->members->at(i).get());
+        auto* f = static_cast<BGSprite*>(ps->stageParts().foregroundSprites->members->at(i).get());
         EXPECT_TRUE(showsImage(f, fronts[i])) << fronts[i];
         EXPECT_FALSE(f->animation->curAnim->looped);
     }
 
     ps = startSong("whos-the-best");
-    EXPECT_GT(indexOf(*ps, ps->frontShrubbery), indexOf(*ps, ps->boyfriendGroup));
-    EXPECT_DOUBLE_EQ(ps->frontShrubbery->x, -51);
-    EXPECT_DOUBLE_EQ(ps->frontShrubbery->scrollFactor->x, 0.9);
-    EXPECT_DOUBLE_EQ(ps->frontShrubbery->scale->x, 1.5);
-    for (const Ref<BGSprite>& m : {ps->sky, ps->clouds, ps->cityLeft, ps->cityRight, ps->shrubbery, ps->park, ps->chair})
+    EXPECT_GT(indexOf(*ps, ps->stageParts().frontShrubbery), indexOf(*ps, ps->boyfriendGroup));
+    EXPECT_DOUBLE_EQ(ps->stageParts().frontShrubbery->x, -51);
+    EXPECT_DOUBLE_EQ(ps->stageParts().frontShrubbery->scrollFactor->x, 0.9);
+    EXPECT_DOUBLE_EQ(ps->stageParts().frontShrubbery->scale->x, 1.5);
+    for (const Ref<BGSprite>& m :
+         {ps->stageParts().sky, ps->stageParts().clouds, ps->stageParts().cityLeft, ps->stageParts().cityRight,
+          ps->stageParts().shrubbery, ps->stageParts().park, ps->stageParts().chair})
         EXPECT_GE(indexOf(*ps, m), 0);
 
     ps = startSong("bopeebo");
-    ASSERT_TRUE(ps->dadbattleSmokes);
-    EXPECT_EQ(indexOf(*ps, ps->dadbattleSmokes), -1);
+    ASSERT_TRUE(ps->stageParts().dadbattleSmokes);
+    EXPECT_EQ(indexOf(*ps, ps->stageParts().dadbattleSmokes), -1);
     EXPECT_TRUE(static_cast<FlxSprite*>(layersBehindSingers(*ps)[3].get())->flipX) << "the right light is mirrored";
 }
 
@@ -302,11 +305,11 @@ TEST_F(PlayStageTest, AnUnknownStageBuildsNothing) {
     Ref<PlayState> ps = start(song);
     EXPECT_EQ(PlayState::curStage, "someModStage");
     EXPECT_TRUE(layersBehindSingers(*ps).empty());
-    EXPECT_FALSE(ps->dadbattleSmokes);
-    EXPECT_FALSE(ps->halloweenWhite);
-    EXPECT_FALSE(ps->phillyTrain);
-    EXPECT_FALSE(ps->limo);
-    EXPECT_FALSE(ps->tankGround);
+    EXPECT_FALSE(ps->stageParts().dadbattleSmokes);
+    EXPECT_FALSE(ps->stageParts().halloweenWhite);
+    EXPECT_FALSE(ps->stageParts().phillyTrain);
+    EXPECT_FALSE(ps->stageParts().limo);
+    EXPECT_FALSE(ps->stageParts().tankGround);
 }
 
 // The tank's clouds drift from a random place; the rolling tank starts on its arc.
@@ -325,20 +328,20 @@ TEST_F(PlayStageTest, TankCloudsAndArc) {
         EXPECT_LE(c->velocity->x, 15);
         cloudX.insert(c->x);
 
-        double a = (ps->tankAngle + 180) * M_PI / 180;
-        EXPECT_NEAR(ps->tankGround->x, ps->tankX + 1500 * std::cos(a), 1e-9);
-        EXPECT_NEAR(ps->tankGround->y, 1300 + 1100 * std::sin(a), 1e-9);
-        EXPECT_NEAR(ps->tankGround->angle, ps->tankAngle - 75, 1e-9);
+        double a = (ps->stageParts().tankAngle + 180) * M_PI / 180;
+        EXPECT_NEAR(ps->stageParts().tankGround->x, ps->stageParts().tankX + 1500 * std::cos(a), 1e-9);
+        EXPECT_NEAR(ps->stageParts().tankGround->y, 1300 + 1100 * std::sin(a), 1e-9);
+        EXPECT_NEAR(ps->stageParts().tankGround->angle, ps->stageParts().tankAngle - 75, 1e-9);
 
         // One second along the arc at the tank's speed.
-        double before = ps->tankAngle;
-        ps->moveTank(1.0);
-        EXPECT_NEAR(ps->tankAngle, before + ps->tankSpeed, 1e-9);
-        a = (ps->tankAngle + 180) * M_PI / 180;
-        EXPECT_NEAR(ps->tankGround->x, 400 + 1500 * std::cos(a), 1e-9);
+        double before = ps->stageParts().tankAngle;
+        TankStage::moveTank(*ps, 1.0);
+        EXPECT_NEAR(ps->stageParts().tankAngle, before + ps->stageParts().tankSpeed, 1e-9);
+        a = (ps->stageParts().tankAngle + 180) * M_PI / 180;
+        EXPECT_NEAR(ps->stageParts().tankGround->x, 400 + 1500 * std::cos(a), 1e-9);
         ps->inCutscene = true;
-        ps->moveTank(1.0);
-        EXPECT_NEAR(ps->tankAngle, before + ps->tankSpeed, 1e-9) << "no move in a cutscene";
+        TankStage::moveTank(*ps, 1.0);
+        EXPECT_NEAR(ps->stageParts().tankAngle, before + ps->stageParts().tankSpeed, 1e-9) << "no move in a cutscene";
         ps->inCutscene = false;
     }
     EXPECT_GT(cloudX.size(), 1u);

@@ -14,7 +14,8 @@ protected:
     static FlxSprite* cover(PlayState& ps) {
         for (const Ref<FlxBasic>& b : ps.members->items)
             if (auto* s = dynamic_cast<FlxSprite*>(b.get()); s && s->scrollFactor->x == 0 && s->width == 2560 &&
-                                                           s->height == 1440 && b.get() != ps.halloweenWhite.get())
+                                                             s->height == 1440 &&
+                                                             b.get() != ps.stageParts().halloweenWhite.get())
                 return s;
         return nullptr;
     }

@@ -1,17 +1,22 @@
 // Object memory and lists of object references. Lists slide their elements as
 // bytes: every edit must leave the same elements, in the same order, with the
 // same reference counts as a plain vector would, and free exactly the objects
-// it dropped. Small objects share pooled runs of memory, which must never
-// hand one block to two live objects, and whose runs serve another size or go
-// back to the system once empty.
+// it dropped. The heap must never hand one block to two live objects, made
+// and freed on any thread.
 #include "core/Array.h"
+#include "core/Heap.h"
 
 #include <gtest/gtest.h>
 
+#if JIVVIN_MIMALLOC
+#include <mimalloc.h>
+#endif
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
-#include <iterator>
-#include <set>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -157,106 +162,44 @@ TEST(ObjectMemory, LiveObjectsNeverShareMemoryAsSizesComeAndGo) {
     for (const Live& l : live) EXPECT_TRUE(l.intact());
 }
 
-namespace {
-
-uintptr_t runOf(const void* p, size_t runBytes) { return reinterpret_cast<uintptr_t>(p) & ~(uintptr_t(runBytes) - 1); }
-
-// Makes enough objects of one size to fill `runs` runs, all tagged `tag`.
-template <size_t N>
-std::vector<Ref<Sized<N>>> fillRuns(size_t runs, unsigned char tag) {
-    std::vector<Ref<Sized<N>>> out(runs * Object::poolStats().runBytes / sizeof(Sized<N>));
-    for (auto& o : out) o = make<Sized<N>>(tag);
-    return out;
-}
-
-template <class T>
-std::set<uintptr_t> runsOf(const std::vector<Ref<T>>& objs) {
-    std::set<uintptr_t> out;
-    for (const auto& o : objs) out.insert(runOf(o.get(), Object::poolStats().runBytes));
-    return out;
-}
-
-template <class T>
-bool allIntact(const std::vector<Ref<T>>& objs, unsigned char tag) {
-    return std::all_of(objs.begin(), objs.end(), [tag](const Ref<T>& o) { return o->intact(tag); });
-}
-
-}  // namespace
-
-// Runs emptied by one size serve the next size without new memory.
-TEST(ObjectMemory, EmptiedRunsServeAnotherSize) {
-    const Object::PoolStats start = Object::poolStats();
-    if (!start.pooled) GTEST_SKIP() << "objects use the heap in this build";
-    std::set<uintptr_t> firstRuns;
-    {
-        auto first = fillRuns<600>(8, 1);
-        firstRuns = runsOf(first);
-        ASSERT_GE(firstRuns.size(), 8u);
-    }
-    const Object::PoolStats emptied = Object::poolStats();
-    EXPECT_GE(emptied.runsEmpty, firstRuns.size() - 1);  // all but the size's current run
-
-    auto second = fillRuns<120>(firstRuns.size() - 2, 2);
-    EXPECT_EQ(Object::poolStats().runsMade, emptied.runsMade);
-    std::set<uintptr_t> secondRuns = runsOf(second), shared;
-    std::set_intersection(firstRuns.begin(), firstRuns.end(), secondRuns.begin(), secondRuns.end(),
-                          std::inserter(shared, shared.end()));
-    EXPECT_GE(shared.size() + start.keptReady, secondRuns.size());
-    EXPECT_TRUE(allIntact(second, 2));
-}
-
-// Past the few empty runs kept ready, empty runs' pages go back to the
-// system; the runs are then used again like any other.
-TEST(ObjectMemory, EmptyRunsPastTheReadyFewGoBack) {
-    const Object::PoolStats start = Object::poolStats();
-    if (!start.pooled) GTEST_SKIP() << "objects use the heap in this build";
-    const size_t runs = start.keptReady + 10;
-    fillRuns<300>(runs, 1);  // made and freed at once
-    const Object::PoolStats freed = Object::poolStats();
-    EXPECT_GE(freed.runsHandedBack - start.runsHandedBack, runs - 1 - start.keptReady);
-
-    auto again = fillRuns<300>(runs, 2);
-    EXPECT_TRUE(allIntact(again, 2));
-    EXPECT_EQ(Object::poolStats().runsMade, freed.runsMade);
-}
-
-// A block freed on another thread waits there for the next object of its size
-// and keeps its run from counting as empty until its owner frees it.
-TEST(ObjectMemory, BlocksFreedOnAnotherThread) {
-    const Object::PoolStats start = Object::poolStats();
-    if (!start.pooled) GTEST_SKIP() << "objects use the heap in this build";
-    auto objs = fillRuns<470>(3, 1);
-    const std::set<uintptr_t> mainRuns = runsOf(objs);
-    std::set<const void*> freedThere, madeThere;
-    for (const auto& o : objs) freedThere.insert(o.get());
-    const Object::PoolStats made = Object::poolStats();
-    Object::PoolStats whileAway;
-    std::vector<Ref<Sized<470>>> back;
+// Objects made on one thread and freed on another (as loading threads hand
+// theirs to the main thread), then made again on both: none overlaps another.
+TEST(ObjectMemory, ObjectsFreedOnAnotherThread) {
+    std::vector<Ref<Sized<470>>> theirs, ours;
     std::thread([&] {
-        objs.clear();
-        whileAway = Object::poolStats();
-        back = fillRuns<470>(3, 2);
+        for (int i = 0; i < 3000; ++i) theirs.push_back(make<Sized<470>>(1));
     }).join();
-    for (const auto& o : back) madeThere.insert(o.get());
-    EXPECT_EQ(madeThere, freedThere);  // the other thread reused exactly what it freed
-    EXPECT_EQ(whileAway.runsEmpty, made.runsEmpty);
-    EXPECT_EQ(whileAway.runsHandedBack, made.runsHandedBack);
-    EXPECT_EQ(Object::poolStats().runsMade, made.runsMade);
-    EXPECT_TRUE(allIntact(back, 2));
-    back.clear();  // freed by the owner: now the runs are empty
-    EXPECT_GE(Object::poolStats().runsEmpty, made.runsEmpty + mainRuns.size() - 1);
-
-    // Objects of a thread that has ended, freed here, serve this thread's next
-    // ones (another size, as these blocks stay on this thread's list).
-    std::vector<Ref<Sized<430>>> theirs;
-    std::thread([&] { theirs = fillRuns<430>(2, 3); }).join();
-    const std::set<uintptr_t> theirRuns = runsOf(theirs);
-    EXPECT_TRUE(allIntact(theirs, 3));
-    theirs.clear();
-    auto ours = fillRuns<430>(5, 4);
-    EXPECT_TRUE(allIntact(ours, 4));
-    std::set<uintptr_t> oursRuns = runsOf(ours), shared;
-    std::set_intersection(theirRuns.begin(), theirRuns.end(), oursRuns.begin(), oursRuns.end(),
-                          std::inserter(shared, shared.end()));
-    EXPECT_FALSE(shared.empty());
+    for (int i = 0; i < 3000; ++i) ours.push_back(make<Sized<470>>(2));
+    std::thread([&] {
+        ours.clear();  // main's objects freed here
+        for (int i = 0; i < 3000; ++i) ours.push_back(make<Sized<470>>(3));
+    }).join();
+    theirs.clear();  // the other thread's, freed after it ended
+    for (int i = 0; i < 3000; ++i) theirs.push_back(make<Sized<470>>(4));
+    for (const auto& o : ours) EXPECT_TRUE(o->intact(3));
+    for (const auto& o : theirs) EXPECT_TRUE(o->intact(4));
 }
+
+#if JIVVIN_MIMALLOC
+// mimalloc serves every allocation of the process, the C library's own
+// included, so a block is freed by the heap that made it whoever frees it;
+// the heap counts what this thread's objects take.
+TEST(ObjectMemory, OneHeapServesTheWholeProcess) {
+    void* block = std::malloc(64);
+    char* copy = strdup("made inside the C library");
+    auto number = std::make_unique<int>(7);
+    auto object = make<Sized<40>>(1);
+    std::string text(5000, 'x');
+    const std::vector<const void*> blocks = {block, copy, number.get(), object.get(), text.data()};
+    for (const void* p : blocks) EXPECT_TRUE(mi_is_in_heap_region(p));
+    std::free(copy);
+    std::free(block);
+
+    const size_t before = heap::inUse();
+    std::vector<Ref<Sized<1000>>> many;
+    for (int i = 0; i < 1000; ++i) many.push_back(make<Sized<1000>>(2));
+    EXPECT_GE(heap::inUse(), before + 1000 * sizeof(Sized<1000>));
+    many.clear();
+    EXPECT_LT(heap::inUse(), before + 1000 * sizeof(Sized<1000>) / 10);
+}
+#endif

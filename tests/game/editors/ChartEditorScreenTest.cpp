@@ -6,6 +6,7 @@
 #include "FreeplayState.h"
 #include "HealthIcon.h"
 #include "editors/ChartingRules.h"
+#include "play/NoteTypes.h"
 
 #include "core/ClassInfo.h"
 #include "flixel/text/FlxText.h"
@@ -25,8 +26,8 @@ TEST_F(ChartEditorTest, ANewEditorHoldsItsDefaultsAndTables) {
     EXPECT_EQ(e->eventStuff->at(2)->at(0), "Hey!");
     EXPECT_NE(e->eventStuff->at(2)->at(1).find("\"Hey!\""), std::string::npos);
     EXPECT_EQ(e->eventStuff->at(15)->at(0), "Set Property");
-    EXPECT_EQ(ChartingState::noteTypeList->at(0), "");
-    EXPECT_EQ(ChartingState::noteTypeList->at(2), "Hey!");
+    EXPECT_EQ(NoteTypes::list->at(0), "");
+    EXPECT_EQ(NoteTypes::list->at(2), "Hey!");
     EXPECT_EQ(e->CAM_OFFSET, 360);
     EXPECT_EQ(e->curSong, "Test");
     EXPECT_TRUE(e->waveformPrinted);

@@ -32,8 +32,7 @@ TEST_F(EditorPlayTest, GradesAreFractionsOfTheSafeZone) {
     };
     for (const Press& c : {Press{60, "sick"}, Press{0, "good"}, Press{-30, "bad"}}) {
         auto n = make<Note>(5000, 0);
-        Conductor::songPosition = n->strumTime + c.late;
-        p->popUpScore(n);
+        p->popUpScore(n, n->strumTime + c.late);
         EXPECT_EQ(lastRating(*p), c.grade) << c.late;
     }
 }
@@ -69,6 +68,29 @@ TEST_F(EditorPlayTest, APressHitsTheEarliestNoteAndWhatIsStackedOnIt) {
     // The 1505 note is still there to miss.
     runTo(1505 + 400);
     EXPECT_EQ(p->songMisses, 1);
+}
+
+// A key that went down before its event was handled is judged at the
+// instrumental's time of its own moment, and the song clock stays.
+TEST_F(EditorPlayTest, APressIsJudgedAtTheMomentItsKeyWentDown) {
+    Ref<EditorPlayState> p = begin(chartWith({newDynArray({1000.0, 0, 0.0}), newDynArray({1500.0, 1, 0.0})}));
+    ASSERT_TRUE(p);
+    runTo(1030);  // 30 ms late now, on time for a key that went down 30 ms ago
+    double music = musicTime(), clock = Conductor::songPosition;
+    InputInjector::keyDownAgo(laneKey(0), 0.030);
+    EXPECT_NEAR(p->lastPressSongPosition, music - 30, 1e-9);
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, clock);
+    EXPECT_EQ(lastRating(*p), "sick");
+    EXPECT_EQ(p->songHits, 1);
+    up(0);
+    // While the music stands still its time is taken as it is.
+    runTo(1480);
+    FlxG::sound->music->pause();
+    music = musicTime();
+    InputInjector::keyDownAgo(laneKey(1), 0.5);
+    EXPECT_DOUBLE_EQ(p->lastPressSongPosition, music);
+    EXPECT_EQ(p->songHits, 2);
+    InputInjector::keyUp(laneKey(1));
 }
 
 TEST_F(EditorPlayTest, PressesThatFindNothingFollowGhostTapping) {

@@ -84,6 +84,21 @@ TEST_F(SoundTest, PlayPauseStopAndSeekRules) {
     EXPECT_EQ(s->volume, 1);
 }
 
+TEST_F(SoundTest, CurrentMusicIsNullWithoutAFrontEndOrBeforeTheFirstMusic) {
+    Ref<SoundFrontEnd> front = FlxG::sound;
+    Ref<FlxSound> before = front->music;
+    FlxG::sound = nullptr;
+    EXPECT_FALSE(SoundFrontEnd::currentMusic());
+    FlxG::sound = front;
+    front->music = nullptr;
+    EXPECT_FALSE(SoundFrontEnd::currentMusic());
+    front->playMusic(tone(220, 1));
+    ASSERT_TRUE(front->music);
+    EXPECT_EQ(SoundFrontEnd::currentMusic(), front->music);
+    front->music->stop();
+    front->music = before;
+}
+
 TEST_F(SoundTest, ANothingLoadedSoundAcceptsEveryCall) {
     std::vector<std::string> lines;
     auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });

@@ -1,4 +1,4 @@
-#include "core/Memory.h"
+#include "core/Heap.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define MEMORY_TEST_ASAN 1
+#define HEAP_TEST_ASAN 1
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__)
-#define MEMORY_TEST_ASAN 1
+#define HEAP_TEST_ASAN 1
 #endif
 
 namespace {
@@ -28,13 +28,12 @@ size_t residentBytes() {
 
 }  // namespace
 
-TEST(GiveFreedMemoryBack, FreedBlocksInsideTheHeapLeaveTheResidentSet) {
-#ifdef MEMORY_TEST_ASAN
+TEST(HeapReleaseFree, FreedBlocksInsideTheHeapLeaveTheResidentSet) {
+#ifdef HEAP_TEST_ASAN
     GTEST_SKIP() << "the sanitizer's allocator keeps its own";
 #endif
-    // Blocks the allocator takes from its heap, each followed by a small one
-    // that stays: the heap cannot shrink from its end, so the freed pages stay
-    // resident until given back.
+    // Blocks each followed by a small one that stays, so the freed memory is
+    // not one stretch at the heap's end: it stays resident until handed back.
     constexpr size_t kBlock = 96 * 1024;
     constexpr int kBlocks = 256;  // 24 MB
     std::vector<void*> blocks, pins;
@@ -47,7 +46,7 @@ TEST(GiveFreedMemoryBack, FreedBlocksInsideTheHeapLeaveTheResidentSet) {
     }
     for (void* b : blocks) std::free(b);
     size_t freed = residentBytes();
-    core::giveFreedMemoryBack();
+    heap::releaseFree();
     size_t after = residentBytes();
     EXPECT_LT(after + 16 * 1024 * 1024, freed) << "resident " << freed << " before, " << after << " after";
     for (void* p : pins) std::free(p);

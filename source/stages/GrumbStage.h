@@ -1,0 +1,11 @@
+#pragma once
+// The "stageGrumb" stage: a park before the city in layers of depth, with a
+// shrubbery in front of everything.
+#include "stages/StageBase.h"
+
+class GrumbStage : public StageBase {
+public:
+    using StageBase::StageBase;
+    void build() override;
+    void addOnTop() override;
+};

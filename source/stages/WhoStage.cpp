@@ -1,0 +1,7 @@
+// The "stageWho" stage.
+#include "stages/WhoStage.h"
+
+#include "PlayState.h"
+#include "stages/StageKit.h"
+
+void WhoStage::build() { game.add(stagekit::piece("stages/stageWho/who", -600, -200)); }

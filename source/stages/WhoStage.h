@@ -1,0 +1,9 @@
+#pragma once
+// The "stageWho" stage: one picture.
+#include "stages/StageBase.h"
+
+class WhoStage : public StageBase {
+public:
+    using StageBase::StageBase;
+    void build() override;
+};
