@@ -27,7 +27,10 @@
 //    the song without notes adds, over its notes and pieces;
 //  - every frame from the song's choice to a second after the switch back:
 //    the worst, how many went over one and over two budgets, the worst from
-//    the choice to the first note and the worst from there to the switch;
+//    the choice to the first note (also for the first song) and the worst
+//    from there to the switch;
+//  - the time from the end of the leaving wipe to the end of the first frame
+//    of the play state (also for the first song);
 //  - RSS (and the heap in use) on freeplay before the first song and a
 //    second after leaving the measured one, and the process's peak.
 // Then a summary over the runs against the goals, with the cost per live
@@ -208,6 +211,7 @@ struct SongRun {
     std::vector<double> times;  // update ms while the song runs
     std::vector<int> live;
     std::vector<double> frames;  // whole frames from the choice to a second after the switch back
+    int wipeEndFrame = -1;       // the frame whose update ends the leaving wipe (the switch is then due)
     int buildFrame = -1;         // the frame that builds the play state
     int firstNoteFrame = -1;     // the first frame that reaches the first note's time
     int switchFrame = -1;        // the frame that leaves the play state
@@ -239,7 +243,10 @@ SongRun playThrough(const Dynamic& song) {
         FlxG::game->step(1 / kRate);
         r.frames.push_back(msSince(t0));
         if (r.buildFrame < 0) {
-            if (FlxG::game->_state.get() != play.get()) continue;  // the screen still fades out
+            if (FlxG::game->_state.get() != play.get()) {  // the screen still fades out
+                if (r.wipeEndFrame < 0 && FlxG::game->_requestedState.get() == play.get()) r.wipeEndFrame = f;
+                continue;
+            }
             r.buildFrame = f;
             r.buildHeapMb = heapMb() - heap0;
             r.sprites = play->unspawnNotes->length();
@@ -342,6 +349,19 @@ int childRun(int count) {
     fig("buildFrame", r.buildFrame);
     fig("buildMs", r.buildFrame >= 0 ? r.frames[r.buildFrame] : 0);
     fig("coldBuildMs", cold.buildFrame >= 0 ? cold.frames[cold.buildFrame] : 0);
+    // From the end of the frame that ends the wipe to the end of the first
+    // frame that updates and draws the play state.
+    auto wipeToPlay = [](const SongRun& run) {
+        double ms = 0;
+        for (int i = run.wipeEndFrame + 1; run.wipeEndFrame >= 0 && i <= run.buildFrame; ++i) ms += run.frames[i];
+        return ms;
+    };
+    fig("wipeToPlayMs", wipeToPlay(r));
+    fig("coldWipeToPlayMs", wipeToPlay(cold));
+    double coldFirst = 0;
+    for (int i = 0; i <= cold.firstNoteFrame && i < static_cast<int>(cold.frames.size()); ++i)
+        coldFirst = std::max(coldFirst, cold.frames[i]);
+    fig("coldToFirstNoteMs", coldFirst);
     fig("heapKb", r.sprites ? (r.buildHeapMb - empty.buildHeapMb) * 1024 / r.sprites : 0);
     fig("frames", static_cast<double>(r.frames.size()));
     fig("worstMs", r.frames.empty() ? 0 : r.frames[worstFrame]);
@@ -403,8 +423,13 @@ void printRun(int count, Figures& r, double perNote1000) {
                 "%.4f ms\n",
                 r["frames"], r["switchFrame"], r["switchMs"], r["worstMs"], r["worstFrame"], r["worstMs"] / kBudget,
                 r["over1"], r["over2"], r["frameMedian"]);
-    std::printf("  choice to first note (frame %.0f): worst frame %.3f ms = %.2f of two budgets (goal under 1)\n",
-                r["firstNoteFrame"], r["toFirstNoteMs"], r["toFirstNoteMs"] / (2 * kBudget));
+    std::printf("  choice to first note (frame %.0f): worst frame %.3f ms = %.2f of two budgets (goal under 1); the "
+                "process's first song: %.3f ms = %.2f of two budgets\n",
+                r["firstNoteFrame"], r["toFirstNoteMs"], r["toFirstNoteMs"] / (2 * kBudget), r["coldToFirstNoteMs"],
+                r["coldToFirstNoteMs"] / (2 * kBudget));
+    std::printf("  wipe's end to the first play frame: %.1f ms = %.2f of 150 ms (goal under 1); the process's first "
+                "song: %.1f ms = %.2f of 150 ms\n",
+                r["wipeToPlayMs"], r["wipeToPlayMs"] / 150, r["coldWipeToPlayMs"], r["coldWipeToPlayMs"] / 150);
     std::printf("  first note to the switch: worst frame %.3f ms at frame %.0f = %.2f budgets; %.0f over one budget\n",
                 r["songWorstMs"], r["songWorstFrame"], r["songWorstMs"] / kBudget, r["songOver"]);
     std::printf("  RSS on freeplay before the first song %.1f MB, before this song %.1f MB, a second after leaving "
@@ -453,7 +478,8 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
         }
         std::printf("over %d run(s), each in fresh processes:\n", runs);
         for (int count : sizes) {
-            std::vector<double> p99, ratio, worst, heap, peak, rss, build, first, cold, song;
+            std::vector<double> p99, ratio, worst, heap, peak, rss, build, first, cold, song, wipe, coldWipe,
+                coldFirst;
             int runsOver = 0, ratioOver = 0, songOver = 0;
             double frames1 = 0, frames2 = 0;
             for (size_t i = 0; i < all[count].size(); ++i) {
@@ -469,6 +495,9 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
                 song.push_back(f["songWorstMs"] / kBudget);
                 songOver += f["songOver"] > 0;
                 cold.push_back(f["coldBuildMs"] / kBudget);
+                wipe.push_back(f["wipeToPlayMs"] / 150);
+                coldWipe.push_back(f["coldWipeToPlayMs"] / 150);
+                coldFirst.push_back(f["coldToFirstNoteMs"] / (2 * kBudget));
                 runsOver += f["over1"] > 0;
                 ratioOver += ratio.back() >= 1.25;
                 frames1 += f["over1"];
@@ -490,6 +519,9 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
             std::printf("  runs with a frame over the budget from the first note to the switch: %d of %d\n", songOver,
                         runs);
             printSpread("first song's build frame, cold caches / budget", cold, 1);
+            printSpread("first song, choice to first note / two budgets", coldFirst, 1);
+            printSpread("wipe's end to the first play frame / 150 ms", wipe, 1);
+            printSpread("the same, first song / 150 ms", coldWipe, 1);
             printSpread("heap per note (KB)", heap, 4);
             if (count != 1000) printSpread("build per chart note (us)", build, 10);
             printSpread("RSS after the song - before the first (MB)", rss, 20);

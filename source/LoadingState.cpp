@@ -4,6 +4,7 @@
 #include "Paths.h"
 #include "PlayState.h"
 #include "StageData.h"
+#include "play/SongPreload.h"
 
 #include "core/Function.h"
 #include "core/Trace.h"
@@ -98,7 +99,10 @@ Dynamic LoadingState::getNextState(const Dynamic& nextState, bool stop) {
 }
 
 void LoadingState::loadAndSwitchState(const Ref<FlxState>& nextState, bool stop) {
-    MusicBeatState::switchState(getNextState(Dynamic(nextState), stop).asRef<FlxState>());
+    Ref<FlxState> next = getNextState(Dynamic(nextState), stop).asRef<FlxState>();
+    // The song's files decode while the wipe plays.
+    if (dynamic_cast<PlayState*>(next.get())) SongPreload::start();
+    MusicBeatState::switchState(next);
 }
 
 Ref<Sound> LoadingState::getSongPath() {

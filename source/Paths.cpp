@@ -4,6 +4,7 @@
 #include "StringTools.h"
 #include "core/Heap.h"
 #include "core/ScriptReach.h"
+#include "play/SongPreload.h"
 #include "core/Trace.h"
 #include "haxe/Json.h"
 #include "sys/FileSystem.h"
@@ -61,10 +62,17 @@ bool safeLibrary(std::string_view lib) { return Paths::isSafeName(lib, false); }
 bool libraryGiven(const Dynamic& library) { return !library.isNull(); }
 }  // namespace
 
+namespace {
+int quietLookups = 0;
+}  // namespace
+
+Paths::QuietLookups::QuietLookups() { ++quietLookups; }
+Paths::QuietLookups::~QuietLookups() { --quietLookups; }
+
 bool Paths::isSafeKey(std::string_view key, bool report) {
     const char* why = FileSystem::unsafePathReason(key);
     if (!why) return true;
-    if (report) TRACE("Refusing asset key \"", std::string(key), "\" (", why, ")");
+    if (report && !quietLookups) TRACE("Refusing asset key \"", std::string(key), "\" (", why, ")");
     return false;
 }
 
@@ -102,7 +110,7 @@ bool confined(std::string_view path) {
     const char* second = assetsFirst ? "mods" : "assets";
     if (under(resolved, first) || under(resolved, second)) return true;
     static std::set<std::string> reported;
-    if (reported.insert(std::string(path)).second)
+    if (!quietLookups && reported.insert(std::string(path)).second)
         TRACE("Refusing \"", std::string(path), "\": it leads outside mods/ and assets/ (", resolved.string(), ")");
     return false;
 }
@@ -120,7 +128,7 @@ bool Paths::isContentFile(std::string_view path) {
     if (fs::is_regular_file(st)) return true;
     // Whoever asked falls back to another copy: say which file was passed over.
     static std::set<std::string> reported;
-    if (reported.insert(fs::absolute(p, ec).string()).second)
+    if (!quietLookups && reported.insert(fs::absolute(p, ec).string()).second)
         TRACE("Refusing \"", std::string(path), "\": it is not a regular file (",
               fs::is_directory(st) ? "a folder" : fs::is_fifo(st) ? "a FIFO" : "a special file", ")");
     return false;
@@ -146,7 +154,7 @@ std::optional<std::string> Paths::readContent(std::string_view path) {
 bool Paths::isSafeName(std::string_view name, bool report) {
     if (!isSafeKey(name, report)) return false;
     if (name.empty() || name == "." || name.find_first_of("/:") != std::string_view::npos) {
-        if (report) TRACE("Refusing folder name \"", std::string(name), "\"");
+        if (report && !quietLookups) TRACE("Refusing folder name \"", std::string(name), "\"");
         return false;
     }
     return true;
@@ -332,11 +340,15 @@ Array<std::string> Paths::getGlobalMods() { return globalMods; }
 namespace {
 Paths::ImageRecorder* imageRecorder = nullptr;
 
-void noteImage(const std::string& key, const std::string& file) {
-    if (!imageRecorder) return;
-    auto& list = imageRecorder->images;
+void note(std::vector<Paths::ImageFile>& list, const std::string& key, const std::string& file) {
     if (std::none_of(list.begin(), list.end(), [&key](const Paths::ImageFile& i) { return i.key == key; }))
         list.push_back({key, file});
+}
+void noteImage(const std::string& key, const std::string& file) {
+    if (imageRecorder) note(imageRecorder->images, key, file);
+}
+void noteSound(const std::string& key, const std::string& file) {
+    if (imageRecorder) note(imageRecorder->sounds, key, file);
 }
 }  // namespace
 
@@ -357,60 +369,64 @@ void Paths::trackAsset(const std::string& path) {
     localTrackedAssets->push(it->second);
 }
 
-Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const Dynamic& library) {
+std::optional<Paths::ImageFile> Paths::imageFile(std::string_view key, const Dynamic& library) {
     std::string modKey = modsImages(key);
-    if (isContentFile(modKey)) {
-        noteImage(modKey, modKey);
-        if (!currentTrackedAssets->exists(modKey)) {
-            auto graphic = FlxG::bitmap->fromBitmapData(openfl::BitmapData::fromFile(modKey), false, modKey);
-            if (!graphic) {
-                TRACE("oh no its returning null NOOOO");
-                return nullptr;
-            }
-            graphic->persist = true;
-            currentTrackedAssets->set(modKey, graphic);
-        }
-        trackAsset(modKey);
-        return currentTrackedAssets->get(modKey);
-    }
+    if (isContentFile(modKey)) return ImageFile{modKey, modKey};
     std::string path = getPath(cat("images/", key, ".png"), AssetType::IMAGE, library);
     if (!path.empty() && assetExists(path, AssetType::IMAGE)) {
-        if (imageRecorder) noteImage(path, openfl::Assets::getPath(path));
-        if (!currentTrackedAssets->exists(path)) {
-            auto graphic = FlxG::bitmap->fromBitmapData(openfl::Assets::getBitmapData(path), false, path);
-            if (!graphic) {
-                TRACE("oh no its returning null NOOOO");
-                return nullptr;
-            }
-            graphic->persist = true;
-            currentTrackedAssets->set(path, graphic);
-        }
-        trackAsset(path);
-        return currentTrackedAssets->get(path);
+        std::string file = openfl::Assets::getPath(path);
+        return ImageFile{std::move(path), std::move(file)};
     }
-    TRACE("oh no its returning null NOOOO");
-    return nullptr;
+    return std::nullopt;
+}
+
+Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const Dynamic& library) {
+    std::optional<ImageFile> found = imageFile(key, library);
+    if (!found) {
+        TRACE("oh no its returning null NOOOO");
+        return nullptr;
+    }
+    const std::string& path = found->key;
+    bool mod = path.starts_with("mods/");  // base keys name their library or "assets/"
+    noteImage(path, found->file);
+    if (!currentTrackedAssets->exists(path)) {
+        auto bitmap = mod ? openfl::BitmapData::fromFile(path) : openfl::Assets::getBitmapData(path);
+        auto graphic = FlxG::bitmap->fromBitmapData(bitmap, false, path);
+        if (!graphic) {
+            TRACE("oh no its returning null NOOOO");
+            return nullptr;
+        }
+        graphic->persist = true;
+        currentTrackedAssets->set(path, graphic);
+    }
+    trackAsset(path);
+    return currentTrackedAssets->get(path);
 }
 
 Ref<FlxGraphic> Paths::image(std::string_view key, const Dynamic& library) { return returnGraphic(key, library); }
 
-Ref<Sound> Paths::returnSound(std::string_view folder, std::string_view key, const Dynamic& library) {
-    auto load = [](const std::string& key, const std::string& file) -> Ref<Sound> {
-        if (!currentTrackedSounds->exists(key)) {
-            Ref<Sound> sound = Sound::fromFile(file);
-            if (!sound || !sound->buffer) return nullptr;  // the loader traced it
-            currentTrackedSounds->set(key, sound);
-        }
-        trackAsset(key);
-        return currentTrackedSounds->get(key);
-    };
-    std::string file = cat(folder, "/", cat(key, ".", SOUND_EXT));
+std::optional<Paths::ImageFile> Paths::soundFile(std::string_view folder, std::string_view key,
+                                                 const Dynamic& library) {
     std::string modPath = modsSounds(folder, key);
-    if (isContentFile(modPath)) return load(modPath, modPath);
-    std::string path = getPath(file, AssetType::SOUND, library);
-    if (path.empty()) return nullptr;
+    if (isContentFile(modPath)) return ImageFile{modPath, modPath};
+    std::string path = getPath(cat(folder, "/", cat(key, ".", SOUND_EXT)), AssetType::SOUND, library);
+    if (path.empty()) return std::nullopt;
     path = std::string(FileSystem::withoutLibrary(path));
-    return load(path, "./" + path);
+    return ImageFile{path, "./" + path};
+}
+
+Ref<Sound> Paths::returnSound(std::string_view folder, std::string_view key, const Dynamic& library) {
+    std::optional<ImageFile> found = soundFile(folder, key, library);
+    if (!found) return nullptr;
+    const std::string& path = found->key;
+    if (!currentTrackedSounds->exists(path)) {
+        Ref<Sound> sound = Sound::fromFile(found->file);
+        if (!sound || !sound->buffer) return nullptr;  // the loader traced it
+        currentTrackedSounds->set(path, sound);
+    }
+    noteSound(path, found->file);
+    trackAsset(path);
+    return currentTrackedSounds->get(path);
 }
 
 Ref<Sound> Paths::sound(std::string_view key, const Dynamic& library) { return returnSound("sounds", key, library); }
@@ -449,6 +465,8 @@ void Paths::excludeAsset(const std::string& key) {
 }
 
 void Paths::clearUnusedMemory() {
+    // The end of a screen's build: a song's preload is over.
+    SongPreload::finish();
     for (const auto& key : currentTrackedAssets->keys()) {
         if (localTrackedAssets->contains(key) || dumpExclusions->contains(key)) continue;
         if (Ref<FlxGraphic> graphic = currentTrackedAssets->get(key)) {

@@ -126,13 +126,19 @@ public:
     // were used.
     static void clearStoredMemory(bool cleanUnused = false);
 
-    // An image as the caches know it and the file it is decoded from.
+    // An image or a sound as the caches know it and the file it is decoded from.
     struct ImageFile {
         std::string key;
         std::string file;
     };
-    // While one is alive, each image that returnGraphic hands out is noted,
-    // once, in the order of the first load.
+    // The image and the sound a key loads (null when there is none), by the
+    // lookups returnGraphic and returnSound use.
+    static std::optional<ImageFile> imageFile(std::string_view key, const Dynamic& library = {});
+    static std::optional<ImageFile> soundFile(std::string_view folder, std::string_view key,
+                                              const Dynamic& library = {});
+    // While one is alive, each image that returnGraphic hands out and each
+    // sound that returnSound hands out is noted, once, in the order of the
+    // first load.
     class ImageRecorder {
     public:
         ImageRecorder();
@@ -140,9 +146,19 @@ public:
         ImageRecorder(const ImageRecorder&) = delete;
         ImageRecorder& operator=(const ImageRecorder&) = delete;
         std::vector<ImageFile> images;
+        std::vector<ImageFile> sounds;
 
     private:
         ImageRecorder* outer_;
+    };
+    // While one is alive, lookups trace nothing and note nothing as reported
+    // (for lookups made ahead of the loads: the loads report as ever).
+    class QuietLookups {
+    public:
+        QuietLookups();
+        ~QuietLookups();
+        QuietLookups(const QuietLookups&) = delete;
+        QuietLookups& operator=(const QuietLookups&) = delete;
     };
     // Images a screen will load soon: those not in the cache are decoded on a
     // background thread now, so that their loading only takes the pixels.

@@ -11,7 +11,6 @@
 #include "PlayStateHelpers.h"
 #include "PlayStateRules.h"
 #include "Song.h"
-#include "play/NoteTypes.h"
 
 #include "audio/OggDecoder.h"
 #include "core/Anon.h"
@@ -32,12 +31,7 @@ Dynamic eventText(const Dynamic& v) {
 
 }  // namespace
 
-int PlayState::sortByShit(const Ref<Note>& a, const Ref<Note>& b) {
-    if (!a || !b) return 0;
-    if (a->strumTime < b->strumTime) return -1;
-    if (b->strumTime < a->strumTime) return 1;
-    return 0;
-}
+int PlayState::sortByShit(const Ref<Note>& a, const Ref<Note>& b) { return NoteField::sortByShit(a, b); }
 
 int PlayState::sortByTime(const Dynamic& a, const Dynamic& b) {
     double ta = a.get("strumTime").asFloat(), tb = b.get("strumTime").asFloat();
@@ -46,12 +40,7 @@ int PlayState::sortByTime(const Dynamic& a, const Dynamic& b) {
     return 0;
 }
 
-int PlayState::sortHitNotes(const Ref<Note>& a, const Ref<Note>& b) {
-    if (!a || !b) return 0;
-    if (a->lowPriority && !b->lowPriority) return 1;
-    if (!a->lowPriority && b->lowPriority) return -1;
-    return sortByShit(a, b);
-}
+int PlayState::sortHitNotes(const Ref<Note>& a, const Ref<Note>& b) { return NoteField::sortHitNotes(a, b); }
 
 void PlayState::generateSong(const std::string&) {
     applyScrollSpeed();
@@ -63,9 +52,7 @@ void PlayState::generateSong(const std::string&) {
     add(notes);
 
     pushEventsFile();
-    holdPiecesLeft_ = playrules::MAX_HOLD_PIECES;
-    holdsCutReported_ = false;
-    chartEnd_ = 0;
+    noteField_.beginChart();
     Dynamic sections = SONG.get("notes");
     int sectionCount = sections.length();
     {
@@ -148,77 +135,15 @@ void PlayState::pushChartEvents(const Dynamic& list) {
     }
 }
 
-// Every note of one section with its sustain pieces. Rows whose time or lane
-// is not a finite number are skipped; holds end with the song (the music's
-// length, or the longest music there can be when it is missing) and the
-// song's hold pieces are bounded.
+// Every note of one section with its sustain pieces; holds end with the song
+// (the music's length, or the longest music there can be when it is missing).
 void PlayState::addSectionNotes(const Dynamic& section) {
-    double stepCrochet = Conductor::stepCrochet;
-    double r = std::floor(songSpeed * 100 + 0.5) / 100;
-    double songEnd = musicLength_ > 0 ? musicLength_ : OggDecoder::Limits{}.maxSeconds * 1000;
-    bool mustHit = section.get("mustHitSection").asBool();
-    bool gfSection = section.get("gfSection").asBool();
-    Dynamic rows = section.get("sectionNotes");
-    int rowCount = rows.length();
-    int skipped = 0;
-    for (int i = 0; i < rowCount; ++i) {
-        Dynamic row = rows.at(i);
-        double time = row.at(0).asFloat();
-        double data = row.at(1).asFloat();
-        if (!std::isfinite(time) || !std::isfinite(data)) {
-            ++skipped;
-            continue;
-        }
-        int lane = static_cast<int>(std::trunc(std::fmod(data, 4.0)));
-        bool onPlayerSide = data > 3 ? !mustHit : mustHit;
-        Note* previous = unspawnNotes->empty() ? nullptr : unspawnNotes->items.back().get();
-        auto head = make<Note>(time, lane, previous);
-        head->mustPress = onPlayerSide;
-        double sustain = row.at(2).asFloat();
-        head->sustainLength = std::isfinite(sustain) ? sustain : 0;
-        head->gfNote = gfSection && data < 4;
-        head->set_noteType(NoteTypes::ofRow(row.at(3), NoteTypes::list));
-        head->scrollFactor->set(0, 0);
-        double hold = playrules::holdLength(head->sustainLength, time, songEnd);
-        if (hold < head->sustainLength) head->sustainLength = hold;
-        chartEnd_ = std::max(chartEnd_, time + hold);
-        int wanted = playrules::holdPieces(hold, stepCrochet, std::numeric_limits<int>::max());
-        int pieces = playrules::holdPieces(hold, stepCrochet, holdPiecesLeft_ - 1);
-        if (pieces < wanted && !holdsCutReported_) {
-            holdsCutReported_ = true;
-            TRACE("The chart's holds need more than ", playrules::MAX_HOLD_PIECES, " pieces; the rest are cut");
-        }
-        unspawnNotes->push(head);
-        // A speed of 0 would place every piece at infinity; such pieces are left out.
-        if (pieces > 0 && r > 0) {
-            holdPiecesLeft_ -= pieces + 1;
-            for (int k = 0; k <= pieces; ++k) {
-                Note* prev = unspawnNotes->items.back().get();
-                auto piece = make<Note>(time + stepCrochet * k + stepCrochet / r, lane, prev, true);
-                piece->mustPress = onPlayerSide;
-                piece->gfNote = head->gfNote;
-                piece->set_noteType(head->noteType);
-                piece->scrollFactor->set(0, 0);
-                if (!head->tail) head->tail = newArray<Ref<Note>>();
-                head->tail->push(piece);
-                piece->set_parent(head.get());
-                unspawnNotes->push(piece);
-                placeOnSide(*piece, lane);
-            }
-        }
-        placeOnSide(*head, lane);
+    NoteField::ChartRules rules;
+    rules.songEnd = musicLength_ > 0 ? musicLength_ : OggDecoder::Limits{}.maxSeconds * 1000;
+    rules.speed = songSpeed;
+    rules.gfSections = rules.linkTails = rules.reportCut = true;
+    noteField_.addSection(section, rules, [this](const Ref<Note>& head) {
         std::string typeKey = head->noteType.asString();
         if (noteTypeMap && !noteTypeMap->exists(typeKey)) noteTypeMap->set(typeKey, true);
-    }
-    if (skipped) TRACE("Skipped ", skipped, " notes without a usable time or lane");
-}
-
-// The player's notes sit on the right half; the opponent's move aside in middle scroll.
-void PlayState::placeOnSide(Note& n, int lane) {
-    if (n.mustPress) {
-        n.x += FlxG::width / 2.0;
-    } else if (ClientPrefs::middleScroll) {
-        n.x += 310;
-        if (lane > 1) n.x += FlxG::width / 2.0 + 25;
-    }
+    });
 }

@@ -146,13 +146,7 @@ void PlayState::showCountdownPicture(int tick) {
 
 void PlayState::generateStaticArrows(int player) {
     for (int i = 0; i < playstate::kLanes; ++i) {
-        double targetAlpha = 1;
-        if (player < 1) {
-            if (!ClientPrefs::opponentStrums)
-                targetAlpha = 0;
-            else if (ClientPrefs::middleScroll)
-                targetAlpha = 0.35;
-        }
+        double targetAlpha = NoteField::receptorAlpha(player);
         auto strum = make<StrumNote>(ClientPrefs::middleScroll ? STRUM_X_MIDDLESCROLL : STRUM_X, strumLine->y, i, player);
         strum->downScroll = ClientPrefs::downScroll;
         if (!isStoryMode && !skipArrowStartTween) {
@@ -166,17 +160,7 @@ void PlayState::generateStaticArrows(int player) {
         } else {
             strum->set_alpha(targetAlpha);
         }
-        if (player == 1) {
-            playerStrums->add(strum);
-        } else {
-            if (ClientPrefs::middleScroll) {
-                strum->x += 310;
-                if (i > 1) strum->x += FlxG::width / 2.0 + 25;
-            }
-            opponentStrums->add(strum);
-        }
-        strumLineNotes->add(strum);
-        strum->postAddedToGroup();
+        noteField_.addReceptor(strum, player, i, *strumLineNotes);
     }
 }
 
@@ -206,7 +190,7 @@ void PlayState::startSong() {
     }
     silentSong_ = !m || m->get_length() <= 0;
     silentSongFinished_ = false;
-    songLength = silentSong_ ? chartEnd_ : m->get_length();
+    songLength = silentSong_ ? noteField_.chartEnd() : m->get_length();
     if (silentSong_) {
         std::string key = "songs/" + Paths::formatToSongPath(SONG.get("song").asString()) + "/Inst." + Paths::SOUND_EXT;
         std::string file = Paths::modFolders(key);

@@ -84,7 +84,7 @@ void PlayState::goodNoteHit(const Ref<Note>& note, double atMs) {
     if (vocals) vocals->set_volume(1);
     callOnLuas("goodNoteHit", newDynArray({Dynamic(notes ? notes->lastIndexOf(note) : -1), Dynamic(lane), note->noteType,
                                            Dynamic(note->isSustainNote)}));
-    if (!note->isSustainNote) removeNote(note);
+    if (!note->isSustainNote) noteField_.removeNote(note);
 }
 
 // A note that must not be hit (a hurt note): a miss, a splash and the hurt pose.
@@ -97,7 +97,7 @@ void PlayState::hitMissNote(const Ref<Note>& note) {
         bf->specialAnim = true;
     }
     note->wasGoodHit = true;
-    if (!note->isSustainNote) removeNote(note);
+    if (!note->isSustainNote) noteField_.removeNote(note);
 }
 
 // The player (or the girlfriend for her notes) sings the lane; the camera
@@ -141,17 +141,8 @@ void PlayState::playerSings(const Note& note) {
 
 void PlayState::noteMiss(const Ref<Note>& note) {
     if (destroyed_ || !note) return;
-    if (notes) {
-        std::vector<Ref<Note>> dupes;
-        for (const auto& b : notes->members->items) {
-            if (!b || !b->alive || b.get() == note.get()) continue;
-            auto* n = static_cast<Note*>(b.get());
-            if (note->mustPress && n->noteData == note->noteData && n->isSustainNote == note->isSustainNote &&
-                std::abs(note->strumTime - n->strumTime) < 1)
-                dupes.emplace_back(n);
-        }
-        for (const Ref<Note>& d : dupes) removeNote(d);
-    }
+    if (note->mustPress)
+        for (const Ref<Note>& d : noteField_.stackedOn(*note, 1)) noteField_.removeNote(d);
     combo = 0;
     health -= note->missHealth * healthLoss;
     if (instakillOnMiss) {
@@ -206,12 +197,7 @@ void PlayState::noteMissPress(int direction) {
 }
 
 void PlayState::StrumPlayAnim(bool opponentSide, int id, double time) {
-    const Ref<FlxTypedGroup<StrumNote>>& side = opponentSide ? strumLineNotes : playerStrums;
-    if (!side || id < 0 || id >= side->get_length()) return;
-    Ref<StrumNote> spr = side->memberAt(id);
-    if (!spr) return;
-    spr->playAnim("confirm", true);
-    spr->resetAnim = time;
+    NoteField::lightReceptor(opponentSide ? strumLineNotes : playerStrums, id, time);
 }
 
 void PlayState::opponentNoteHit(const Ref<Note>& note) {
@@ -232,7 +218,7 @@ void PlayState::opponentNoteHit(const Ref<Note>& note) {
     note->hitByOpponent = true;
     callOnLuas("opponentNoteHit", newDynArray({Dynamic(notes ? notes->lastIndexOf(note) : -1), Dynamic(double(lane)),
                                                note->noteType, Dynamic(note->isSustainNote)}));
-    if (!note->isSustainNote) removeNote(note);
+    if (!note->isSustainNote) noteField_.removeNote(note);
 }
 
 // The opponent (or the girlfriend for her notes) sings the lane, with the

@@ -92,38 +92,17 @@ void PlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
 // 1 ms of each other count as one), or is a ghost tap that may cost a miss.
 void PlayState::judgePress(int lane, double atMs) {
     bool canMiss = !ClientPrefs::ghostTapping;
-    std::vector<Ref<Note>> hittable;
-    for (const auto& b : notes->members->items) {
-        if (!b || !b->alive || !b->exists) continue;
-        Ref<Note> n(static_cast<Note*>(b.get()));
-        if (laneBlocked(n->noteData) || !n->canBeHit || !n->mustPress || n->tooLate || n->wasGoodHit ||
-            n->isSustainNote || n->blockHit)
-            continue;
-        if (n->noteData == lane) hittable.push_back(n);
-        canMiss = true;
-    }
-    std::stable_sort(hittable.begin(), hittable.end(),
-                     [](const Ref<Note>& a, const Ref<Note>& b) { return sortHitNotes(a, b) < 0; });
-
+    auto blocked = [this](const Note& n) { return laneBlocked(n.noteData) || n.blockHit; };
+    std::vector<Ref<Note>> hittable = noteField_.hittable(lane, blocked, &canMiss);
     if (hittable.empty()) {
         callOnLuas("onGhostTap", newDynArray({Dynamic(lane)}));
         if (canMiss) noteMissPress(lane);
         return;
     }
-    std::vector<Ref<Note>> hitNow;
-    bool stop = false;
-    for (const Ref<Note>& n : hittable) {
-        for (const Ref<Note>& done : hitNow) {
-            if (std::abs(done->strumTime - n->strumTime) < 1)
-                removeNote(done);  // once only: removeNote skips a destroyed note
-            else
-                stop = true;
-        }
-        if (!stop) {
-            goodNoteHit(n, atMs);
-            hitNow.push_back(n);
-        }
-    }
+    noteField_.pressOn(hittable, [this, atMs](const Ref<Note>& n) {
+        goodNoteHit(n, atMs);
+        return true;
+    });
 }
 
 void PlayState::onKeyRelease(const Ref<KeyboardEvent>& event) {
@@ -157,7 +136,11 @@ void PlayState::keyShit() {
 
     Ref<Character> bf = refCast<Character>(boyfriend);
     if (startedCountdown && !(bf && bf->stunned) && generatedMusic && notes) {
-        holdSustains(held);
+        // Every hold piece under a held lane's receptor is hit.
+        auto isHeld = [&held](int lane) { return lane < held->length() && (*held)[lane]; };
+        auto blocked = [this](const Note& n) { return laneBlocked(n.noteData) || n.blockHit; };
+        for (const Ref<Note>& n : noteField_.heldPieces(isHeld, blocked))
+            if (!destroyed_ && !n->destroyed) goodNoteHit(n, Conductor::songPosition);
         if (destroyed_) return;
         if (anyTrue(held) && !endingSong) {
             std::string got = checkForAchievement(newArray<std::string>({"oversinging"}));
@@ -177,19 +160,4 @@ void PlayState::keyShit() {
                 if ((*released)[i] || laneBlocked(i))
                     onKeyRelease(make<KeyboardEvent>(KeyboardEvent::KEY_UP, true, true, -1, laneKey(i)));
     }
-}
-
-// Every hold piece under a held lane's receptor is hit.
-void PlayState::holdSustains(const Array<bool>& held) {
-    std::vector<Ref<Note>> holds;
-    for (const auto& b : notes->members->items) {
-        if (!b || !b->alive || !b->exists) continue;
-        Ref<Note> n(static_cast<Note*>(b.get()));
-        if (n->isSustainNote && !laneBlocked(n->noteData) && playstate::laneOk(n->noteData) &&
-            n->noteData < held->length() && (*held)[n->noteData] && n->canBeHit && n->mustPress && !n->tooLate &&
-            !n->wasGoodHit && !n->blockHit)
-            holds.push_back(n);
-    }
-    for (const Ref<Note>& n : holds)
-        if (!destroyed_ && !n->destroyed) goodNoteHit(n, Conductor::songPosition);
 }

@@ -1,5 +1,5 @@
 // Song position and note list control: seeking, vocal resync, clearing and
-// rescaling notes, and the one way a note leaves play.
+// rescaling notes.
 #include "PlayState.h"
 
 #include "Conductor.h"
@@ -38,15 +38,6 @@ void PlayState::resyncVocals() {
     }
 }
 
-void PlayState::removeNote(const Ref<Note>& note) {
-    if (!note || note->destroyed) return;
-    note->set_active(false);
-    note->set_visible(false);
-    note->kill();
-    if (notes) notes->removeAt(notes->lastIndexOf(note), true);  // leaving notes are the oldest, at the end
-    note->destroy();
-}
-
 void PlayState::clearNotesBefore(double time) {
     if (destroyed_) return;
     for (int i = unspawnNotes->length() - 1; i >= 0; --i) {
@@ -65,7 +56,7 @@ void PlayState::clearNotesBefore(double time) {
         Ref<Note> n = notes->memberAt(i);
         if (n && n->strumTime - 350 < time) {
             n->ignoreNote = true;
-            removeNote(n);
+            noteField_.removeNote(n);
         }
     }
 }
@@ -92,7 +83,7 @@ void PlayState::KillNotes() {
             notes->members->shift();
             continue;
         }
-        removeNote(n);
+        noteField_.removeNote(n);
     }
     for (const Ref<Note>& n : unspawnNotes->items)
         if (n) n->destroy();

@@ -35,10 +35,8 @@ double comboOffset(int i) {
 }  // namespace
 
 void PlayState::popUpScore(const Ref<Note>& note, double atMs) {
-    double diff = std::abs(note->strumTime - atMs + ClientPrefs::ratingOffset);
     if (vocals) vocals->set_volume(1);
-
-    Ref<Rating> grade = Conductor::judgeAmong(ratingsData, diff);
+    Ref<Rating> grade = NoteField::grade(ratingsData, *note, atMs);
     if (!grade) return;
     scoreHit(note, grade);
 
@@ -232,25 +230,9 @@ void PlayState::spawnNoteSplashOnNote(const Ref<Note>& note) {
 
 void PlayState::spawnNoteSplash(double x, double y, int data, const Ref<Note>& note) {
     if (!grpNoteSplashes) return;
-    Dynamic skin = "noteSplashes";
-    Dynamic chartSkin = SONG.isNull() ? Dynamic() : SONG.get("splashSkin");
-    if (chartSkin.isString() && !chartSkin.asString().empty()) skin = chartSkin;
-    double hue = 0, sat = 0, brt = 0;
-    const auto& hsv = ClientPrefs::arrowHSV;
-    if (playstate::laneOk(data) && hsv && data < hsv->length() && (*hsv)[data] && (*hsv)[data]->length() >= 3) {
-        hue = (*(*hsv)[data])[0] / 360.0;
-        sat = (*(*hsv)[data])[1] / 100.0;
-        brt = (*(*hsv)[data])[2] / 100.0;
-        if (note) {
-            skin = note->noteSplashTexture;
-            hue = note->noteSplashHue;
-            sat = note->noteSplashSat;
-            brt = note->noteSplashBrt;
-        }
-    }
-    Ref<NoteSplash> splash = grpNoteSplashes->recycleT();
-    splash->setupNoteSplash(x, y, data, skin, hue, sat, brt);
-    grpNoteSplashes->add(splash);
+    // A note's own look only on a lane with a colour setting.
+    NoteField::SplashLook look = NoteField::splashLook(playstate::laneOk(data) ? data : -1, note.get(), true);
+    NoteField::spawnSplash(*grpNoteSplashes, x, y, data, look);
 }
 
 void PlayState::cachePopUpScore() {

@@ -9,6 +9,7 @@
 #include "FreeplayState.h"
 #include "JivvinLua.h"
 #include "PlayStateHelpers.h"
+#include "play/ScriptHub.h"
 
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
@@ -79,7 +80,14 @@ void PlayState::update(double elapsed) {
     lastNoteStepCount = 0;
     if (generatedMusic) {
         if (!inCutscene) playerInput();
-        stepLivingNotes();
+        if (destroyed_) return;
+        // Each living note once, whatever notes leave the group meanwhile.
+        double bpm = SONG.get("bpm").asFloat();
+        double beatMs = bpm > 0 ? 60 / bpm * 1000 : 0;
+        lastNoteStepCount = noteField_.walk([this, beatMs, bpm](Note& n) {
+            noteStep(n, beatMs, bpm);
+            return !destroyed_;
+        });
         if (destroyed_) return;
     }
     checkEventNote();
@@ -170,38 +178,18 @@ void PlayState::advanceSongClock() {
     }
 }
 
-// Notes whose time is near move from the chart's list into the notes group.
-// Each spawned note goes to the front of the group and leaves the front of
-// the list after its "onSpawnNote"; with no script to see the list in between,
-// the frame's spawned notes leave it in one cut.
+// Notes whose time is near move from the chart's list into the notes group,
+// each seen by "onSpawnNote" when a script is running.
 void PlayState::spawnNotes() {
-    if (unspawnNotes->empty() || !unspawnNotes->at(0)) return;
-    double lead = spawnTime;
-    if (songSpeed < 1 && songSpeed > 0) lead /= songSpeed;
-    double mult = unspawnNotes->at(0)->multSpeed;
-    if (mult < 1 && mult > 0) lead /= mult;
-    auto& waiting = unspawnNotes->items;
-    size_t cut = 0;
-    auto flush = [&] {
-        unspawnNotes->removeRange(0, static_cast<int>(cut));
-        cut = 0;
-    };
-    while (cut < waiting.size() && waiting[cut] && waiting[cut]->strumTime - Conductor::songPosition < lead) {
-        Ref<Note> dunce = waiting[cut];
-        notes->insert(0, dunce);
-        dunce->spawned = true;
-        if (luaArray->empty()) {
-            ++cut;
-            continue;
-        }
-        int at = notes->members->length() > 0 && notes->members->items[0] == dunce ? 0 : notes->indexOf(dunce);
-        callOnLuas("onSpawnNote", newDynArray({Dynamic(at), Dynamic(dunce->noteData), dunce->noteType,
-                                               Dynamic(dunce->isSustainNote)}));
-        if (destroyed_) return;
-        flush();
-        unspawnNotes->remove(dunce);
-    }
-    flush();
+    std::function<bool(const Ref<Note>&)> onSpawn;
+    if (!hub().luaArray->empty())
+        onSpawn = [this](const Ref<Note>& dunce) {
+            int at = notes->members->length() > 0 && notes->members->items[0] == dunce ? 0 : notes->indexOf(dunce);
+            callOnLuas("onSpawnNote", newDynArray({Dynamic(at), Dynamic(dunce->noteData), dunce->noteType,
+                                                   Dynamic(dunce->isSustainNote)}));
+            return !destroyed_;
+        };
+    noteField_.spawn(Conductor::songPosition, noteField_.spawnLead(spawnTime, songSpeed), onSpawn);
 }
 
 // Held keys (or, in botplay, the player's return to dancing after a sing).
@@ -215,34 +203,11 @@ void PlayState::playerInput() {
     }
 }
 
-// The walk works on a snapshot: hits and misses remove notes from the group,
-// and each living note is stepped once.
-void PlayState::stepLivingNotes() {
-    double bpm = SONG.get("bpm").asFloat();
-    double beatMs = bpm > 0 ? 60 / bpm * 1000 : 0;
-    std::vector<Ref<Note>> living;
-    living.reserve(static_cast<size_t>(notes->get_length()));
-    for (const auto& b : notes->members->items)
-        if (b && b->alive && b->exists) living.push_back(Ref<Note>(static_cast<Note*>(b.get())));
-    for (size_t i = 0; i < living.size(); ++i) {
-        // The walk waits on memory otherwise.
-        if (i + 4 < living.size()) FlxBasic::loadAhead(living[i + 4].get());
-        const Ref<Note>& n = living[i];
-        if (destroyed_) return;
-        // Notes leave play killed first, so a dead one has left the group.
-        if (n->destroyed || !n->alive || !n->exists) continue;
-        ++lastNoteStepCount;
-        noteStep(*n, beatMs);
-    }
-}
-
-void PlayState::noteStep(Note& n, double beatMs) {
+void PlayState::noteStep(Note& n, double beatMs, double bpm) {
     Ref<Note> keep(&n);
-    const Ref<FlxTypedGroup<StrumNote>>& side = n.mustPress ? playerStrums : opponentStrums;
-    Ref<StrumNote> strum = playstate::laneOk(n.noteData) && side && n.noteData < side->get_length()
-                               ? side->memberAt(n.noteData)
-                               : nullptr;
-    if (strum) placeOnStrum(n, *strum, beatMs);
+    Ref<StrumNote> strum = noteField_.strumOf(n);
+    if (strum)
+        NoteField::placeOnStrum(n, *strum, {Conductor::songPosition, songSpeed, beatMs, bpm, isPixelStage, daPixelZoom});
 
     if (!n.mustPress && n.wasGoodHit && !n.hitByOpponent && !n.ignoreNote) {
         opponentNoteHit(keep);
@@ -255,62 +220,11 @@ void PlayState::noteStep(Note& n, double beatMs) {
         }
     }
 
-    if (strum && strum->sustainReduce && n.isSustainNote) clipAtStrum(n, *strum);
+    if (strum && strum->sustainReduce && n.isSustainNote) NoteField::clipAtStrum(n, *strum);
 
     if (Conductor::songPosition > n.strumTime + noteKillOffset) {
         if (n.mustPress && !cpuControlled && !n.ignoreNote && !endingSong && (n.tooLate || !n.wasGoodHit))
             noteMiss(keep);
-        removeNote(keep);
-    }
-}
-
-// A note follows its receptor along the scroll direction by its distance in
-// time; down-scroll hold pieces get their fixed offsets.
-void PlayState::placeOnStrum(Note& n, const StrumNote& strum, double beatMs) {
-    double sx = strum.x + n.offsetX;
-    double sy = strum.y + n.offsetY;
-    double sAngle = strum.angle + n.offsetAngle;
-    double sAlpha = strum.alpha * n.multAlpha;
-    double dir = strum.direction;
-    bool down = strum.downScroll;
-    n.distance = (Conductor::songPosition - n.strumTime) * (down ? 0.45 : -0.45) * songSpeed * n.multSpeed;
-    double a = dir * M_PI / 180;
-    if (n.copyAngle) n.set_angle(dir - 90 + sAngle);
-    if (n.copyAlpha) n.set_alpha(sAlpha);
-    if (n.copyX) n.set_x(sx + std::cos(a) * n.distance);
-    if (!n.copyY) return;
-    double y = sy + std::sin(a) * n.distance;
-    if (down && n.isSustainNote) {
-        if (StringTools::endsWith(n.curAnimName(), "end")) {
-            y += 10.5 * (beatMs / 400) * 1.5 * songSpeed + 46 * (songSpeed - 1);
-            y -= 46 * (1 - beatMs / 600) * songSpeed;
-            if (isPixelStage)
-                y += 8 + (6 - n.originalHeightForCalcs) * daPixelZoom;
-            else
-                y -= 19;
-        }
-        y += Note::swagWidth / 2 - 60.5 * (songSpeed - 1);
-        y += 27.5 * (SONG.get("bpm").asFloat() / 100 - 1) * (songSpeed - 1);
-    }
-    n.set_y(y);
-}
-
-// A hold piece being played (or the opponent's) is cut off at the receptor's centre.
-void PlayState::clipAtStrum(Note& n, const StrumNote& strum) {
-    bool clip = n.mustPress ? (n.wasGoodHit || (n.prevNote && n.prevNote->wasGoodHit && !n.canBeHit)) : !n.ignoreNote;
-    if (!clip) return;
-    double center = strum.y + n.offsetY + Note::swagWidth / 2;
-    if (strum.downScroll) {
-        if (n.y - n.offset->y * n.scale->y + n.height >= center && n.scale->y != 0) {
-            auto rect = newRect(0, 0, n.frameWidth, n.frameHeight);
-            rect->height = (center - n.y) / n.scale->y;
-            rect->y = n.frameHeight - rect->height;
-            n.set_clipRect(rect);
-        }
-    } else if (n.y + n.offset->y * n.scale->y <= center && n.scale->x != 0 && n.scale->y != 0) {
-        auto rect = newRect(0, 0, n.width / n.scale->x, n.height / n.scale->y);
-        rect->y = (center - n.y) / n.scale->y;
-        rect->height -= rect->y;
-        n.set_clipRect(rect);
+        noteField_.removeNote(keep);
     }
 }

@@ -37,6 +37,14 @@ StrumNote::StrumNote(double nx, double ny, int leData, int side) : FlxSprite(nx,
     if (chartSkin.isString() && chartSkin.str().size() > 1) skin = chartSkin.str();
     set_texture(skin);
     scrollFactor->set(0, 0);
+    seeDirection();
+}
+
+void StrumNote::seeDirection() const {
+    double a = direction * M_PI / 180;
+    directionCos_ = std::cos(a);
+    directionSin_ = std::sin(a);
+    seenDirection_ = std::bit_cast<std::uint64_t>(direction);
 }
 
 Dynamic StrumNote::set_texture(const Dynamic& value) {

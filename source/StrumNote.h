@@ -6,6 +6,9 @@
 #include "core/Reflect.h"
 #include "flixel/FlxSprite.h"
 
+#include <bit>
+#include <cstdint>
+
 class StrumNote : public FlxSprite {
     REFLECT_CLASS_DECL(StrumNote)
 public:
@@ -25,4 +28,24 @@ public:
     void playAnim(const std::string& anim, bool force = false);
     void postAddedToGroup();
     void update(double elapsed) override;
+
+    // The cosine and sine of `direction` (in degrees) for the notes that
+    // follow this receptor: worked out again only when `direction` has
+    // changed (scripts write it any frame), so every note of a frame shares
+    // one pair.
+    double directionCos() const {
+        if (std::bit_cast<std::uint64_t>(direction) != seenDirection_) seeDirection();
+        return directionCos_;
+    }
+    double directionSin() const {
+        if (std::bit_cast<std::uint64_t>(direction) != seenDirection_) seeDirection();
+        return directionSin_;
+    }
+
+private:
+    void seeDirection() const;
+    // The bits of the last direction seen (so -0 and each NaN count as changes).
+    mutable std::uint64_t seenDirection_ = 0;
+    mutable double directionCos_ = 0;
+    mutable double directionSin_ = 0;
 };

@@ -101,6 +101,24 @@ void insertItem(V& v, size_t pos, typename V::value_type value) {
     }
 }
 
+// The values [first, first + count) inserted at pos, in that order, with one
+// move of the elements after pos.
+template <class V>
+void insertItems(V& v, size_t pos, const typename V::value_type* first, size_t count) {
+    if (count == 0) return;
+    if constexpr (IsRefList<V>::value) {
+        using R = typename V::value_type;
+        size_t tail = v.size() - pos;
+        v.resize(v.size() + count);
+        R* d = v.data();
+        std::memmove(static_cast<void*>(d + pos + count), static_cast<const void*>(d + pos), tail * sizeof(R));
+        // The slots repeat pointers moved up: take the new ones without releasing.
+        for (size_t i = 0; i < count; ++i) ::new (static_cast<void*>(d + pos + i)) R(first[i]);
+    } else {
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(pos), first, first + count);
+    }
+}
+
 template <class T>
 class ArrayOf final : public ArrayBase {
 public:

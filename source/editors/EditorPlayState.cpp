@@ -10,6 +10,7 @@
 #include "PlayStateRules.h"
 #include "editors/ChartingState.h"
 #include "editors/EditorLua.h"
+#include "play/ScriptHub.h"
 #include "play/NoteTypes.h"
 
 #include "StringTools.h"
@@ -70,21 +71,19 @@ Dynamic record(std::initializer_list<std::pair<std::string, Dynamic>> fields) {
 
 }  // namespace
 
-EditorPlayState::EditorPlayState(double start) {
+EditorPlayState::EditorPlayState(double start) : hub_(make<ScriptHub>(this)) {
     startPos = std::isfinite(start) ? start : 0;
     Conductor::songPosition = startPos;
     startOffset = Conductor::crochet;
     timerToStart = startOffset;
 }
 
-EditorPlayState::~EditorPlayState() { removeKeyListeners(); }
-
-int EditorPlayState::sortByShit(const Ref<Note>& a, const Ref<Note>& b) {
-    if (!a || !b) return 0;
-    if (a->strumTime < b->strumTime) return -1;
-    if (a->strumTime > b->strumTime) return 1;
-    return 0;
+EditorPlayState::~EditorPlayState() {
+    removeKeyListeners();
+    hub_->detach();
 }
+
+int EditorPlayState::sortByShit(const Ref<Note>& a, const Ref<Note>& b) { return NoteField::sortByShit(a, b); }
 
 void EditorPlayState::create() {
     instance = Ref<EditorPlayState>(this);
@@ -157,27 +156,10 @@ void EditorPlayState::create() {
 
 void EditorPlayState::generateStaticArrows(int player) {
     for (int i = 0; i < 4; ++i) {
-        double targetAlpha = 1;
-        if (player < 1) {
-            if (!ClientPrefs::opponentStrums)
-                targetAlpha = 0;
-            else if (ClientPrefs::middleScroll)
-                targetAlpha = 0.35;
-        }
         double x = ClientPrefs::middleScroll ? PlaySession::STRUM_X_MIDDLESCROLL : PlaySession::STRUM_X;
         auto strum = make<StrumNote>(x, strumLine ? strumLine->y : 50, i, player);
-        strum->set_alpha(targetAlpha);
-        if (player == 1) {
-            playerStrums->add(strum);
-        } else {
-            if (ClientPrefs::middleScroll) {
-                strum->x += 310;
-                if (i > 1) strum->x += FlxG::width / 2.0 + 25;
-            }
-            opponentStrums->add(strum);
-        }
-        strumLineNotes->add(strum);
-        strum->postAddedToGroup();
+        strum->set_alpha(NoteField::receptorAlpha(player));
+        noteField_.addReceptor(strum, player, i, *strumLineNotes);
     }
 }
 
@@ -205,7 +187,7 @@ void EditorPlayState::generateSong(const std::string&) {
     notes = make<FlxTypedGroup<Note>>();
     add(notes);
 
-    holdPiecesLeft_ = playrules::MAX_HOLD_PIECES;
+    noteField_.beginChart();
     double songEnd = musicLength > 0 ? musicLength : OggDecoder::Limits{}.maxSeconds * 1000;
     Dynamic sections = PlaySession::SONG.get("notes");
     int count = sections.length();
@@ -219,71 +201,19 @@ void EditorPlayState::generateSong(const std::string&) {
 }
 
 // The notes of one section from startPos on, each head with its hold pieces.
+// Pieces are stretched for the running play state's speed; here the chart's
+// speed moves them.
 void EditorPlayState::addSectionNotes(const Dynamic& section, double songEnd) {
-    double stepCrochet = Conductor::stepCrochet;
-    double speed = usableSpeed();
-    double rounded = FlxMath::roundDecimal(speed, 2);
-    bool mustHit = section.get("mustHitSection").asBool();
-    Dynamic rows = section.get("sectionNotes");
-    int rowCount = rows.length();
-    int skipped = 0;
-    for (int i = 0; i < rowCount; ++i) {
-        Dynamic row = rows.at(i);
-        double time = row.at(0).asFloat();
-        double data = row.at(1).asFloat();
-        if (!std::isfinite(time) || !std::isfinite(data)) {
-            ++skipped;
-            continue;
-        }
-        if (!(data > -1) || time < startPos) continue;
-        int lane = static_cast<int>(std::trunc(std::fmod(data, 4.0)));
-        bool player = data > 3 ? !mustHit : mustHit;
-
-        Note* previous = unspawnNotes->empty() ? nullptr : unspawnNotes->items.back().get();
-        auto head = make<Note>(time, lane, previous);
-        head->mustPress = player;
-        double sustain = row.at(2).asFloat();
-        head->sustainLength = std::isfinite(sustain) ? sustain : 0;
-        head->set_noteType(NoteTypes::ofRow(row.at(3), NoteTypes::list));
-        head->scrollFactor->set(0, 0);
-        unspawnNotes->push(head);
-
-        double hold = playrules::holdLength(head->sustainLength, time, songEnd);
-        if (hold < head->sustainLength) head->sustainLength = hold;
-        int pieces = playrules::holdPieces(hold, stepCrochet, holdPiecesLeft_ - 1);
-        if (pieces > 0 && rounded > 0) {
-            holdPiecesLeft_ -= pieces + 1;
-            std::vector<Note*> chain;
-            for (int k = 0; k <= pieces; ++k) {
-                Note* prev = unspawnNotes->items.back().get();
-                auto piece = make<Note>(time + stepCrochet * k + stepCrochet / rounded, lane, prev, true);
-                piece->mustPress = player;
-                piece->set_noteType(head->noteType);
-                piece->scrollFactor->set(0, 0);
-                unspawnNotes->push(piece);
-                placeOnSide(*piece, lane);
-                chain.push_back(piece.get());
-            }
-            // Pieces are stretched for the running play state's speed; here
-            // the chart's speed moves them.
-            double ratio = speed / PlaySession::currentSongSpeed();
-            if (ratio != 1)
-                for (Note* p : chain) p->resizeByRatio(ratio);
-        }
-        placeOnSide(*head, lane);
+    NoteField::ChartRules rules;
+    rules.songEnd = songEnd;
+    rules.speed = usableSpeed();
+    rules.stretch = rules.speed / PlaySession::currentSongSpeed();
+    rules.from = startPos;
+    rules.fromStart = true;
+    noteField_.addSection(section, rules, [this](const Ref<Note>& head) {
         std::string key = head->noteType.asString();
         if (noteTypeMap && !noteTypeMap->exists(key)) noteTypeMap->set(key, true);
-    }
-    if (skipped) TRACE("Skipped ", skipped, " notes without a usable time or lane");
-}
-
-void EditorPlayState::placeOnSide(Note& n, int lane) const {
-    if (n.mustPress) {
-        n.x += FlxG::width / 2.0;
-    } else if (ClientPrefs::middleScroll) {
-        n.x += 310;
-        if (lane > 1) n.x += FlxG::width / 2.0 + 25;
-    }
+    });
 }
 
 // One short-lived host per note type of the chart that has a script in the
@@ -299,7 +229,7 @@ void EditorPlayState::startNoteTypeScripts() {
         }
         std::string path = Paths::modFolders("custom_notetypes/" + type + ".lua");
         if (!Paths::isContentFile(path)) continue;
-        auto host = make<EditorLua>(path);
+        auto host = make<EditorLua>(path, hub_);
         auto timer = make<FlxTimer>();
         timer->start(0.1, [host](Ref<FlxTimer>) mutable {
             if (host) host->stop();
@@ -317,7 +247,14 @@ void EditorPlayState::update(double elapsed) {
     }
     advanceClock(elapsed);
     spawnNotes();
-    if (generatedMusic) stepLivingNotes();
+    if (generatedMusic) {
+        double bpm = chartNumber("bpm");
+        double beatMs = std::isfinite(bpm) && bpm > 0 ? 60 / bpm * 1000 : 0;
+        noteField_.walk([this, beatMs](Note& n) {
+            noteStep(n, beatMs);
+            return !destroyed_;
+        });
+    }
     if (destroyed_) return;
     keyShit();
     if (destroyed_) return;
@@ -342,41 +279,12 @@ void EditorPlayState::advanceClock(double elapsed) {
 }
 
 void EditorPlayState::spawnNotes() {
-    if (unspawnNotes->empty() || !unspawnNotes->at(0)) return;
-    double window = spawnTime;
-    double speed = usableSpeed();
-    if (speed > 0 && speed < 1) window /= speed;
-    double mult = unspawnNotes->at(0)->multSpeed;
-    if (mult > 0 && mult < 1) window /= mult;
-    while (!unspawnNotes->empty() && unspawnNotes->at(0)->strumTime - Conductor::songPosition < window) {
-        Ref<Note> n = unspawnNotes->at(0);
-        notes->insert(0, n);
-        n->spawned = true;
-        unspawnNotes->shift();
-    }
-}
-
-// A snapshot of the living notes: hits, misses and scripts take notes out of
-// the group meanwhile, and each living note is stepped once.
-void EditorPlayState::stepLivingNotes() {
-    double bpm = chartNumber("bpm");
-    double beatMs = std::isfinite(bpm) && bpm > 0 ? 60 / bpm * 1000 : 0;
-    std::vector<Ref<Note>> living;
-    living.reserve(static_cast<size_t>(notes->get_length()));
-    for (const auto& b : notes->members->items)
-        if (b && b->alive && b->exists) living.push_back(Ref<Note>(static_cast<Note*>(b.get())));
-    for (const Ref<Note>& n : living) {
-        if (destroyed_) return;
-        if (n->destroyed || !n->alive || !n->exists) continue;
-        noteStep(*n, beatMs);
-    }
+    noteField_.spawn(Conductor::songPosition, noteField_.spawnLead(spawnTime, usableSpeed()));
 }
 
 void EditorPlayState::noteStep(Note& n, double beatMs) {
     Ref<Note> keep(&n);
-    const Ref<FlxTypedGroup<StrumNote>>& side = n.mustPress ? playerStrums : opponentStrums;
-    Ref<StrumNote> strum =
-        side && n.noteData >= 0 && n.noteData < side->get_length() ? side->memberAt(n.noteData) : nullptr;
+    Ref<StrumNote> strum = noteField_.strumOf(n);
     if (strum) placeOnStrum(n, *strum, beatMs);
 
     if (!n.mustPress && n.wasGoodHit && !n.hitByOpponent && !n.ignoreNote) {
@@ -439,37 +347,20 @@ void EditorPlayState::opponentHit(const Ref<Note>& n) {
     double time = n->isSustainNote && !isTail(*n) ? 0.3 : 0.15;
     StrumPlayAnim(true, static_cast<int>(std::abs(static_cast<double>(n->noteData))) % 4, time);
     n->hitByOpponent = true;
-    if (!n->isSustainNote) removeNote(n);
+    if (!n->isSustainNote) noteField_.removeNote(n);
 }
 
 // A note past its time leaves play; an unplayed one of the player's is a
 // miss, and its stacked copies go with it.
 void EditorPlayState::leaveLate(const Ref<Note>& n) {
     if (n->mustPress && (n->tooLate || !n->wasGoodHit)) {
-        std::vector<Ref<Note>> stacked;
-        for (const auto& b : notes->members->items) {
-            if (!b || !b->alive || b.get() == n.get()) continue;
-            auto* other = static_cast<Note*>(b.get());
-            if (other->noteData == n->noteData && other->isSustainNote == n->isSustainNote &&
-                std::abs(other->strumTime - n->strumTime) < 10)
-                stacked.emplace_back(other);
-        }
-        for (const Ref<Note>& s : stacked) removeNote(s);
+        for (const Ref<Note>& s : noteField_.stackedOn(*n, 10)) noteField_.removeNote(s);
         if (!n->ignoreNote) {
             songMisses += 1;
             if (vocals) vocals->set_volume(0);
         }
     }
-    removeNote(n);
-}
-
-void EditorPlayState::removeNote(const Ref<Note>& note) {
-    if (!note || note->destroyed) return;
-    note->set_active(false);
-    note->set_visible(false);
-    note->kill();
-    if (notes) notes->remove(note, true);
-    note->destroy();
+    noteField_.removeNote(n);
 }
 
 void EditorPlayState::stepHit() {
@@ -486,16 +377,14 @@ void EditorPlayState::beatHit() {
 }
 
 void EditorPlayState::resyncVocals() {
-    if (destroyed_ || silentSong_) return;
-    Ref<FlxSound> m = SoundFrontEnd::currentMusic();
+    Ref<FlxSound> m = destroyed_ || silentSong_ ? nullptr : SoundFrontEnd::currentMusic();
     if (!m) return;
     if (vocals) vocals->pause();
     m->play();
     Conductor::songPosition = m->get_time();
-    if (vocals) {
-        if (Conductor::songPosition <= vocals->get_length()) vocals->set_time(Conductor::songPosition);
-        vocals->play();
-    }
+    if (!vocals) return;
+    if (Conductor::songPosition <= vocals->get_length()) vocals->set_time(Conductor::songPosition);
+    vocals->play();
 }
 
 void EditorPlayState::startSong() {
@@ -569,5 +458,6 @@ void EditorPlayState::destroy() {
         if (n) n->destroy();
     unspawnNotes->clear();
     if (instance.get() == this) instance = nullptr;
+    hub_->detach();
     MusicBeatState::destroy();
 }

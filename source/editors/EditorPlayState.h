@@ -31,6 +31,7 @@
 
 #include "core/Map.h"
 #include "core/Reflect.h"
+#include "play/NoteField.h"
 #include "flixel/group/FlxTypedGroup.h"
 
 #include <string>
@@ -39,6 +40,7 @@ class FlxSound;
 class FlxSprite;
 class FlxText;
 class KeyboardEvent;
+class ScriptHub;
 
 class EditorPlayState : public MusicBeatState {
     REFLECT_CLASS_DECL(EditorPlayState)
@@ -58,12 +60,13 @@ public:
     Ref<FlxSound> vocals;
     double startOffset = 0;
     double startPos = 0;
+    double timerToStart = 0;
+    Map<std::string, bool> noteTypeMap = newMap<std::string, bool>();
+    // The counters.
     Ref<FlxText> scoreTxt;
     Ref<FlxText> stepTxt;
     Ref<FlxText> beatTxt;
     Ref<FlxText> sectionTxt;
-    double timerToStart = 0;
-    Map<std::string, bool> noteTypeMap = newMap<std::string, bool>();
     Array<Array<int>> keysArray;
     int songHits = 0;
     int songMisses = 0;
@@ -75,6 +78,8 @@ public:
     double COMBO_Y = 340;
 
     static Ref<EditorPlayState> instance;
+    // The test play's scripts (its note-type hosts work on it).
+    ScriptHub& hub() const { return *hub_; }
 
     // Set-up, clock and notes (EditorPlayState.cpp).
     void create() override;
@@ -114,11 +119,9 @@ public:
 private:
     // EditorPlayState.cpp
     void addSectionNotes(const Dynamic& section, double songEnd);
-    void placeOnSide(Note& n, int lane) const;
     void startNoteTypeScripts();
     void advanceClock(double elapsed);
     void spawnNotes();
-    void stepLivingNotes();
     void noteStep(Note& n, double beatMs);
     void placeOnStrum(Note& n, const StrumNote& strum, double beatMs);
     void opponentHit(const Ref<Note>& n);
@@ -132,13 +135,13 @@ private:
     int laneKey(int lane) const;
     Ref<FlxSprite> popUpPicture(const std::string& name) const;
     void comboDigitPopUps(double anchorX);
-    // Kills, splices out of `notes` and destroys, once.
-    void removeNote(const Ref<Note>& note);
 
+    Ref<ScriptHub> hub_;
     StageKeyListeners keyListeners_;
     Array<Ref<Rating>> grades_;
     bool silentSong_ = false;
     bool leaving_ = false;
     bool destroyed_ = false;
-    int holdPiecesLeft_ = 0;
+    // The lanes: chart to notes, spawning, the note walk, presses (play/NoteField).
+    NoteField noteField_{notes, unspawnNotes, playerStrums, opponentStrums};
 };

@@ -56,12 +56,7 @@ bool anyOf(const std::vector<bool>& v) { return std::find(v.begin(), v.end(), tr
 
 }  // namespace
 
-int EditorPlayState::sortHitNotes(const Ref<Note>& a, const Ref<Note>& b) {
-    if (!a || !b) return 0;
-    if (a->lowPriority && !b->lowPriority) return 1;
-    if (!a->lowPriority && b->lowPriority) return -1;
-    return sortByShit(a, b);
-}
+int EditorPlayState::sortHitNotes(const Ref<Note>& a, const Ref<Note>& b) { return NoteField::sortHitNotes(a, b); }
 
 int EditorPlayState::getKeyFromEvent(int key) { return playrules::laneOfKey(keysArray, key); }
 
@@ -116,33 +111,16 @@ void EditorPlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
 // that finds nothing costs a miss unless ghost tapping is on, as in the play
 // state.
 void EditorPlayState::judgePress(int lane, double atMs) {
-    std::vector<Ref<Note>> hittable;
-    for (const auto& b : notes->members->items) {
-        if (!b || !b->alive || !b->exists) continue;
-        Ref<Note> n(static_cast<Note*>(b.get()));
-        if (!n->canBeHit || !n->mustPress || n->tooLate || n->wasGoodHit || n->isSustainNote) continue;
-        if (n->noteData == lane) hittable.push_back(n);
-    }
-    std::stable_sort(hittable.begin(), hittable.end(),
-                     [](const Ref<Note>& a, const Ref<Note>& b) { return sortHitNotes(a, b) < 0; });
+    std::vector<Ref<Note>> hittable = noteField_.hittable(lane, nullptr);
     if (hittable.empty()) {
         if (!ClientPrefs::ghostTapping) noteMiss();
         return;
     }
-    std::vector<Ref<Note>> hitNow;
-    bool stop = false;
-    for (const Ref<Note>& n : hittable) {
-        for (const Ref<Note>& done : hitNow) {
-            if (std::abs(done->strumTime - n->strumTime) < 1)
-                removeNote(done);  // already gone: a head note leaves when hit
-            else
-                stop = true;
-        }
-        if (!stop && !destroyed_ && !n->destroyed) {
-            goodNoteHit(n, atMs);
-            hitNow.push_back(n);
-        }
-    }
+    noteField_.pressOn(hittable, [this, atMs](const Ref<Note>& n) {
+        if (destroyed_ || n->destroyed) return false;
+        goodNoteHit(n, atMs);
+        return true;
+    });
 }
 
 void EditorPlayState::onKeyRelease(const Ref<KeyboardEvent>& event) {
@@ -167,15 +145,8 @@ void EditorPlayState::keyShit() {
                     onKeyPress(make<KeyboardEvent>(KeyboardEvent::KEY_DOWN, true, true, -1, laneKey(i)));
     }
     if (generatedMusic && notes) {
-        std::vector<Ref<Note>> holds;
-        for (const auto& b : notes->members->items) {
-            if (!b || !b->alive || !b->exists) continue;
-            Ref<Note> n(static_cast<Note*>(b.get()));
-            if (n->isSustainNote && n->noteData >= 0 && n->noteData < 4 && held[static_cast<size_t>(n->noteData)] &&
-                n->canBeHit && n->mustPress && !n->tooLate && !n->wasGoodHit)
-                holds.push_back(n);
-        }
-        for (const Ref<Note>& n : holds)
+        auto isHeld = [&held](int lane) { return held[static_cast<size_t>(lane)]; };
+        for (const Ref<Note>& n : noteField_.heldPieces(isHeld, nullptr))
             if (!destroyed_ && !n->destroyed) goodNoteHit(n, Conductor::songPosition);
     }
     if (ClientPrefs::controllerMode) {
@@ -196,7 +167,7 @@ void EditorPlayState::goodNoteHit(const Ref<Note>& note, double atMs) {
         if (!note->isSustainNote && !note->noteSplashDisabled) spawnNoteSplashOnNote(note);
         note->wasGoodHit = true;
         if (vocals) vocals->set_volume(0);
-        if (!note->isSustainNote) removeNote(note);
+        if (!note->isSustainNote) noteField_.removeNote(note);
         return;
     }
     if (!note->isSustainNote) {
@@ -211,7 +182,7 @@ void EditorPlayState::goodNoteHit(const Ref<Note>& note, double atMs) {
         });
     note->wasGoodHit = true;
     if (vocals) vocals->set_volume(1);
-    if (!note->isSustainNote) removeNote(note);
+    if (!note->isSustainNote) noteField_.removeNote(note);
 }
 
 void EditorPlayState::noteMiss() {
@@ -362,33 +333,10 @@ void EditorPlayState::spawnNoteSplashOnNote(const Ref<Note>& note) {
 
 void EditorPlayState::spawnNoteSplash(double x, double y, int data, const Ref<Note>& note) {
     if (!grpNoteSplashes) return;
-    Dynamic skin = "noteSplashes";
-    Dynamic chartSkin = PlaySession::SONG.get("splashSkin");
-    if (chartSkin.isString() && !chartSkin.str().empty()) skin = chartSkin;
-    double hue = 0, sat = 0, brt = 0;
-    int lane = data % 4;  // keeps the sign: a negative lane has no colour
-    const auto& hsv = ClientPrefs::arrowHSV;
-    if (lane >= 0 && hsv && lane < hsv->length() && (*hsv)[lane] && (*hsv)[lane]->length() >= 3) {
-        hue = (*(*hsv)[lane])[0] / 360.0;
-        sat = (*(*hsv)[lane])[1] / 100.0;
-        brt = (*(*hsv)[lane])[2] / 100.0;
-    }
-    if (note) {
-        skin = note->noteSplashTexture;
-        hue = note->noteSplashHue;
-        sat = note->noteSplashSat;
-        brt = note->noteSplashBrt;
-    }
-    Ref<NoteSplash> splash = grpNoteSplashes->recycleT([] { return make<NoteSplash>(); });
-    splash->setupNoteSplash(x, y, data, skin, hue, sat, brt);
-    grpNoteSplashes->add(splash);
+    // data % 4 keeps the sign: a negative lane has no colour.
+    NoteField::spawnSplash(*grpNoteSplashes, x, y, data, NoteField::splashLook(data % 4, note.get(), false));
 }
 
 void EditorPlayState::StrumPlayAnim(bool isDad, int id, double time) {
-    const Ref<FlxTypedGroup<StrumNote>>& side = isDad ? strumLineNotes : playerStrums;
-    if (!side || id < 0 || id >= side->get_length()) return;
-    Ref<StrumNote> spr = side->memberAt(id);
-    if (!spr) return;
-    spr->playAnim("confirm", true);
-    spr->resetAnim = time;
+    NoteField::lightReceptor(isDad ? strumLineNotes : playerStrums, id, time);
 }

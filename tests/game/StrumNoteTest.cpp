@@ -3,6 +3,11 @@
 #include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimationController.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 class StrumNoteTest : public PlayFieldTest {};
@@ -143,6 +148,33 @@ TEST_F(StrumNoteTest, CreatedByName) {
     EXPECT_EQ(strum.get("player").asInt(), 1);
     strum.get("postAddedToGroup")({});
     EXPECT_DOUBLE_EQ(strum.get("x").asFloat(), 10 + 336 + 50 + 640);
+}
+
+// The cached cosine and sine follow every write of `direction` (by name or
+// not, back to an earlier value, -0, NaN) with the very bits of a fresh
+// computation.
+TEST_F(StrumNoteTest, DirectionCosineAndSineFollowEachWrite) {
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    auto strum = make<StrumNote>(0, 0, 1, 0);
+    Dynamic byName(strum);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double cases[] = {90, 90, 45, 0, -0.0, 0, 33.3, 90, 270, -720.5, 1e9, nan, nan, 180, 90};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        double dir = cases[i];
+        SCOPED_TRACE(::testing::Message() << "case " << i << ": " << dir);
+        if (i % 2)
+            byName.set("direction", dir);
+        else
+            strum->direction = dir;
+        double a = dir * M_PI / 180;
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_EQ(bits(strum->directionCos()), bits(std::cos(a)));
+            EXPECT_EQ(bits(strum->directionSin()), bits(std::sin(a)));
+        }
+        if (!std::isnan(dir)) {
+            EXPECT_EQ(bits(byName.get("direction").asFloat()), bits(dir));
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "flixel/FlxSprite.h"
 #include "flixel/animation/FlxAnimationController.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -80,6 +81,56 @@ Ref<FlxBasic> FlxGroup::insert(int pos, const Ref<FlxBasic>& obj) {
     for (int* c : cursors_)
         if (pos <= *c) ++*c;
     return obj;
+}
+
+void FlxGroup::insertFront(std::span<FlxBasic* const> objs) {
+    // Which of objs are members already (insert() leaves those where they are).
+    std::vector<FlxBasic*> sorted;
+    sorted.reserve(objs.size());
+    for (FlxBasic* o : objs)
+        if (o) sorted.push_back(o);
+    if (sorted.empty()) return;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<char> in(sorted.size(), 0);
+    auto slot = [&](const FlxBasic* o) {
+        return static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), o) - sorted.begin());
+    };
+    const FlxBasic *low = sorted.front(), *high = sorted.back();
+    auto& items = members->items;
+    for (const auto& m : items) {
+        const FlxBasic* p = m.get();
+        if (p < low || p > high) continue;
+        size_t i = slot(p);
+        if (i < sorted.size() && sorted[i] == p) in[i] = 1;
+    }
+
+    // Played in turn: a null first slot takes the first newcomer, the others
+    // go in front (while the group has room).
+    bool hole = !items.empty() && !items.front();
+    FlxBasic* filler = nullptr;
+    std::vector<Ref<FlxBasic>> front;
+    size_t length = items.size();
+    for (FlxBasic* o : objs) {
+        if (!o) continue;
+        size_t i = slot(o);
+        if (in[i]) continue;
+        if (hole && !filler) {
+            filler = o;
+            in[i] = 1;
+            continue;
+        }
+        if (maxSize > 0 && length >= static_cast<size_t>(maxSize)) continue;
+        in[i] = 1;
+        front.emplace_back(o);
+        ++length;
+    }
+    if (filler) items.front() = Ref<FlxBasic>(filler);
+    std::reverse(front.begin(), front.end());
+    insertItems(items, 0, front.data(), front.size());
+    int added = static_cast<int>(front.size());
+    for (int* c : cursors_)
+        if (*c >= 0) *c += added;
 }
 
 Ref<FlxBasic> FlxGroup::remove(const Ref<FlxBasic>& obj, bool splice) {

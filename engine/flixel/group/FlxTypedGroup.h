@@ -18,6 +18,8 @@
 #include "flixel/FlxBasic.h"
 
 #include <functional>
+#include <span>
+#include <vector>
 
 class FlxGroup : public FlxBasic {
     REFLECT_CLASS_DECL(FlxGroup)
@@ -30,6 +32,16 @@ public:
     int get_length() const { return members->length(); }
     virtual Ref<FlxBasic> add(const Ref<FlxBasic>& obj);
     virtual Ref<FlxBasic> insert(int position, const Ref<FlxBasic>& obj);
+    // The same as insert(0, m) for each of `objs` in turn (so the last one
+    // ends up first), with one pass over the members and one move of them.
+    void insertFront(std::span<FlxBasic* const> objs);
+    template <class T>
+    void insertFront(std::span<const Ref<T>> objs) {
+        std::vector<FlxBasic*> raw;
+        raw.reserve(objs.size());
+        for (const Ref<T>& o : objs) raw.push_back(o.get());
+        insertFront(std::span<FlxBasic* const>(raw));
+    }
     virtual Ref<FlxBasic> remove(const Ref<FlxBasic>& obj, bool splice = false);
     Ref<FlxBasic> replace(const Ref<FlxBasic>& oldObj, const Ref<FlxBasic>& newObj);
     int indexOf(const Ref<FlxBasic>& obj) const { return members->indexOf(obj); }

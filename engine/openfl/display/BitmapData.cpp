@@ -2,16 +2,14 @@
 
 #include "core/Reflect.h"
 #include "core/Trace.h"
+#include "openfl/utils/DecodeAhead.h"
 #include "sys/io/File.h"
 
 #include <png.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_set>
 
 namespace openfl {
@@ -102,6 +100,7 @@ struct DecodedPng {
     int height = 0;
     std::vector<uint8_t> pixels;
     std::string error;
+    std::shared_ptr<const std::string> source;  // the PNG bytes, when kept
 };
 
 // Touches nothing but its arguments, so that it can run on any thread.
@@ -141,14 +140,38 @@ DecodedPng decodePng(const uint8_t* data, size_t size) {
     return out;
 }
 
-Ref<BitmapData> bitmapOf(DecodedPng decoded, const std::string& name, std::shared_ptr<const std::string> png) {
+Ref<BitmapData> bitmapOf(DecodedPng decoded, const std::string& name) {
     if (!decoded.ok) {
         TRACE("Could not read image ", name, ": ", decoded.error);
         return nullptr;
     }
     auto b = BitmapData::fromPremultipliedRGBA(decoded.width, decoded.height, std::move(decoded.pixels));
-    b->keepSource(std::move(png));
+    b->keepSource(std::move(decoded.source));
     return b;
+}
+
+// Decodes the bytes and keeps them with the pixels.
+DecodedPng decodeKeeping(std::shared_ptr<const std::string> png) {
+    DecodedPng out = decodePng(reinterpret_cast<const uint8_t*>(png->data()), png->size());
+    if (out.ok) out.source = std::move(png);
+    return out;
+}
+
+std::optional<DecodedPng> readAndDecodePng(const std::string& path) {
+    auto bytes = File::tryGetContent(path);
+    if (!bytes) return std::nullopt;
+    return decodeKeeping(std::make_shared<const std::string>(std::move(*bytes)));
+}
+
+// The files of the last decodeAhead (a screen's), and those of the last
+// preload (the next screen's).
+DecodeAhead<DecodedPng>& aheadQueue() {
+    static DecodeAhead<DecodedPng> ahead(&readAndDecodePng, 2);
+    return ahead;
+}
+DecodeAhead<DecodedPng>& preloadQueue() {
+    static DecodeAhead<DecodedPng> preload(&readAndDecodePng, 3);
+    return preload;
 }
 
 }  // namespace
@@ -162,129 +185,11 @@ void BitmapData::decodeAgain() const {
         rgba_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);  // these bytes gave these pixels once
 }
 
-namespace {
-
-// The files of the last decodeAhead. A worker decodes only a job it marked
-// running; only the caller's thread adds, takes and drops jobs.
-class DecodeAhead {
-public:
-    ~DecodeAhead() { drop(); }
-
-    void start(const std::vector<std::string>& paths) {
-        drop();
-        for (const std::string& path : paths) {
-            if (find(path)) continue;
-            auto bytes = File::tryGetContent(path);
-            if (!bytes) continue;
-            auto job = std::make_unique<Job>();
-            job->path = path;
-            job->bytes = std::move(*bytes);
-            jobs_.push_back(std::move(job));
-        }
-        size_t workers = std::min<size_t>(jobs_.size(), kWorkers);
-        for (size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
-    }
-
-    // The pixels of `path` when it was decoded ahead (the job is then
-    // gone), and the file's bytes.
-    std::optional<std::pair<DecodedPng, std::shared_ptr<const std::string>>> take(const std::string& path) {
-        std::unique_lock lock(m_);
-        Job* job = find(path);
-        if (!job) return std::nullopt;
-        DecodedPng out;
-        std::shared_ptr<const std::string> bytes;
-        if (job->state == Job::Waiting) {
-            job->state = Job::Taken;  // the worker skips it; decoded here
-            bytes = std::make_shared<const std::string>(std::move(job->bytes));
-            lock.unlock();
-            out = decodePng(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
-            lock.lock();
-        } else {
-            done_.wait(lock, [job] { return job->state == Job::Done; });
-            out = std::move(job->result);
-            bytes = std::make_shared<const std::string>(std::move(job->bytes));
-        }
-        retire(job);
-        return std::make_pair(std::move(out), std::move(bytes));
-    }
-
-    void drop() {
-        {
-            std::lock_guard lock(m_);
-            stop_ = true;
-        }
-        for (std::thread& t : workers_) t.join();
-        workers_.clear();
-        jobs_.clear();
-        stop_ = false;
-    }
-
-    int count() {
-        std::lock_guard lock(m_);
-        return static_cast<int>(std::count_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->state != Job::Taken; }));
-    }
-
-private:
-    static constexpr size_t kWorkers = 2;
-
-    struct Job {
-        enum State { Waiting, Running, Done, Taken };
-        std::string path;
-        std::string bytes;
-        State state = Waiting;
-        DecodedPng result;
-    };
-
-    void work() {
-        std::unique_lock lock(m_);
-        while (!stop_) {
-            auto next = std::find_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->state == Job::Waiting; });
-            if (next == jobs_.end()) break;
-            Job* job = next->get();
-            job->state = Job::Running;
-            lock.unlock();
-            DecodedPng result = decodePng(reinterpret_cast<const uint8_t*>(job->bytes.data()), job->bytes.size());
-            lock.lock();
-            job->result = std::move(result);
-            job->state = Job::Done;
-            done_.notify_all();
-        }
-    }
-
-    // Called with the lock held, or before the workers start.
-    Job* find(const std::string& path) {
-        for (auto& job : jobs_)
-            if (job->path == path && job->state != Job::Taken) return job.get();
-        return nullptr;
-    }
-    // Workers hold a job while they decode it, so a job taken stays in its
-    // slot, emptied. Only a job no worker holds comes here.
-    static void retire(Job* job) {
-        job->state = Job::Taken;
-        std::string().swap(job->bytes);
-        job->result = DecodedPng();
-    }
-
-    std::mutex m_;
-    std::condition_variable done_;
-    std::vector<std::unique_ptr<Job>> jobs_;
-    std::vector<std::thread> workers_;
-    bool stop_ = false;
-};
-
-DecodeAhead& aheadQueue() {
-    static DecodeAhead ahead;
-    return ahead;
-}
-
-}  // namespace
-
 Ref<BitmapData> BitmapData::fromPngBytes(const uint8_t* data, size_t size, const std::string& name) {
     DecodedPng decoded = decodePng(data, size);
-    std::shared_ptr<const std::string> png;
     if (decoded.ok && size < decoded.pixels.size() / 2)
-        png = std::make_shared<const std::string>(reinterpret_cast<const char*>(data), size);
-    return bitmapOf(std::move(decoded), name, std::move(png));
+        decoded.source = std::make_shared<const std::string>(reinterpret_cast<const char*>(data), size);
+    return bitmapOf(std::move(decoded), name);
 }
 
 namespace {
@@ -297,12 +202,13 @@ std::unordered_set<std::string>& failedLoads() {
 Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
     if (failedLoads().count(path)) return nullptr;
     Ref<BitmapData> decoded;
-    if (auto ahead = aheadQueue().take(path)) {
-        decoded = bitmapOf(std::move(ahead->first), path, std::move(ahead->second));
-    } else if (auto bytes = File::tryGetContent(path)) {
-        auto png = std::make_shared<const std::string>(std::move(*bytes));
-        decoded = bitmapOf(decodePng(reinterpret_cast<const uint8_t*>(png->data()), png->size()), path, png);
-    } else
+    if (auto ahead = aheadQueue().take(path))
+        decoded = bitmapOf(std::move(*ahead), path);
+    else if (auto preloaded = preloadQueue().take(path))
+        decoded = bitmapOf(std::move(*preloaded), path);
+    else if (auto bytes = File::tryGetContent(path))
+        decoded = bitmapOf(decodeKeeping(std::make_shared<const std::string>(std::move(*bytes))), path);
+    else
         TRACE("Could not open image ", path);
     if (!decoded) failedLoads().insert(path);
     return decoded;
@@ -311,6 +217,9 @@ Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
 void BitmapData::decodeAhead(const std::vector<std::string>& paths) { aheadQueue().start(paths); }
 void BitmapData::dropDecodedAhead() { aheadQueue().drop(); }
 int BitmapData::decodedAheadCount() { return aheadQueue().count(); }
+void BitmapData::preload(const std::vector<std::string>& paths) { preloadQueue().start(paths); }
+void BitmapData::dropPreloaded() { preloadQueue().drop(); }
+int BitmapData::preloadedCount() { return preloadQueue().count(); }
 
 void BitmapData::forgetFailedLoads() { failedLoads().clear(); }
 

@@ -36,16 +36,23 @@ public:
     // forgetFailedLoads() (called whenever the image caches are cleared).
     static Ref<BitmapData> fromFile(const std::string& path);
     static void forgetFailedLoads();
-    // Decoding ahead: the files are read now and decoded on a background
-    // thread, in the order given; fromFile then takes a file's pixels from
+    // Decoding ahead: the files are read and decoded on background threads,
+    // in the order given; fromFile then takes a file's pixels from
     // there (waiting for them, or decoding them itself when the thread has
     // not reached them yet) instead of decoding again. A new list replaces
-    // the one before; files that cannot be read are left to fromFile.
+    // the one before; files that are not there or cannot be read are left to
+    // fromFile.
     static void decodeAhead(const std::vector<std::string>& paths);
     // Forgets the files decoded ahead and not taken yet.
     static void dropDecodedAhead();
     // How many files decoded ahead wait to be taken.
     static int decodedAheadCount();
+    // A second list like decodeAhead's, for the files the next screen will
+    // load (it outlives the screen's own list and its drops): fromFile takes
+    // from either. A new list replaces the one before.
+    static void preload(const std::vector<std::string>& paths);
+    static void dropPreloaded();
+    static int preloadedCount();
     static Ref<BitmapData> fromPngBytes(const uint8_t* data, size_t size, const std::string& nameForErrors = "");
     // Takes premultiplied RGBA pixels.
     static Ref<BitmapData> fromPremultipliedRGBA(int width, int height, std::vector<uint8_t> rgba);

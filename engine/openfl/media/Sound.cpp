@@ -3,17 +3,38 @@
 #include "audio/OggDecoder.h"
 #include "core/Reflect.h"
 #include "core/Trace.h"
+#include "openfl/utils/DecodeAhead.h"
 
 double Sound::get_length() const {
     if (!buffer || !buffer->pcm() || buffer->get_sampleRate() <= 0) return 0;
     return static_cast<double>(buffer->frames()) * 1000.0 / buffer->get_sampleRate();
 }
 
+namespace {
+struct Decoded {
+    std::shared_ptr<PcmData> pcm;
+    std::string error;
+};
+
+std::optional<Decoded> decode(const std::string& path) {
+    Decoded d;
+    d.pcm = OggDecoder::decodeFile(path, d.error);
+    return d;
+}
+
+openfl::DecodeAhead<Decoded>& preloadQueue() {
+    static openfl::DecodeAhead<Decoded> preload(&decode, 2);
+    return preload;
+}
+}  // namespace
+
 Ref<Sound> Sound::fromFile(const std::string& path) {
     auto s = make<Sound>();
     s->url = path;
-    std::string error;
-    auto pcm = OggDecoder::decodeFile(path, error);
+    std::optional<Decoded> taken = preloadQueue().take(path);
+    Decoded decoded = taken ? std::move(*taken) : *decode(path);
+    std::string& error = decoded.error;
+    auto& pcm = decoded.pcm;
     if (!pcm) {
         TRACE("Could not load sound \"", path, "\": ", error);
         return s;
@@ -22,6 +43,10 @@ Ref<Sound> Sound::fromFile(const std::string& path) {
     s->buffer = make<AudioBuffer>(std::move(pcm));
     return s;
 }
+
+void Sound::preload(const std::vector<std::string>& paths) { preloadQueue().start(paths); }
+void Sound::dropPreloaded() { preloadQueue().drop(); }
+int Sound::preloadedCount() { return preloadQueue().count(); }
 
 Ref<Sound> Sound::fromAudioBuffer(const Ref<AudioBuffer>& buffer) {
     auto s = make<Sound>();

@@ -5,6 +5,7 @@
 #include "lime/media/AudioBuffer.h"
 
 #include <string>
+#include <vector>
 
 class Sound : public Object {
     REFLECT_CLASS_DECL(Sound)
@@ -17,6 +18,13 @@ public:
     std::string url;
 
     static Ref<Sound> fromFile(const std::string& path);
+    // Files that will be loaded soon, decoded on worker threads now: fromFile
+    // takes a file's decoded sound from there (waiting for it, or decoding it
+    // itself when no worker has reached it), the same as decoding it then. A
+    // new list replaces the one before.
+    static void preload(const std::vector<std::string>& paths);
+    static void dropPreloaded();
+    static int preloadedCount();
     static Ref<Sound> fromAudioBuffer(const Ref<AudioBuffer>& buffer);
     static Ref<Sound> fromPcm(std::shared_ptr<const PcmData> pcm);
 };

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <span>
+
 namespace {
 
 class Counter : public FlxBasic {
@@ -73,6 +77,58 @@ TEST(Group, WalkSurvivesRemovalDuringTheWalk) {
     h.add(y);
     h.update(0.016);
     EXPECT_EQ(y->updates, 0);
+}
+
+// insertFront(batch) leaves the group as insert(0, m) for each in turn does:
+// random groups with holes (the first slot among them), batches holding
+// members already, repeats and nulls, and groups at or near their size limit.
+TEST(Group, InsertFrontMatchesInsertingOneByOne) {
+    std::mt19937 rng(7);
+    std::vector<Ref<FlxBasic>> pool;
+    for (int i = 0; i < 24; ++i) pool.push_back(make<FlxBasic>());
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        int maxSize = round % 4 == 0 ? static_cast<int>(pick(10)) : 0;
+        FlxGroup one(0), batch(0);
+        std::vector<Ref<FlxBasic>> present;
+        for (size_t i = 0, n = pick(12); i < n; ++i) {
+            Ref<FlxBasic> m = pick(4) == 0 ? nullptr : pool[pick(pool.size())];
+            if (m && std::find(present.begin(), present.end(), m) != present.end()) continue;
+            present.push_back(m);
+            one.members->push(m);
+            batch.members->push(m);
+        }
+        one.maxSize = batch.maxSize = maxSize;
+        std::vector<Ref<FlxBasic>> objs;
+        for (size_t i = 0, n = pick(8); i < n; ++i) objs.push_back(pick(6) == 0 ? nullptr : pool[pick(pool.size())]);
+        for (const auto& o : objs) one.insert(0, o);
+        batch.insertFront(std::span<const Ref<FlxBasic>>(objs));
+        EXPECT_EQ(slots(batch), slots(one));
+    }
+    // Typed members: newest first, like the notes of a frame.
+    FlxTypedGroup<FlxSprite> notes;
+    auto old = make<FlxSprite>();
+    notes.add(old);
+    std::vector<Ref<FlxSprite>> spawned = {make<FlxSprite>(), make<FlxSprite>(), make<FlxSprite>()};
+    notes.insertFront(std::span<const Ref<FlxSprite>>(spawned));
+    EXPECT_EQ(slots(notes), (std::vector<FlxBasic*>{spawned[2].get(), spawned[1].get(), spawned[0].get(), old.get()}));
+}
+
+// A batch put in front during a walk neither repeats the member being
+// updated nor skips the ones after it.
+TEST(Group, InsertFrontDuringTheWalk) {
+    FlxGroup g;
+    std::vector<Ref<Counter>> cs;
+    for (int i = 0; i < 4; ++i) cs.push_back(make<Counter>());
+    for (auto& c : cs) g.add(c);
+    std::vector<Ref<Counter>> fresh = {make<Counter>(), make<Counter>()};
+    cs[1]->onUpdate = [&] { g.insertFront(std::span<const Ref<Counter>>(fresh)); };
+    g.update(0.016);
+    for (auto& c : cs) EXPECT_EQ(c->updates, 1);
+    for (auto& c : fresh) EXPECT_EQ(c->updates, 0);
+    EXPECT_EQ(g.get_length(), 6);
+    EXPECT_EQ(g.indexOf(fresh[1]), 0);
 }
 
 TEST(Group, RecycleRevivesTheFirstDeadOrMakesOne) {

@@ -1,0 +1,127 @@
+#pragma once
+// Files decoded ahead on worker threads: start() takes a list of files, the
+// workers read and decode them in the order given, and take() hands a file's
+// result to the caller's thread (waiting for a worker that has it, or
+// decoding it there when no worker has reached it yet). The result is the
+// same either way, so nothing depends on the workers' timing.
+//
+// `decode` reads and decodes one file and touches nothing but its argument;
+// it gives no value when the file cannot be read, and take() then gives no
+// value either, leaving the file to the caller's own load. Only the caller's
+// thread starts, takes and drops.
+#include "sys/FileSystem.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace openfl {
+
+template <class Result>
+class DecodeAhead {
+public:
+    using Decode = std::optional<Result> (*)(const std::string& path);
+
+    DecodeAhead(Decode decode, size_t workers) : decode_(decode), maxWorkers_(workers) {}
+    ~DecodeAhead() { drop(); }
+    DecodeAhead(const DecodeAhead&) = delete;
+    DecodeAhead& operator=(const DecodeAhead&) = delete;
+
+    // Replaces the list; files that are not there now are left out.
+    void start(const std::vector<std::string>& paths) {
+        drop();
+        for (const std::string& path : paths) {
+            if (find(path) || !FileSystem::exists(path) || FileSystem::isDirectory(path)) continue;
+            auto job = std::make_unique<Job>();
+            job->path = path;
+            jobs_.push_back(std::move(job));
+        }
+        size_t workers = std::min(jobs_.size(), maxWorkers_);
+        for (size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+    }
+
+    // The result for `path` when it is on the list (the job is then gone).
+    std::optional<Result> take(const std::string& path) {
+        std::unique_lock lock(m_);
+        Job* job = find(path);
+        if (!job) return std::nullopt;
+        std::optional<Result> out;
+        if (job->state == Job::Waiting) {
+            job->state = Job::Taken;  // the workers skip it; decoded here
+            lock.unlock();
+            out = decode_(path);
+            lock.lock();
+        } else {
+            done_.wait(lock, [job] { return job->state == Job::Done; });
+            out = std::move(job->result);
+        }
+        job->state = Job::Taken;
+        job->result.reset();
+        return out;
+    }
+
+    void drop() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        for (std::thread& t : workers_) t.join();
+        workers_.clear();
+        jobs_.clear();
+        stop_ = false;
+    }
+
+    int count() {
+        std::lock_guard lock(m_);
+        return static_cast<int>(
+            std::count_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->state != Job::Taken; }));
+    }
+
+private:
+    struct Job {
+        enum State { Waiting, Running, Done, Taken };
+        std::string path;
+        State state = Waiting;
+        std::optional<Result> result;
+    };
+
+    void work() {
+        std::unique_lock lock(m_);
+        while (!stop_) {
+            auto next = std::find_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->state == Job::Waiting; });
+            if (next == jobs_.end()) break;
+            Job* job = next->get();
+            job->state = Job::Running;
+            lock.unlock();
+            std::optional<Result> result = decode_(job->path);
+            lock.lock();
+            job->result = std::move(result);
+            job->state = Job::Done;
+            done_.notify_all();
+        }
+    }
+
+    // Called with the lock held, or before the workers start. A job taken
+    // stays in its slot, emptied (a worker may still hold it).
+    Job* find(const std::string& path) {
+        for (auto& job : jobs_)
+            if (job->path == path && job->state != Job::Taken) return job.get();
+        return nullptr;
+    }
+
+    Decode decode_;
+    size_t maxWorkers_;
+    std::mutex m_;
+    std::condition_variable done_;
+    std::vector<std::unique_ptr<Job>> jobs_;
+    std::vector<std::thread> workers_;
+    bool stop_ = false;
+};
+
+}  // namespace openfl

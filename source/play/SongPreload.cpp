@@ -1,0 +1,209 @@
+#include "play/SongPreload.h"
+
+#include "Character.h"
+#include "Paths.h"
+#include "PlayState.h"
+#include "StageData.h"
+
+#include "flixel/FlxG.h"
+#include "flixel/FlxState.h"
+#include "haxe/Json.h"
+#include "host/FrameHooks.h"
+#include "openfl/display/BitmapData.h"
+#include "openfl/media/Sound.h"
+#include "openfl/utils/AssetCache.h"
+#include "openfl/utils/Assets.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+struct Loaded {
+    std::vector<Paths::ImageFile> images, sounds;
+};
+
+struct State {
+    std::unique_ptr<Paths::ImageRecorder> recorder;
+    const FlxState* from = nullptr;  // the screen of the choice (compared, never used)
+    std::string stage;
+    std::map<std::string, Loaded> byStage;
+    std::vector<std::string> images, sounds;
+    bool hooked = false;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+// Files in the order first added, each once.
+class FileList {
+public:
+    explicit FileList(std::vector<std::string>& out) : out_(out) { out_.clear(); }
+    void add(const std::string& file) {
+        if (seen_.insert(file).second) out_.push_back(file);
+    }
+
+private:
+    std::vector<std::string>& out_;
+    std::set<std::string> seen_;
+};
+
+// Kept by the build's clear at its start: no need to decode again.
+bool imageCached(const Paths::ImageFile& f) {
+    return Paths::currentTrackedAssets->exists(f.key) ||
+           (openfl::Assets::cache && openfl::Assets::cache->hasBitmapData(f.key));
+}
+bool soundCached(const Paths::ImageFile& f) {
+    return Paths::currentTrackedSounds->exists(f.key) && Paths::localTrackedAssets->contains(f.key);
+}
+
+constexpr std::uintmax_t kMaxCharacterFile = 1 << 20;
+
+// The parsed file of a character as Character finds it (null when unusable).
+Dynamic characterFile(const std::string& name) {
+    std::string key = "characters/" + name + ".json";
+    std::string fallback = "assets/characters/" + Character::DEFAULT_CHARACTER + ".json";
+    std::string path;
+    if (Paths::isSafeKey(key)) {
+        path = Paths::modFolders(key);
+        if (!Paths::isContentFile(path)) path = "assets/" + key;
+    }
+    if (path.empty() || !Paths::isContentFile(path)) path = fallback;
+    // A file far larger than a character's is left to the build.
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxCharacterFile) return Dynamic();
+    auto text = Paths::readContent(path);
+    if (!text) return Dynamic();
+    try {
+        Dynamic json = Json::parse(*text, path);
+        return json.isAnon() ? json : Dynamic();
+    } catch (const std::exception&) {
+        return Dynamic();
+    }
+}
+
+std::string iconKey(const std::string& character) {
+    std::string name = "icons/" + character;
+    if (!Paths::fileExists("images/" + name + ".png", Paths::AssetType::IMAGE)) name = "icons/icon-" + character;
+    if (!Paths::fileExists("images/" + name + ".png", Paths::AssetType::IMAGE)) name = "icons/icon-face";
+    return name;
+}
+
+std::string stageOf(const Dynamic& song) {
+    std::string stage = song.get("stage").asString();
+    if (!stage.empty() && !Paths::isSafeKey(stage)) stage.clear();
+    if (stage.empty()) stage = StageData::stageForSong(Paths::formatToSongPath(song.get("song").asString()));
+    return stage;
+}
+
+}  // namespace
+
+void SongPreload::start() {
+    finish();
+    State& s = state();
+    s.images.clear();
+    s.sounds.clear();
+    const Dynamic& song = PlayState::SONG;
+    if (song.isNull()) return;
+    std::vector<Paths::ImageFile> images, sounds;
+    {
+        Paths::QuietLookups quiet;
+        auto image = [&images](const std::string& key) {
+            if (Paths::isSafeKey(key))
+                if (auto f = Paths::imageFile(key)) images.push_back(*f);
+        };
+        std::string name = song.get("song").asString();
+        std::string path = Paths::formatToSongPath(name);
+        if (!path.empty() && Paths::isSafeKey(path)) {
+            if (song.get("needsVoices").asBool())
+                if (auto f = Paths::soundFile("songs", path + "/Voices")) sounds.push_back(*f);
+            if (auto f = Paths::soundFile("songs", path + "/Inst")) sounds.push_back(*f);
+        }
+        std::string gf = song.get("gfVersion").asString();
+        std::vector<std::pair<std::string, bool>> singers = {{song.get("player2").asString(), true},
+                                                             {song.get("player1").asString(), true},
+                                                             {gf.empty() ? std::string("gf") : gf, false}};
+        for (const auto& [who, withIcon] : singers) {
+            if (who.empty()) continue;
+            Dynamic file = characterFile(who);
+            if (file.isNull()) continue;
+            if (file.get("image").isString()) image(file.get("image").asString());
+            if (!withIcon) continue;
+            Dynamic icon = file.get("healthicon");
+            std::string iconName = icon.isNull() ? std::string("bf") : icon.toString();
+            if (Paths::isSafeKey("images/icons/icon-" + iconName)) image(iconKey(iconName));
+        }
+        s.stage = stageOf(song);
+        // The HUD's pictures and sounds, as the build loads them.
+        Dynamic stageFile = StageData::getStageFile(s.stage);
+        bool pixel = !stageFile.isNull() && stageFile.get("isPixelStage").asBool();
+        std::string pre = pixel ? "pixelUI/" : "", suf = pixel ? "-pixel" : "";
+        auto skin = [&song](const char* field, const char* fallback) {
+            Dynamic v = song.get(field);
+            return v.isString() && !v.str().empty() ? v.str() : std::string(fallback);
+        };
+        if (!pixel) image(skin("arrowSkin", "NOTE_assets"));
+        image(skin("splashSkin", "noteSplashes"));
+        for (const char* key : {"timeBar", "healthBar"}) image(key);
+        if (!name.empty()) image("cardSong/song-" + name);
+        if (pixel)
+            for (const char* key : {"pixelUI/ready-pixel", "pixelUI/set-pixel", "pixelUI/date-pixel"}) image(key);
+        else
+            for (const char* key : {"ready", "set", "go"}) image(key);
+        for (const char* key : {"sick", "good", "bad", "shit", "combo"}) image(pre + key + suf);
+        for (int i = 0; i < 10; ++i) image(pre + "num" + std::to_string(i) + suf);
+        auto sound = [&sounds](const char* folder, const std::string& key) {
+            if (Paths::isSafeKey(key))
+                if (auto f = Paths::soundFile(folder, key)) sounds.push_back(*f);
+        };
+        for (const char* key : {"intro3", "intro2", "intro1", "introGo"}) sound("sounds", key + suf);
+        for (const char* key : {"missnote1", "missnote2", "missnote3"}) sound("sounds", key);
+    }
+    const Loaded& before = s.byStage[s.stage];
+    images.insert(images.end(), before.images.begin(), before.images.end());
+    sounds.insert(sounds.end(), before.sounds.begin(), before.sounds.end());
+    FileList imageFiles(s.images), soundFiles(s.sounds);
+    for (const auto& f : images)
+        if (!imageCached(f)) imageFiles.add(f.file);
+    for (const auto& f : sounds)
+        if (!soundCached(f)) soundFiles.add(f.file);
+    openfl::BitmapData::preload(s.images);
+    Sound::preload(s.sounds);
+
+    s.recorder = std::make_unique<Paths::ImageRecorder>();
+    s.from = FlxG::state.get();
+    if (!s.hooked) {
+        s.hooked = true;
+        FrameHooks::addPostUpdate(FrameHooks::Order::AfterFrame, [](double) {
+            State& st = state();
+            if (st.recorder && FlxG::state.get() != st.from) finish();
+        });
+    }
+}
+
+void SongPreload::finish() {
+    State& s = state();
+    if (!s.recorder) return;
+    Loaded loaded{std::move(s.recorder->images), std::move(s.recorder->sounds)};
+    s.recorder.reset();
+    s.from = nullptr;
+    openfl::BitmapData::dropPreloaded();
+    Sound::dropPreloaded();
+    s.byStage[s.stage] = std::move(loaded);
+}
+
+bool SongPreload::active() { return state().recorder != nullptr; }
+
+const std::vector<std::string>& SongPreload::images() { return state().images; }
+const std::vector<std::string>& SongPreload::sounds() { return state().sounds; }
+
+void SongPreload::forget() {
+    finish();
+    state().byStage.clear();
+}
