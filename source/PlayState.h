@@ -41,14 +41,9 @@
 #include "AttachedSprite.h"
 #include "DialogueBox.h"
 #include "DialogueBoxKinet.h"
-#include "DebugLuaText.h"
-#include "flixel/addons/display/FlxRuntimeShader.h"
 #include "Boyfriend.h"
 #include "Character.h"
 #include "HealthIcon.h"
-#include "JivvinLua.h"
-#include "ModchartSprite.h"
-#include "ModchartText.h"
 #include "NoteSplash.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxObject.h"
@@ -57,7 +52,6 @@
 #include "flixel/text/FlxText.h"
 #include "flixel/tweens/FlxTween.h"
 #include "flixel/ui/FlxBar.h"
-#include "flixel/util/FlxSave.h"
 #include "flixel/util/FlxTimer.h"
 
 // One row of ratingStuff: a rating name and its accuracy threshold.
@@ -70,6 +64,7 @@ public:
 };
 
 class KeyboardEvent;
+class ScriptHub;
 
 class PlayState : public MusicBeatState, public PlaySession {
     REFLECT_CLASS_DECL(PlayState)
@@ -88,13 +83,6 @@ public:
     Map<std::string, Ref<Boyfriend>> boyfriendMap = newMap<std::string, Ref<Boyfriend>>();
     Map<std::string, Ref<Character>> dadMap = newMap<std::string, Ref<Character>>();
     Map<std::string, Ref<Character>> gfMap = newMap<std::string, Ref<Character>>();
-    StringMap variables = newMap<std::string, Dynamic>();
-    Map<std::string, Ref<FlxTween>> modchartTweens = newMap<std::string, Ref<FlxTween>>();
-    Map<std::string, Ref<ModchartSprite>> modchartSprites = newMap<std::string, Ref<ModchartSprite>>();
-    Map<std::string, Ref<FlxTimer>> modchartTimers = newMap<std::string, Ref<FlxTimer>>();
-    Map<std::string, Ref<FlxSound>> modchartSounds = newMap<std::string, Ref<FlxSound>>();
-    Map<std::string, Ref<ModchartText>> modchartTexts = newMap<std::string, Ref<ModchartText>>();
-    Map<std::string, Ref<FlxSave>> modchartSaves = newMap<std::string, Ref<FlxSave>>();
 
     double BF_X = 770;
     double BF_Y = 100;
@@ -194,9 +182,6 @@ public:
     double boyfriendIdleTime = 0;
     bool boyfriendIdled = false;
 
-    Array<Ref<JivvinLua>> luaArray = newArray<Ref<JivvinLua>>();
-    Ref<FlxTypedGroup<DebugLuaText>> luaDebugGroup;
-
     std::string introSoundsSuffix;
     Array<int> debugKeysChart;
     Array<int> debugKeysCharacter;
@@ -204,7 +189,6 @@ public:
     Array<std::string> controlArray;
 
     Map<std::string, std::string> precacheList = newMap<std::string, std::string>();
-    Map<std::string, DynArray> runtimeShaders = newMap<std::string, DynArray>();  // [fragment, vertex], null for none
     int dialogueCount = 0;
     Ref<DialogueBoxKinet> kinetDialogue;
 
@@ -356,19 +340,14 @@ public:
     void achievementEnd();
 
     // ---- script bridge (PlayStateScripts.cpp)
-    // Delivers a hook to every script in load order; the last answer that is
-    // not Function_Continue wins. With ignoreStops false, Function_StopLua
-    // ends the delivery (and is not taken).
+    // The hosts and the registries scripts keep by tag (luaArray,
+    // modchartSprites, ..., by name the play state's members) are the hub's;
+    // so are the lookups and shaders (getLuaObject, initLuaShader, ...).
+    ScriptHub& hub() const { return *scripts_.hub; }
+    // Delivers a hook to every script in load order (ScriptHub::callOnLuas).
     Dynamic callOnLuas(const std::string& event, const DynArray& args, bool ignoreStops = true,
                        const DynArray& exclusions = nullptr);
     void setOnLuas(const std::string& variable, const Dynamic& arg);
-    void startCharacterLua(const std::string& name);
-    // A line of the on-screen script log (newest on top, at most 35 lines).
-    void addTextToDebug(const std::string& text, FlxColor color);
-    Ref<FlxSprite> getLuaObject(const std::string& tag, bool text = true);
-    bool getControl(const std::string& key);
-    bool initLuaShader(const std::string& name, int glslVersion = 120);
-    Ref<FlxRuntimeShader> createRuntimeShader(const std::string& name);
     void addCharacterToList(const std::string& newCharacter, int type);
     void addBehindGF(const Ref<FlxBasic>& obj);
     void addBehindBF(const Ref<FlxBasic>& obj);
@@ -501,10 +480,12 @@ private:
     void openCharacterEditor();
 
     // PlayStateScripts.cpp
-    void startLua(const std::string& path);
-    std::string scriptFileFor(const std::string& key);
-    void startLuasInFolders(const std::string& subPath);
-    void startLuaFor(const std::string& key);
+    // Makes the hub, and cuts its link to the play state when that goes.
+    struct ScriptsLink {
+        explicit ScriptsLink(PlayState& game);
+        ~ScriptsLink();
+        Ref<ScriptHub> hub;
+    };
+    ScriptsLink scripts_{*this};
     void startNoteTypeAndEventLuas();
-    void stopLuas();
 };

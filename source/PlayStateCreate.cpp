@@ -6,11 +6,13 @@
 #include "Conductor.h"
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
+#include "DebugLuaText.h"
 #include "Discord.h"
 #include "GameOverSubstate.h"
 #include "PauseSubState.h"
 #include "Paths.h"
 #include "PlayStateHelpers.h"
+#include "play/ScriptHub.h"
 #include "Song.h"
 #include "StageData.h"
 #include "WeekData.h"
@@ -74,7 +76,7 @@ void PlayState::create() {
     pixelBox->set_cameras(newArray<Ref<FlxCamera>>({camHUD}));
 
     startingSong = true;
-    startLuasInFolders("data/" + Paths::formatToSongPath(SONG.get("song").asString()) + "/");
+    hub().startLuasInFolders("data/" + Paths::formatToSongPath(SONG.get("song").asString()) + "/");
     startIntro(pixelBox);
     RecalculateRating();
 
@@ -227,12 +229,13 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
     add(dadGroup);
     add(boyfriendGroup);
     stage().addInFront();
-    luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
-    luaDebugGroup->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
-    add(luaDebugGroup);
+    ScriptHub& scripts = hub();
+    scripts.luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
+    scripts.luaDebugGroup->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
+    add(scripts.luaDebugGroup);
 
-    startLuasInFolders("scripts/");
-    startLuaFor("stages/" + curStage + ".lua");
+    scripts.startLuasInFolders("scripts/");
+    scripts.startLuaFor("stages/" + curStage + ".lua");
 
     std::string gfVersion = girlfriendVersion();
     if (!hideGirlfriend) {
@@ -240,18 +243,18 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
         startCharacterPos(gf);
         gf->scrollFactor->set(0.95, 0.95);
         gfGroup->add(gf);
-        startCharacterLua(gf->curCharacter);
+        hub().startCharacterLua(gf->curCharacter);
         if (gfVersion == "pico-speaker" && !ClientPrefs::lowQuality && stageParts().tankmanRun)
             TankStage::addSoldiers(*this);
     }
     dad = make<Character>(0, 0, SONG.get("player2").asString());
     startCharacterPos(dad, true);
     dadGroup->add(dad);
-    startCharacterLua(dad->curCharacter);
+    hub().startCharacterLua(dad->curCharacter);
     boyfriend = make<Boyfriend>(0, 0, SONG.get("player1").asString());
     startCharacterPos(boyfriend);
     boyfriendGroup->add(boyfriend);
-    startCharacterLua(boyfriend->curCharacter);
+    hub().startCharacterLua(boyfriend->curCharacter);
 
     auto camPos = newPoint(girlfriendCameraOffset->at(0), girlfriendCameraOffset->at(1));
     if (gf) {

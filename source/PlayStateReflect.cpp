@@ -1,14 +1,22 @@
 // The play state's by-name table: fields and methods in declaration order,
-// songSpeed as a property, and the statics of the class.
+// songSpeed as a property, and the statics of the class. The script members
+// are its hub's (play/ScriptHub.h).
 #include "PlayState.h"
 
 #include "Conductor.h"
+#include "DebugLuaText.h"
+#include "JivvinLua.h"
+#include "ModchartSprite.h"
+#include "ModchartText.h"
+#include "play/ScriptHub.h"
 
 #include "flixel/FlxSubState.h"
 
 #include "core/ClassInfo.h"
 #include "flixel/FlxObject.h"
+#include "flixel/addons/display/FlxRuntimeShader.h"
 #include "flixel/math/FlxPoint.h"
+#include "flixel/util/FlxSave.h"
 #include "openfl/events/KeyboardEvent.h"
 #include "stages/LimoStage.h"
 #include "stages/PhillyStage.h"
@@ -32,17 +40,18 @@ REFLECT_CLASS(RatingStep, Object, "RatingStep") {
 }
 
 REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
+    using S = const std::string&;
     c.field("isCameraOnForcedPos", &PlayState::isCameraOnForcedPos);
     c.field("boyfriendMap", &PlayState::boyfriendMap);
     c.field("dadMap", &PlayState::dadMap);
     c.field("gfMap", &PlayState::gfMap);
-    c.field("variables", &PlayState::variables);
-    c.field("modchartTweens", &PlayState::modchartTweens);
-    c.field("modchartSprites", &PlayState::modchartSprites);
-    c.field("modchartTimers", &PlayState::modchartTimers);
-    c.field("modchartSounds", &PlayState::modchartSounds);
-    c.field("modchartTexts", &PlayState::modchartTexts);
-    c.field("modchartSaves", &PlayState::modchartSaves);
+    c.fieldAt("variables", [](PlayState& s) -> auto& { return s.hub().variables; });
+    c.fieldAt("modchartTweens", [](PlayState& s) -> auto& { return s.hub().modchartTweens; });
+    c.fieldAt("modchartSprites", [](PlayState& s) -> auto& { return s.hub().modchartSprites; });
+    c.fieldAt("modchartTimers", [](PlayState& s) -> auto& { return s.hub().modchartTimers; });
+    c.fieldAt("modchartSounds", [](PlayState& s) -> auto& { return s.hub().modchartSounds; });
+    c.fieldAt("modchartTexts", [](PlayState& s) -> auto& { return s.hub().modchartTexts; });
+    c.fieldAt("modchartSaves", [](PlayState& s) -> auto& { return s.hub().modchartSaves; });
     c.field("BF_X", &PlayState::BF_X);
     c.field("BF_Y", &PlayState::BF_Y);
     c.field("DAD_X", &PlayState::DAD_X);
@@ -173,8 +182,8 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("keysPressed", &PlayState::keysPressed);
     c.field("boyfriendIdleTime", &PlayState::boyfriendIdleTime);
     c.field("boyfriendIdled", &PlayState::boyfriendIdled);
-    c.requiredField("luaArray", &PlayState::luaArray);
-    c.field("luaDebugGroup", &PlayState::luaDebugGroup);
+    c.requiredFieldAt("luaArray", [](PlayState& s) -> auto& { return s.hub().luaArray; });
+    c.fieldAt("luaDebugGroup", [](PlayState& s) -> auto& { return s.hub().luaDebugGroup; });
     c.field("introSoundsSuffix", &PlayState::introSoundsSuffix);
     c.field("debugKeysChart", &PlayState::debugKeysChart);
     c.field("debugKeysCharacter", &PlayState::debugKeysCharacter);
@@ -182,15 +191,15 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("controlArray", &PlayState::controlArray);
     c.field("precacheList", &PlayState::precacheList);
     c.method("create", &PlayState::create);
-    c.field("runtimeShaders", &PlayState::runtimeShaders);
-    c.method("createRuntimeShader", &PlayState::createRuntimeShader);
-    c.method("initLuaShader", &PlayState::initLuaShader, {120});
+    c.fieldAt("runtimeShaders", [](PlayState& s) -> auto& { return s.hub().runtimeShaders; });
+    c.method("createRuntimeShader", [](PlayState& s, S name) { return s.hub().createRuntimeShader(name); });
+    c.method("initLuaShader", [](PlayState& s, S name, int glsl) { return s.hub().initLuaShader(name, glsl); }, {120});
     c.method("set_songSpeed", &PlayState::set_songSpeed);
-    c.method("addTextToDebug", &PlayState::addTextToDebug);
+    c.method("addTextToDebug", [](PlayState& s, S text, FlxColor color) { s.hub().addTextToDebug(text, color); });
     c.method("reloadHealthBarColors", &PlayState::reloadHealthBarColors);
     c.method("addCharacterToList", &PlayState::addCharacterToList);
-    c.method("startCharacterLua", &PlayState::startCharacterLua);
-    c.method("getLuaObject", &PlayState::getLuaObject, {true});
+    c.method("startCharacterLua", [](PlayState& s, S name) { s.hub().startCharacterLua(name); });
+    c.method("getLuaObject", [](PlayState& s, S tag, bool text) { return s.hub().getLuaObject(tag, text); }, {true});
     c.method("startCharacterPos", &PlayState::startCharacterPos, {false});
     c.method("startVideo", &PlayState::startVideo);
     c.method("startAndEnd", &PlayState::startAndEnd);
@@ -244,7 +253,7 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("isDead", &PlayState::isDead);
     c.method("doDeathCheck", &PlayState::doDeathCheck, {false});
     c.method("checkEventNote", &PlayState::checkEventNote);
-    c.method("getControl", &PlayState::getControl);
+    c.method("getControl", [](PlayState& s, S key) { return s.hub().getControl(key); });
     c.method("triggerEventNote", &PlayState::triggerEventNote);
     c.method("moveCameraSection", &PlayState::moveCameraSection);
     c.field("cameraTwn", &PlayState::cameraTwn);

@@ -9,6 +9,7 @@
 #include "FreeplayState.h"
 #include "JivvinLua.h"
 #include "PlayStateHelpers.h"
+#include "play/ScriptHub.h"
 
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
@@ -181,7 +182,7 @@ void PlayState::advanceSongClock() {
 // each seen by "onSpawnNote" when a script is running.
 void PlayState::spawnNotes() {
     std::function<bool(const Ref<Note>&)> onSpawn;
-    if (!luaArray->empty())
+    if (!hub().luaArray->empty())
         onSpawn = [this](const Ref<Note>& dunce) {
             int at = notes->members->length() > 0 && notes->members->items[0] == dunce ? 0 : notes->indexOf(dunce);
             callOnLuas("onSpawnNote", newDynArray({Dynamic(at), Dynamic(dunce->noteData), dunce->noteType,

@@ -64,10 +64,10 @@ TEST_F(PauseTest, PausingFreezesTheSongAndResumingGoesOnFromThere) {
     ASSERT_TRUE(play->notes->countLiving() > 0);
     // A script tween and a script timer, running.
     auto tween = FlxTween::num(0, 1, 100);
-    play->modchartTweens->set("t", Ref<FlxTween>(tween));
+    play->hub().modchartTweens->set("t", Ref<FlxTween>(tween));
     auto timer = make<FlxTimer>();
     timer->start(100);
-    play->modchartTimers->set("t", timer);
+    play->hub().modchartTimers->set("t", timer);
     step();
 
     Ref<PauseSubState> menu = pause();

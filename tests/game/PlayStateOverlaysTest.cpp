@@ -113,7 +113,7 @@ TEST_F(PlayOverlayTest, FocusBeforeTheSongStartsSendsNoTime) {
 TEST_F(PlayOverlayTest, AnOverlayWithoutPausingLeavesEverythingRunning) {
     begin();
     auto tween = FlxTween::num(0, 1, 100);
-    play->modchartTweens->set("t", Ref<FlxTween>(tween));
+    play->hub().modchartTweens->set("t", Ref<FlxTween>(tween));
     play->persistentUpdate = true;
     play->openSubState(make<MusicBeatSubstate>());
     step();
