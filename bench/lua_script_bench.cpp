@@ -10,6 +10,7 @@
 #include "JivvinLua.h"
 #include "PlayState.h"
 #include "Song.h"
+#include "play/ScriptHub.h"
 
 #include "audio/Mixer.h"
 #include "core/Trace.h"
@@ -126,7 +127,7 @@ void BM_LuaScriptsInAPlayedSong(benchmark::State& state) {
             return Ref<FlxState>(play);
         }, 1, 240, 240);
         FlxG::game->step(1 / kRate);
-        hosts = play->luaArray->length();
+        hosts = play->hub().luaArray->length();
 
         auto loops = make<JivvinLua>("mods/loops.lua");
         loops->addCallback("nothing", [](JivvinLua&, const LuaArgs&) -> Dynamic { return Dynamic(); });

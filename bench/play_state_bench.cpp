@@ -3,8 +3,15 @@
 // driver, the way the game plays a song: from the freeplay screen, the song's
 // choice (the play state is made, the screen fades out, the play state is
 // built), the whole song, its end, the switch back to freeplay and a second
-// there. Every frame updates and builds its draw lists (nothing reaches a
-// GPU).
+// there. Every frame updates and builds its draw lists, and hands them to a
+// stand-in for a renderer with its own texture memory (a GPU's): it takes
+// each new version of a picture as the GL renderer's upload does, so the
+// pictures' pixels are freed as after that upload, and draws nothing.
+// PLAY_BENCH_RENDERER=none hands the lists to no renderer (every picture
+// keeps its pixels in the process); PLAY_BENCH_RENDERER=gl draws them with
+// the GL renderer into an offscreen window (a software GL keeps its textures
+// in the process too, and is slow). PLAY_BENCH_DUMP=1 writes the pictures
+// and sounds the caches hold after each build and each song (stderr).
 //
 // Each size runs in fresh processes (PLAY_BENCH_RUNS of them, default 1, the
 // sizes taking turns), so memory figures are their own. A process first
@@ -39,6 +46,7 @@
 #include "PlayState.h"
 #include "PlayerSettings.h"
 #include "Song.h"
+#include "Paths.h"
 
 #include "audio/Mixer.h"
 #include "core/Anon.h"
@@ -47,7 +55,14 @@
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/addons/transition/FlxTransitionableState.h"
+#include "flixel/graphics/FlxGraphic.h"
 #include "flixel/group/FlxTypedGroup.h"
+#include "flixel/system/frontEnds/BitmapFrontEnd.h"
+#include "openfl/display/BitmapData.h"
+#include "openfl/media/Sound.h"
+#include "platform/Window.h"
+#include "render/DrawList.h"
+#include "render/Renderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -123,6 +138,69 @@ double statusMb(const char* key) {
 // The heap in use (this thread's, which makes every object of the game).
 double heapMb() { return static_cast<double>(heap::inUse()) / (1024 * 1024); }
 
+// The pictures of the engine's graphic cache (pixels held in the process,
+// released ones apart) and the decoded sounds of the sound cache.
+void dumpCaches(const char* when) {
+    if (!std::getenv("PLAY_BENCH_DUMP")) return;
+    double held = 0, released = 0;
+    for (const std::string& key : FlxG::bitmap->_cache->keys()) {
+        Ref<FlxGraphic> g = FlxG::bitmap->_cache->get(key);
+        if (!g || !g->bitmap || g->bitmap->isSolid()) continue;
+        double mb = g->bitmap->width * static_cast<double>(g->bitmap->height) * 4 / (1024 * 1024);
+        (g->bitmap->pixelsReleased() ? released : held) += mb;
+        if (mb > 0.2)
+            std::fprintf(stderr, "  [%s] picture %-50s %6.1f MB%s%s\n", when, key.c_str(), mb,
+                         Paths::currentTrackedAssets->exists(key) ? ", tracked" : "",
+                         g->bitmap->pixelsReleased() ? ", released" : "");
+    }
+    double sounds = 0;
+    for (const std::string& key : Paths::currentTrackedSounds->keys()) {
+        Ref<Sound> sound = Paths::currentTrackedSounds->get(key);
+        double mb = sound && sound->buffer && sound->buffer->pcm()
+                        ? sound->buffer->pcm()->samples.size() * 2.0 / (1024 * 1024)
+                        : 0;
+        sounds += mb;
+        std::fprintf(stderr, "  [%s] sound %-52s %6.1f MB\n", when, key.c_str(), mb);
+    }
+    std::fprintf(stderr,
+                 "[%s] pictures held %.1f MB, released %.1f MB; sounds %.1f MB; RSS %.1f MB (anonymous %.1f), heap "
+                 "%.1f MB\n",
+                 when, held, released, sounds, statusMb("VmRSS:"), statusMb("RssAnon:"), heapMb());
+}
+
+// The stand-in for a renderer with its own texture memory (see the top).
+class DeviceStandIn : public render::Renderer {
+public:
+    void renderFrame(const render::FrameSize&, const std::vector<render::CameraView>& views) override {
+        for (const render::CameraView& view : views)
+            if (view.drawList)
+                for (const render::Batch& b : view.drawList->batches) upload(b.texture.get());
+        uploaded_.endFrame();
+    }
+
+private:
+    struct Slot : openfl::BitmapData::TextureSlot {
+        uint64_t version = 0;
+        int w = 0, h = 0;
+    };
+    void upload(openfl::BitmapData* bmp) {
+        if (!bmp || bmp->width <= 0 || bmp->height <= 0) return;
+        auto* slot = dynamic_cast<Slot*>(bmp->texture.get());
+        if (!slot) {
+            auto made = std::make_shared<Slot>();
+            slot = made.get();
+            bmp->texture = std::move(made);
+        }
+        if (slot->version == bmp->version && slot->w == bmp->width && slot->h == bmp->height) return;
+        if (!bmp->isSolid()) (void)bmp->data();  // read as an upload reads them
+        slot->version = bmp->version;
+        slot->w = bmp->width;
+        slot->h = bmp->height;
+        uploaded_.uploaded(*bmp);
+    }
+    render::UploadedPixels uploaded_;
+};
+
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -172,6 +250,7 @@ SongRun playThrough(const Dynamic& song) {
             r.buildFrame = f;
             r.buildHeapMb = heapMb() - heap0;
             r.sprites = play->unspawnNotes->length();
+            dumpCaches("built");
             firstNote = play->unspawnNotes->empty() ? 0 : play->unspawnNotes->items.front()->strumTime;
         }
         if (after >= 0) {
@@ -186,6 +265,7 @@ SongRun playThrough(const Dynamic& song) {
             r.firstNoteFrame = f;
         }
     }
+    dumpCaches("after");
     r.rssAfterMb = statusMb("VmRSS:");
     r.heapAfterMb = heapMb();
     return r;
@@ -215,7 +295,21 @@ int childRun(int count) {
     FlxG::game = make<FlxGame>(1280, 720, [] { return Ref<FlxState>(make<FreeplayState>()); }, 1,
                                static_cast<int>(kRate), static_cast<int>(kRate));
     FlxG::game->drawAlways = true;
+    static DeviceStandIn standIn;
+    static std::unique_ptr<platform::Window> window;
+    std::string renderer = std::getenv("PLAY_BENCH_RENDERER") ? std::getenv("PLAY_BENCH_RENDERER") : "";
+    if (renderer == "gl") {
+        window = platform::Window::open(1280, 720, true);
+        if (!window) {
+            std::fprintf(stderr, "no GL window here\n");
+            return 1;
+        }
+        FlxG::game->attach(*window);
+    } else if (renderer != "none") {
+        FlxG::game->renderer = &standIn;
+    }
     stepFrames(static_cast<int>(kRate));
+    dumpCaches("first");
     double rssFirst = statusMb("VmRSS:"), heapFirst = heapMb();
     SongRun cold = playThrough(benchChart(100));  // fills the caches the screens share
     SongRun empty = playThrough(benchChart(0));
@@ -366,6 +460,10 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
     const int sizes[] = {1000, 5000, 20000};
     for (auto _ : state) {
         std::map<int, std::vector<Figures>> all;
+        const char* renderer = std::getenv("PLAY_BENCH_RENDERER");
+        std::printf("renderer: %s\n", renderer && std::string(renderer) == "none" ? "none (pictures keep their pixels)"
+                                       : renderer && std::string(renderer) == "gl" ? "GL, offscreen window"
+                                                                                   : "stand-in with its own texture memory");
         for (int run = 0; run < runs; ++run) {
             std::printf("run %d of %d\n", run + 1, runs);
             for (int count : sizes) {

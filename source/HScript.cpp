@@ -8,6 +8,7 @@
 #include "Paths.h"
 #include "PlayState.h"
 #include "StringTools.h"
+#include "play/ScriptHub.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
@@ -31,8 +32,8 @@ REFLECT_CLASS(HScript, Object, "HScript") {
 
 namespace {
 StringMap playStateVariables() {
-    PlayState* game = PlayState::instance.get();
-    return game ? game->variables : nullptr;
+    ScriptHub* scripts = PlaySession::scripts();
+    return scripts ? scripts->variables : nullptr;
 }
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include "JivvinLuaValues.h"
 #include "MainMenuState.h"
 #include "Paths.h"
-#include "PlayState.h"
+#include "PlaySession.h"
 #include "WeekData.h"
 
 #include "StringTools.h"
@@ -157,11 +157,9 @@ void JivvinLua::initHaxeModule() {
 }
 
 void JivvinLua::setGlobals() {
-    PlayState* game = PlayState::instance.get();
-    const Dynamic& song = PlayState::SONG;
-    auto fromGame = [game](auto member, const Dynamic& fallback = Dynamic()) -> Dynamic {
-        return game ? Dynamic(game->*member) : fallback;
-    };
+    const std::optional<PlaySession::ScriptStart> game = PlaySession::currentScriptStart();
+    const Dynamic& song = PlaySession::SONG;
+    auto fromGame = [&game](auto member) -> Dynamic { return game ? Dynamic(*game.*member) : Dynamic(); };
     auto listAt = [](const Array<std::string>& list, int i) -> Dynamic {
         if (!list || i < 0 || i >= list->length()) return Dynamic();
         return Dynamic(list->items[static_cast<size_t>(i)]);
@@ -178,15 +176,15 @@ void JivvinLua::setGlobals() {
     set("songPath", Paths::formatToSongPath(song.get("song").asString()));
     set("startedCountdown", false);
 
-    set("isStoryMode", PlayState::isStoryMode);
-    set("difficulty", PlayState::storyDifficulty);
-    Dynamic difficultyName = listAt(CoolUtil::difficulties, PlayState::storyDifficulty);
+    set("isStoryMode", PlaySession::isStoryMode);
+    set("difficulty", PlaySession::storyDifficulty);
+    Dynamic difficultyName = listAt(CoolUtil::difficulties, PlaySession::storyDifficulty);
     set("difficultyName", difficultyName);
     // No difficulty name: an empty path instead of a failed lookup.
     set("difficultyPath", difficultyName.isNull() ? std::string() : Paths::formatToSongPath(difficultyName.str()));
-    set("weekRaw", PlayState::storyWeek);
-    set("week", listAt(WeekData::weeksList, PlayState::storyWeek));
-    set("seenCutscene", PlayState::seenCutscene);
+    set("weekRaw", PlaySession::storyWeek);
+    set("week", listAt(WeekData::weeksList, PlaySession::storyWeek));
+    set("seenCutscene", PlaySession::seenCutscene);
 
     set("cameraX", 0);
     set("cameraY", 0);
@@ -209,18 +207,18 @@ void JivvinLua::setGlobals() {
     set("altAnim", false);
     set("gfSection", false);
 
-    set("healthGainMult", fromGame(&PlayState::healthGain));
-    set("healthLossMult", fromGame(&PlayState::healthLoss));
-    set("instakillOnMiss", fromGame(&PlayState::instakillOnMiss));
-    set("botPlay", fromGame(&PlayState::cpuControlled));
-    set("practice", fromGame(&PlayState::practiceMode));
+    set("healthGainMult", fromGame(&PlaySession::ScriptStart::healthGain));
+    set("healthLossMult", fromGame(&PlaySession::ScriptStart::healthLoss));
+    set("instakillOnMiss", fromGame(&PlaySession::ScriptStart::instakillOnMiss));
+    set("botPlay", fromGame(&PlaySession::ScriptStart::cpuControlled));
+    set("practice", fromGame(&PlaySession::ScriptStart::practiceMode));
 
-    set("defaultBoyfriendX", fromGame(&PlayState::BF_X));
-    set("defaultBoyfriendY", fromGame(&PlayState::BF_Y));
-    set("defaultOpponentX", fromGame(&PlayState::DAD_X));
-    set("defaultOpponentY", fromGame(&PlayState::DAD_Y));
-    set("defaultGirlfriendX", fromGame(&PlayState::GF_X));
-    set("defaultGirlfriendY", fromGame(&PlayState::GF_Y));
+    set("defaultBoyfriendX", fromGame(&PlaySession::ScriptStart::BF_X));
+    set("defaultBoyfriendY", fromGame(&PlaySession::ScriptStart::BF_Y));
+    set("defaultOpponentX", fromGame(&PlaySession::ScriptStart::DAD_X));
+    set("defaultOpponentY", fromGame(&PlaySession::ScriptStart::DAD_Y));
+    set("defaultGirlfriendX", fromGame(&PlaySession::ScriptStart::GF_X));
+    set("defaultGirlfriendY", fromGame(&PlaySession::ScriptStart::GF_Y));
 
     set("boyfriendName", song.get("player1"));
     set("dadName", song.get("player2"));
@@ -488,7 +486,7 @@ void JivvinLua::stop() {
 void JivvinLua::luaTrace(const std::string& text, bool ignoreCheck, bool deprecated, FlxColor color) {
     if (!ignoreCheck && !getBool("luaDebugMode")) return;
     if (deprecated && !getBool("luaDeprecatedWarnings")) return;
-    if (PlayState::instance) PlayState::instance->addTextToDebug(text, color);
+    PlaySession::debugText(text, color);
     TRACE(text);
 }
 

@@ -89,7 +89,7 @@ public:
     // The run-time shader on the sprite an object path names, or null.
     Ref<FlxRuntimeShader> getShader(const std::string& obj);
     // Loads a shader's sources from the mods' "shaders/" folders into
-    // PlayState.runtimeShaders (JivvinLuaShaders.cpp).
+    // the hub's runtimeShaders (JivvinLuaShaders.cpp).
     bool initLuaShader(const std::string& name, int glslVersion = 120);
     Dynamic getGroupStuff(const Dynamic& root, const std::string& variable);
     // Atlas frames by format name ("sparrow", "packer", "texture", ...).

@@ -146,8 +146,8 @@ const LuaCallbackTable animationCallbacks(106, {
          std::string obj = a.str(0), name = a.str(1);
          bool force = a.boolean(2), reversed = a.boolean(3);
          int frame = a.integer(4);
-         PlayState* g = game();
-         if (Ref<FlxSprite> spr = g ? g->getLuaObject(obj, false) : nullptr) {
+         ScriptHub* h = hub();
+         if (Ref<FlxSprite> spr = h ? h->getLuaObject(obj, false) : nullptr) {
              if (!spr->animation || !spr->animation->exists(name)) return true;
              spr->animation->play(name, force, reversed, frame);
              if (auto* ms = dynamic_cast<ModchartSprite*>(spr.get())) {
@@ -168,9 +168,9 @@ const LuaCallbackTable animationCallbacks(106, {
     {"addOffset",
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
          std::string obj = a.str(0), anim = a.str(1);
-         PlayState* g = game();
-         if (g && g->modchartSprites && g->modchartSprites->exists(obj)) {
-             if (auto* ms = dynamic_cast<ModchartSprite*>(g->modchartSprites->get(obj).get())) {
+         ScriptHub* h = hub();
+         if (h && h->modchartSprites && h->modchartSprites->exists(obj)) {
+             if (auto* ms = dynamic_cast<ModchartSprite*>(h->modchartSprites->get(obj).get())) {
                  ms->animOffsets->set(anim, newArray<double>({a.num(2), a.num(3)}));
                  return true;
              }
@@ -208,8 +208,8 @@ const LuaCallbackTable animationCallbacks(106, {
     {"updateHitbox",
      [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
          std::string obj = a.str(0);
-         PlayState* g = game();
-         Ref<FlxSprite> spr = g ? g->getLuaObject(obj, true) : nullptr;
+         ScriptHub* h = hub();
+         Ref<FlxSprite> spr = h ? h->getLuaObject(obj, true) : nullptr;
          if (!spr) spr = JivvinLua::getInstance().get(obj).asRef<FlxSprite>();
          if (!spr) {
              lua.luaTrace("Couldnt find object: " + obj, false, false, FlxColor(kRed));
@@ -231,10 +231,10 @@ const LuaCallbackTable animationCallbacks(106, {
     {"isNoteChild",
      [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
          int parent = a.integer(0), child = a.integer(1);
-         PlayState* g = game();
-         auto noteOf = [g](int id) -> Ref<Note> {
-             if (!g) return nullptr;
-             Ref<FlxSprite> s = g->getLuaObject("note" + std::to_string(id), false);
+         ScriptHub* h = hub();
+         auto noteOf = [h](int id) -> Ref<Note> {
+             if (!h) return nullptr;
+             Ref<FlxSprite> s = h->getLuaObject("note" + std::to_string(id), false);
              return Ref<Note>(dynamic_cast<Note*>(s.get()));
          };
          Ref<Note> p = noteOf(parent), c = noteOf(child);
@@ -245,19 +245,19 @@ const LuaCallbackTable animationCallbacks(106, {
      }},
     {"setHealthBarColors",
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         if (PlayState* g = game()) setBarColors(g->healthBar.get(), colorFromText(a.str(0)), colorFromText(a.str(1)));
+         setBarColors(PlaySession::currentHealthBar(), colorFromText(a.str(0)), colorFromText(a.str(1)));
          return Dynamic();
      }},
     {"setTimeBarColors",
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         if (PlayState* g = game()) setBarColors(g->timeBar.get(), colorFromText(a.str(1)), colorFromText(a.str(0)));
+         setBarColors(PlaySession::currentTimeBar(), colorFromText(a.str(1)), colorFromText(a.str(0)));
          return Dynamic();
      }},
     {"objectsOverlap",
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
          auto find = [](const std::string& name) -> Ref<FlxBasic> {
-             if (PlayState* g = game())
-                 if (Ref<FlxSprite> s = g->getLuaObject(name, true)) return s;
+             if (ScriptHub* h = hub())
+                 if (Ref<FlxSprite> s = h->getLuaObject(name, true)) return s;
              return JivvinLua::getInstance().get(name).asRef<FlxBasic>();
          };
          Ref<FlxBasic> first = find(a.str(0)), second = find(a.str(1));

@@ -1,10 +1,11 @@
 // Older callback names kept for older scripts. Each reports a deprecation
 // line naming its replacement (shown while luaDebugMode and
-// luaDeprecatedWarnings are both true); the sprite ones find their tag in
-// PlayState.modchartSprites only.
+// luaDeprecatedWarnings are both true); the sprite ones find their tag in the
+// hub's modchartSprites only.
 #include "JivvinLuaCommon.h"
 
 #include "Character.h"
+#include "ModchartSprite.h"
 
 #include "StringTools.h"
 #include "flixel/FlxCamera.h"
@@ -24,9 +25,9 @@ void deprecated(JivvinLua& lua, const std::string& name, const std::string& repl
 }
 
 Ref<FlxSprite> registeredSprite(const std::string& tag) {
-    PlayState* g = game();
-    if (!g || !g->modchartSprites) return nullptr;
-    const Ref<ModchartSprite>* s = g->modchartSprites->find(tag);
+    ScriptHub* h = hub();
+    if (!h || !h->modchartSprites) return nullptr;
+    const Ref<ModchartSprite>* s = h->modchartSprites->find(tag);
     return s ? Ref<FlxSprite>(*s) : nullptr;
 }
 
@@ -44,8 +45,8 @@ const LuaCallbackTable deprecatedCallbacks(118, {
          std::string obj = a.str(0), name = a.str(1);
          bool forced = a.boolean(2);
          int frame = a.integer(3);
-         PlayState* g = game();
-         Ref<FlxSprite> spr = g ? g->getLuaObject(obj, false) : nullptr;
+         ScriptHub* h = hub();
+         Ref<FlxSprite> spr = h ? h->getLuaObject(obj, false) : nullptr;
          if (!spr) spr = JivvinLua::getInstance().get(obj).asRef<FlxSprite>();
          if (!spr || !spr->animation) return false;
          spr->animation->play(name, forced, false, frame);
@@ -54,10 +55,12 @@ const LuaCallbackTable deprecatedCallbacks(118, {
     {"characterPlayAnim",
      [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
          deprecated(lua, "characterPlayAnim", "playAnim");
-         PlayState* g = game();
-         if (!g) return Dynamic();
+         using Singer = PlaySession::Singer;
          std::string role = StringTools::toLowerCase(a.str(0));
-         Character* c = role == "dad" ? g->dad.get() : role == "gf" || role == "girlfriend" ? g->gf.get() : g->boyfriend.get();
+         Singer who = role == "dad"                        ? Singer::Opponent
+                      : role == "gf" || role == "girlfriend" ? Singer::Girlfriend
+                                                             : Singer::Player;
+         Character* c = PlaySession::currentSinger(who);
          std::string anim = a.str(1);
          if (c && c->animOffsets && c->animOffsets->exists(anim)) c->playAnim(anim, a.boolean(2));
          return Dynamic();

@@ -75,9 +75,9 @@ bool isGameSaveFolder(const std::string& folder) {
 }
 
 Ref<FlxSave> slot(const std::string& name) {
-    PlayState* g = game();
-    if (!g || !g->modchartSaves) return nullptr;
-    const Ref<FlxSave>* s = g->modchartSaves->find(name);
+    ScriptHub* h = hub();
+    if (!h || !h->modchartSaves) return nullptr;
+    const Ref<FlxSave>* s = h->modchartSaves->find(name);
     return s ? *s : nullptr;
 }
 
@@ -131,10 +131,10 @@ std::optional<std::string> optText(const LuaArgs& a, size_t i) {
 const LuaCallbackTable fileCallbacks(112, {
     {"initSaveData",
      [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         PlayState* g = game();
-         if (!g) return Dynamic();
+         ScriptHub* h = hub();
+         if (!h) return Dynamic();
          std::string name = a.str(0);
-         if (g->modchartSaves->exists(name)) {
+         if (h->modchartSaves->exists(name)) {
              lua.luaTrace("Save file already initialized: " + name);
              return Dynamic();
          }
@@ -147,7 +147,7 @@ const LuaCallbackTable fileCallbacks(112, {
          } else {
              save->bind(savePart(name), folder);
          }
-         g->modchartSaves->set(name, save);
+         h->modchartSaves->set(name, save);
          return Dynamic();
      }},
     {"flushSaveData",

@@ -6,6 +6,9 @@
 // Character names are lower-cased and mapped to a role per callback (the
 // accepted names differ; anything else is the player). A chart that cannot
 // be loaded by "loadSong" is traced and the song goes on.
+//
+// These callbacks drive the play state itself, so this family alone of the
+// callback files includes PlayState.h.
 #include "JivvinLuaCommon.h"
 
 #include "Conductor.h"
@@ -18,6 +21,7 @@
 #include "MusicBeatState.h"
 #include "Paths.h"
 #include "PauseSubState.h"
+#include "PlayState.h"
 #include "Song.h"
 #include "StoryMenuState.h"
 #include "WeekData.h"
@@ -33,6 +37,8 @@
 using namespace luacb;
 
 namespace {
+
+PlayState* game() { return PlayState::instance.get(); }
 
 enum class Role { Player, Opponent, Girlfriend };
 

@@ -67,18 +67,18 @@ bool action(const LuaArgs& a, int form) {
     static const char* const kControls[] = {"NOTE_LEFT", "NOTE_DOWN", "NOTE_UP", "NOTE_RIGHT"};
     static const char* const kSuffix[] = {"_P", "", "_R"};
     std::string name = a.str(0);
-    PlayState* g = game();
+    ScriptHub* h = hub();
     for (int i = 0; i < 4; ++i)
-        if (name == kLanes[i]) return g && g->getControl(std::string(kControls[i]) + kSuffix[form]);
+        if (name == kLanes[i]) return h && h->getControl(std::string(kControls[i]) + kSuffix[form]);
     if (name == "space") {
         static const int kStatus[] = {FlxInputState::JUST_PRESSED, FlxInputState::PRESSED, FlxInputState::JUST_RELEASED};
         return FlxG::keys && FlxG::keys->checkStatus(FlxKey::SPACE, kStatus[form]);
     }
     if (form != 0) return false;
-    if (name == "accept") return g && g->getControl("ACCEPT");
-    if (name == "back") return g && g->getControl("BACK");
-    if (name == "pause") return g && g->getControl("PAUSE");
-    if (name == "reset") return g && g->getControl("RESET");
+    if (name == "accept") return h && h->getControl("ACCEPT");
+    if (name == "back") return h && h->getControl("BACK");
+    if (name == "pause") return h && h->getControl("PAUSE");
+    if (name == "reset") return h && h->getControl("RESET");
     return false;
 }
 

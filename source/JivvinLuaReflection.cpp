@@ -3,9 +3,10 @@
 // A path is split at "."; each segment is a member name with optional index
 // suffixes ("notes[3]", "a[1][2]": the text up to the next "[" less its last
 // character, read as the leading digits, none giving 0). The first segment is
-// a tag first (a script sprite, then a script text, then a sprite in
-// PlayState.variables), else a member of the root (getInstance). In every
-// segment an entry of PlayState.variables wins over the object's own member.
+// a tag first (a script sprite, then a script text, then a sprite in the
+// hub's variables, PlayState.variables by name), else a member of the root
+// (getInstance). In every segment an entry of variables wins over the
+// object's own member.
 // What cannot be found reads as null; writes to it are dropped, except a name
 // an existing object does not have ("Invalid field:<name>").
 //
@@ -13,11 +14,14 @@
 // list (which appends); farther writes are dropped, so a stray index cannot
 // grow a list by millions of slots.
 #include "JivvinLua.h"
-#include "PlayState.h"
+#include "ModchartText.h"
+#include "PlaySession.h"
+#include "play/ScriptHub.h"
 
 #include "core/Trace.h"
 #include "flixel/FlxBasic.h"
 #include "flixel/FlxSprite.h"
+#include "flixel/FlxState.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "flixel/text/FlxText.h"
 
@@ -29,11 +33,11 @@ namespace {
 
 const FlxColor kRed(0xFFFF0000u);
 
-PlayState* game() { return PlayState::instance.get(); }
+ScriptHub* hub() { return PlaySession::scripts(); }
 
 const Dynamic* variableEntry(std::string_view name) {
-    PlayState* g = game();
-    return g && g->variables ? g->variables->find(std::string(name)) : nullptr;
+    ScriptHub* h = hub();
+    return h && h->variables ? h->variables->find(std::string(name)) : nullptr;
 }
 
 // The index of one suffix piece ("3]" -> 3, "first]" -> 0).
@@ -64,10 +68,10 @@ Dynamic startValue(const Dynamic& instance, std::string_view name) {
     return instance.get(name);
 }
 
-// The tagged objects of the play state.
+// The tagged objects of the scripts.
 Dynamic luaObject(std::string_view tag, bool texts) {
-    PlayState* g = game();
-    return g ? Dynamic(g->getLuaObject(std::string(tag), texts)) : Dynamic();
+    ScriptHub* h = hub();
+    return h ? Dynamic(h->getLuaObject(std::string(tag), texts)) : Dynamic();
 }
 
 bool wholeNumber(const Dynamic& v) {
@@ -92,10 +96,8 @@ std::vector<std::string_view> JivvinLua::splitPath(std::string_view path) {
 }
 
 Dynamic JivvinLua::getInstance() {
-    PlayState* g = game();
-    if (g && g->isDead)
-        if (const ClassInfo* over = Classes::find("GameOverSubstate")) return over->getStatic("instance");
-    return Dynamic(g);
+    ScriptHub* h = hub();
+    return h ? h->root() : Dynamic();
 }
 
 Dynamic JivvinLua::getVarInArray(const Dynamic& instance, std::string_view variable) {
@@ -116,8 +118,8 @@ Dynamic JivvinLua::getVarInArray(const Dynamic& instance, std::string_view varia
 namespace {
 // A write by name; the play state's own members that hold something cannot
 // be emptied by a script (its frame walks them), so such a write is undone.
-void writeMember(const Dynamic& instance, PlayState* g, const std::string& name, const Dynamic& value) {
-    bool ownMember = g && instance.as<PlayState>() == g;
+void writeMember(const Dynamic& instance, ScriptHub* h, const std::string& name, const Dynamic& value) {
+    bool ownMember = h && h->screen() && instance.asObject() == static_cast<Object*>(h->screen());
     Dynamic before = ownMember ? instance.get(name) : Dynamic();
     instance.set(name, value, Access::Property);
     if (ownMember && !before.isNull() && instance.get(name).isNull()) {
@@ -130,12 +132,12 @@ void writeMember(const Dynamic& instance, PlayState* g, const std::string& name,
 Dynamic JivvinLua::setVarInArray(const Dynamic& instance, std::string_view variable, const Dynamic& value) {
     size_t bracket = variable.find('[');
     if (bracket == std::string_view::npos) {
-        PlayState* g = game();
+        ScriptHub* h = hub();
         std::string key(variable);
-        if (g && g->variables && g->variables->exists(key))
-            g->variables->set(key, value);
+        if (h && h->variables && h->variables->exists(key))
+            h->variables->set(key, value);
         else if (!instance.isNull())
-            writeMember(instance, g, key, value);
+            writeMember(instance, h, key, value);
         return true;
     }
     Dynamic target = startValue(instance, variable.substr(0, bracket));
@@ -167,11 +169,11 @@ Dynamic JivvinLua::getPropertyLoopThingWhatever(const std::vector<std::string_vi
 }
 
 Ref<FlxText> JivvinLua::getTextObject(const std::string& name) {
-    PlayState* g = game();
-    if (!g) return nullptr;
-    if (g->modchartTexts)
-        if (const auto* t = g->modchartTexts->find(name)) return *t;
-    return Dynamic(g).get(name).asRef<FlxText>();
+    ScriptHub* h = hub();
+    if (!h) return nullptr;
+    if (h->modchartTexts)
+        if (const auto* t = h->modchartTexts->find(name)) return *t;
+    return Dynamic(h->screen()).get(name).asRef<FlxText>();
 }
 
 bool JivvinLua::isOfTypes(const Dynamic& value, const DynArray& types) {

@@ -1,5 +1,6 @@
 // The callbacks by which one script sees and reaches the others: the running
-// scripts are the hosts of PlayState.luaArray, named by their path.
+// scripts are the hosts of the hub's luaArray (PlayState.luaArray by name),
+// named by their path.
 //
 // A script name is a path relative to a content root, with or without ".lua":
 // the current and global mod folders are tried first (Paths.modFolders), then
@@ -11,7 +12,8 @@
 #include "JivvinLua.h"
 #include "JivvinLuaSandbox.h"
 #include "Paths.h"
-#include "PlayState.h"
+#include "PlaySession.h"
+#include "play/ScriptHub.h"
 
 #include "core/Trace.h"
 #include "sys/FileSystem.h"
@@ -61,8 +63,8 @@ std::string resolveScript(JivvinLua& caller, const std::string& luaFile, bool* r
 }
 
 Array<Ref<JivvinLua>> runningHosts() {
-    PlayState* g = PlayState::instance.get();
-    return g && g->luaArray ? g->luaArray : newArray<Ref<JivvinLua>>();
+    ScriptHub* h = PlaySession::scripts();
+    return h && h->luaArray ? h->luaArray : newArray<Ref<JivvinLua>>();
 }
 
 Ref<JivvinLua> firstRunning(const std::string& path) {
@@ -124,7 +126,7 @@ const LuaCallbackTable scriptCallbacks(111, {
          Dynamic self = scriptGlobal(lua, "scriptName");
          if (self.isNumber()) self = Dynamic(self.toString());
          if (ignoreSelf && self.isString() && exclusions->indexOfDyn(self) < 0) exclusions->push(self);
-         if (Ref<PlayState> g = PlayState::instance) g->callOnLuas(funcName, args, ignoreStops, exclusions);
+         if (Ref<ScriptHub> h = PlaySession::scripts()) h->callOnLuas(funcName, args, ignoreStops, exclusions);
          return Dynamic();
      }},
     {"callScript",
@@ -173,10 +175,10 @@ const LuaCallbackTable scriptCallbacks(111, {
              lua.luaTrace("The script \"" + path + "\" is already running!");
              return Dynamic();
          }
-         Ref<PlayState> g = PlayState::instance;
-         if (!g) return Dynamic();
+         Ref<ScriptHub> h = PlaySession::scripts();
+         if (!h) return Dynamic();
          auto host = make<JivvinLua>(path);
-         if (g->luaArray) g->luaArray->push(host);
+         if (h->luaArray) h->luaArray->push(host);
          return Dynamic();
      }},
     {"removeLuaScript",

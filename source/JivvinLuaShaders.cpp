@@ -1,8 +1,9 @@
-// Shader callbacks: a mod's GLSL shader loaded by name into
-// PlayState.runtimeShaders (global mods last to first, the current mod, the
-// mods root; never the base assets) and put on a sprite as its own run-time
-// shader, whose uniforms scripts read and write. With the shaders setting off
-// no shader is made; "removeSpriteShader" works regardless.
+// Shader callbacks: a mod's GLSL shader loaded by name into the hub's
+// runtimeShaders (PlayState.runtimeShaders by name; global mods last to
+// first, the current mod, the mods root; never the base assets) and put on a
+// sprite as its own run-time shader, whose uniforms scripts read and write.
+// With the shaders setting off no shader is made; "removeSpriteShader" works
+// regardless.
 #include "JivvinLuaCommon.h"
 
 #include "ClientPrefs.h"
@@ -14,13 +15,13 @@ using namespace luacb;
 
 bool JivvinLua::initLuaShader(const std::string& name, int glslVersion) {
     if (!ClientPrefs::shaders) return false;
-    PlayState* g = game();
-    if (!g) return false;
-    if (g->runtimeShaders->exists(name)) {
+    ScriptHub* h = hub();
+    if (!h) return false;
+    if (h->runtimeShaders->exists(name)) {
         luaTrace("Shader " + name + " was already initialized!");
         return true;
     }
-    if (g->initLuaShader(name, glslVersion)) return true;
+    if (h->initLuaShader(name, glslVersion)) return true;
     luaTrace("Missing shader " + name + " .frag AND .vert files!", false, false, FlxColor(kRed));
     return false;
 }
@@ -53,16 +54,16 @@ const LuaCallbackTable shaderCallbacks(113, {
      }},
     {"setSpriteShader",
      [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         PlayState* g = game();
-         if (!ClientPrefs::shaders || !g) return false;
+         ScriptHub* h = hub();
+         if (!ClientPrefs::shaders || !h) return false;
          std::string name = a.str(1);
-         if (!g->runtimeShaders->exists(name) && !lua.initLuaShader(name)) {
+         if (!h->runtimeShaders->exists(name) && !lua.initLuaShader(name)) {
              lua.luaTrace("Shader " + name + " is missing!", false, false, FlxColor(kRed));
              return false;
          }
          Ref<FlxSprite> spr = byPath(a.str(0));
          if (!spr) return false;
-         DynArray sources = g->runtimeShaders->get(name);
+         DynArray sources = h->runtimeShaders->get(name);
          spr->set_shader(make<FlxRuntimeShader>(sources ? sources->at(0) : Dynamic(), sources ? sources->at(1) : Dynamic()));
          return true;
      }},

@@ -1,10 +1,10 @@
-// Script sounds and music. A sound played with a tag is kept in
-// PlayState.modchartSounds under the tag without its "." characters; the other
-// callbacks look tags up exactly as given, and most take the empty tag for the
-// music track. A tagged sound that ends by itself is forgotten, then
-// "onSoundFinished" goes to every script; one that is stopped, or replaced by a
-// new sound under its tag, sends nothing. "soundFadeCancel" only stops a fade:
-// the sound stays registered.
+// Script sounds and music. A sound played with a tag is kept in the hub's
+// modchartSounds (PlayState.modchartSounds by name) under the tag without its
+// "." characters; the other callbacks look tags up exactly as given, and most
+// take the empty tag for the music track. A tagged sound that ends by itself
+// is forgotten, then "onSoundFinished" goes to every script; one that is
+// stopped, or replaced by a new sound under its tag, sends nothing.
+// "soundFadeCancel" only stops a fade: the sound stays registered.
 #include "JivvinLuaCommon.h"
 
 #include "Paths.h"
@@ -19,9 +19,9 @@ using namespace luacb;
 namespace {
 
 Ref<FlxSound> tagged(const std::string& tag) {
-    PlayState* g = game();
-    if (tag.empty() || !g || !g->modchartSounds) return nullptr;
-    const Ref<FlxSound>* s = g->modchartSounds->find(tag);
+    ScriptHub* h = hub();
+    if (tag.empty() || !h || !h->modchartSounds) return nullptr;
+    const Ref<FlxSound>* s = h->modchartSounds->find(tag);
     return s ? *s : nullptr;
 }
 
@@ -36,17 +36,17 @@ const LuaCallbackTable soundCallbacks(109, {
      }},
     {"playSound",
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         PlayState* g = game();
+         ScriptHub* h = hub();
          if (!FlxG::sound) return Dynamic();
          Dynamic file(Paths::sound(a.str(0)));
          double volume = a.num(1, 1);
          std::string given = a.str(2);
-         if (given.empty() || !g) {
+         if (given.empty() || !h) {
              FlxG::sound->play(file, volume);
              return Dynamic();
          }
          std::string tag = withoutDots(given);
-         if (const Ref<FlxSound>* old = g->modchartSounds->find(tag); old && *old) {
+         if (const Ref<FlxSound>* old = h->modchartSounds->find(tag); old && *old) {
              Ref<FlxSound> replaced = *old;
              replaced->onComplete = nullptr;
              replaced->stop();
@@ -54,20 +54,20 @@ const LuaCallbackTable soundCallbacks(109, {
          Ref<FlxSound> snd = FlxG::sound->play(file, volume);
          if (!snd) return Dynamic();
          snd->onComplete = [tag, self = snd.get()] {
-             PlayState* p = game();
-             if (!p) return;
-             if (const Ref<FlxSound>* s = p->modchartSounds->find(tag); s && s->get() == self)
-                 p->modchartSounds->remove(tag);
-             p->callOnLuas("onSoundFinished", newDynArray({Dynamic(tag)}));
+             ScriptHub* now = hub();
+             if (!now) return;
+             if (const Ref<FlxSound>* s = now->modchartSounds->find(tag); s && s->get() == self)
+                 now->modchartSounds->remove(tag);
+             now->callOnLuas("onSoundFinished", newDynArray({Dynamic(tag)}));
          };
-         g->modchartSounds->set(tag, snd);
+         h->modchartSounds->set(tag, snd);
          return Dynamic();
      }},
     {"stopSound",
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
          std::string tag = a.str(0);
          if (Ref<FlxSound> snd = tagged(tag)) {
-             game()->modchartSounds->remove(tag);
+             hub()->modchartSounds->remove(tag);
              snd->onComplete = nullptr;
              snd->stop();
          }

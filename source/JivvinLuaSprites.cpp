@@ -3,7 +3,8 @@
 // the existence queries and the colour-text rule every colour callback uses.
 //
 // A sprite tag never holds ".": the creation callbacks take every "." out.
-// The sprites live in PlayState.modchartSprites, shared by every script.
+// The sprites live in the hub's modchartSprites (PlayState.modchartSprites by
+// name), shared by every script.
 // "addLuaSprite" without front puts the sprite behind the first of the
 // girlfriend, player and opponent groups as the rule in addBehind() says, or
 // behind the dead character while the game-over screen is open.
@@ -19,7 +20,9 @@
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
+#include "flixel/FlxState.h"
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
+#include "flixel/group/FlxSpriteGroup.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "flixel/math/FlxPoint.h"
 
@@ -67,14 +70,14 @@ Dynamic pathObject(const std::string& name) {
 }
 
 Ref<FlxSprite> byTagOrMember(const std::string& name) {
-    if (PlayState* g = game())
-        if (Ref<FlxSprite> s = g->getLuaObject(name, false)) return s;
+    if (ScriptHub* h = hub())
+        if (Ref<FlxSprite> s = h->getLuaObject(name, false)) return s;
     return JivvinLua::getInstance().get(name).asRef<FlxSprite>();
 }
 
 Ref<FlxSprite> byTagOrPath(const std::string& name) {
-    if (PlayState* g = game())
-        if (Ref<FlxSprite> s = g->getLuaObject(name, true)) return s;
+    if (ScriptHub* h = hub())
+        if (Ref<FlxSprite> s = h->getLuaObject(name, true)) return s;
     return pathObject(name).asRef<FlxSprite>();
 }
 
@@ -85,16 +88,17 @@ Ref<FlxSprite> byPath(const std::string& name) { return pathObject(name).asRef<F
 using namespace luacb;
 
 void JivvinLua::resetSpriteTag(const std::string& tag) {
-    PlayState* g = game();
-    if (!g || !g->modchartSprites || !g->modchartSprites->exists(tag)) return;
-    Ref<FlxSprite> spr = g->modchartSprites->get(tag);
+    ScriptHub* h = hub();
+    if (!h || !h->modchartSprites || !h->modchartSprites->exists(tag)) return;
+    Ref<FlxSprite> spr = h->modchartSprites->get(tag);
     if (spr) {
         spr->kill();
         auto* ms = dynamic_cast<ModchartSprite*>(spr.get());
-        if (ms && ms->wasAdded) g->remove(spr, true);
+        if (ms && ms->wasAdded)
+            if (FlxState* screen = h->screen()) screen->remove(spr, true);
         spr->destroy();
     }
-    g->modchartSprites->remove(tag);
+    h->modchartSprites->remove(tag);
 }
 
 void JivvinLua::loadFrames(const Ref<FlxSprite>& spr, const std::string& image, const std::string& spriteType) {
@@ -111,12 +115,11 @@ void JivvinLua::loadFrames(const Ref<FlxSprite>& spr, const std::string& image, 
 }
 
 Ref<FlxCamera> JivvinLua::cameraFromString(const std::string& cam) {
-    PlayState* g = game();
-    if (!g) return nullptr;
+    using Camera = PlaySession::Camera;
     std::string name = StringTools::toLowerCase(cam);
-    if (name == "camhud" || name == "hud") return g->camHUD;
-    if (name == "camother" || name == "other") return g->camOther;
-    return g->camGame;
+    if (name == "camhud" || name == "hud") return PlaySession::currentCamera(Camera::Hud);
+    if (name == "camother" || name == "other") return PlaySession::currentCamera(Camera::Other);
+    return PlaySession::currentCamera(Camera::Game);
 }
 
 BlendMode JivvinLua::blendModeFromString(const std::string& blend) {
@@ -128,10 +131,12 @@ namespace {
 // Where "addLuaSprite" without front puts a sprite in the play state: behind
 // the girlfriend group, unless the player's group stands earlier; failing
 // that, unless the opponent's does.
-int behindCharacters(PlayState& g) {
-    int p = g.members->indexOf(g.gfGroup);
-    int bf = g.members->indexOf(g.boyfriendGroup);
-    int dad = g.members->indexOf(g.dadGroup);
+int behindCharacters(FlxState& screen) {
+    using Singer = PlaySession::Singer;
+    auto at = [&screen](Singer who) { return screen.members->indexOf(PlaySession::currentSingerGroup(who)); };
+    int p = at(Singer::Girlfriend);
+    int bf = at(Singer::Player);
+    int dad = at(Singer::Opponent);
     if (bf < p)
         p = bf;
     else if (dad < p)
@@ -144,9 +149,9 @@ int behindCharacters(PlayState& g) {
 FlxGroup* rootGroup() { return JivvinLua::getInstance().as<FlxGroup>(); }
 
 Ref<ModchartSprite> scriptSprite(const std::string& tag) {
-    PlayState* g = game();
-    if (!g || !g->modchartSprites) return nullptr;
-    const Ref<ModchartSprite>* s = g->modchartSprites->find(tag);
+    ScriptHub* h = hub();
+    if (!h || !h->modchartSprites) return nullptr;
+    const Ref<ModchartSprite>* s = h->modchartSprites->find(tag);
     return s ? *s : nullptr;
 }
 
@@ -173,28 +178,28 @@ const LuaCallbackTable spriteCallbacks(105, {
      }},
     {"makeLuaSprite",
      [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         PlayState* g = game();
-         if (!g) return Dynamic();
+         ScriptHub* h = hub();
+         if (!h) return Dynamic();
          std::string tag = withoutDots(a.str(0));
          lua.resetSpriteTag(tag);
          auto spr = make<ModchartSprite>(a.num(2), a.num(3));
          std::string image = a.str(1);
          if (!image.empty()) spr->loadGraphic(Dynamic(Paths::image(image)));
          spr->set_antialiasing(ClientPrefs::globalAntialiasing);
-         g->modchartSprites->set(tag, spr);
+         h->modchartSprites->set(tag, spr);
          spr->set_active(true);
          return Dynamic();
      }},
     {"makeAnimatedLuaSprite",
      [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         PlayState* g = game();
-         if (!g) return Dynamic();
+         ScriptHub* h = hub();
+         if (!h) return Dynamic();
          std::string tag = withoutDots(a.str(0));
          lua.resetSpriteTag(tag);
          auto spr = make<ModchartSprite>(a.num(2), a.num(3));
          lua.loadFrames(spr, a.str(1), a.str(4, "sparrow"));
          spr->set_antialiasing(ClientPrefs::globalAntialiasing);
-         g->modchartSprites->set(tag, spr);
+         h->modchartSprites->set(tag, spr);
          return Dynamic();
      }},
     {"makeGraphic",
@@ -207,23 +212,23 @@ const LuaCallbackTable spriteCallbacks(105, {
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
          std::string name = a.str(0);
          Ref<FlxObject> obj;
-         if (PlayState* g = game()) obj = g->getLuaObject(name, false);
+         if (ScriptHub* h = hub()) obj = h->getLuaObject(name, false);
          if (!obj) obj = JivvinLua::getInstance().get(name).asRef<FlxObject>();
          if (obj) obj->scrollFactor->set(a.num(1), a.num(2));
          return Dynamic();
      }},
     {"addLuaSprite",
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         PlayState* g = game();
+         ScriptHub* h = hub();
          Ref<ModchartSprite> spr = scriptSprite(a.str(0));
-         if (!g || !spr || spr->wasAdded) return Dynamic();
+         if (!h || !spr || spr->wasAdded) return Dynamic();
          if (a.boolean(1)) {
              if (FlxGroup* root = rootGroup()) root->add(spr);
-         } else if (g->isDead) {
+         } else if (h->atGameOver()) {
              if (GameOverSubstate* over = GameOverSubstate::instance.get())
                  over->insert(over->members->indexOf(over->boyfriend), spr);
-         } else {
-             g->insert(behindCharacters(*g), spr);
+         } else if (FlxState* screen = h->screen()) {
+             screen->insert(behindCharacters(*screen), spr);
          }
          spr->wasAdded = true;
          return Dynamic();
@@ -241,24 +246,24 @@ const LuaCallbackTable spriteCallbacks(105, {
          }
          if (destroy) {
              spr->destroy();
-             if (PlayState* g = game()) g->modchartSprites->remove(tag);
+             if (ScriptHub* h = hub()) h->modchartSprites->remove(tag);
          }
          return Dynamic();
      }},
     {"luaSpriteExists",
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         PlayState* g = game();
-         return g && g->modchartSprites && g->modchartSprites->exists(a.str(0));
+         ScriptHub* h = hub();
+         return h && h->modchartSprites && h->modchartSprites->exists(a.str(0));
      }},
     {"luaTextExists",
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         PlayState* g = game();
-         return g && g->modchartTexts && g->modchartTexts->exists(a.str(0));
+         ScriptHub* h = hub();
+         return h && h->modchartTexts && h->modchartTexts->exists(a.str(0));
      }},
     {"luaSoundExists",
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         PlayState* g = game();
-         return g && g->modchartSounds && g->modchartSounds->exists(a.str(0));
+         ScriptHub* h = hub();
+         return h && h->modchartSounds && h->modchartSounds->exists(a.str(0));
      }},
     {"setObjectCamera",
      [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {

@@ -10,30 +10,32 @@
 #include "Paths.h"
 
 #include "StringTools.h"
+#include "flixel/FlxState.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "flixel/text/FlxText.h"
 
 using namespace luacb;
 
 void JivvinLua::resetTextTag(const std::string& tag) {
-    PlayState* g = game();
-    if (!g || !g->modchartTexts || !g->modchartTexts->exists(tag)) return;
-    Ref<FlxText> text = g->modchartTexts->get(tag);
+    ScriptHub* h = hub();
+    if (!h || !h->modchartTexts || !h->modchartTexts->exists(tag)) return;
+    Ref<FlxText> text = h->modchartTexts->get(tag);
     if (text) {
         text->kill();
         auto* mt = dynamic_cast<ModchartText*>(text.get());
-        if (mt && mt->wasAdded) g->remove(text, true);
+        if (mt && mt->wasAdded)
+            if (FlxState* screen = h->screen()) screen->remove(text, true);
         text->destroy();
     }
-    g->modchartTexts->remove(tag);
+    h->modchartTexts->remove(tag);
 }
 
 namespace {
 
 Ref<ModchartText> scriptText(const std::string& tag) {
-    PlayState* g = game();
-    if (!g || !g->modchartTexts) return nullptr;
-    const Ref<ModchartText>* t = g->modchartTexts->find(tag);
+    ScriptHub* h = hub();
+    if (!h || !h->modchartTexts) return nullptr;
+    const Ref<ModchartText>* t = h->modchartTexts->find(tag);
     return t ? *t : nullptr;
 }
 
@@ -49,12 +51,12 @@ Dynamic withText(const LuaArgs& a, F&& fn) {
 const LuaCallbackTable textCallbacks(107, {
     {"makeLuaText",
      [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         PlayState* g = game();
-         if (!g) return Dynamic();
+         ScriptHub* h = hub();
+         if (!h) return Dynamic();
          std::string tag = withoutDots(a.str(0));
          lua.resetTextTag(tag);
          auto text = make<ModchartText>(a.num(3), a.num(4), a.str(1), a.integer(2));
-         g->modchartTexts->set(tag, text);
+         h->modchartTexts->set(tag, text);
          return Dynamic();
      }},
     {"setTextString",
@@ -134,7 +136,7 @@ const LuaCallbackTable textCallbacks(107, {
          }
          if (destroy) {
              t->destroy();
-             if (PlayState* g = game()) g->modchartTexts->remove(tag);
+             if (ScriptHub* h = hub()) h->modchartTexts->remove(tag);
          }
          return Dynamic();
      }},

@@ -1,5 +1,5 @@
-// Script tweens and timers by tag (PlayState.modchartTweens and
-// modchartTimers, shared by every script; one tween and one timer per tag).
+// Script tweens and timers by tag (the hub's modchartTweens and modchartTimers,
+// PlayState's by name, shared by every script; one tween and one timer per tag).
 //
 // A new tween or timer under a tag cancels the old one first, which then
 // reports nothing. When a tween ends, its tag is forgotten (only while it
@@ -33,10 +33,10 @@
 using namespace luacb;
 
 void JivvinLua::cancelTween(const std::string& tag) {
-    PlayState* g = game();
-    if (!g || !g->modchartTweens || !g->modchartTweens->exists(tag)) return;
-    Ref<FlxTween> tween = g->modchartTweens->get(tag);
-    g->modchartTweens->remove(tag);
+    ScriptHub* h = hub();
+    if (!h || !h->modchartTweens || !h->modchartTweens->exists(tag)) return;
+    Ref<FlxTween> tween = h->modchartTweens->get(tag);
+    h->modchartTweens->remove(tag);
     if (tween) {
         tween->cancel();
         tween->destroy();
@@ -44,10 +44,10 @@ void JivvinLua::cancelTween(const std::string& tag) {
 }
 
 void JivvinLua::cancelTimer(const std::string& tag) {
-    PlayState* g = game();
-    if (!g || !g->modchartTimers || !g->modchartTimers->exists(tag)) return;
-    Ref<FlxTimer> timer = g->modchartTimers->get(tag);
-    g->modchartTimers->remove(tag);
+    ScriptHub* h = hub();
+    if (!h || !h->modchartTimers || !h->modchartTimers->exists(tag)) return;
+    Ref<FlxTimer> timer = h->modchartTimers->get(tag);
+    h->modchartTimers->remove(tag);
     if (timer) {
         timer->cancel();
         timer->destroy();
@@ -110,10 +110,10 @@ namespace {
 // this tween, then tell every script.
 TweenCallback tweenDone(std::string tag) {
     return [tag = std::move(tag)](const Ref<FlxTween>& tween) {
-        PlayState* g = game();
-        if (!g) return;
-        if (g->modchartTweens && g->modchartTweens->get(tag) == tween) g->modchartTweens->remove(tag);
-        g->callOnLuas("onTweenCompleted", newDynArray({Dynamic(tag)}));
+        ScriptHub* h = hub();
+        if (!h) return;
+        if (h->modchartTweens && h->modchartTweens->get(tag) == tween) h->modchartTweens->remove(tag);
+        h->callOnLuas("onTweenCompleted", newDynArray({Dynamic(tag)}));
     };
 }
 
@@ -125,7 +125,7 @@ TweenOptions optionsFor(JivvinLua& lua, const std::string& tag, const std::strin
 }
 
 void store(const std::string& tag, const Ref<FlxTween>& tween) {
-    if (PlayState* g = game(); g && g->modchartTweens) g->modchartTweens->set(tag, tween);
+    if (ScriptHub* h = hub(); h && h->modchartTweens) h->modchartTweens->set(tag, tween);
 }
 
 Dynamic valueArg(const LuaArgs& a, size_t i) { return a.has(i) ? a[i] : Dynamic(0); }
@@ -150,8 +150,7 @@ LuaHandler receptorTween(const char* property) {
     return [property](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
         std::string tag = a.str(0);
         lua.cancelTween(tag);
-        PlayState* g = game();
-        auto* group = g ? g->strumLineNotes.get() : nullptr;
+        auto* group = PlaySession::currentReceptors();
         int count = group && group->members ? group->members->length() : 0;
         if (count == 0) throw RuntimeError("No receptors to tween yet");
         int note = std::max(0, a.integer(1)) % count;
@@ -203,16 +202,16 @@ const LuaCallbackTable tweenCallbacks(108, {
      [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
          std::string tag = a.str(0);
          lua.cancelTimer(tag);
-         PlayState* g = game();
-         if (!g) return Dynamic();
+         ScriptHub* h = hub();
+         if (!h) return Dynamic();
          auto timer = make<FlxTimer>();
          timer->start(a.num(1, 1), [tag](const Ref<FlxTimer>& t) {
-             PlayState* p = game();
-             if (!p) return;
-             if (t->finished && p->modchartTimers && p->modchartTimers->get(tag) == t) p->modchartTimers->remove(tag);
-             p->callOnLuas("onTimerCompleted", newDynArray({Dynamic(tag), Dynamic(t->loops), Dynamic(t->loopsLeft())}));
+             ScriptHub* now = hub();
+             if (!now) return;
+             if (t->finished && now->modchartTimers && now->modchartTimers->get(tag) == t) now->modchartTimers->remove(tag);
+             now->callOnLuas("onTimerCompleted", newDynArray({Dynamic(tag), Dynamic(t->loops), Dynamic(t->loopsLeft())}));
          }, a.integer(2, 1));
-         g->modchartTimers->set(tag, timer);
+         h->modchartTimers->set(tag, timer);
          return Dynamic();
      }},
     {"cancelTimer",

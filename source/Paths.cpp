@@ -2,6 +2,7 @@
 
 #include "CoolUtil.h"
 #include "StringTools.h"
+#include "core/Heap.h"
 #include "core/ScriptReach.h"
 #include "play/SongPreload.h"
 #include "core/Trace.h"
@@ -475,6 +476,7 @@ void Paths::clearUnusedMemory() {
             currentTrackedAssets->remove(key);
         }
     }
+    heap::releaseFree();
 }
 
 void Paths::clearStoredMemory(bool) {

@@ -239,11 +239,11 @@ void PauseSubState::runAction(const std::string& label) {
         if (!play) return;
         play->cpuControlled = !play->cpuControlled;
         PlayState::changedDifficulty = true;
-        if (play->botplayTxt) {
-            play->botplayTxt->set_visible(play->cpuControlled);
-            play->botplayTxt->set_alpha(1);
+        if (play->hud.botplayTxt) {
+            play->hud.botplayTxt->set_visible(play->cpuControlled);
+            play->hud.botplayTxt->set_alpha(1);
         }
-        play->botplaySine = 0;
+        play->hud.botplaySine = 0;
     } else if (label == "Exit to menu") {
         PlayState::deathCounter = 0;
         PlayState::seenCutscene = false;

@@ -2,6 +2,7 @@
 
 #include "PlayState.h"
 #include "Rating.h"
+#include "play/ScriptHub.h"
 
 #include "flixel/FlxObject.h"
 #include "flixel/math/FlxPoint.h"
@@ -34,5 +35,48 @@ double PlaySession::currentSongSpeed() { return instance ? instance->songSpeed :
 Array<Ref<Rating>> PlaySession::currentRatings() { return instance ? instance->ratingsData : Array<Ref<Rating>>(); }
 
 void PlaySession::debugText(const std::string& text, FlxColor color) {
-    if (instance) instance->addTextToDebug(text, color);
+    if (instance) instance->hub().addTextToDebug(text, color);
+}
+
+ScriptHub* PlaySession::scripts() { return instance ? &instance->hub() : nullptr; }
+
+FlxCamera* PlaySession::currentCamera(Camera which) {
+    if (!instance) return nullptr;
+    switch (which) {
+    case Camera::Hud: return instance->camHUD.get();
+    case Camera::Other: return instance->camOther.get();
+    default: return instance->camGame.get();
+    }
+}
+
+Character* PlaySession::currentSinger(Singer who) {
+    if (!instance) return nullptr;
+    switch (who) {
+    case Singer::Opponent: return instance->dad.get();
+    case Singer::Girlfriend: return instance->gf.get();
+    default: return instance->boyfriend.get();
+    }
+}
+
+FlxSpriteGroup* PlaySession::currentSingerGroup(Singer who) {
+    if (!instance) return nullptr;
+    switch (who) {
+    case Singer::Opponent: return instance->dadGroup.get();
+    case Singer::Girlfriend: return instance->gfGroup.get();
+    default: return instance->boyfriendGroup.get();
+    }
+}
+
+FlxBar* PlaySession::currentHealthBar() { return instance ? instance->hud.healthBar.get() : nullptr; }
+
+FlxBar* PlaySession::currentTimeBar() { return instance ? instance->hud.timeBar.get() : nullptr; }
+
+FlxTypedGroup<StrumNote>* PlaySession::currentReceptors() { return instance ? instance->strumLineNotes.get() : nullptr; }
+
+std::optional<PlaySession::ScriptStart> PlaySession::currentScriptStart() {
+    if (!instance) return std::nullopt;
+    const PlayState& p = *instance;
+    return ScriptStart{p.healthGain,    p.healthLoss, p.instakillOnMiss, p.cpuControlled,
+                       p.practiceMode,  p.BF_X,       p.BF_Y,            p.DAD_X,
+                       p.DAD_Y,         p.GF_X,       p.GF_Y};
 }

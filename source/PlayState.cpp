@@ -3,6 +3,7 @@
 
 #include "AchievementObject.h"
 #include "PlayStateHelpers.h"
+#include "play/ScriptHub.h"
 
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
@@ -37,7 +38,7 @@ void PlayState::cancelMusicFadeTween() {
 void PlayState::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    stopLuas();
+    hub().stopLuas();
     removeKeyListeners();
     // Callbacks hold the play state; dropping the timers breaks those cycles.
     if (startTimer) startTimer->cancel();
@@ -52,8 +53,8 @@ void PlayState::destroy() {
     if (songSpeedTween) songSpeedTween->cancel();
     songSpeedTween = nullptr;
     stopDialogueAndVideo();
-    if (scoreTxtTween) scoreTxtTween->cancel();
-    scoreTxtTween = nullptr;
+    if (hud.scoreTxtTween) hud.scoreTxtTween->cancel();
+    hud.scoreTxtTween = nullptr;
     for (const Ref<FlxBasic>& b : members->items)
         if (Ref<AchievementObject> a = refCast<AchievementObject>(b)) a->onFinish = nullptr;
     if (achievementObj) achievementObj->onFinish = nullptr;

@@ -31,6 +31,7 @@
 #include "StrumNote.h"
 #include "core/Reflect.h"
 #include "play/NoteField.h"
+#include "play/PlayHud.h"
 #include "flixel/group/FlxSpriteGroup.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "stages/StageBase.h"
@@ -41,14 +42,9 @@
 #include "AttachedSprite.h"
 #include "DialogueBox.h"
 #include "DialogueBoxKinet.h"
-#include "DebugLuaText.h"
-#include "flixel/addons/display/FlxRuntimeShader.h"
 #include "Boyfriend.h"
 #include "Character.h"
 #include "HealthIcon.h"
-#include "JivvinLua.h"
-#include "ModchartSprite.h"
-#include "ModchartText.h"
 #include "NoteSplash.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxObject.h"
@@ -57,7 +53,6 @@
 #include "flixel/text/FlxText.h"
 #include "flixel/tweens/FlxTween.h"
 #include "flixel/ui/FlxBar.h"
-#include "flixel/util/FlxSave.h"
 #include "flixel/util/FlxTimer.h"
 
 // One row of ratingStuff: a rating name and its accuracy threshold.
@@ -70,6 +65,7 @@ public:
 };
 
 class KeyboardEvent;
+class ScriptHub;
 
 class PlayState : public MusicBeatState, public PlaySession {
     REFLECT_CLASS_DECL(PlayState)
@@ -84,17 +80,12 @@ public:
     explicit PlayState(const Dynamic& transIn = Dynamic(), const Dynamic& transOut = Dynamic());
     ~PlayState() override;
 
+    PlayHud hud;  // health and time bars, icons, texts, song card
+
     bool isCameraOnForcedPos = false;
     Map<std::string, Ref<Boyfriend>> boyfriendMap = newMap<std::string, Ref<Boyfriend>>();
     Map<std::string, Ref<Character>> dadMap = newMap<std::string, Ref<Character>>();
     Map<std::string, Ref<Character>> gfMap = newMap<std::string, Ref<Character>>();
-    StringMap variables = newMap<std::string, Dynamic>();
-    Map<std::string, Ref<FlxTween>> modchartTweens = newMap<std::string, Ref<FlxTween>>();
-    Map<std::string, Ref<ModchartSprite>> modchartSprites = newMap<std::string, Ref<ModchartSprite>>();
-    Map<std::string, Ref<FlxTimer>> modchartTimers = newMap<std::string, Ref<FlxTimer>>();
-    Map<std::string, Ref<FlxSound>> modchartSounds = newMap<std::string, Ref<FlxSound>>();
-    Map<std::string, Ref<ModchartText>> modchartTexts = newMap<std::string, Ref<ModchartText>>();
-    Map<std::string, Ref<FlxSave>> modchartSaves = newMap<std::string, Ref<FlxSave>>();
 
     double BF_X = 770;
     double BF_Y = 100;
@@ -134,12 +125,8 @@ public:
     int gfSpeed = 1;
     double health = 1;
     int combo = 0;
-    Ref<AttachedSprite> healthBarBG;
-    Ref<FlxBar> healthBar;
     double songPercent = 0;
     int camModulo = 16;
-    Ref<AttachedSprite> timeBarBG;
-    Ref<FlxBar> timeBar;
 
     Array<Ref<Rating>> ratingsData = newArray<Ref<Rating>>();
     int sicks = 0;
@@ -156,10 +143,6 @@ public:
     bool cpuControlled = false;
     bool practiceMode = false;
 
-    double botplaySine = 0;
-    Ref<FlxText> botplayTxt;
-    Ref<HealthIcon> iconP1;
-    Ref<HealthIcon> iconP2;
     Ref<FlxCamera> camHUD;
     Ref<FlxCamera> camGame;
     Ref<FlxCamera> camOther;
@@ -171,11 +154,7 @@ public:
     int songScore = 0;
     int songHits = 0;
     int songMisses = 0;
-    Ref<FlxText> scoreTxt;
-    Ref<FlxText> timeTxt;
-    Ref<FlxTween> scoreTxtTween;
 
-    Ref<AttachedSprite> songInfo;
     int ofs = 25;
     double defaultCamZoom = 1.05;
     Array<std::string> singAnimations = newArray<std::string>({"singLEFT", "singDOWN", "singUP", "singRIGHT"});
@@ -194,9 +173,6 @@ public:
     double boyfriendIdleTime = 0;
     bool boyfriendIdled = false;
 
-    Array<Ref<JivvinLua>> luaArray = newArray<Ref<JivvinLua>>();
-    Ref<FlxTypedGroup<DebugLuaText>> luaDebugGroup;
-
     std::string introSoundsSuffix;
     Array<int> debugKeysChart;
     Array<int> debugKeysCharacter;
@@ -204,7 +180,6 @@ public:
     Array<std::string> controlArray;
 
     Map<std::string, std::string> precacheList = newMap<std::string, std::string>();
-    Map<std::string, DynArray> runtimeShaders = newMap<std::string, DynArray>();  // [fragment, vertex], null for none
     int dialogueCount = 0;
     Ref<DialogueBoxKinet> kinetDialogue;
 
@@ -356,19 +331,14 @@ public:
     void achievementEnd();
 
     // ---- script bridge (PlayStateScripts.cpp)
-    // Delivers a hook to every script in load order; the last answer that is
-    // not Function_Continue wins. With ignoreStops false, Function_StopLua
-    // ends the delivery (and is not taken).
+    // The hosts and the registries scripts keep by tag (luaArray,
+    // modchartSprites, ..., by name the play state's members) are the hub's;
+    // so are the lookups and shaders (getLuaObject, initLuaShader, ...).
+    ScriptHub& hub() const { return *scripts_.hub; }
+    // Delivers a hook to every script in load order (ScriptHub::callOnLuas).
     Dynamic callOnLuas(const std::string& event, const DynArray& args, bool ignoreStops = true,
                        const DynArray& exclusions = nullptr);
     void setOnLuas(const std::string& variable, const Dynamic& arg);
-    void startCharacterLua(const std::string& name);
-    // A line of the on-screen script log (newest on top, at most 35 lines).
-    void addTextToDebug(const std::string& text, FlxColor color);
-    Ref<FlxSprite> getLuaObject(const std::string& tag, bool text = true);
-    bool getControl(const std::string& key);
-    bool initLuaShader(const std::string& name, int glslVersion = 120);
-    Ref<FlxRuntimeShader> createRuntimeShader(const std::string& name);
     void addCharacterToList(const std::string& newCharacter, int type);
     void addBehindGF(const Ref<FlxBasic>& obj);
     void addBehindBF(const Ref<FlxBasic>& obj);
@@ -501,10 +471,12 @@ private:
     void openCharacterEditor();
 
     // PlayStateScripts.cpp
-    void startLua(const std::string& path);
-    std::string scriptFileFor(const std::string& key);
-    void startLuasInFolders(const std::string& subPath);
-    void startLuaFor(const std::string& key);
+    // Makes the hub, and cuts its link to the play state when that goes.
+    struct ScriptsLink {
+        explicit ScriptsLink(PlayState& game);
+        ~ScriptsLink();
+        Ref<ScriptHub> hub;
+    };
+    ScriptsLink scripts_{*this};
     void startNoteTypeAndEventLuas();
-    void stopLuas();
 };

@@ -102,17 +102,17 @@ void PlayState::stepHit() {
 
 // The song card slides in at step 1 and out at step 32, then goes transparent.
 void PlayState::slideSongCard() {
-    if (!songInfo || (curStep != 1 && curStep != 32)) return;
+    if (!hud.songInfo || (curStep != 1 && curStep != 32)) return;
     TweenOptions o;
     if (curStep == 1) {
         o.ease = FlxEase::expoOut;
-        FlxTween::tween(Dynamic(songInfo), record({{"x", -435}}), 2.6, o);
+        FlxTween::tween(Dynamic(hud.songInfo), record({{"x", -435}}), 2.6, o);
         return;
     }
     o.ease = FlxEase::expoIn;
-    Ref<FlxSprite> card = songInfo;
+    Ref<FlxSprite> card = hud.songInfo;
     o.onComplete = [card](const Ref<FlxTween>&) { card->set_alpha(0); };
-    FlxTween::tween(Dynamic(songInfo), record({{"x", -900}}), 2.6, o);
+    FlxTween::tween(Dynamic(hud.songInfo), record({{"x", -900}}), 2.6, o);
 }
 
 void PlayState::beatHit() {
@@ -126,7 +126,7 @@ void PlayState::beatHit() {
         if (camHUD) camHUD->set_zoom(camHUD->zoom + 0.03);
     }
 
-    for (HealthIcon* icon : {iconP1.get(), iconP2.get()}) {
+    for (HealthIcon* icon : {hud.iconP1.get(), hud.iconP2.get()}) {
         if (!icon) continue;
         icon->scale->set(1.2, 1.2);
         icon->updateHitbox();

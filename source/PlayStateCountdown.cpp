@@ -201,11 +201,11 @@ void PlayState::startSong() {
     opts.ease = EaseFunction(FlxEase::circOut);
     auto to = newAnon();
     to->set("alpha", 1);
-    FlxTween::tween(Dynamic(timeBar), Dynamic(to), 0.5, opts);
-    FlxTween::tween(Dynamic(timeTxt), Dynamic(to), 0.5, opts);
+    FlxTween::tween(Dynamic(hud.timeBar), Dynamic(to), 0.5, opts);
+    FlxTween::tween(Dynamic(hud.timeTxt), Dynamic(to), 0.5, opts);
     stage().songStart();
 
-    DiscordClient::changePresence(detailsText, presenceState(), iconP2 ? iconP2->getCharacter() : std::string(), true,
+    DiscordClient::changePresence(detailsText, presenceState(), hud.iconP2 ? hud.iconP2->getCharacter() : std::string(), true,
                                   songLength);
     setOnLuas("songLength", songLength);
     callOnLuas("onSongStart", newDynArray());

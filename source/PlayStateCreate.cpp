@@ -6,11 +6,13 @@
 #include "Conductor.h"
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
+#include "DebugLuaText.h"
 #include "Discord.h"
 #include "GameOverSubstate.h"
 #include "PauseSubState.h"
 #include "Paths.h"
 #include "PlayStateHelpers.h"
+#include "play/ScriptHub.h"
 #include "Song.h"
 #include "StageData.h"
 #include "WeekData.h"
@@ -74,7 +76,7 @@ void PlayState::create() {
     pixelBox->set_cameras(newArray<Ref<FlxCamera>>({camHUD}));
 
     startingSong = true;
-    startLuasInFolders("data/" + Paths::formatToSongPath(SONG.get("song").asString()) + "/");
+    hub().startLuasInFolders("data/" + Paths::formatToSongPath(SONG.get("song").asString()) + "/");
     startIntro(pixelBox);
     RecalculateRating();
 
@@ -227,12 +229,13 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
     add(dadGroup);
     add(boyfriendGroup);
     stage().addInFront();
-    luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
-    luaDebugGroup->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
-    add(luaDebugGroup);
+    ScriptHub& scripts = hub();
+    scripts.luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
+    scripts.luaDebugGroup->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
+    add(scripts.luaDebugGroup);
 
-    startLuasInFolders("scripts/");
-    startLuaFor("stages/" + curStage + ".lua");
+    scripts.startLuasInFolders("scripts/");
+    scripts.startLuaFor("stages/" + curStage + ".lua");
 
     std::string gfVersion = girlfriendVersion();
     if (!hideGirlfriend) {
@@ -240,18 +243,18 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
         startCharacterPos(gf);
         gf->scrollFactor->set(0.95, 0.95);
         gfGroup->add(gf);
-        startCharacterLua(gf->curCharacter);
+        hub().startCharacterLua(gf->curCharacter);
         if (gfVersion == "pico-speaker" && !ClientPrefs::lowQuality && stageParts().tankmanRun)
             TankStage::addSoldiers(*this);
     }
     dad = make<Character>(0, 0, SONG.get("player2").asString());
     startCharacterPos(dad, true);
     dadGroup->add(dad);
-    startCharacterLua(dad->curCharacter);
+    hub().startCharacterLua(dad->curCharacter);
     boyfriend = make<Boyfriend>(0, 0, SONG.get("player1").asString());
     startCharacterPos(boyfriend);
     boyfriendGroup->add(boyfriend);
-    startCharacterLua(boyfriend->curCharacter);
+    hub().startCharacterLua(boyfriend->curCharacter);
 
     auto camPos = newPoint(girlfriendCameraOffset->at(0), girlfriendCameraOffset->at(1));
     if (gf) {
@@ -276,41 +279,41 @@ void PlayState::createStrumLineAndTimeBar() {
     strumLine->scrollFactor->set(0, 0);
 
     bool showTime = ClientPrefs::timeBarType != "Disabled";
-    timeTxt = hudText(STRUM_X + W / 2.0 - 248, 19, 400, "", 32, 2);
-    timeTxt->set_alpha(0);
-    timeTxt->set_visible(showTime);
-    if (ClientPrefs::downScroll) timeTxt->y = H - 44;
-    if (ClientPrefs::timeBarType == "Song Name") timeTxt->set_text(SONG.get("song").asString());
+    hud.timeTxt = hudText(STRUM_X + W / 2.0 - 248, 19, 400, "", 32, 2);
+    hud.timeTxt->set_alpha(0);
+    hud.timeTxt->set_visible(showTime);
+    if (ClientPrefs::downScroll) hud.timeTxt->y = H - 44;
+    if (ClientPrefs::timeBarType == "Song Name") hud.timeTxt->set_text(SONG.get("song").asString());
     updateTime = showTime;
 
-    timeBarBG = make<AttachedSprite>(Dynamic("timeBar"));
-    timeBarBG->x = timeTxt->x;
-    timeBarBG->y = timeTxt->y + timeTxt->height / 4;
-    timeBarBG->xAdd = -4;
-    timeBarBG->yAdd = -4;
-    timeBarBG->set_alpha(0);
-    timeBarBG->set_visible(showTime);
-    timeBarBG->set_color(FlxColor(0xFF000000));
-    add(timeBarBG);
+    hud.timeBarBG = make<AttachedSprite>(Dynamic("timeBar"));
+    hud.timeBarBG->x = hud.timeTxt->x;
+    hud.timeBarBG->y = hud.timeTxt->y + hud.timeTxt->height / 4;
+    hud.timeBarBG->xAdd = -4;
+    hud.timeBarBG->yAdd = -4;
+    hud.timeBarBG->set_alpha(0);
+    hud.timeBarBG->set_visible(showTime);
+    hud.timeBarBG->set_color(FlxColor(0xFF000000));
+    add(hud.timeBarBG);
 
-    timeBar = make<FlxBar>(timeBarBG->x + 4, timeBarBG->y + 4, FlxBarFillDirection::LEFT_TO_RIGHT,
-                           std::max(1, static_cast<int>(timeBarBG->width - 8)),
-                           std::max(1, static_cast<int>(timeBarBG->height - 8)), Ref<Object>(this), "songPercent", 0, 1);
-    timeBar->scrollFactor->set(0, 0);
-    timeBar->set_numDivisions(800);
-    timeBar->set_alpha(0);
-    timeBar->set_visible(showTime);
-    add(timeBar);
-    add(timeTxt);
-    timeBarBG->sprTracker = timeBar;
+    hud.timeBar = make<FlxBar>(hud.timeBarBG->x + 4, hud.timeBarBG->y + 4, FlxBarFillDirection::LEFT_TO_RIGHT,
+                           std::max(1, static_cast<int>(hud.timeBarBG->width - 8)),
+                           std::max(1, static_cast<int>(hud.timeBarBG->height - 8)), Ref<Object>(this), "songPercent", 0, 1);
+    hud.timeBar->scrollFactor->set(0, 0);
+    hud.timeBar->set_numDivisions(800);
+    hud.timeBar->set_alpha(0);
+    hud.timeBar->set_visible(showTime);
+    add(hud.timeBar);
+    add(hud.timeTxt);
+    hud.timeBarBG->sprTracker = hud.timeBar;
 
     strumLineNotes = make<FlxTypedGroup<StrumNote>>();
     add(strumLineNotes);
     add(grpNoteSplashes);
 
     if (ClientPrefs::timeBarType == "Song Name") {
-        timeTxt->set_size(24);
-        timeTxt->y += 3;
+        hud.timeTxt->set_size(24);
+        hud.timeTxt->y += 3;
     }
 
     auto splash = make<NoteSplash>(100, 100, 0);
@@ -348,62 +351,62 @@ void PlayState::createCameraFollow(const Ref<FlxPoint>& camPos) {
 // every HUD piece draws on camHUD.
 void PlayState::createHealthBarAndTexts() {
     int W = FlxG::width, H = FlxG::height;
-    healthBarBG = make<AttachedSprite>(Dynamic("healthBar"));
-    healthBarBG->y = H * 0.89;
-    healthBarBG->screenCenter(FlxAxes::X);
-    healthBarBG->xAdd = -4;
-    healthBarBG->yAdd = -4;
-    healthBarBG->set_visible(!ClientPrefs::hideHud);
-    add(healthBarBG);
-    if (ClientPrefs::downScroll) healthBarBG->y = 0.11 * H;
+    hud.healthBarBG = make<AttachedSprite>(Dynamic("healthBar"));
+    hud.healthBarBG->y = H * 0.89;
+    hud.healthBarBG->screenCenter(FlxAxes::X);
+    hud.healthBarBG->xAdd = -4;
+    hud.healthBarBG->yAdd = -4;
+    hud.healthBarBG->set_visible(!ClientPrefs::hideHud);
+    add(hud.healthBarBG);
+    if (ClientPrefs::downScroll) hud.healthBarBG->y = 0.11 * H;
 
-    healthBar = make<FlxBar>(healthBarBG->x + 4, healthBarBG->y + 4, FlxBarFillDirection::RIGHT_TO_LEFT,
-                             std::max(1, static_cast<int>(healthBarBG->width - 8)),
-                             std::max(1, static_cast<int>(healthBarBG->height - 8)), Ref<Object>(this), "health", 0, 2);
-    healthBar->scrollFactor->set(0, 0);
-    healthBar->set_visible(!ClientPrefs::hideHud);
-    healthBar->set_alpha(ClientPrefs::healthBarAlpha);
-    add(healthBar);
-    healthBarBG->sprTracker = healthBar;
+    hud.healthBar = make<FlxBar>(hud.healthBarBG->x + 4, hud.healthBarBG->y + 4, FlxBarFillDirection::RIGHT_TO_LEFT,
+                             std::max(1, static_cast<int>(hud.healthBarBG->width - 8)),
+                             std::max(1, static_cast<int>(hud.healthBarBG->height - 8)), Ref<Object>(this), "health", 0, 2);
+    hud.healthBar->scrollFactor->set(0, 0);
+    hud.healthBar->set_visible(!ClientPrefs::hideHud);
+    hud.healthBar->set_alpha(ClientPrefs::healthBarAlpha);
+    add(hud.healthBar);
+    hud.healthBarBG->sprTracker = hud.healthBar;
 
     bool cardKey = !curSong.empty() && Paths::isSafeKey(curSong);
-    songInfo = make<AttachedSprite>(cardKey ? Dynamic("cardSong/song-" + curSong) : Dynamic());
-    songInfo->x = -900;
-    songInfo->scale->set(0.55, 0.55);
-    songInfo->scrollFactor->set(0, 0);
-    songInfo->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
-    songInfo->set_visible(!ClientPrefs::hideHud);
-    add(songInfo);
+    hud.songInfo = make<AttachedSprite>(cardKey ? Dynamic("cardSong/song-" + curSong) : Dynamic());
+    hud.songInfo->x = -900;
+    hud.songInfo->scale->set(0.55, 0.55);
+    hud.songInfo->scrollFactor->set(0, 0);
+    hud.songInfo->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
+    hud.songInfo->set_visible(!ClientPrefs::hideHud);
+    add(hud.songInfo);
 
     // A character without an icon name gets the icon's default one.
     auto iconOf = [](const Character* c) {
         return c->healthIcon.isNull() ? std::string("bf") : c->healthIcon.toString();
     };
-    iconP1 = make<HealthIcon>(iconOf(boyfriend.get()), true);
-    iconP2 = make<HealthIcon>(iconOf(dad.get()), false);
-    for (HealthIcon* icon : {iconP1.get(), iconP2.get()}) {
-        icon->y = healthBar->y - 75;
+    hud.iconP1 = make<HealthIcon>(iconOf(boyfriend.get()), true);
+    hud.iconP2 = make<HealthIcon>(iconOf(dad.get()), false);
+    for (HealthIcon* icon : {hud.iconP1.get(), hud.iconP2.get()}) {
+        icon->y = hud.healthBar->y - 75;
         icon->set_visible(!ClientPrefs::hideHud);
         icon->set_alpha(ClientPrefs::healthBarAlpha);
         add(Ref<FlxBasic>(icon));
     }
     reloadHealthBarColors();
 
-    scoreTxt = hudText(0, healthBarBG->y + 36, W, "", 20, 1.25);
-    scoreTxt->set_visible(!ClientPrefs::hideHud);
-    add(scoreTxt);
+    hud.scoreTxt = hudText(0, hud.healthBarBG->y + 36, W, "", 20, 1.25);
+    hud.scoreTxt->set_visible(!ClientPrefs::hideHud);
+    add(hud.scoreTxt);
 
-    botplayTxt = hudText(400, timeBarBG->y + 55, W - 800, "BOTPLAY", 32, 1.25);
-    botplayTxt->set_visible(cpuControlled);
-    add(botplayTxt);
-    if (ClientPrefs::downScroll) botplayTxt->y = timeBarBG->y - 78;
+    hud.botplayTxt = hudText(400, hud.timeBarBG->y + 55, W - 800, "BOTPLAY", 32, 1.25);
+    hud.botplayTxt->set_visible(cpuControlled);
+    add(hud.botplayTxt);
+    if (ClientPrefs::downScroll) hud.botplayTxt->y = hud.timeBarBG->y - 78;
 
-    auto hud = newArray<Ref<FlxCamera>>({camHUD});
+    auto hudCameras = newArray<Ref<FlxCamera>>({camHUD});
     for (FlxBasic* b : std::initializer_list<FlxBasic*>{strumLineNotes.get(), grpNoteSplashes.get(), notes.get(),
-                                                        healthBar.get(), healthBarBG.get(), iconP1.get(), iconP2.get(),
-                                                        scoreTxt.get(), botplayTxt.get(), timeBar.get(),
-                                                        timeBarBG.get(), timeTxt.get()})
-        b->set_cameras(hud);
+                                                        hud.healthBar.get(), hud.healthBarBG.get(), hud.iconP1.get(), hud.iconP2.get(),
+                                                        hud.scoreTxt.get(), hud.botplayTxt.get(), hud.timeBar.get(),
+                                                        hud.timeBarBG.get(), hud.timeTxt.get()})
+        b->set_cameras(hudCameras);
 }
 
 // Story songs open with their intro once; replays go straight to the countdown.
@@ -452,7 +455,7 @@ void PlayState::precacheListed() {
 }
 
 void PlayState::reloadHealthBarColors() {
-    if (!healthBar) return;
+    if (!hud.healthBar) return;
     // Opaque, each channel clamped to 0..255, a missing channel 0.
     auto colour = [](const Ref<Character>& c, FlxColor fallback) {
         if (!c || !c->healthColorArray) return fallback;
@@ -461,11 +464,11 @@ void PlayState::reloadHealthBarColors() {
         return FlxColor::fromRGB(channel(0), channel(1), channel(2));
     };
     FlxColor opponent = colour(dad, FlxColor::fromRGB(255, 0, 0));
-    healthBar->createFilledBar(opponent, colour(boyfriend, FlxColor::fromRGB(102, 255, 51)));
-    healthBar->updateBar();
-    if (timeBar) {
-        timeBar->createFilledBar(FlxColor(0xFF000000), opponent);
-        timeBar->updateBar();
+    hud.healthBar->createFilledBar(opponent, colour(boyfriend, FlxColor::fromRGB(102, 255, 51)));
+    hud.healthBar->updateBar();
+    if (hud.timeBar) {
+        hud.timeBar->createFilledBar(FlxColor(0xFF000000), opponent);
+        hud.timeBar->updateBar();
     }
 }
 

@@ -139,9 +139,9 @@ void PlayState::chargeUnplayedNotes() {
 
 // The time bar goes; pausing, zooming and the clock stop.
 void PlayState::markSongEnded() {
-    if (timeBarBG) timeBarBG->set_visible(false);
-    if (timeBar) timeBar->set_visible(false);
-    if (timeTxt) timeTxt->set_visible(false);
+    if (hud.timeBarBG) hud.timeBarBG->set_visible(false);
+    if (hud.timeBar) hud.timeBar->set_visible(false);
+    if (hud.timeTxt) hud.timeTxt->set_visible(false);
     canPause = false;
     endingSong = true;
     camZooming = false;

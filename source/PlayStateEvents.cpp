@@ -224,7 +224,7 @@ void PlayState::changeCharacter(int slot, const std::string& name) {
             if (Ref<Boyfriend> next = boyfriendMap->get(name)) {
                 swapIn(boyfriend, next);
                 boyfriend = next;
-                if (iconP1) iconP1->changeIcon(boyfriend->healthIcon.toString());
+                if (hud.iconP1) hud.iconP1->changeIcon(boyfriend->healthIcon.toString());
             }
         }
         setOnLuas("boyfriendName", boyfriend->curCharacter);
@@ -242,7 +242,7 @@ void PlayState::changeCharacter(int slot, const std::string& name) {
                 } else if (wasGf && gf) {
                     gf->set_visible(true);
                 }
-                if (iconP2) iconP2->changeIcon(dad->healthIcon.toString());
+                if (hud.iconP2) hud.iconP2->changeIcon(dad->healthIcon.toString());
             }
         }
         setOnLuas("dadName", dad->curCharacter);

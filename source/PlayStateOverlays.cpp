@@ -5,6 +5,7 @@
 #include "Discord.h"
 #include "PauseSubState.h"
 #include "PlayState.h"
+#include "play/ScriptHub.h"
 #include "PlayStateHelpers.h"
 
 #include "flixel/FlxSubState.h"
@@ -27,11 +28,12 @@ void PlayState::freezeRunningParts(bool frozen) {
     if (const Ref<FlxTimer>& car = stageParts().carTimer) car->active = on;
     for (Character* c : {static_cast<Character*>(boyfriend.get()), gf.get(), dad.get()})
         if (c && c->colorTween) c->colorTween->active = on;
-    if (modchartTweens)
-        for (const auto& [tag, tween] : modchartTweens->entries())
+    const ScriptHub& scripts = hub();
+    if (scripts.modchartTweens)
+        for (const auto& [tag, tween] : scripts.modchartTweens->entries())
             if (tween) tween->active = on;
-    if (modchartTimers)
-        for (const auto& [tag, timer] : modchartTimers->entries())
+    if (scripts.modchartTimers)
+        for (const auto& [tag, timer] : scripts.modchartTimers->entries())
             if (timer) timer->active = on;
 }
 
@@ -42,7 +44,7 @@ std::string PlayState::presenceState() const {
 }
 
 void PlayState::sendPresence(const std::string& details, bool withTimeLeft) {
-    std::string icon = iconP2 ? iconP2->getCharacter() : std::string();
+    std::string icon = hud.iconP2 ? hud.iconP2->getCharacter() : std::string();
     if (withTimeLeft)
         DiscordClient::changePresence(details, presenceState(), icon, true,
                                       songLength - Conductor::songPosition - ClientPrefs::noteOffset);

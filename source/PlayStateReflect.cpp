@@ -1,14 +1,22 @@
 // The play state's by-name table: fields and methods in declaration order,
-// songSpeed as a property, and the statics of the class.
+// songSpeed as a property, and the statics of the class. The script members
+// are its hub's (play/ScriptHub.h).
 #include "PlayState.h"
 
 #include "Conductor.h"
+#include "DebugLuaText.h"
+#include "JivvinLua.h"
+#include "ModchartSprite.h"
+#include "ModchartText.h"
+#include "play/ScriptHub.h"
 
 #include "flixel/FlxSubState.h"
 
 #include "core/ClassInfo.h"
 #include "flixel/FlxObject.h"
+#include "flixel/addons/display/FlxRuntimeShader.h"
 #include "flixel/math/FlxPoint.h"
+#include "flixel/util/FlxSave.h"
 #include "openfl/events/KeyboardEvent.h"
 #include "stages/LimoStage.h"
 #include "stages/PhillyStage.h"
@@ -23,6 +31,12 @@ auto& stagePart(PlayState& s) {
     return s.stageParts().*Member;
 }
 
+// A member kept in one of the play state's records.
+template <auto Record, auto Member>
+auto& part(PlayState& s) {
+    return (s.*Record).*Member;
+}
+
 }  // namespace
 
 REFLECT_CLASS(RatingStep, Object, "RatingStep") {
@@ -32,17 +46,18 @@ REFLECT_CLASS(RatingStep, Object, "RatingStep") {
 }
 
 REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
+    using S = const std::string&;
     c.field("isCameraOnForcedPos", &PlayState::isCameraOnForcedPos);
     c.field("boyfriendMap", &PlayState::boyfriendMap);
     c.field("dadMap", &PlayState::dadMap);
     c.field("gfMap", &PlayState::gfMap);
-    c.field("variables", &PlayState::variables);
-    c.field("modchartTweens", &PlayState::modchartTweens);
-    c.field("modchartSprites", &PlayState::modchartSprites);
-    c.field("modchartTimers", &PlayState::modchartTimers);
-    c.field("modchartSounds", &PlayState::modchartSounds);
-    c.field("modchartTexts", &PlayState::modchartTexts);
-    c.field("modchartSaves", &PlayState::modchartSaves);
+    c.fieldAt("variables", [](PlayState& s) -> auto& { return s.hub().variables; });
+    c.fieldAt("modchartTweens", [](PlayState& s) -> auto& { return s.hub().modchartTweens; });
+    c.fieldAt("modchartSprites", [](PlayState& s) -> auto& { return s.hub().modchartSprites; });
+    c.fieldAt("modchartTimers", [](PlayState& s) -> auto& { return s.hub().modchartTimers; });
+    c.fieldAt("modchartSounds", [](PlayState& s) -> auto& { return s.hub().modchartSounds; });
+    c.fieldAt("modchartTexts", [](PlayState& s) -> auto& { return s.hub().modchartTexts; });
+    c.fieldAt("modchartSaves", [](PlayState& s) -> auto& { return s.hub().modchartSaves; });
     c.field("BF_X", &PlayState::BF_X);
     c.field("BF_Y", &PlayState::BF_Y);
     c.field("DAD_X", &PlayState::DAD_X);
@@ -78,12 +93,12 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("gfSpeed", &PlayState::gfSpeed);
     c.field("health", &PlayState::health);
     c.field("combo", &PlayState::combo);
-    c.field("healthBarBG", &PlayState::healthBarBG);
-    c.field("healthBar", &PlayState::healthBar);
+    c.fieldAt("healthBarBG", part<&PlayState::hud, &PlayHud::healthBarBG>);
+    c.fieldAt("healthBar", part<&PlayState::hud, &PlayHud::healthBar>);
     c.field("songPercent", &PlayState::songPercent);
     c.field("camModulo", &PlayState::camModulo);
-    c.field("timeBarBG", &PlayState::timeBarBG);
-    c.field("timeBar", &PlayState::timeBar);
+    c.fieldAt("timeBarBG", part<&PlayState::hud, &PlayHud::timeBarBG>);
+    c.fieldAt("timeBar", part<&PlayState::hud, &PlayHud::timeBar>);
     c.field("ratingsData", &PlayState::ratingsData);
     c.field("sicks", &PlayState::sicks);
     c.field("goods", &PlayState::goods);
@@ -98,10 +113,10 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("instakillOnMiss", &PlayState::instakillOnMiss);
     c.field("cpuControlled", &PlayState::cpuControlled);
     c.field("practiceMode", &PlayState::practiceMode);
-    c.field("botplaySine", &PlayState::botplaySine);
-    c.field("botplayTxt", &PlayState::botplayTxt);
-    c.field("iconP1", &PlayState::iconP1);
-    c.field("iconP2", &PlayState::iconP2);
+    c.fieldAt("botplaySine", part<&PlayState::hud, &PlayHud::botplaySine>);
+    c.fieldAt("botplayTxt", part<&PlayState::hud, &PlayHud::botplayTxt>);
+    c.fieldAt("iconP1", part<&PlayState::hud, &PlayHud::iconP1>);
+    c.fieldAt("iconP2", part<&PlayState::hud, &PlayHud::iconP2>);
     c.field("camHUD", &PlayState::camHUD);
     c.field("camGame", &PlayState::camGame);
     c.field("camOther", &PlayState::camOther);
@@ -146,9 +161,9 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("songScore", &PlayState::songScore);
     c.field("songHits", &PlayState::songHits);
     c.field("songMisses", &PlayState::songMisses);
-    c.field("scoreTxt", &PlayState::scoreTxt);
-    c.field("timeTxt", &PlayState::timeTxt);
-    c.field("scoreTxtTween", &PlayState::scoreTxtTween);
+    c.fieldAt("scoreTxt", part<&PlayState::hud, &PlayHud::scoreTxt>);
+    c.fieldAt("timeTxt", part<&PlayState::hud, &PlayHud::timeTxt>);
+    c.fieldAt("scoreTxtTween", part<&PlayState::hud, &PlayHud::scoreTxtTween>);
     c.fieldAt("sky", stagePart<&StageParts::sky>);
     c.fieldAt("clouds", stagePart<&StageParts::clouds>);
     c.fieldAt("cityLeft", stagePart<&StageParts::cityLeft>);
@@ -157,7 +172,7 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.fieldAt("park", stagePart<&StageParts::park>);
     c.fieldAt("chair", stagePart<&StageParts::chair>);
     c.fieldAt("frontShrubbery", stagePart<&StageParts::frontShrubbery>);
-    c.field("songInfo", &PlayState::songInfo);
+    c.fieldAt("songInfo", part<&PlayState::hud, &PlayHud::songInfo>);
     c.field("ofs", &PlayState::ofs);
     c.field("defaultCamZoom", &PlayState::defaultCamZoom);
     c.field("singAnimations", &PlayState::singAnimations);
@@ -173,8 +188,8 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("keysPressed", &PlayState::keysPressed);
     c.field("boyfriendIdleTime", &PlayState::boyfriendIdleTime);
     c.field("boyfriendIdled", &PlayState::boyfriendIdled);
-    c.requiredField("luaArray", &PlayState::luaArray);
-    c.field("luaDebugGroup", &PlayState::luaDebugGroup);
+    c.requiredFieldAt("luaArray", [](PlayState& s) -> auto& { return s.hub().luaArray; });
+    c.fieldAt("luaDebugGroup", [](PlayState& s) -> auto& { return s.hub().luaDebugGroup; });
     c.field("introSoundsSuffix", &PlayState::introSoundsSuffix);
     c.field("debugKeysChart", &PlayState::debugKeysChart);
     c.field("debugKeysCharacter", &PlayState::debugKeysCharacter);
@@ -182,15 +197,15 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("controlArray", &PlayState::controlArray);
     c.field("precacheList", &PlayState::precacheList);
     c.method("create", &PlayState::create);
-    c.field("runtimeShaders", &PlayState::runtimeShaders);
-    c.method("createRuntimeShader", &PlayState::createRuntimeShader);
-    c.method("initLuaShader", &PlayState::initLuaShader, {120});
+    c.fieldAt("runtimeShaders", [](PlayState& s) -> auto& { return s.hub().runtimeShaders; });
+    c.method("createRuntimeShader", [](PlayState& s, S name) { return s.hub().createRuntimeShader(name); });
+    c.method("initLuaShader", [](PlayState& s, S name, int glsl) { return s.hub().initLuaShader(name, glsl); }, {120});
     c.method("set_songSpeed", &PlayState::set_songSpeed);
-    c.method("addTextToDebug", &PlayState::addTextToDebug);
+    c.method("addTextToDebug", [](PlayState& s, S text, FlxColor color) { s.hub().addTextToDebug(text, color); });
     c.method("reloadHealthBarColors", &PlayState::reloadHealthBarColors);
     c.method("addCharacterToList", &PlayState::addCharacterToList);
-    c.method("startCharacterLua", &PlayState::startCharacterLua);
-    c.method("getLuaObject", &PlayState::getLuaObject, {true});
+    c.method("startCharacterLua", [](PlayState& s, S name) { s.hub().startCharacterLua(name); });
+    c.method("getLuaObject", [](PlayState& s, S tag, bool text) { return s.hub().getLuaObject(tag, text); }, {true});
     c.method("startCharacterPos", &PlayState::startCharacterPos, {false});
     c.method("startVideo", &PlayState::startVideo);
     c.method("startAndEnd", &PlayState::startAndEnd);
@@ -244,7 +259,7 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.field("isDead", &PlayState::isDead);
     c.method("doDeathCheck", &PlayState::doDeathCheck, {false});
     c.method("checkEventNote", &PlayState::checkEventNote);
-    c.method("getControl", &PlayState::getControl);
+    c.method("getControl", [](PlayState& s, S key) { return s.hub().getControl(key); });
     c.method("triggerEventNote", &PlayState::triggerEventNote);
     c.method("moveCameraSection", &PlayState::moveCameraSection);
     c.field("cameraTwn", &PlayState::cameraTwn);

@@ -207,18 +207,18 @@ void PlayState::RecalculateRating(bool missed) {
 }
 
 void PlayState::updateScore(bool miss) {
-    if (scoreTxt)
-        scoreTxt->set_text(playrules::scoreLine(songScore, songMisses, ratingName, ratingPercent,
+    if (hud.scoreTxt)
+        hud.scoreTxt->set_text(playrules::scoreLine(songScore, songMisses, ratingName, ratingPercent,
                                                 ratingFC.isString() ? ratingFC.asString() : std::string()));
-    if (ClientPrefs::scoreZoom && !miss && !cpuControlled && scoreTxt) {
-        if (scoreTxtTween) scoreTxtTween->cancel();
-        scoreTxt->scale->set(1.075, 1.075);
-        Ref<PlayState> self(this);  // destroy() cancels and drops scoreTxtTween
+    if (ClientPrefs::scoreZoom && !miss && !cpuControlled && hud.scoreTxt) {
+        if (hud.scoreTxtTween) hud.scoreTxtTween->cancel();
+        hud.scoreTxt->scale->set(1.075, 1.075);
+        Ref<PlayState> self(this);  // destroy() cancels and drops hud.scoreTxtTween
         TweenOptions o;
         o.onComplete = [self](const Ref<FlxTween>&) {
-            if (!self->destroyed_) self->scoreTxtTween = nullptr;
+            if (!self->destroyed_) self->hud.scoreTxtTween = nullptr;
         };
-        scoreTxtTween = FlxTween::tween(Dynamic(scoreTxt->scale), record({{"x", 1}, {"y", 1}}), 0.2, o);
+        hud.scoreTxtTween = FlxTween::tween(Dynamic(hud.scoreTxt->scale), record({{"x", 1}, {"y", 1}}), 0.2, o);
     }
     callOnLuas("onUpdateScore", newDynArray({Dynamic(miss)}));
 }

@@ -9,6 +9,7 @@
 #include "FreeplayState.h"
 #include "JivvinLua.h"
 #include "PlayStateHelpers.h"
+#include "play/ScriptHub.h"
 
 #include "core/Trace.h"
 #include "flixel/FlxG.h"
@@ -27,7 +28,7 @@
 
 void PlayState::update(double elapsed) {
     if (destroyed_) return;
-    if (FlxG::keys && FlxG::keys->anyJustPressed(newArray<int>({FlxKey::NINE})) && iconP1) iconP1->swapOldIcon();
+    if (FlxG::keys && FlxG::keys->anyJustPressed(newArray<int>({FlxKey::NINE})) && hud.iconP1) hud.iconP1->swapOldIcon();
     callOnLuas("onUpdate", newDynArray({Dynamic(elapsed)}));
     stage().update(elapsed);
 
@@ -38,9 +39,9 @@ void PlayState::update(double elapsed) {
     setOnLuas("curDecStep", curDecStep);
     setOnLuas("curDecBeat", curDecBeat);
 
-    if (botplayTxt && botplayTxt->visible) {
-        botplaySine += 180 * elapsed;
-        botplayTxt->set_alpha(1 - std::sin(M_PI * botplaySine / 180));
+    if (hud.botplayTxt && hud.botplayTxt->visible) {
+        hud.botplaySine += 180 * elapsed;
+        hud.botplayTxt->set_alpha(1 - std::sin(M_PI * hud.botplaySine / 180));
     }
 
     Ref<Controls> controls = get_controls();
@@ -118,23 +119,23 @@ void PlayState::followCamera(double elapsed) {
 // before the icons pick their losing or winning frame.
 void PlayState::updateHealthIcons(double elapsed) {
     double k = std::clamp(1 - elapsed * 9, 0.0, 1.0);
-    for (HealthIcon* icon : {iconP1.get(), iconP2.get()}) {
+    for (HealthIcon* icon : {hud.iconP1.get(), hud.iconP2.get()}) {
         if (!icon) continue;
         double s = 1 + k * (icon->scale->x - 1);
         icon->scale->set(s, s);
         icon->updateHitbox();
     }
-    if (healthBar && iconP1 && iconP2) {
-        double percent = healthBar->get_percent();
+    if (hud.healthBar && hud.iconP1 && hud.iconP2) {
+        double percent = hud.healthBar->get_percent();
         double p = (100 - percent) * 0.01;
-        iconP1->x = healthBar->x + healthBar->width * p + (150 * iconP1->scale->x - 150) / 2 - 26;
-        iconP2->x = healthBar->x + healthBar->width * p - (150 * iconP2->scale->x) / 2 - 52;
+        hud.iconP1->x = hud.healthBar->x + hud.healthBar->width * p + (150 * hud.iconP1->scale->x - 150) / 2 - 26;
+        hud.iconP2->x = hud.healthBar->x + hud.healthBar->width * p - (150 * hud.iconP2->scale->x) / 2 - 52;
     }
     if (health > 2) health = 2;
-    if (healthBar && iconP1 && iconP2 && iconP1->animation && iconP2->animation) {
-        double percent = healthBar->get_percent();
-        if (iconP1->animation->curAnim) iconP1->animation->curAnim->set_curFrame(percent < 20 ? 1 : 0);
-        if (iconP2->animation->curAnim) iconP2->animation->curAnim->set_curFrame(percent > 80 ? 1 : 0);
+    if (hud.healthBar && hud.iconP1 && hud.iconP2 && hud.iconP1->animation && hud.iconP2->animation) {
+        double percent = hud.healthBar->get_percent();
+        if (hud.iconP1->animation->curAnim) hud.iconP1->animation->curAnim->set_curFrame(percent < 20 ? 1 : 0);
+        if (hud.iconP2->animation->curAnim) hud.iconP2->animation->curAnim->set_curFrame(percent > 80 ? 1 : 0);
     }
 }
 
@@ -172,8 +173,8 @@ void PlayState::advanceSongClock() {
         double shown = ClientPrefs::timeBarType == "Time Elapsed" ? t : songLength - t;
         double seconds = std::floor(shown / 1000);
         if (seconds < 0) seconds = 0;
-        if (ClientPrefs::timeBarType != "Song Name" && timeTxt)
-            timeTxt->set_text(FlxStringUtil::formatTime(seconds, false));
+        if (ClientPrefs::timeBarType != "Song Name" && hud.timeTxt)
+            hud.timeTxt->set_text(FlxStringUtil::formatTime(seconds, false));
     }
 }
 
@@ -181,7 +182,7 @@ void PlayState::advanceSongClock() {
 // each seen by "onSpawnNote" when a script is running.
 void PlayState::spawnNotes() {
     std::function<bool(const Ref<Note>&)> onSpawn;
-    if (!luaArray->empty())
+    if (!hub().luaArray->empty())
         onSpawn = [this](const Ref<Note>& dunce) {
             int at = notes->members->length() > 0 && notes->members->items[0] == dunce ? 0 : notes->indexOf(dunce);
             callOnLuas("onSpawnNote", newDynArray({Dynamic(at), Dynamic(dunce->noteData), dunce->noteType,

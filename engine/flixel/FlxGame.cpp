@@ -1,5 +1,6 @@
 #include "flixel/FlxGame.h"
 
+#include "core/Heap.h"
 #include "core/Reflect.h"
 #include "core/Trace.h"
 #include "flixel/FlxCamera.h"
@@ -114,6 +115,8 @@ void FlxGame::switchState() {
     FlxG::state = next;
     next->_created = true;
     next->create();
+    // The old screen is gone and the new one has loaded what it needs.
+    heap::releaseFree();
 }
 
 void FlxGame::update(double elapsed) {

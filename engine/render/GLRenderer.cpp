@@ -1,6 +1,8 @@
 #include "render/GLRenderer.h"
 
+#include "core/Heap.h"
 #include "core/Trace.h"
+#include "openfl/display/BitmapData.h"
 #include "render/PngWriter.h"
 
 #include <epoxy/gl.h>
@@ -96,6 +98,15 @@ ShaderFill& fillSlot() {
 }  // namespace
 
 void setShaderFill(ShaderFill fill) { fillSlot() = std::move(fill); }
+
+void UploadedPixels::uploaded(openfl::BitmapData& bmp) { released_ += bmp.releasePixels(); }
+
+void UploadedPixels::endFrame() {
+    if (released_ < kGiveBackBytes) return;
+    released_ = 0;
+    heap::releaseFree();
+}
+
 const ShaderFill& shaderFill() { return fillSlot(); }
 
 GLRenderer::GLRenderer() = default;
@@ -346,6 +357,9 @@ unsigned GLRenderer::textureFor(openfl::BitmapData* bmp, bool smooth) {
         slot->version = bmp->version;
         slot->w = bmp->width;
         slot->h = bmp->height;
+        // The texture is the picture's copy now; a decoded file's pixels
+        // come back from its bytes if anything reads them.
+        uploaded_.uploaded(*bmp);
         uploadSeconds_ += now() - t0;
     }
     GLint f = smooth ? GL_LINEAR : GL_NEAREST;
@@ -659,6 +673,7 @@ void GLRenderer::renderFrame(const FrameSize& size, const std::vector<CameraView
     for (const CameraView& view : views)
         if (view.alpha > 0 && view.width > 0 && view.height > 0) renderCamera(view, frame_);
     blitToOutput(size.outputWidth, size.outputHeight);
+    uploaded_.endFrame();
     // Drop the textures of cameras that stopped drawing through them.
     for (auto it = cameraTargets_.begin(); it != cameraTargets_.end();) {
         if (frame_ - it->second.first.lastUsed > 60) {

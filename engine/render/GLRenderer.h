@@ -13,6 +13,8 @@
 //    its centre and faded.
 //  - Offscreen pictures are stored top row first, so textures made from
 //    bitmaps and camera textures share one orientation (uv (0, 0) = top-left).
+//  - A picture decoded from a file frees its pixels once uploaded (see
+//    UploadedPixels); anything that reads them later decodes them again.
 //  - Programs are cached by their final vertex + fragment text. A compile or
 //    link failure is traced once, the shader is marked failed, and its quads
 //    draw with the default program.
@@ -95,6 +97,7 @@ private:
     int drawCalls_ = 0;
     size_t quads_ = 0;
     double uploadSeconds_ = 0;
+    UploadedPixels uploaded_;
     uint64_t contextId_ = 0;
     int maxTextureSize_ = 4096;
     BlendMode lastBlend_ = BlendMode::NORMAL;

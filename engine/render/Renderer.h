@@ -4,11 +4,13 @@
 // GL have none. The renderer knows views, not the cameras they come from.
 #include "core/Object.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace openfl {
+class BitmapData;
 class Shader;
 }
 
@@ -42,6 +44,20 @@ const ShaderFill& shaderFill();
 struct FrameSize {
     int gameWidth = 0, gameHeight = 0;
     int outputWidth = 0, outputHeight = 0;
+};
+
+// For a renderer that keeps textures in memory of its own: once a picture's
+// pixels are uploaded, frees the process's copy where it can come back
+// (BitmapData::releasePixels), and gives the freed memory back to the system
+// at the end of a frame once enough has gathered.
+class UploadedPixels {
+public:
+    void uploaded(openfl::BitmapData& bmp);
+    void endFrame();
+
+private:
+    static constexpr size_t kGiveBackBytes = size_t{16} << 20;
+    size_t released_ = 0;
 };
 
 class Renderer {

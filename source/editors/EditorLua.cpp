@@ -3,6 +3,7 @@
 #include "JivvinLuaCommon.h"
 #include "PlaySession.h"
 #include "editors/EditorPlayState.h"
+#include "play/ScriptHub.h"
 
 #include "core/Trace.h"
 #include "flixel/FlxBasic.h"
@@ -19,7 +20,11 @@ int EditorLua::Function_Continue = 0;
 
 namespace {
 
-Dynamic testPlay() { return Dynamic(EditorPlayState::instance); }
+// A callback of the test play: it works on the root its host's hub gives.
+struct TestPlayCallback {
+    const char* name;
+    Dynamic (*run)(const Dynamic& testPlay, const LuaArgs& a);
+};
 
 bool wholeNumber(const Dynamic& v) {
     if (v.isInt()) return true;
@@ -28,8 +33,8 @@ bool wholeNumber(const Dynamic& v) {
 
 // The object holding the last part of a dotted path, walked from the test
 // play; null when something along the way is.
-Dynamic pathOwner(const std::vector<std::string_view>& parts) {
-    Dynamic obj = testPlay();
+Dynamic pathOwner(const Dynamic& testPlay, const std::vector<std::string_view>& parts) {
+    Dynamic obj = testPlay;
     for (size_t i = 0; i + 1 < parts.size() && !obj.isNull(); ++i) obj = obj.get(parts[i]);
     return obj;
 }
@@ -51,28 +56,30 @@ void writeField(const Dynamic& obj, std::string_view name, const Dynamic& value)
     }
 }
 
-Ref<FlxSprite> spriteMember(const std::string& name) { return testPlay().get(name).asRef<FlxSprite>(); }
+Ref<FlxSprite> spriteMember(const Dynamic& testPlay, const std::string& name) {
+    return testPlay.get(name).asRef<FlxSprite>();
+}
 
 // The test play's callbacks: each reads or writes the running test play.
-const std::vector<LuaCallback>& testPlayCallbacks() {
-    static const std::vector<LuaCallback> table = {
+const std::vector<TestPlayCallback>& testPlayCallbacks() {
+    static const std::vector<TestPlayCallback> table = {
         {"getProperty",
-         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+         [](const Dynamic& testPlay, const LuaArgs& a) -> Dynamic {
              std::string path = a.str(0);
              auto parts = JivvinLua::splitPath(path);
-             Dynamic obj = pathOwner(parts);
+             Dynamic obj = pathOwner(testPlay, parts);
              return obj.isNull() ? Dynamic() : obj.get(parts.back());
          }},
         {"setProperty",
-         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+         [](const Dynamic& testPlay, const LuaArgs& a) -> Dynamic {
              std::string path = a.str(0);
              auto parts = JivvinLua::splitPath(path);
-             writeField(pathOwner(parts), parts.back(), a[1]);
+             writeField(pathOwner(testPlay, parts), parts.back(), a[1]);
              return Dynamic();
          }},
         {"getPropertyFromGroup",
-         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-             Dynamic member = testPlay().get(a.str(0));
+         [](const Dynamic& testPlay, const LuaArgs& a) -> Dynamic {
+             Dynamic member = testPlay.get(a.str(0));
              int index = a.integer(1);
              const Dynamic& field = a[2];
              if (auto* g = member.as<FlxGroup>()) {
@@ -85,8 +92,8 @@ const std::vector<LuaCallback>& testPlayCallbacks() {
              return element.get(field.toString());
          }},
         {"setPropertyFromGroup",
-         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-             Dynamic member = testPlay().get(a.str(0));
+         [](const Dynamic& testPlay, const LuaArgs& a) -> Dynamic {
+             Dynamic member = testPlay.get(a.str(0));
              int index = a.integer(1);
              const Dynamic& field = a[2];
              if (auto* g = member.as<FlxGroup>()) {
@@ -106,8 +113,8 @@ const std::vector<LuaCallback>& testPlayCallbacks() {
              return Dynamic();
          }},
         {"removeFromGroup",
-         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-             Dynamic member = testPlay().get(a.str(0));
+         [](const Dynamic& testPlay, const LuaArgs& a) -> Dynamic {
+             Dynamic member = testPlay.get(a.str(0));
              int index = a.integer(1);
              bool keepAlive = a.boolean(2);
              if (auto* g = member.as<FlxGroup>()) {
@@ -122,38 +129,48 @@ const std::vector<LuaCallback>& testPlayCallbacks() {
              return Dynamic();
          }},
         {"getColorFromHex",
-         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+         [](const Dynamic&, const LuaArgs& a) -> Dynamic {
              return static_cast<int32_t>(luacb::colorFromText(a.str(0)).value);
          }},
         {"setGraphicSize",
-         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-             if (Ref<FlxSprite> spr = spriteMember(a.str(0))) {
+         [](const Dynamic& testPlay, const LuaArgs& a) -> Dynamic {
+             if (Ref<FlxSprite> spr = spriteMember(testPlay, a.str(0))) {
                  spr->setGraphicSize(a.integer(1), a.integer(2));
                  spr->updateHitbox();
              }
              return Dynamic();
          }},
         {"scaleObject",
-         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-             if (Ref<FlxSprite> spr = spriteMember(a.str(0))) {
+         [](const Dynamic& testPlay, const LuaArgs& a) -> Dynamic {
+             if (Ref<FlxSprite> spr = spriteMember(testPlay, a.str(0))) {
                  spr->scale->set(a.num(1), a.num(2));
                  spr->updateHitbox();
              }
              return Dynamic();
          }},
         {"updateHitbox",
-         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-             if (Ref<FlxSprite> spr = spriteMember(a.str(0))) spr->updateHitbox();
+         [](const Dynamic& testPlay, const LuaArgs& a) -> Dynamic {
+             if (Ref<FlxSprite> spr = spriteMember(testPlay, a.str(0))) spr->updateHitbox();
              return Dynamic();
          }},
     };
     return table;
 }
 
+// The root of a host's paths: its hub's test play; without a hub, the
+// running test play's.
+Dynamic testPlayOf(ScriptHub* hub) {
+    if (!hub && EditorPlayState::instance) hub = &EditorPlayState::instance->hub();
+    return hub ? hub->root() : Dynamic();
+}
+
 }  // namespace
 
-EditorLua::EditorLua(const std::string& path)
-    : host_(make<JivvinLua>(path, JivvinLua::FileRun{"Error on .LUA script! ", "Error on .LUA script!"})) {
+EditorLua::EditorLua(const std::string& path) : EditorLua(path, nullptr) {}
+
+EditorLua::EditorLua(const std::string& path, Ref<ScriptHub> hub)
+    : host_(make<JivvinLua>(path, JivvinLua::FileRun{"Error on .LUA script! ", "Error on .LUA script!"})),
+      hub_(std::move(hub)) {
     if (!host_->state()) return;
     TRACE("Lua file loaded succesfully:", path);
     setGlobals();
@@ -173,7 +190,10 @@ void EditorLua::setGlobals() {
 // The nine test-play callbacks, then the presence callback the play state's
 // hosts have (the same handler).
 void EditorLua::addCallbacks() {
-    for (const LuaCallback& c : testPlayCallbacks()) host_->addCallback(c.name, c.handler);
+    for (const TestPlayCallback& c : testPlayCallbacks())
+        host_->addCallback(c.name, [hub = hub_, run = c.run](JivvinLua&, const LuaArgs& a) {
+            return run(testPlayOf(hub.get()), a);
+        });
     for (const RegisteredCallback& c : luacallbacks::all())
         if (c.name == "changePresence" && c.handler) host_->addCallback(c.name, *c.handler);
 }

@@ -2,7 +2,8 @@
 // The script host of the chart editor's test play ("editors.EditorLua"): one
 // note-type script, run in the same sandboxed state as the play state's hosts
 // (JivvinLua), with the test play's 30 globals and its ten callbacks, which
-// read and write members of the running test play (EditorPlayState.instance).
+// read and write members of the test play whose hub it was made on (without
+// one, of the running test play, EditorPlayState.instance).
 //
 // Life: the constructor runs the file (failure: "Error on .LUA script! <error>"
 // traced and shown in a window alert, and no state), then pushes the globals,
@@ -16,6 +17,7 @@
 #include <string>
 
 struct lua_State;
+class ScriptHub;
 
 class EditorLua : public Object {
     REFLECT_CLASS_DECL(EditorLua)
@@ -24,6 +26,7 @@ public:
     static int Function_Continue;
 
     explicit EditorLua(const std::string& path);
+    EditorLua(const std::string& path, Ref<ScriptHub> hub);
     ~EditorLua() override;
 
     // The host's state, or null after a failed load or `stop`.
@@ -47,4 +50,5 @@ private:
     void addCallbacks();
 
     Ref<JivvinLua> host_;
+    Ref<ScriptHub> hub_;
 };

@@ -10,6 +10,7 @@
 #include "PlayStateRules.h"
 #include "editors/ChartingState.h"
 #include "editors/EditorLua.h"
+#include "play/ScriptHub.h"
 #include "play/NoteTypes.h"
 
 #include "StringTools.h"
@@ -70,14 +71,17 @@ Dynamic record(std::initializer_list<std::pair<std::string, Dynamic>> fields) {
 
 }  // namespace
 
-EditorPlayState::EditorPlayState(double start) {
+EditorPlayState::EditorPlayState(double start) : hub_(make<ScriptHub>(this)) {
     startPos = std::isfinite(start) ? start : 0;
     Conductor::songPosition = startPos;
     startOffset = Conductor::crochet;
     timerToStart = startOffset;
 }
 
-EditorPlayState::~EditorPlayState() { removeKeyListeners(); }
+EditorPlayState::~EditorPlayState() {
+    removeKeyListeners();
+    hub_->detach();
+}
 
 int EditorPlayState::sortByShit(const Ref<Note>& a, const Ref<Note>& b) { return NoteField::sortByShit(a, b); }
 
@@ -225,7 +229,7 @@ void EditorPlayState::startNoteTypeScripts() {
         }
         std::string path = Paths::modFolders("custom_notetypes/" + type + ".lua");
         if (!Paths::isContentFile(path)) continue;
-        auto host = make<EditorLua>(path);
+        auto host = make<EditorLua>(path, hub_);
         auto timer = make<FlxTimer>();
         timer->start(0.1, [host](Ref<FlxTimer>) mutable {
             if (host) host->stop();
@@ -454,5 +458,6 @@ void EditorPlayState::destroy() {
         if (n) n->destroy();
     unspawnNotes->clear();
     if (instance.get() == this) instance = nullptr;
+    hub_->detach();
     MusicBeatState::destroy();
 }

@@ -40,6 +40,7 @@ class FlxSound;
 class FlxSprite;
 class FlxText;
 class KeyboardEvent;
+class ScriptHub;
 
 class EditorPlayState : public MusicBeatState {
     REFLECT_CLASS_DECL(EditorPlayState)
@@ -77,6 +78,8 @@ public:
     double COMBO_Y = 340;
 
     static Ref<EditorPlayState> instance;
+    // The test play's scripts (its note-type hosts work on it).
+    ScriptHub& hub() const { return *hub_; }
 
     // Set-up, clock and notes (EditorPlayState.cpp).
     void create() override;
@@ -133,6 +136,7 @@ private:
     Ref<FlxSprite> popUpPicture(const std::string& name) const;
     void comboDigitPopUps(double anchorX);
 
+    Ref<ScriptHub> hub_;
     StageKeyListeners keyListeners_;
     Array<Ref<Rating>> grades_;
     bool silentSong_ = false;

@@ -58,8 +58,8 @@ protected:
     }
     // "onNextDialogue count, last value, onSkipDialogue count, last value" of that script.
     std::string dialogueEvents(const Ref<PlayState>& p) {
-        for (int i = 0; i < p->luaArray->length(); ++i)
-            if (auto host = p->luaArray->at(i))
+        for (int i = 0; i < p->hub().luaArray->length(); ++i)
+            if (auto host = p->hub().luaArray->at(i))
                 if (host->scriptName.find("dialogue.lua") != std::string::npos)
                     return host->call("counts", newDynArray()).asString();
         return "";

@@ -378,7 +378,7 @@ TEST_F(ModifiersTest, SwitchesChangeThePlayedSong) {
         setting("botplay", true);
         begin(true);
         EXPECT_TRUE(play->cpuControlled);
-        EXPECT_TRUE(play->botplayTxt->visible);
+        EXPECT_TRUE(play->hud.botplayTxt->visible);
         step(20 * 60);
         EXPECT_GT(play->combo, 0);  // nobody pressed anything
         EXPECT_EQ(play->songMisses, 0);

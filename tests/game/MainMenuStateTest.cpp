@@ -3,6 +3,8 @@
 // weekday-evening achievement.
 #include "MenuFixture.h"
 
+#include "flixel/util/FlxSave.h"
+
 #include "CreditsState.h"
 
 #include "flixel/FlxCamera.h"

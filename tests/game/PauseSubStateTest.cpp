@@ -64,10 +64,10 @@ TEST_F(PauseTest, PausingFreezesTheSongAndResumingGoesOnFromThere) {
     ASSERT_TRUE(play->notes->countLiving() > 0);
     // A script tween and a script timer, running.
     auto tween = FlxTween::num(0, 1, 100);
-    play->modchartTweens->set("t", Ref<FlxTween>(tween));
+    play->hub().modchartTweens->set("t", Ref<FlxTween>(tween));
     auto timer = make<FlxTimer>();
     timer->start(100);
-    play->modchartTimers->set("t", timer);
+    play->hub().modchartTimers->set("t", timer);
     step();
 
     Ref<PauseSubState> menu = pause();
@@ -386,12 +386,12 @@ TEST_F(PauseTest, TogglesAndEndSongInChartingMode) {
     EXPECT_TRUE(PlayState::changedDifficulty);
     choose(menu, "Toggle Botplay");
     EXPECT_TRUE(play->cpuControlled);
-    EXPECT_TRUE(play->botplayTxt->visible);
-    EXPECT_DOUBLE_EQ(play->botplayTxt->alpha, 1);
-    EXPECT_DOUBLE_EQ(play->botplaySine, 0);
+    EXPECT_TRUE(play->hud.botplayTxt->visible);
+    EXPECT_DOUBLE_EQ(play->hud.botplayTxt->alpha, 1);
+    EXPECT_DOUBLE_EQ(play->hud.botplaySine, 0);
     choose(menu, "Toggle Botplay");
     EXPECT_FALSE(play->cpuControlled);
-    EXPECT_FALSE(play->botplayTxt->visible);
+    EXPECT_FALSE(play->hud.botplayTxt->visible);
     choose(menu, "End Song");
     EXPECT_TRUE(play->endingSong || play->transitioning);
 }

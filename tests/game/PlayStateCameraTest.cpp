@@ -120,15 +120,15 @@ TEST_F(CameraHooks, BeatZoomBumpFollowsTheModuloAndTheSetting) {
         ps->beatHit();
         EXPECT_NEAR(FlxG::camera->zoom, c.zoom + (c.bumps ? 0.015 : 0), 1e-12);
         EXPECT_NEAR(ps->camHUD->zoom, c.bumps ? 1.03 : 1, 1e-12);
-        EXPECT_DOUBLE_EQ(ps->iconP1->scale->x, 1.2);
-        EXPECT_DOUBLE_EQ(ps->iconP2->scale->y, 1.2);
+        EXPECT_DOUBLE_EQ(ps->hud.iconP1->scale->x, 1.2);
+        EXPECT_DOUBLE_EQ(ps->hud.iconP2->scale->y, 1.2);
     }
     // A beat already handled does nothing again.
     ps->camModulo = 16;
     ps->curStep = 16;
-    ps->iconP1->scale->set(1, 1);
+    ps->hud.iconP1->scale->set(1, 1);
     ps->beatHit();
-    EXPECT_DOUBLE_EQ(ps->iconP1->scale->x, 1);
+    EXPECT_DOUBLE_EQ(ps->hud.iconP1->scale->x, 1);
 }
 
 TEST_F(CameraHooks, SingersDanceOnTheirBeatsUnlessSingingOrStunned) {
@@ -236,16 +236,16 @@ TEST_F(CameraHooks, ADanceReleasesTheCameraHoldInItsOwnSection) {
 
 TEST_F(CameraHooks, TheSongCardSlidesInAtStepOneAndOutAtStep32) {
     Ref<PlayState> ps = startSong("bopeebo");
-    EXPECT_DOUBLE_EQ(ps->songInfo->x, -900);
+    EXPECT_DOUBLE_EQ(ps->hud.songInfo->x, -900);
     double stepMs = Conductor::stepCrochet;
     stepTo(stepMs * 1 + 2700);
-    EXPECT_NEAR(ps->songInfo->x, -435, 1e-6);
-    EXPECT_DOUBLE_EQ(ps->songInfo->alpha, 1);
+    EXPECT_NEAR(ps->hud.songInfo->x, -435, 1e-6);
+    EXPECT_DOUBLE_EQ(ps->hud.songInfo->alpha, 1);
     stepTo(stepMs * 32 + 200);
-    EXPECT_GT(ps->songInfo->x, -600) << "expoIn leaves slowly";
+    EXPECT_GT(ps->hud.songInfo->x, -600) << "expoIn leaves slowly";
     stepTo(stepMs * 32 + 2700);
-    EXPECT_NEAR(ps->songInfo->x, -900, 1e-6);
-    EXPECT_DOUBLE_EQ(ps->songInfo->alpha, 0);
+    EXPECT_NEAR(ps->hud.songInfo->x, -900, 1e-6);
+    EXPECT_DOUBLE_EQ(ps->hud.songInfo->alpha, 0);
 }
 
 TEST_F(CameraHooks, VideogamesZoomSteps) {

@@ -161,8 +161,8 @@ TEST_F(PlayStateTest, BarFramesFollowTheirBars) {
         FlxSprite* bar;
         double alpha;
     };
-    const Case cases[] = {{"time", p->timeBarBG.get(), p->timeBar.get(), 1},
-                          {"health", p->healthBarBG.get(), p->healthBar.get(), 0.5}};
+    const Case cases[] = {{"time", p->hud.timeBarBG.get(), p->hud.timeBar.get(), 1},
+                          {"health", p->hud.healthBarBG.get(), p->hud.healthBar.get(), 0.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.frame && c.bar);
@@ -283,7 +283,7 @@ TEST_F(PlayStateTest, SingersKeepTimeOnTheTicks) {
         EXPECT_FALSE(p->gf->visible);
         EXPECT_EQ(p->dad->danceEveryNumBeats, 2);
         EXPECT_NEAR(p->dad->x, p->GF_X + p->dad->positionArray->at(0), 1e-9);
-        EXPECT_EQ(p->iconP2->getCharacter(), p->dad->healthIcon.toString());
+        EXPECT_EQ(p->hud.iconP2->getCharacter(), p->dad->healthIcon.toString());
         int gfDances = 0, dadDances = 0;
         bool gfWas = p->gf->danced, dadWas = p->dad->danced;
         while (p->startingSong) {
@@ -351,8 +351,8 @@ TEST_F(PlayStateTest, FrameUpdateSpawnLeadIconsAndTimeText) {
         p->health = c.health;
         p->update(0);
         p->update(0);
-        EXPECT_EQ(p->iconP1->animation->curAnim->curFrame, c.p1);
-        EXPECT_EQ(p->iconP2->animation->curAnim->curFrame, c.p2);
+        EXPECT_EQ(p->hud.iconP1->animation->curAnim->curFrame, c.p1);
+        EXPECT_EQ(p->hud.iconP2->animation->curAnim->curFrame, c.p2);
     }
     p->health = 2.3;
     p->update(0);
@@ -373,12 +373,12 @@ TEST_F(PlayStateTest, FrameUpdateSpawnLeadIconsAndTimeText) {
         ClientPrefs::timeBarType = c.type;
         Conductor::songPosition = c.position;
         p->update(0);
-        EXPECT_EQ(p->timeTxt->text, c.text);
+        EXPECT_EQ(p->hud.timeTxt->text, c.text);
     }
     ClientPrefs::timeBarType = "Song Name";
-    p->timeTxt->set_text("Tutorial");
+    p->hud.timeTxt->set_text("Tutorial");
     p->update(0);
-    EXPECT_EQ(p->timeTxt->text, "Tutorial");
+    EXPECT_EQ(p->hud.timeTxt->text, "Tutorial");
 }
 
 TEST_F(PlayStateTest, NotesOutsideTheLanesPassWithoutReceptors) {

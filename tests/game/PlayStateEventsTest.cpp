@@ -83,7 +83,7 @@ TEST_F(Events, AChangeCharacterEventPreloadsIntoTheSlotItsTriggerUses) {
     EXPECT_EQ(ps->dad.get(), preloaded.get()) << "the switch uses the preloaded character";
     EXPECT_EQ(ps->dadGroup->get_length(), dads);
     EXPECT_DOUBLE_EQ(ps->dad->alpha, 1);
-    EXPECT_EQ(ps->iconP2->getCharacter(), ps->dad->healthIcon.toString());
+    EXPECT_EQ(ps->hud.iconP2->getCharacter(), ps->dad->healthIcon.toString());
 }
 
 TEST_F(Events, ObjectBuildingEventsPrepareOncePerName) {
@@ -299,7 +299,7 @@ std::vector<EventCase> eventCases() {
         {"ChangeCharacterOpponent", "bopeebo", "Change Character", "dad", "spooky", nullptr,
          [](PlayState& ps) {
              EXPECT_EQ(ps.dad->curCharacter, "spooky");
-             EXPECT_EQ(ps.iconP2->getCharacter(), ps.dad->healthIcon.toString());
+             EXPECT_EQ(ps.hud.iconP2->getCharacter(), ps.dad->healthIcon.toString());
          }},
         {"ChangeCharacterOpponentToGirlfriendHidesHer", "bopeebo", "Change Character", "1", "gf-car", nullptr,
          [](PlayState& ps) {
@@ -309,7 +309,7 @@ std::vector<EventCase> eventCases() {
         {"ChangeCharacterPlayer", "bopeebo", "Change Character", "", "bf-car", nullptr,
          [](PlayState& ps) {
              EXPECT_EQ(ps.boyfriend->curCharacter, "bf-car");
-             EXPECT_EQ(ps.iconP1->getCharacter(), ps.boyfriend->healthIcon.toString());
+             EXPECT_EQ(ps.hud.iconP1->getCharacter(), ps.boyfriend->healthIcon.toString());
          }},
         {"ChangeCharacterGirlfriend", "bopeebo", "Change Character", "2", "gf-christmas", nullptr,
          [](PlayState& ps) { EXPECT_EQ(ps.gf->curCharacter, "gf-christmas"); }},
@@ -351,8 +351,8 @@ std::vector<EventCase> eventCases() {
         {"SetPropertyTextOfTheState", "bopeebo", "Set Property", "curSong", "1.50", nullptr,
          [](PlayState& ps) { EXPECT_EQ(ps.curSong, "1.50"); }},
         {"SetPropertyTextVariable", "bopeebo", "Set Property", "label", "12",
-         [](PlayState& ps) { ps.variables->set("label", Dynamic("x")); },
-         [](PlayState& ps) { EXPECT_TRUE(ps.variables->get("label") == Dynamic("12")); }},
+         [](PlayState& ps) { ps.hub().variables->set("label", Dynamic("x")); },
+         [](PlayState& ps) { EXPECT_TRUE(ps.hub().variables->get("label") == Dynamic("12")); }},
         {"SetPropertyIntFromDigits", "bopeebo", "Set Property", "combo", "007", nullptr,
          [](PlayState& ps) { EXPECT_EQ(ps.combo, 7); }},
         {"SetPropertyBoolFromANumber", "bopeebo", "Set Property", "camZooming", "1",

@@ -11,6 +11,7 @@
 #include "PlayState.h"
 #include "PlayerSettings.h"
 #include "Song.h"
+#include "play/ScriptHub.h"
 #include "SessionReset.h"
 
 #include "audio/Mixer.h"

@@ -49,7 +49,7 @@ TEST_F(PlayLaneTest, EachPressGradedByItsTimingAndTallied) {
     EXPECT_EQ(play->ratingFC.asString(), "FC");
     // 5.2 / 9: the first threshold above it is "Bruh" (0.6).
     EXPECT_EQ(play->ratingName, "Bruh");
-    EXPECT_EQ(play->scoreTxt->text, "Score: 1750 | Misses: 0 | Rating: Bruh (57.77%) - FC");
+    EXPECT_EQ(play->hud.scoreTxt->text, "Score: 1750 | Misses: 0 | Rating: Bruh (57.77%) - FC");
 
     // An empty lane with ghost tapping off: a miss press.
     tap(0);
@@ -58,7 +58,7 @@ TEST_F(PlayLaneTest, EachPressGradedByItsTimingAndTallied) {
     EXPECT_EQ(play->songScore, 1740);
     EXPECT_NEAR(play->health, health - 0.05, 1e-9);
     EXPECT_EQ(play->ratingFC.asString(), "SDCB");
-    EXPECT_EQ(play->scoreTxt->text, "Score: 1740 | Misses: 1 | Rating: Bruh (52%) - SDCB");
+    EXPECT_EQ(play->hud.scoreTxt->text, "Score: 1740 | Misses: 1 | Rating: Bruh (52%) - SDCB");
 }
 
 TEST_F(PlayLaneTest, FullComboLabelsFromTheGrades) {
@@ -72,13 +72,13 @@ TEST_F(PlayLaneTest, FullComboLabelsFromTheGrades) {
     put(60, 1);
     tap(1);
     EXPECT_EQ(play->ratingFC.asString(), "GFC");
-    EXPECT_EQ(play->scoreTxt->text, "Score: 1250 | Misses: 0 | Rating: Sick! (92.5%) - GFC");
+    EXPECT_EQ(play->hud.scoreTxt->text, "Score: 1250 | Misses: 0 | Rating: Sick! (92.5%) - GFC");
 }
 
 TEST_F(PlayLaneTest, GhostTappingOnIgnoresEveryEmptyPress) {
     ClientPrefs::ghostTapping = true;
     begin();
-    EXPECT_EQ(play->scoreTxt->text, "Score: 0 | Misses: 0 | Rating: ?");
+    EXPECT_EQ(play->hud.scoreTxt->text, "Score: 0 | Misses: 0 | Rating: ?");
     tap(0);
     put(0, 3);  // a hittable note on another lane changes nothing
     tap(0);

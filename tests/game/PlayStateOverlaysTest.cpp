@@ -47,7 +47,7 @@ TEST_F(PlayOverlayTest, FocusLostAndRegainedPausesAndResumesTheSong) {
     EXPECT_FALSE(play->vocals->get_playing());
     EXPECT_EQ(DiscordClient::lastPresence.details, play->detailsPausedText);
     EXPECT_EQ(DiscordClient::lastPresence.state, "Tutorial (Hard)");
-    EXPECT_EQ(DiscordClient::lastPresence.smallImageKey, play->iconP2->getCharacter());
+    EXPECT_EQ(DiscordClient::lastPresence.smallImageKey, play->hud.iconP2->getCharacter());
     EXPECT_EQ(DiscordClient::lastPresence.endTimestamp, 0);
     // The window's loop does not step an unfocused game.
     regainFocus();
@@ -113,7 +113,7 @@ TEST_F(PlayOverlayTest, FocusBeforeTheSongStartsSendsNoTime) {
 TEST_F(PlayOverlayTest, AnOverlayWithoutPausingLeavesEverythingRunning) {
     begin();
     auto tween = FlxTween::num(0, 1, 100);
-    play->modchartTweens->set("t", Ref<FlxTween>(tween));
+    play->hub().modchartTweens->set("t", Ref<FlxTween>(tween));
     play->persistentUpdate = true;
     play->openSubState(make<MusicBeatSubstate>());
     step();
@@ -136,11 +136,11 @@ TEST_F(PlayOverlayTest, BarColoursComeFromTheSingers) {
     begin();
     play->dad->healthColorArray = newArray<int>({300, -5, 40});
     play->reloadHealthBarColors();
-    EXPECT_EQ(play->healthBar->get_pixels()->getPixel32(0, 0), 0xFFFF0028u);
-    EXPECT_EQ(play->timeBar->get_pixels()->getPixel32(0, 0), 0xFF000000u);
+    EXPECT_EQ(play->hud.healthBar->get_pixels()->getPixel32(0, 0), 0xFFFF0028u);
+    EXPECT_EQ(play->hud.timeBar->get_pixels()->getPixel32(0, 0), 0xFF000000u);
     play->dad->healthColorArray = newArray<int>({10});  // missing channels count as 0
     play->reloadHealthBarColors();
-    EXPECT_EQ(play->healthBar->get_pixels()->getPixel32(0, 0), 0xFF0A0000u);
+    EXPECT_EQ(play->hud.healthBar->get_pixels()->getPixel32(0, 0), 0xFF0A0000u);
 }
 
 TEST_F(PlayOverlayTest, OverlayOperationsByName) {

@@ -332,19 +332,19 @@ TEST_F(PlayStateTest, ScriptRegistriesHoldTheirOwnClasses) {
     sprites->set("plain", make<FlxSprite>());
     sprites->set("script", make<ModchartSprite>());
     d.set("modchartSprites", Dynamic(sprites));
-    EXPECT_TRUE(Dynamic(p->modchartSprites->get("plain")).isNull());
-    EXPECT_FALSE(Dynamic(p->modchartSprites->get("script")).isNull());
+    EXPECT_TRUE(Dynamic(p->hub().modchartSprites->get("plain")).isNull());
+    EXPECT_FALSE(Dynamic(p->hub().modchartSprites->get("script")).isNull());
 
     auto texts = newMap<std::string, Ref<FlxText>>();
     texts->set("plain", make<FlxText>());
     texts->set("script", make<ModchartText>());
     d.set("modchartTexts", Dynamic(texts));
-    EXPECT_TRUE(Dynamic(p->modchartTexts->get("plain")).isNull());
-    EXPECT_FALSE(Dynamic(p->modchartTexts->get("script")).isNull());
+    EXPECT_TRUE(Dynamic(p->hub().modchartTexts->get("plain")).isNull());
+    EXPECT_FALSE(Dynamic(p->hub().modchartTexts->get("script")).isNull());
 
     d.set("luaArray", Dynamic(newDynArray({Dynamic(make<FlxSprite>())})));
-    ASSERT_EQ(p->luaArray->length(), 1);
-    EXPECT_TRUE(Dynamic(p->luaArray->at(0)).isNull());
+    ASSERT_EQ(p->hub().luaArray->length(), 1);
+    EXPECT_TRUE(Dynamic(p->hub().luaArray->at(0)).isNull());
     EXPECT_TRUE(p->callOnLuas("onUpdate", newDynArray()) == JivvinLua::Function_Continue);
     p->setOnLuas("anything", 1);
 

@@ -51,7 +51,7 @@ TEST_F(PlayStateTest, CameraAimsWithTheStageOffsets) {
 
 TEST_F(PlayStateTest, BarFillsTakeTheSingersColours) {
     Ref<PlayState> play = start(chart("tutorial"));
-    ASSERT_TRUE(play && play->healthBar && play->timeBar);
+    ASSERT_TRUE(play && play->hud.healthBar && play->hud.timeBar);
     struct Case {
         const char* name;
         std::vector<int> dad, boyfriend;
@@ -67,9 +67,9 @@ TEST_F(PlayStateTest, BarFillsTakeTheSingersColours) {
         play->dad->healthColorArray = newArray<int>(c.dad);
         play->boyfriend->healthColorArray = newArray<int>(c.boyfriend);
         play->reloadHealthBarColors();
-        EXPECT_EQ(emptyColour(*play->healthBar), c.dadColour);
-        EXPECT_EQ(filledColour(*play->healthBar), c.boyfriendColour);
-        EXPECT_EQ(emptyColour(*play->timeBar), 0xFF000000u);
-        EXPECT_EQ(filledColour(*play->timeBar), c.dadColour);
+        EXPECT_EQ(emptyColour(*play->hud.healthBar), c.dadColour);
+        EXPECT_EQ(filledColour(*play->hud.healthBar), c.boyfriendColour);
+        EXPECT_EQ(emptyColour(*play->hud.timeBar), 0xFF000000u);
+        EXPECT_EQ(filledColour(*play->hud.timeBar), c.dadColour);
     }
 }

@@ -62,7 +62,7 @@ TEST_F(PlayStateTest, BotPlaysAWholeChartFromCountdownToEnd) {
         std::map<Note*, NoteLog> log;
         double lead = play->spawnTime / std::min(1.0, play->songSpeed);
         double prevPos = Conductor::songPosition;
-        double firstIconX = play->iconP1->x;
+        double firstIconX = play->hud.iconP1->x;
         std::set<std::string> timeTexts;
         double lastPercent = 0;
         bool percentWentBack = false;
@@ -96,7 +96,7 @@ TEST_F(PlayStateTest, BotPlaysAWholeChartFromCountdownToEnd) {
                 }
             }
             if (!play->startingSong) {
-                timeTexts.insert(play->timeTxt->text);
+                timeTexts.insert(play->hud.timeTxt->text);
                 if (play->songPercent + 1e-9 < lastPercent) percentWentBack = true;
                 lastPercent = play->songPercent;
             }
@@ -139,7 +139,7 @@ TEST_F(PlayStateTest, BotPlaysAWholeChartFromCountdownToEnd) {
         EXPECT_TRUE(timeTexts.count("0:00"));
         // Hits raised health, and the icons followed the bar.
         EXPECT_GT(play->health, 1);
-        EXPECT_NE(play->iconP1->x, firstIconX);
+        EXPECT_NE(play->hud.iconP1->x, firstIconX);
 
         // 100 BPM: a step every 150 ms from the first step to the song's end.
         int expectedSteps = static_cast<int>(play->songLength / 150);

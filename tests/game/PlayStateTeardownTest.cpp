@@ -75,12 +75,12 @@ TEST_F(PlayStateTest, DestroyedStateIgnoresLateCallsAndDestroysOnce) {
     play->updateScore(false);  // a score tween holding the state
     play->finishSong();        // a finish timer holding the state
     ASSERT_TRUE(play->finishTimer);
-    ASSERT_TRUE(play->scoreTxtTween);
+    ASSERT_TRUE(play->hud.scoreTxtTween);
     play->destroy();
     play->destroy();
     EXPECT_EQ(play->unspawnNotes->length(), 0);
     EXPECT_FALSE(play->finishTimer);
-    EXPECT_FALSE(play->scoreTxtTween);
+    EXPECT_FALSE(play->hud.scoreTxtTween);
     // Calls on the finished state do nothing.
     play->finishSong();
     play->endSong();

@@ -64,6 +64,19 @@ void BitmapData::makePixels() const {
     solid_ = false;
 }
 
+void BitmapData::keepSource(std::shared_ptr<const std::string> png) {
+    // Kept only where releasing the pixels would save memory.
+    if (png && !solid_ && png->size() < rgba_.size() / 2) source_ = std::move(png);
+}
+
+size_t BitmapData::releasePixels() {
+    if (!source_ || solid_ || released_ || rgba_.empty()) return 0;
+    size_t bytes = rgba_.capacity();
+    std::vector<uint8_t>().swap(rgba_);
+    released_ = true;
+    return bytes;
+}
+
 const uint8_t* BitmapData::pixelAt(int x, int y) const noexcept {
     if (solid_) return solidPx_;
     return &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
@@ -87,6 +100,7 @@ struct DecodedPng {
     int height = 0;
     std::vector<uint8_t> pixels;
     std::string error;
+    std::shared_ptr<const std::string> source;  // the PNG bytes, when kept
 };
 
 // Touches nothing but its arguments, so that it can run on any thread.
@@ -131,13 +145,22 @@ Ref<BitmapData> bitmapOf(DecodedPng decoded, const std::string& name) {
         TRACE("Could not read image ", name, ": ", decoded.error);
         return nullptr;
     }
-    return BitmapData::fromPremultipliedRGBA(decoded.width, decoded.height, std::move(decoded.pixels));
+    auto b = BitmapData::fromPremultipliedRGBA(decoded.width, decoded.height, std::move(decoded.pixels));
+    b->keepSource(std::move(decoded.source));
+    return b;
+}
+
+// Decodes the bytes and keeps them with the pixels.
+DecodedPng decodeKeeping(std::shared_ptr<const std::string> png) {
+    DecodedPng out = decodePng(reinterpret_cast<const uint8_t*>(png->data()), png->size());
+    if (out.ok) out.source = std::move(png);
+    return out;
 }
 
 std::optional<DecodedPng> readAndDecodePng(const std::string& path) {
     auto bytes = File::tryGetContent(path);
     if (!bytes) return std::nullopt;
-    return decodePng(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+    return decodeKeeping(std::make_shared<const std::string>(std::move(*bytes)));
 }
 
 // The files of the last decodeAhead (a screen's), and those of the last
@@ -153,8 +176,20 @@ DecodeAhead<DecodedPng>& preloadQueue() {
 
 }  // namespace
 
+void BitmapData::decodeAgain() const {
+    released_ = false;
+    DecodedPng again = decodePng(reinterpret_cast<const uint8_t*>(source_->data()), source_->size());
+    if (again.ok && again.width == width && again.height == height)
+        rgba_ = std::move(again.pixels);
+    else
+        rgba_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);  // these bytes gave these pixels once
+}
+
 Ref<BitmapData> BitmapData::fromPngBytes(const uint8_t* data, size_t size, const std::string& name) {
-    return bitmapOf(decodePng(data, size), name);
+    DecodedPng decoded = decodePng(data, size);
+    if (decoded.ok && size < decoded.pixels.size() / 2)
+        decoded.source = std::make_shared<const std::string>(reinterpret_cast<const char*>(data), size);
+    return bitmapOf(std::move(decoded), name);
 }
 
 namespace {
@@ -172,7 +207,7 @@ Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
     else if (auto preloaded = preloadQueue().take(path))
         decoded = bitmapOf(std::move(*preloaded), path);
     else if (auto bytes = File::tryGetContent(path))
-        decoded = fromPngBytes(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), path);
+        decoded = bitmapOf(decodeKeeping(std::make_shared<const std::string>(std::move(*bytes))), path);
     else
         TRACE("Could not open image ", path);
     if (!decoded) failedLoads().insert(path);
@@ -190,6 +225,7 @@ void BitmapData::forgetFailedLoads() { failedLoads().clear(); }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    if (released_) decodeAgain();
     const uint8_t* p = pixelAt(x, y);
     uint32_t a = p[3];
     if (a == 0) return 0;
@@ -199,7 +235,8 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    if (solid_) makePixels();
+    holdPixels();
+    source_.reset();
     uint8_t* p = &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     premultiplied(argb, transparent, p);
     ++version;
@@ -225,6 +262,8 @@ void BitmapData::fillPixels(int x0, int y0, int x1, int y1, const uint8_t px[4])
         }
         makePixels();
     }
+    holdPixels();
+    source_.reset();
     for (int yy = y0; yy < y1; ++yy) {
         uint8_t* row = &rgba_[(static_cast<size_t>(yy) * static_cast<size_t>(width) + static_cast<size_t>(x0)) * 4];
         for (int xx = x0; xx < x1; ++xx, row += 4) std::memcpy(row, px, 4);
@@ -250,7 +289,9 @@ void BitmapData::copyPixels(const BitmapData& src, int sx, int sy, int sw, int s
         return;
     }
     // The destination first: the source may be this bitmap.
-    if (solid_) makePixels();
+    holdPixels();
+    if (src.released_) src.decodeAgain();
+    source_.reset();
     const size_t step = src.solid_ ? 0 : 4;
     for (int row = 0; row < sh; ++row) {
         const uint8_t* s = src.pixelAt(sx, sy + row);
@@ -277,7 +318,9 @@ Ref<BitmapData> BitmapData::clone() const {
         b->height = height;
         b->setSolid(solidPx_);
     } else {
+        holdPixels();
         b = fromPremultipliedRGBA(width, height, rgba_);
+        b->source_ = source_;
     }
     b->transparent = transparent;
     return b;
@@ -287,6 +330,8 @@ void BitmapData::dispose() {
     rgba_.clear();
     rgba_.shrink_to_fit();
     solid_ = false;
+    released_ = false;
+    source_.reset();
     width = height = 0;
     disposed = true;
     texture.reset();

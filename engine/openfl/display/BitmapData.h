@@ -86,16 +86,27 @@ public:
     void dispose();
 
     // Raw premultiplied RGBA, row-major, 4 bytes per pixel (made here when
-    // the bitmap is still solid).
+    // the bitmap is still solid, decoded again when released).
     const std::vector<uint8_t>& data() const {
-        if (solid_) makePixels();
+        holdPixels();
         return rgba_;
     }
     std::vector<uint8_t>& mutableData() {
-        if (solid_) makePixels();
+        holdPixels();
+        source_.reset();
         ++version;
         return rgba_;
     }
+
+    // A picture decoded from PNG bytes keeps them (when they are smaller than
+    // its pixels) while its pixels stay as decoded. releasePixels then frees
+    // the pixel buffer: for a renderer that keeps its own copy and reads the
+    // pixels no more. Anything that reads or writes them later decodes them
+    // again from those bytes, the same pixels; the version does not change.
+    // Returns the bytes freed (0 for any other bitmap).
+    size_t releasePixels();
+    // True while the pixels are not held (released, to be decoded on use).
+    bool pixelsReleased() const noexcept { return released_; }
     void markChanged() noexcept { ++version; }
 
     // True while every pixel is solidPixel() and there is no pixel buffer.
@@ -109,7 +120,16 @@ public:
     };
     std::shared_ptr<TextureSlot> texture;
 
+    // Sets the PNG bytes the pixels were just decoded from.
+    void keepSource(std::shared_ptr<const std::string> png);
+
 private:
+    // Makes the pixel buffer of a solid bitmap, or decodes a released one.
+    void holdPixels() const {
+        if (solid_) makePixels();
+        else if (released_) decodeAgain();
+    }
+    void decodeAgain() const;
     void makePixels() const;
     void setSolid(const uint8_t px[4]) noexcept;
     // Sets the pixels of [x0, x1) x [y0, y1), already clipped, to premultiplied `px`.
@@ -119,6 +139,9 @@ private:
 
     mutable std::vector<uint8_t> rgba_;
     mutable bool solid_ = false;
+    mutable bool released_ = false;
+    // The PNG bytes the pixels are decoded from; dropped on the first change.
+    std::shared_ptr<const std::string> source_;
     uint8_t solidPx_[4] = {0, 0, 0, 0};
 };
 

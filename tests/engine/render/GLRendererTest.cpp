@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -508,6 +509,41 @@ TEST_F(GLRender, ASolidBitmapDrawsAsItsPixelsWouldAndFollowsItsChanges) {
     auto after = plain(solid);
     EXPECT_EQ(after->getPixel32(50, 25), 0xFFFF0000u);
     EXPECT_EQ(after->getPixel32(600, 300), 0xFF00FF00u);
+}
+
+TEST_F(GLRender, AnUploadedPictureFromAFileFreesItsPixelsAndDrawsTheSame) {
+    // Blocks of colour: the file is far smaller than the pixels.
+    auto picture = make<openfl::BitmapData>(256, 128, true, 0);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x)
+            picture->setPixel32(x, y, 0xFF000000u | static_cast<uint32_t>(x / 32 * 30) << 16 | static_cast<uint32_t>(y / 16 * 30) << 8 | 0x60u);
+    std::string file = (std::filesystem::temp_directory_path() / ("gl-released-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png")).string();
+    ASSERT_TRUE(render::writePng(*picture, file));
+    auto bmp = openfl::BitmapData::fromFile(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(bmp);
+    FlxG::camera->bgColor = 0xFF000000u;
+    auto draw = [&] {
+        auto s = make<FlxSprite>(100, 50);
+        s->loadGraphic(Dynamic(bmp));
+        s->draw();
+        return render();
+    };
+    auto first = draw();
+    EXPECT_TRUE(bmp->pixelsReleased());  // the texture holds the picture
+    EXPECT_EQ(first->getPixel32(100 + 40, 50 + 20), picture->getPixel32(40, 20));
+    auto second = draw();
+    std::string where;
+    EXPECT_EQ(differingPixels(*second, *first, 0, &where), 0) << where;
+    EXPECT_TRUE(bmp->pixelsReleased());  // nothing was uploaded again
+    // Reading decodes them again; a change is drawn and its pixels stay.
+    EXPECT_EQ(bmp->getPixel32(200, 100), picture->getPixel32(200, 100));
+    EXPECT_FALSE(bmp->pixelsReleased());
+    bmp->fillRect(0, 0, 10, 10, 0xFFFF0000u);
+    auto changed = draw();
+    EXPECT_FALSE(bmp->pixelsReleased());
+    EXPECT_EQ(changed->getPixel32(105, 55), 0xFFFF0000u);
+    EXPECT_EQ(changed->getPixel32(100 + 40, 50 + 20), picture->getPixel32(40, 20));
 }
 
 TEST_F(GLRender, ResizedWindowShowsTheGameScaledWithBars) {

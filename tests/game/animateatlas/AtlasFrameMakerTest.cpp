@@ -1,5 +1,7 @@
 #include "../StageSpriteFixture.h"
 #include "Character.h"
+#include "DebugLuaText.h"
+#include "play/ScriptHub.h"
 #include "animateatlas/AtlasFrameMaker.h"
 #include "animateatlas/displayobject/SpriteAnimationLibrary.h"
 #include "animateatlas/displayobject/SpriteSymbol.h"
@@ -252,11 +254,11 @@ TEST_F(AtlasFrameMakerTest, EmptyPicturesAndDuplicateNames) {
 
 TEST_F(AtlasFrameMakerTest, NewerExportsAndBrokenFoldersAreRefused) {
     PlayState::instance = make<PlayState>();
-    PlayState::instance->luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
+    PlayState::instance->hub().luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
     traces.clear();
     EXPECT_FALSE(AtlasFrameMaker::construct("anim/newer"));
     EXPECT_TRUE(traced("Only Spritemaps made with Adobe Animate 2018 are supported"));
-    ASSERT_EQ(PlayState::instance->luaDebugGroup->get_length(), 1);
+    ASSERT_EQ(PlayState::instance->hub().luaDebugGroup->get_length(), 1);
     gametest::resetPlaySession();
 
     write("mods/images/anim/bad/Animation.json", "{\"ANIMATION\": ");

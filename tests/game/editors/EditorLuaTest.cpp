@@ -2,6 +2,9 @@
 // test play, its calls, and which note-type scripts the test play starts.
 #include "EditorPlayFixture.h"
 
+#include "Conductor.h"
+#include "play/ScriptHub.h"
+
 #include <lua.hpp>
 
 namespace {
@@ -122,6 +125,25 @@ function removeNext() removeFromGroup('notes', 0) end
     EXPECT_FALSE(p->notes->contains(second));
     EXPECT_TRUE(second->destroyed);
     EXPECT_FALSE(second->alive);
+}
+
+// A host made on a test play's hub works on that test play, not on the
+// running one; once that test play is gone its paths lead nowhere.
+TEST_F(EditorLuaTest, AHostWorksOnTheTestPlayOfItsHub) {
+    Ref<EditorPlayState> running = begin(chartWith({newDynArray({3500.0, 0, 0.0})}));
+    ASSERT_TRUE(running);
+    auto other = make<EditorPlayState>(Conductor::songPosition);
+    other->spawnTime = 10;
+    write("mods/probe.lua", "function onCreate() setProperty('spawnTime', getProperty('spawnTime') + 5) end\n"
+                            "function read() return getProperty('spawnTime') end");
+    auto h = make<EditorLua>("mods/probe.lua", Ref<ScriptHub>(&other->hub()));
+    EXPECT_EQ(other->spawnTime, 15);
+    EXPECT_EQ(running->spawnTime, 2000);
+    EXPECT_EQ(ask(*h, "read").asInt(), 15);
+    other = nullptr;
+    EXPECT_TRUE(ask(*h, "read").isNull());
+    // Without a hub, the running test play.
+    EXPECT_EQ(ask(*host("function read() return getProperty('spawnTime') end", "plain.lua"), "read").asInt(), 2000);
 }
 
 TEST_F(EditorLuaTest, AScriptCannotEmptyTheMembersTheTestPlayRunsOn) {

@@ -48,13 +48,13 @@ TEST_F(LuaCallbackTest, TweenTagsAcrossTheirCompletion) {
     stepFor(0.2);
     EXPECT_EQ(eventLog(), "tween:loop,tween:both,timer:both:1:0");
     // The tween started from the event keeps the tag, so the tag cancels it.
-    ASSERT_TRUE(play->modchartTweens->exists("loop"));
+    ASSERT_TRUE(play->hub().modchartTweens->exists("loop"));
     run("cancelTween('loop')");
-    double stopped = play->modchartSprites->get("spr")->x;
+    double stopped = play->hub().modchartSprites->get("spr")->x;
     EXPECT_LT(stopped, 50);
     stepFor(5.2);
     EXPECT_EQ(eventLog(), "tween:loop,tween:both,timer:both:1:0");
-    EXPECT_EQ(play->modchartSprites->get("spr")->x, stopped);
+    EXPECT_EQ(play->hub().modchartSprites->get("spr")->x, stopped);
 
     // The pause menu freezes script tweens and timers; leaving it resumes them.
     PlayerSettings::reset();
@@ -64,15 +64,15 @@ TEST_F(LuaCallbackTest, TweenTagsAcrossTheirCompletion) {
     stepFor(0.1);
     play->openPauseMenu();
     step();
-    double x = play->modchartSprites->get("spr")->x;
-    EXPECT_FALSE(play->modchartTweens->get("slow")->active);
+    double x = play->hub().modchartSprites->get("spr")->x;
+    EXPECT_FALSE(play->hub().modchartTweens->get("slow")->active);
     stepFor(1);
-    EXPECT_EQ(play->modchartSprites->get("spr")->x, x);
+    EXPECT_EQ(play->hub().modchartSprites->get("spr")->x, x);
     EXPECT_FALSE(logged("timer:late:1:0"));
     play->subState->close();
     step();
     stepFor(0.5);
-    EXPECT_EQ(play->modchartSprites->get("spr")->x, 150);
+    EXPECT_EQ(play->hub().modchartSprites->get("spr")->x, 150);
     EXPECT_TRUE(logged("tween:slow"));
     EXPECT_TRUE(logged("timer:late:1:0"));
     PlayerSettings::reset();
@@ -114,7 +114,7 @@ TEST_F(LuaCallbackTest, TimersLoopAndRestartFromTheirLastLoop) {
     EXPECT_NE(eventLog().find("timer:r:1:0"), std::string::npos);
     size_t first = eventLog().find("timer:r:1:0");
     EXPECT_NE(eventLog().find("timer:r:1:0", first + 1), std::string::npos) << eventLog();
-    EXPECT_FALSE(play->modchartTimers->exists("r"));
+    EXPECT_FALSE(play->hub().modchartTimers->exists("r"));
 }
 
 TEST_F(LuaCallbackTest, ReceptorTweensBeforeTheReceptorsExist) {
@@ -124,14 +124,14 @@ TEST_F(LuaCallbackTest, ReceptorTweensBeforeTheReceptorsExist) {
     ASSERT_EQ(play->strumLineNotes->members->length(), 0);
     Dynamic r = run("local ok, err = pcall(noteTweenX, 'n', 0, 10, 1) return tostring(ok) .. ' ' .. tostring(err)");
     EXPECT_TRUE(r == "false C++ exception") << r.toString();
-    EXPECT_FALSE(play->modchartTweens->exists("n"));
+    EXPECT_FALSE(play->hub().modchartTweens->exists("n"));
     EXPECT_TRUE(debugLines().empty());
     // Once the countdown starts, the same call animates a receptor.
-    play->luaArray->shift();
+    play->hub().luaArray->shift();
     run("startCountdown()");
     ASSERT_EQ(play->strumLineNotes->members->length(), 8);
     EXPECT_TRUE(run("noteTweenX('n', 0, 10, 1) return true") == true);
-    EXPECT_TRUE(play->modchartTweens->exists("n"));
+    EXPECT_TRUE(play->hub().modchartTweens->exists("n"));
 }
 
 TEST_F(LuaCallbackTest, SoundsKeepTheirTagsAsTheirEndIsReported) {
@@ -162,7 +162,7 @@ TEST_F(LuaCallbackTest, SoundsKeepTheirTagsAsTheirEndIsReported) {
     // fade keeps the volume where it is and the sound registered.
     run("playSound('train_passes', 1, 'long') soundFadeOut('long', 1, 0)");
     stepFor(0.5);
-    Ref<FlxSound> s = play->modchartSounds->get("long");
+    Ref<FlxSound> s = play->hub().modchartSounds->get("long");
     ASSERT_TRUE(s);
     double halfway = s->volume;
     EXPECT_GT(halfway, 0.2);
@@ -173,14 +173,14 @@ TEST_F(LuaCallbackTest, SoundsKeepTheirTagsAsTheirEndIsReported) {
     EXPECT_TRUE(s->get_playing());
     // A sound that was never faded: nothing changes.
     run("playSound('train_passes', 0.7, 'plain') soundFadeCancel('plain')");
-    EXPECT_DOUBLE_EQ(play->modchartSounds->get("plain")->volume, 0.7);
+    EXPECT_DOUBLE_EQ(play->hub().modchartSounds->get("plain")->volume, 0.7);
     // A fade-in starts a paused sound.
     run("pauseSound('plain') soundFadeIn('plain', 0.1, 0, 1)");
-    EXPECT_TRUE(play->modchartSounds->get("plain")->get_playing());
+    EXPECT_TRUE(play->hub().modchartSounds->get("plain")->get_playing());
     // Moving a playing sound keeps it playing from there.
     run("setSoundTime('plain', 4000)");
-    EXPECT_TRUE(play->modchartSounds->get("plain")->get_playing());
-    EXPECT_NEAR(play->modchartSounds->get("plain")->get_time(), 4000, 50);
+    EXPECT_TRUE(play->hub().modchartSounds->get("plain")->get_playing());
+    EXPECT_NEAR(play->hub().modchartSounds->get("plain")->get_time(), 4000, 50);
 }
 
 TEST_F(LuaCallbackTest, RandomRangesThatAreWhollyExcluded) {
@@ -295,7 +295,7 @@ TEST_F(LuaCallbackTest, SaveSlotsStayInsideTheSaveFolder) {
         EXPECT_TRUE(shown("Save file jivvin refused: scripts cannot open the game's own saves"));
         EXPECT_TRUE(run("return getDataFromSave('jivvin', 'kept') == nil") == true);
         run("setDataFromSave('jivvin', 'kept', 2) flushSaveData('jivvin')");
-        play->modchartSaves->remove("jivvin");
+        play->hub().modchartSaves->remove("jivvin");
     }
     own->bind("jivvin", "marblefox77");
     EXPECT_EQ(own->data.get("kept").asInt(), 1);
@@ -378,9 +378,9 @@ TEST_F(LuaCallbackTest, ScriptSpritesAndTextsOnTheDeathScreen) {
     Ref<GameOverSubstate> over = GameOverSubstate::instance;
     ASSERT_TRUE(over);
     run("addLuaSprite('behind') addLuaSprite('front', true) addLuaText('txt')");
-    Ref<FlxSprite> behind = play->modchartSprites->get("behind"), front = play->modchartSprites->get("front");
+    Ref<FlxSprite> behind = play->hub().modchartSprites->get("behind"), front = play->hub().modchartSprites->get("front");
     EXPECT_EQ(over->members->indexOf(behind) + 1, over->members->indexOf(over->boyfriend));
-    EXPECT_EQ(over->members->items.back(), Ref<FlxBasic>(play->modchartTexts->get("txt")));
+    EXPECT_EQ(over->members->items.back(), Ref<FlxBasic>(play->hub().modchartTexts->get("txt")));
     EXPECT_EQ(over->members->indexOf(front) + 2, over->members->length());
     // Text setters still look for members of the play state.
     EXPECT_TRUE(run("return getTextString('botplayTxt') == 'BOTPLAY'") == true);
@@ -410,14 +410,14 @@ TEST_F(LuaCallbackTest, HostHelpersAndScriptObjectsAreReachableByName) {
     EXPECT_TRUE(h.get("cameraFromString").call(Args{Dynamic("HUD")}) == Dynamic(play->camHUD));
     EXPECT_EQ(h.get("blendModeFromString").call(Args{Dynamic(" Add ")}).toString(), "ADD");
     run("makeLuaSprite('s') addLuaSprite('s') makeLuaText('t', 'x') addLuaText('t')");
-    Ref<FlxSprite> s = play->modchartSprites->get("s");
+    Ref<FlxSprite> s = play->hub().modchartSprites->get("s");
     EXPECT_TRUE(Dynamic(s).get("wasAdded") == true);
-    EXPECT_TRUE(Dynamic(play->modchartTexts->get("t")).get("wasAdded") == true);
+    EXPECT_TRUE(Dynamic(play->hub().modchartTexts->get("t")).get("wasAdded") == true);
     EXPECT_TRUE(Dynamic(s).get("animOffsets").isObject());
     h.get("resetSpriteTag").call(Args{Dynamic("s")});
     h.get("resetTextTag").call(Args{Dynamic("t")});
-    EXPECT_FALSE(play->modchartSprites->exists("s"));
+    EXPECT_FALSE(play->hub().modchartSprites->exists("s"));
     EXPECT_EQ(play->members->indexOf(s), -1);
-    EXPECT_FALSE(play->modchartTexts->exists("t"));
+    EXPECT_FALSE(play->hub().modchartTexts->exists("t"));
     EXPECT_TRUE(Classes::find("ModchartSprite") && Classes::find("ModchartText"));
 }

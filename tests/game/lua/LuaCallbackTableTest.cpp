@@ -29,9 +29,9 @@ namespace {
 
 using T = LuaCallbackTest;
 
-Ref<FlxSprite> spriteOf(const std::string& tag) { return PlayState::instance->modchartSprites->get(tag); }
-Ref<FlxText> textOf(const std::string& tag) { return PlayState::instance->modchartTexts->get(tag); }
-Ref<FlxSound> soundOf(const std::string& tag) { return PlayState::instance->modchartSounds->get(tag); }
+Ref<FlxSprite> spriteOf(const std::string& tag) { return PlayState::instance->hub().modchartSprites->get(tag); }
+Ref<FlxText> textOf(const std::string& tag) { return PlayState::instance->hub().modchartTexts->get(tag); }
+Ref<FlxSound> soundOf(const std::string& tag) { return PlayState::instance->hub().modchartSounds->get(tag); }
 Ref<FlxSound> music() { return FlxG::sound->music; }
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -176,21 +176,21 @@ const std::vector<CallbackRow>& animationRows() {
              // A held note and its first piece, under the tags the callback reads.
              for (const Ref<Note>& n : t.play->unspawnNotes->items)
                  if (n && n->tail && !n->tail->empty()) {
-                     t.play->variables->set("note1", Dynamic(n));
-                     t.play->variables->set("note2", Dynamic(n->tail->at(0)));
+                     t.play->hub().variables->set("note1", Dynamic(n));
+                     t.play->hub().variables->set("note2", Dynamic(n->tail->at(0)));
                      return;
                  }
              ADD_FAILURE() << "the chart has no held note";
          }},
         {"setHealthBarColors", "setHealthBarColors('FF0000', '00FF00') return true",
          [](T& t) {
-             EXPECT_EQ(t.play->healthBar->get_pixels()->getPixel32(0, 0), 0xFFFF0000u);
-             EXPECT_EQ(t.play->healthBar->filledGraphic()->bitmap->getPixel32(0, 0), 0xFF00FF00u);
+             EXPECT_EQ(t.play->hud.healthBar->get_pixels()->getPixel32(0, 0), 0xFFFF0000u);
+             EXPECT_EQ(t.play->hud.healthBar->filledGraphic()->bitmap->getPixel32(0, 0), 0xFF00FF00u);
          }},
         {"setTimeBarColors", "setTimeBarColors('FF0000', '00FF00') return true",
          [](T& t) {
-             EXPECT_EQ(t.play->timeBar->get_pixels()->getPixel32(0, 0), 0xFF00FF00u);
-             EXPECT_EQ(t.play->timeBar->filledGraphic()->bitmap->getPixel32(0, 0), 0xFFFF0000u);
+             EXPECT_EQ(t.play->hud.timeBar->get_pixels()->getPixel32(0, 0), 0xFF00FF00u);
+             EXPECT_EQ(t.play->hud.timeBar->filledGraphic()->bitmap->getPixel32(0, 0), 0xFFFF0000u);
          }},
     };
     return rows;
@@ -225,7 +225,7 @@ const std::vector<CallbackRow>& textRows() {
         {"setTextColor", "setTextColor('t1', '00FF00') setTextColor('botplayTxt', 'FF0000') return true",
          [](T& t) {
              EXPECT_EQ(textOf("t1")->color.value, 0xFF00FF00u);
-             EXPECT_EQ(t.play->botplayTxt->color.value, 0xFFFF0000u);
+             EXPECT_EQ(t.play->hud.botplayTxt->color.value, 0xFFFF0000u);
          }},
         {"setTextFont", "setTextFont('t1', 'pixel.ttf') return getTextFont('t1') == 'assets/fonts/pixel.ttf'"},
         {"setTextItalic", "setTextItalic('t1', true) return getProperty('t1.italic') == true"},
@@ -248,14 +248,14 @@ const std::vector<CallbackRow>& tweenRows() {
         return [tag](T& t) {
             stepFor(0.25);
             EXPECT_TRUE(t.logged(std::string("tween:") + tag)) << t.eventLog();
-            EXPECT_FALSE(t.play->modchartTweens->exists(tag));
+            EXPECT_FALSE(t.play->hub().modchartTweens->exists(tag));
         };
     };
     auto receptor = [](int i) -> Ref<StrumNote> { return Ref<StrumNote>(dynamic_cast<StrumNote*>(PlayState::instance->strumLineNotes->members->at(i).get())); };
     static const std::vector<CallbackRow> rows = {
         {"doTweenX", "makeLuaSprite('tw', nil, 0, 0) doTweenX('tx', 'tw', 100, 0.2, 'quadOut') return true",
          [finished](T& t) {
-             EXPECT_TRUE(t.play->modchartTweens->exists("tx"));
+             EXPECT_TRUE(t.play->hub().modchartTweens->exists("tx"));
              finished("tx")(t);
              EXPECT_EQ(spriteOf("tw")->x, 100);
          }},
@@ -315,15 +315,15 @@ const std::vector<CallbackRow>& tweenRows() {
          [](T& t) {
              stepFor(0.2);
              EXPECT_EQ(spriteOf("tw")->x, 100);
-             EXPECT_FALSE(t.play->modchartTweens->exists("cx"));
+             EXPECT_FALSE(t.play->hub().modchartTweens->exists("cx"));
              EXPECT_FALSE(t.logged("tween:cx"));
          }},
         {"runTimer", "runTimer('tm', 0.05, 3) runTimer('once') return true",
          [](T& t) {
-             EXPECT_TRUE(t.play->modchartTimers->exists("tm"));
+             EXPECT_TRUE(t.play->hub().modchartTimers->exists("tm"));
              stepFor(0.25);
              EXPECT_NE(t.eventLog().find("timer:tm:3:2,timer:tm:3:1,timer:tm:3:0"), std::string::npos) << t.eventLog();
-             EXPECT_FALSE(t.play->modchartTimers->exists("tm"));
+             EXPECT_FALSE(t.play->hub().modchartTimers->exists("tm"));
              EXPECT_FALSE(t.logged("timer:once:1:0"));
              stepFor(0.8);
              EXPECT_TRUE(t.logged("timer:once:1:0"));
@@ -332,7 +332,7 @@ const std::vector<CallbackRow>& tweenRows() {
          [](T& t) {
              stepFor(0.2);
              EXPECT_EQ(t.eventLog().find("timer:ct"), std::string::npos);
-             EXPECT_FALSE(t.play->modchartTimers->exists("ct"));
+             EXPECT_FALSE(t.play->hub().modchartTimers->exists("ct"));
          }},
     };
     return rows;
@@ -441,7 +441,7 @@ const std::vector<CallbackRow>& scriptRows() {
         {"removeLuaScript", "removeLuaScript('scripts/extra') return not isRunning('scripts/extra')"},
         {"close", "callScript('scripts/closer', 'shut') return true",
          [](T& t) {
-             for (const Ref<JivvinLua>& h : t.play->luaArray->items) {
+             for (const Ref<JivvinLua>& h : t.play->hub().luaArray->items) {
                  if (h && h->scriptName == "mods/scripts/closer.lua") {
                      EXPECT_TRUE(h->closed);
                  }
@@ -528,7 +528,7 @@ const std::vector<CallbackRow>& shaderRows() {
          [](T& t) {
              EXPECT_TRUE(t.shown("Shader glow was already initialized!"));
              EXPECT_TRUE(t.shown("Missing shader none .frag AND .vert files!"));
-             EXPECT_TRUE(t.play->runtimeShaders->get("glow")->at(1).isNull());
+             EXPECT_TRUE(t.play->hub().runtimeShaders->get("glow")->at(1).isNull());
          },
          writeShader},
         {"setSpriteShader",

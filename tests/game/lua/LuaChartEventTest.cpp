@@ -44,7 +44,7 @@ TEST_F(LuaTest, AScriptMovesEventsEarlierAndSeesEveryEventFire) {
     ps->songSpeedType = "multiplicative";
     ps->triggerEventNote("Change Scroll Speed", "1", "");
     ps->triggerEventNote("My Own Event", "a", "b");
-    Ref<JivvinLua> host = ps->luaArray->at(0);
+    Ref<JivvinLua> host = ps->hub().luaArray->at(0);
     EXPECT_EQ(host->call("firedList", newDynArray()).asString(), "Change Scroll Speed|1|;My Own Event|a|b");
 }
 
@@ -73,7 +73,7 @@ TEST_F(LuaTest, AnEarlyTriggerAnswerIsReadAsAFiniteNumber) {
                                                        {"text", 2850}, {"lead", 2959.5}, {"word", 3000},
                                                        {"yes", 3000},  {"zero", 3000}};
     for (const auto& [name, time] : expected) EXPECT_EQ(timesOf(ps, name), std::vector<double>{time}) << name;
-    Ref<JivvinLua> host = ps->luaArray->at(0);
+    Ref<JivvinLua> host = ps->hub().luaArray->at(0);
     EXPECT_EQ(host->call("firedList", newDynArray()).asString(), "") << "nothing fires while the state is built";
 }
 
@@ -107,7 +107,7 @@ TEST_F(LuaTest, AFiringEventIsStillListedAndFiresOnce) {
         ASSERT_EQ(ps->eventNotes->length(), 3);
         Conductor::songPosition = 5000;
         ps->checkEventNote();
-        Ref<JivvinLua> host = ps->luaArray->at(0);
+        Ref<JivvinLua> host = ps->hub().luaArray->at(0);
         EXPECT_EQ(host->call("firedList", newDynArray()).asString(), c.fired);
         EXPECT_TRUE(ps->eventNotes->empty());
         ps->checkEventNote();

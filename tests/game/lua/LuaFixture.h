@@ -6,8 +6,14 @@
 #include "../PlayStateFixture.h"
 
 #include "CustomSubstate.h"
+#include "DebugLuaText.h"
 #include "JivvinLua.h"
+#include "ModchartSprite.h"
+#include "ModchartText.h"
+#include "play/ScriptHub.h"
 
+#include "flixel/addons/display/FlxRuntimeShader.h"
+#include "flixel/util/FlxSave.h"
 
 #include <lua.hpp>
 
@@ -105,7 +111,7 @@ protected:
     Ref<JivvinLua> script(const std::string& path, const std::string& code) {
         write(path, code);
         auto host = make<JivvinLua>(path);
-        if (PlayState::instance) PlayState::instance->luaArray->push(host);
+        if (PlayState::instance) PlayState::instance->hub().luaArray->push(host);
         return host;
     }
     // A play state of the tutorial, built and ready.
@@ -122,8 +128,8 @@ protected:
     // Lines of the on-screen script log, newest first.
     std::vector<std::string> debugLines() const {
         std::vector<std::string> out;
-        if (PlayState::instance && PlayState::instance->luaDebugGroup)
-            for (const auto& l : PlayState::instance->luaDebugGroup->members->items)
+        if (PlayState::instance && PlayState::instance->hub().luaDebugGroup)
+            for (const auto& l : PlayState::instance->hub().luaDebugGroup->members->items)
                 if (auto* line = dynamic_cast<DebugLuaText*>(l.get())) out.push_back(line->text);
         return out;
     }

@@ -136,12 +136,12 @@ TEST_F(LuaTest, SetVarReachesLuaObjectPaths) {
     EXPECT_TRUE(run(a, "return getProperty('hsSprite.x')") == 5);
     run(a, "setProperty('hsSprite.y', 9)");
     EXPECT_TRUE(run(a, "return runHaxeCode(\"getVar('hsSprite').y\")") == 9);
-    auto* s = PlayState::instance->variables->get("hsSprite").as<FlxSprite>();
+    auto* s = PlayState::instance->hub().variables->get("hsSprite").as<FlxSprite>();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->y, 9);
     EXPECT_TRUE(run(a, "return runHaxeCode(\"[removeVar('hsSprite'), removeVar('hsSprite'), getVar('hsSprite') == "
                        "null]\")[2] == false") == true);
-    EXPECT_FALSE(PlayState::instance->variables->exists("hsSprite"));
+    EXPECT_FALSE(PlayState::instance->hub().variables->exists("hsSprite"));
 }
 
 TEST_F(LuaTest, HaxeCodeDrivesTweensTimersAndSpritesWhileTheSongPlays) {
@@ -169,7 +169,7 @@ TEST_F(LuaTest, HaxeCodeDrivesTweensTimersAndSpritesWhileTheSongPlays) {
             ]])
         end
     )");
-    auto* box = ps->variables->get("box").as<FlxSprite>();
+    auto* box = ps->hub().variables->get("box").as<FlxSprite>();
     ASSERT_NE(box, nullptr);
     EXPECT_GE(ps->members->indexOf(Ref<FlxBasic>(box)), 0);
     EXPECT_EQ(box->x, 0);
@@ -181,8 +181,8 @@ TEST_F(LuaTest, HaxeCodeDrivesTweensTimersAndSpritesWhileTheSongPlays) {
     EXPECT_GE(Conductor::songPosition, 500);
     EXPECT_DOUBLE_EQ(box->x, 300);
     EXPECT_DOUBLE_EQ(box->alpha, 0.5);
-    EXPECT_TRUE(ps->variables->get("tweenDone") == true);
-    EXPECT_EQ(ps->variables->get("ticks").toString(), "[1,2,3]");
+    EXPECT_TRUE(ps->hub().variables->get("tweenDone") == true);
+    EXPECT_EQ(ps->hub().variables->get("ticks").toString(), "[1,2,3]");
     // The failing timer callback was reported with its script and function, not raised.
     EXPECT_EQ(tracesWith("mods/scripts/mod.lua:onCreate - hscript:14: Cannot call nope: it is null"), 1);
     EXPECT_TRUE(ps->startedCountdown);

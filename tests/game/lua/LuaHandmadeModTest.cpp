@@ -15,7 +15,7 @@
 namespace {
 
 Ref<JivvinLua> hostNamed(const Ref<PlayState>& p, const std::string& suffix) {
-    for (const Ref<JivvinLua>& h : p->luaArray->items)
+    for (const Ref<JivvinLua>& h : p->hub().luaArray->items)
         if (h && h->scriptName.size() >= suffix.size() &&
             h->scriptName.compare(h->scriptName.size() - suffix.size(), suffix.size(), suffix) == 0)
             return h;
@@ -34,7 +34,7 @@ TEST_F(LuaTest, AHandmadeModPlaysAsWritten) {
 
     // Load order: global scripts, the stage, note types and chart events, the song folder.
     std::vector<std::string> names;
-    for (const Ref<JivvinLua>& h : p->luaArray->items) names.push_back(h->scriptName);
+    for (const Ref<JivvinLua>& h : p->hub().luaArray->items) names.push_back(h->scriptName);
     EXPECT_EQ(names, (std::vector<std::string>{"mods/handmade-mod/scripts/hud.lua", "mods/handmade-mod/stages/stage.lua",
                                                "mods/handmade-mod/custom_notetypes/Ice Note.lua",
                                                "mods/handmade-mod/custom_events/Screen Flash.lua",
@@ -69,26 +69,26 @@ TEST_F(LuaTest, AHandmadeModPlaysAsWritten) {
     EXPECT_DOUBLE_EQ(p->cameraSpeed, 1.5);
     EXPECT_DOUBLE_EQ(p->defaultCamZoom, 0.95);
 
-    EXPECT_FALSE(p->modchartTexts->exists("titleCard"));
-    Ref<FlxText> clock = p->modchartTexts->get("clock");
+    EXPECT_FALSE(p->hub().modchartTexts->exists("titleCard"));
+    Ref<FlxText> clock = p->hub().modchartTexts->get("clock");
     ASSERT_TRUE(clock);
     EXPECT_EQ(clock->text, "4");
     EXPECT_EQ(clock->alignment, "right");
     ASSERT_TRUE(clock->cameras && clock->cameras->length() == 1);
     EXPECT_EQ(clock->cameras->items[0], p->camOther);
-    Ref<FlxText> score = p->modchartTexts->get("modScore");
+    Ref<FlxText> score = p->hub().modchartTexts->get("modScore");
     ASSERT_TRUE(score);
     EXPECT_EQ(score->text, "Notes: 0");
     EXPECT_EQ(score->size, 20);
 
-    Ref<ModchartSprite> sky(dynamic_cast<ModchartSprite*>(p->modchartSprites->get("nightSky").get()));
+    Ref<ModchartSprite> sky(dynamic_cast<ModchartSprite*>(p->hub().modchartSprites->get("nightSky").get()));
     ASSERT_TRUE(sky);
     EXPECT_TRUE(sky->wasAdded);
     EXPECT_EQ(uint32_t(sky->color), 0xFF402060u);
     EXPECT_DOUBLE_EQ(sky->scrollFactor->x, 0.2);
     EXPECT_TRUE(sky->shader);
 
-    Ref<ModchartSprite> cutout(dynamic_cast<ModchartSprite*>(p->modchartSprites->get("cutout").get()));
+    Ref<ModchartSprite> cutout(dynamic_cast<ModchartSprite*>(p->hub().modchartSprites->get("cutout").get()));
     ASSERT_TRUE(cutout);
     EXPECT_TRUE(cutout->flipX);
     EXPECT_DOUBLE_EQ(cutout->scale->x, 0.5);
@@ -101,8 +101,8 @@ TEST_F(LuaTest, AHandmadeModPlaysAsWritten) {
     EXPECT_LT(p->members->indexOf(Ref<FlxBasic>(sky)), p->members->indexOf(Ref<FlxBasic>(p->gfGroup)));
 
     // The hscript tween and timer ran to their ends.
-    EXPECT_TRUE(p->variables->get("labelFaded").asBool());
-    EXPECT_EQ(p->variables->get("labelTicks").asInt(), 3);
+    EXPECT_TRUE(p->hub().variables->get("labelFaded").asBool());
+    EXPECT_EQ(p->hub().variables->get("labelTicks").asInt(), 3);
     ASSERT_TRUE(p->camHUD->filters);
     EXPECT_EQ(p->camHUD->filters->length(), 1);
 }

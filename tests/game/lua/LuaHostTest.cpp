@@ -457,7 +457,7 @@ TEST_F(LuaTest, AHostDroppedByItsOwnCallbackLivesUntilTheCallEnds) {
     game();
     std::optional<Ref<JivvinLua>> holder;
     holder = script("mods/dropself.lua", "function run() dropMe(); return 'done' end");
-    PlayState::instance->luaArray->clear();
+    PlayState::instance->hub().luaArray->clear();
     (*holder)->addCallback("dropMe", [&holder](JivvinLua&, const LuaArgs&) -> Dynamic {
         holder.reset();
         return Dynamic();

@@ -53,10 +53,10 @@ TEST_F(LuaTest, TagsAndVariablesComeBeforeMembers) {
     auto sprite = make<ModchartSprite>(5, 6);
     auto text = make<ModchartText>(7, 8, "hi");
     auto loose = make<FlxSprite>(9, 10);
-    p->modchartSprites->set("boyfriend", sprite);  // a tag hides the member of that name
-    p->modchartTexts->set("label", text);
-    p->variables->set("extra", Dynamic(loose));
-    p->variables->set("notASprite", Dynamic(newDynArray({1, 2})));
+    p->hub().modchartSprites->set("boyfriend", sprite);  // a tag hides the member of that name
+    p->hub().modchartTexts->set("label", text);
+    p->hub().variables->set("extra", Dynamic(loose));
+    p->hub().variables->set("notASprite", Dynamic(newDynArray({1, 2})));
     EXPECT_TRUE(run("return getProperty('boyfriend.x')") == 5);
     EXPECT_TRUE(run("return getProperty('label.y')") == 8);
     EXPECT_TRUE(run("return getProperty('extra.x')") == 9);
@@ -65,21 +65,21 @@ TEST_F(LuaTest, TagsAndVariablesComeBeforeMembers) {
     EXPECT_TRUE(JivvinLua::getObjectDirectly("label", false).isNull());
     EXPECT_TRUE(JivvinLua::getObjectDirectly("label", true) == Dynamic(text));
     EXPECT_TRUE(JivvinLua::getTextObject("label") == text);
-    EXPECT_TRUE(JivvinLua::getTextObject("scoreTxt") == p->scoreTxt);
+    EXPECT_TRUE(JivvinLua::getTextObject("scoreTxt") == p->hud.scoreTxt);
     EXPECT_TRUE(JivvinLua::getTextObject("boyfriend") == nullptr);
 
     // A variable named like a member wins over it on every object a path passes.
-    p->modchartSprites->remove("boyfriend");
-    p->variables->set("x", 5);
+    p->hub().modchartSprites->remove("boyfriend");
+    p->hub().variables->set("x", 5);
     EXPECT_TRUE(run("return getProperty('dad.x')") == 5);
     EXPECT_TRUE(run("return getPropertyFromClass('ClientPrefs', 'x')") == 5);
     run("setProperty('noSuchTag.x', 1)");
-    EXPECT_TRUE(p->variables->get("x") == 1);
+    EXPECT_TRUE(p->hub().variables->get("x") == 1);
     // A null entry does not hide a plain member, but does start an indexed one.
     p->songScore = 5;
-    p->variables->set("songScore", Dynamic());
+    p->hub().variables->set("songScore", Dynamic());
     EXPECT_TRUE(run("return getProperty('songScore')") == 5);
-    p->variables->set("unspawnNotes", Dynamic());
+    p->hub().variables->set("unspawnNotes", Dynamic());
     EXPECT_TRUE(run("return getProperty('unspawnNotes[0]') == nil") == true);
 }
 
@@ -123,12 +123,12 @@ TEST_F(LuaTest, GroupCallbacks) {
     EXPECT_EQ(debugLines().size(), 1u);
     // Maps answer the last part by key; the chain reads plain members.
     EXPECT_TRUE(h->getGroupStuff(Dynamic(p), "variables.x").isNull());
-    p->variables->set("x", 3);
+    p->hub().variables->set("x", 3);
     EXPECT_TRUE(h->getGroupStuff(Dynamic(p), "variables.x") == 3);
     EXPECT_TRUE(h->getGroupStuff(Dynamic(p), "boyfriend.scale.x") == p->boyfriend->scale->x);
     auto byNumber = newMap<int, std::string>();
     byNumber->set(4, "four");
-    p->variables->set("numbers", Dynamic(byNumber));
+    p->hub().variables->set("numbers", Dynamic(byNumber));
     EXPECT_TRUE(h->getGroupStuff(Dynamic(p), "variables.numbers.4").isNull());  // a map member is not walked into
     EXPECT_TRUE(h->getGroupStuff(Dynamic(byNumber), "4") == "four");
     h->setGroupStuff(Dynamic(p), "boyfriend.scale.y", 3);
@@ -178,7 +178,7 @@ TEST_F(LuaTest, DrawOrderCallbacks) {
     int bfAt = p->members->indexOf(p->boyfriendGroup);
     EXPECT_TRUE(run("return getObjectOrder('boyfriendGroup')") == bfAt);
     auto sprite = make<ModchartSprite>();
-    p->modchartSprites->set("thing", sprite);
+    p->hub().modchartSprites->set("thing", sprite);
     EXPECT_TRUE(run("return getObjectOrder('thing')") == -1);  // not a member yet
     EXPECT_TRUE(debugLines().empty());
     run("setObjectOrder('thing', 1)");
@@ -240,7 +240,7 @@ TEST_F(LuaTest, WritesThatWouldTakeAwayTheSongsListsAreRefused) {
     auto run = [&](const std::string& code) { return h->call("run", newDynArray({code})); };
     auto notes = p->notes;
     auto unspawned = p->unspawnNotes;
-    auto hosts = p->luaArray;
+    auto hosts = p->hub().luaArray;
     auto members = p->members;
 
     for (const char* code : {"setProperty('notes', nil)", "setProperty('unspawnNotes', 0)",
@@ -252,7 +252,7 @@ TEST_F(LuaTest, WritesThatWouldTakeAwayTheSongsListsAreRefused) {
     EXPECT_TRUE(run("runHaxeCode('game.unspawnNotes = null') return 'went on'") == "went on");
     EXPECT_EQ(p->notes, notes);
     EXPECT_EQ(p->unspawnNotes, unspawned);
-    EXPECT_EQ(p->luaArray, hosts);
+    EXPECT_EQ(p->hub().luaArray, hosts);
     EXPECT_EQ(p->members, members);
     ASSERT_FALSE(debugLines().empty());
     EXPECT_NE(debugLines()[0].find("Invalid value for field:unspawnNotes"), std::string::npos) << debugLines()[0];

@@ -80,7 +80,7 @@ int indexOf(const std::vector<std::string>& log, const std::string& entry, int f
     return -1;
 }
 
-Ref<JivvinLua> hostAt(const Ref<PlayState>& p, int i) { return p->luaArray->at(i); }
+Ref<JivvinLua> hostAt(const Ref<PlayState>& p, int i) { return p->hub().luaArray->at(i); }
 
 Dynamic global(const Ref<JivvinLua>& h, const char* name) {
     lua_State* L = h->state();
@@ -118,14 +118,14 @@ TEST_F(LuaTest, ACharacterWithoutAnIconNameShowsTheDefaultIcon) {
     Ref<PlayState> ps = start(song);
     ASSERT_EQ(ps->dad->curCharacter, "faceless");
     EXPECT_TRUE(Dynamic(ps->dad).get("healthIcon").isNull());
-    EXPECT_EQ(ps->iconP2->getCharacter(), "bf");
-    ASSERT_TRUE(ps->iconP2->graphic);
-    EXPECT_NE(ps->iconP2->graphic->key.find("icons/icon-bf.png"), std::string::npos);
+    EXPECT_EQ(ps->hud.iconP2->getCharacter(), "bf");
+    ASSERT_TRUE(ps->hud.iconP2->graphic);
+    EXPECT_NE(ps->hud.iconP2->graphic->key.find("icons/icon-bf.png"), std::string::npos);
     write("mods/characters/faceless-too.json", Json::stringify(file));
     ps->triggerEventNote("Change Character", "dad", "faceless-too");
     ASSERT_EQ(ps->dad->curCharacter, "faceless-too");
-    ASSERT_TRUE(ps->iconP2->graphic);
-    EXPECT_NE(ps->iconP2->graphic->key.find("icons/icon-face.png"), std::string::npos);
+    ASSERT_TRUE(ps->hud.iconP2->graphic);
+    EXPECT_NE(ps->hud.iconP2->graphic->key.find("icons/icon-face.png"), std::string::npos);
 }
 
 // A pause track chosen by a script while the state is built is the one preloaded.
@@ -160,7 +160,7 @@ TEST_F(LuaTest, HooksCombineTheAnswersOfEveryScript) {
     };
     int n = 0;
     for (const Case& c : cases) {
-        p->luaArray->clear();
+        p->hub().luaArray->clear();
         std::string label;
         for (const auto& a : c.answers) label += a + " ";
         SCOPED_TRACE(label + (c.ignoreStops ? "(stops ignored)" : ""));
@@ -169,11 +169,11 @@ TEST_F(LuaTest, HooksCombineTheAnswersOfEveryScript) {
                    "calls = 0\nfunction hook() calls = calls + 1; return " + a + " end");
         EXPECT_TRUE(p->callOnLuas("hook", newDynArray(), c.ignoreStops) == c.result);
         int called = 0;
-        for (int i = 0; i < p->luaArray->length(); ++i) called += global(hostAt(p, i), "calls") == 1;
+        for (int i = 0; i < p->hub().luaArray->length(); ++i) called += global(hostAt(p, i), "calls") == 1;
         EXPECT_EQ(called, c.called);
     }
     // An excluded script is not called.
-    p->luaArray->clear();
+    p->hub().luaArray->clear();
     auto a = script("mods/exA.lua", "function hook() return 1 end");
     auto b = script("mods/exB.lua", "function hook() return 5 end");
     EXPECT_TRUE(p->callOnLuas("hook", newDynArray(), true, newDynArray({"mods/exB.lua"})) == 1);
@@ -213,7 +213,7 @@ TEST_F(LuaTest, ThePlayStateStartsItsScriptsWhileItIsBuilt) {
     Paths::globalMods = savedGlobal;
 
     std::vector<std::string> names;
-    for (int i = 0; i < p->luaArray->length(); ++i) names.push_back(hostAt(p, i)->scriptName);
+    for (int i = 0; i < p->hub().luaArray->length(); ++i) names.push_back(hostAt(p, i)->scriptName);
     const std::vector<std::string> expected = {
         "mods/globalB/scripts/b.lua",      "mods/globalB/scripts/shared.lua", "mods/current/scripts/c.lua",
         "mods/scripts/root.lua",           "mods/stages/stage.lua",           "mods/characters/gf.lua",
@@ -224,7 +224,7 @@ TEST_F(LuaTest, ThePlayStateStartsItsScriptsWhileItIsBuilt) {
 
     // What each script saw in its onCreate: characters exist from the character
     // scripts on, notes and texts only for the song's own scripts.
-    for (int i = 0; i < p->luaArray->length() - 1; ++i) {  // the last is the song's dialogue script
+    for (int i = 0; i < p->hub().luaArray->length() - 1; ++i) {  // the last is the song's dialogue script
         SCOPED_TRACE(names[static_cast<size_t>(i)]);
         Ref<JivvinLua> h = hostAt(p, i);
         bool beforeSingers = i < 6;  // the girlfriend's script runs before the player exists
@@ -457,7 +457,7 @@ TEST_F(LuaTest, GlobalsAreRefreshedAtTheirPoints) {
     // A script added mid-song starts from the creation values.
     write("mods/late.lua", "");
     auto late = make<JivvinLua>("mods/late.lua");
-    p->luaArray->push(late);
+    p->hub().luaArray->push(late);
     for (const char* name : {"curBeat", "curStep", "score", "misses", "hits", "rating", "cameraX", "cameraY",
                              "defaultPlayerStrumX0"})
         EXPECT_TRUE(global(late, name) == 0) << name;
@@ -467,8 +467,8 @@ TEST_F(LuaTest, GlobalsAreRefreshedAtTheirPoints) {
 
 TEST_F(LuaTest, TheScriptLogKeepsThirtyFiveLinesThatFade) {
     Ref<PlayState> p = game();
-    for (int i = 0; i < 40; ++i) p->addTextToDebug("line " + std::to_string(i), FlxColor(0xFFFF0000u));
-    auto& lines = p->luaDebugGroup->members->items;
+    for (int i = 0; i < 40; ++i) p->hub().addTextToDebug("line " + std::to_string(i), FlxColor(0xFFFF0000u));
+    auto& lines = p->hub().luaDebugGroup->members->items;
     ASSERT_EQ(lines.size(), 35u);
     for (size_t i = 0; i < lines.size(); ++i) {
         auto* line = dynamic_cast<DebugLuaText*>(lines[i].get());
@@ -477,16 +477,16 @@ TEST_F(LuaTest, TheScriptLogKeepsThirtyFiveLinesThatFade) {
         EXPECT_EQ(line->y, 10 + 20.0 * static_cast<double>(i));
         EXPECT_EQ(static_cast<uint32_t>(line->color), 0xFFFF0000u);
     }
-    EXPECT_EQ(p->members->indexOf(p->luaDebugGroup) >= 0, true);
-    ASSERT_EQ(p->luaDebugGroup->cameras->length(), 1);
-    EXPECT_EQ(p->luaDebugGroup->cameras->at(0), p->camOther);
+    EXPECT_EQ(p->members->indexOf(p->hub().luaDebugGroup) >= 0, true);
+    ASSERT_EQ(p->hub().luaDebugGroup->cameras->length(), 1);
+    EXPECT_EQ(p->hub().luaDebugGroup->cameras->at(0), p->camOther);
     // Lines fade with the play state's frames.
     step(60 * 5 + 30);
     auto* newest = dynamic_cast<DebugLuaText*>(lines[0].get());
     EXPECT_NEAR(newest->alpha, 0.5, 0.02);
     step(60);
     EXPECT_EQ(newest->alpha, 0);
-    EXPECT_EQ(p->luaDebugGroup->members->length(), 35);
+    EXPECT_EQ(p->hub().luaDebugGroup->members->length(), 35);
 }
 
 TEST_F(LuaTest, CustomSubstatesSendTheirLifeToTheScripts) {
@@ -581,13 +581,13 @@ TEST_F(LuaTest, ScriptKeysFromChartsStayInTheContentFolders) {
     Dynamic notes = song.get("notes").at(1).get("sectionNotes");
     notes.asArray()->pushDyn(Dynamic(newDynArray({1000, 1, 0, "../../escape"})));
     Ref<PlayState> p = start(song);
-    ASSERT_FALSE(p->luaDebugGroup->members->empty());
-    auto* line = dynamic_cast<DebugLuaText*>(p->luaDebugGroup->members->at(0).get());
+    ASSERT_FALSE(p->hub().luaDebugGroup->members->empty());
+    auto* line = dynamic_cast<DebugLuaText*>(p->hub().luaDebugGroup->members->at(0).get());
     ASSERT_NE(line, nullptr);
     EXPECT_NE(line->text.find("refused"), std::string::npos) << line->text;
     EXPECT_EQ(static_cast<uint32_t>(line->color), 0xFFFF0000u);
     // Nothing but the song's own dialogue script runs.
-    ASSERT_EQ(p->luaArray->length(), 1);
+    ASSERT_EQ(p->hub().luaArray->length(), 1);
     EXPECT_EQ(hostAt(p, 0)->scriptName, "assets/data/tutorial/dialogue.lua");
 }
 
@@ -614,14 +614,14 @@ TEST_F(LuaTest, ScriptFilesTheSongStartsMustBeContentFiles) {
     Ref<PlayState> p = start(tutorialWithExtras());
 
     std::vector<std::string> names;
-    for (int i = 0; i < p->luaArray->length(); ++i) names.push_back(hostAt(p, i)->scriptName);
+    for (int i = 0; i < p->hub().luaArray->length(); ++i) names.push_back(hostAt(p, i)->scriptName);
     const std::vector<std::string> expected = {"mods/scripts/fine.lua", "mods/stages/stage.lua",
                                                "assets/data/tutorial/dialogue.lua"};
     EXPECT_EQ(names, expected);
     EXPECT_FALSE(scriptsFifo.wasRead());
     EXPECT_FALSE(characterFifo.wasRead());
     std::vector<std::string> refused;
-    for (const Ref<FlxBasic>& b : p->luaDebugGroup->members->items)
+    for (const Ref<FlxBasic>& b : p->hub().luaDebugGroup->members->items)
         if (auto* line = dynamic_cast<DebugLuaText*>(b.get())) {
             EXPECT_EQ(static_cast<uint32_t>(line->color), 0xFFFF0000u) << line->text;
             refused.push_back(line->text);
@@ -642,56 +642,56 @@ TEST_F(LuaTest, BridgeHelpers) {
     // Tagged objects: sprites over texts over variables; non-sprites count as none.
     auto sprite = make<ModchartSprite>();
     auto text = make<ModchartText>();
-    p->modchartSprites->set("both", sprite);
-    p->modchartTexts->set("both", text);
-    p->modchartTexts->set("textOnly", text);
-    p->variables->set("textOnly", Dynamic(sprite));
-    p->variables->set("plain", 3);
-    EXPECT_EQ(p->getLuaObject("both"), sprite);
-    EXPECT_EQ(p->getLuaObject("textOnly"), Ref<FlxSprite>(text));
-    EXPECT_EQ(p->getLuaObject("textOnly", false), sprite);
-    EXPECT_EQ(p->getLuaObject("plain"), nullptr);
-    EXPECT_EQ(p->getLuaObject("none"), nullptr);
+    p->hub().modchartSprites->set("both", sprite);
+    p->hub().modchartTexts->set("both", text);
+    p->hub().modchartTexts->set("textOnly", text);
+    p->hub().variables->set("textOnly", Dynamic(sprite));
+    p->hub().variables->set("plain", 3);
+    EXPECT_EQ(p->hub().getLuaObject("both"), sprite);
+    EXPECT_EQ(p->hub().getLuaObject("textOnly"), Ref<FlxSprite>(text));
+    EXPECT_EQ(p->hub().getLuaObject("textOnly", false), sprite);
+    EXPECT_EQ(p->hub().getLuaObject("plain"), nullptr);
+    EXPECT_EQ(p->hub().getLuaObject("none"), nullptr);
 
     // Controls by name.
     PlayerSettings::reset();
     PlayerSettings::init();
-    EXPECT_FALSE(p->getControl("NOTE_LEFT_P"));
-    EXPECT_FALSE(p->getControl("noSuchControl"));
+    EXPECT_FALSE(p->hub().getControl("NOTE_LEFT_P"));
+    EXPECT_FALSE(p->hub().getControl("noSuchControl"));
     PlayerSettings::reset();
 
     // Shaders: the current mod's folder; only a fragment file is fine; names stay in the folder.
     Paths::currentModDirectory = "shadermod";
     write("mods/shadermod/shaders/glow.frag", "void main() { gl_FragColor = vec4(1.0); }");
     write("mods/secret.frag", "secret");
-    EXPECT_TRUE(p->initLuaShader("glow"));
-    DynArray stored = p->runtimeShaders->get("glow");
+    EXPECT_TRUE(p->hub().initLuaShader("glow"));
+    DynArray stored = p->hub().runtimeShaders->get("glow");
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->at(0) == "void main() { gl_FragColor = vec4(1.0); }");
     EXPECT_TRUE(stored->at(1).isNull());
     std::filesystem::remove("mods/shadermod/shaders/glow.frag");
-    EXPECT_TRUE(p->initLuaShader("glow"));  // already loaded
-    EXPECT_FALSE(p->initLuaShader("../secret"));
-    EXPECT_FALSE(p->initLuaShader("missing"));
-    EXPECT_TRUE(p->createRuntimeShader("glow"));
+    EXPECT_TRUE(p->hub().initLuaShader("glow"));  // already loaded
+    EXPECT_FALSE(p->hub().initLuaShader("../secret"));
+    EXPECT_FALSE(p->hub().initLuaShader("missing"));
+    EXPECT_TRUE(p->hub().createRuntimeShader("glow"));
     ClientPrefs::shaders = false;
-    EXPECT_FALSE(p->initLuaShader("glow"));
-    EXPECT_TRUE(p->createRuntimeShader("glow"));
+    EXPECT_FALSE(p->hub().initLuaShader("glow"));
+    EXPECT_TRUE(p->hub().createRuntimeShader("glow"));
 
     // Preloaded characters: once per name, none for a girlfriend on a stage without one.
     write("mods/characters/dad.lua", "function onCreate() end");
-    int scripts = p->luaArray->length();
+    int scripts = p->hub().luaArray->length();
     p->addCharacterToList("dad", 1);
     p->addCharacterToList("dad", 1);
     EXPECT_EQ(p->dadMap->size(), 1);
-    EXPECT_EQ(p->luaArray->length(), scripts + 1);
+    EXPECT_EQ(p->hub().luaArray->length(), scripts + 1);
     Ref<Character> dad = p->dadMap->get("dad");
     EXPECT_DOUBLE_EQ(dad->alpha, 0.00001);
     EXPECT_GE(p->dadGroup->group->indexOf(dad), 0);
-    p->startCharacterLua("dad");
-    EXPECT_EQ(p->luaArray->length(), scripts + 1);
-    p->startCharacterLua("nobody");
-    EXPECT_EQ(p->luaArray->length(), scripts + 1);
+    p->hub().startCharacterLua("dad");
+    EXPECT_EQ(p->hub().luaArray->length(), scripts + 1);
+    p->hub().startCharacterLua("nobody");
+    EXPECT_EQ(p->hub().luaArray->length(), scripts + 1);
     p->addCharacterToList("bf", 0);
     EXPECT_EQ(p->boyfriendMap->size(), 1);
     Ref<Character> gf = p->gf;

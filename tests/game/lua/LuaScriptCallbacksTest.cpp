@@ -135,19 +135,19 @@ TEST_F(LuaTest, AddingRemovingAndClosingScripts) {
     auto run = [&](const std::string& code) { return a->call("run", newDynArray({code})); };
 
     run("addLuaScript('scripts/extra')");
-    ASSERT_EQ(p->luaArray->length(), 2);
-    Ref<JivvinLua> extra = p->luaArray->at(1);
+    ASSERT_EQ(p->hub().luaArray->length(), 2);
+    Ref<JivvinLua> extra = p->hub().luaArray->at(1);
     EXPECT_TRUE(extra->call("run", newDynArray()) == 0);
     EXPECT_EQ(extra->scriptName, "mods/scripts/extra.lua");
 
     run("addLuaScript('scripts/extra')");
-    EXPECT_EQ(p->luaArray->length(), 2);
+    EXPECT_EQ(p->hub().luaArray->length(), 2);
     EXPECT_EQ(debugLines().at(0), "The script \"mods/scripts/extra.lua\" is already running!");
     run("addLuaScript('scripts/extra', true)");
-    EXPECT_EQ(p->luaArray->length(), 3);
+    EXPECT_EQ(p->hub().luaArray->length(), 3);
     run("setGlobalFromScript('scripts/extra', 'tag', 'both')");
     for (int i : {1, 2}) {
-        Ref<JivvinLua> h = p->luaArray->at(i);
+        Ref<JivvinLua> h = p->hub().luaArray->at(i);
         lua_getglobal(h->state(), "tag");
         EXPECT_STREQ(lua_tostring(h->state(), -1), "both");
         lua_pop(h->state(), 1);
@@ -161,19 +161,19 @@ TEST_F(LuaTest, AddingRemovingAndClosingScripts) {
 
     // With ignoreAlreadyRunning nothing happens; a found file that is not running is silently ignored.
     run("removeLuaScript('scripts/extra', true)");
-    EXPECT_EQ(p->luaArray->length(), 3);
+    EXPECT_EQ(p->hub().luaArray->length(), 3);
     write("mods/scripts/idle.lua", "x = 1");
     run("removeLuaScript('scripts/idle')");
     EXPECT_EQ(debugLines().size(), lines);
 
     run("removeLuaScript('scripts/extra')");
-    EXPECT_EQ(p->luaArray->length(), 2);
+    EXPECT_EQ(p->hub().luaArray->length(), 2);
     EXPECT_TRUE(run("return isRunning('scripts/extra')") == true);  // the second copy
     run("removeLuaScript('scripts/extra')");
     EXPECT_TRUE(run("return isRunning('scripts/extra')") == false);
     // Removed hosts stay open, receive nothing more, and get "onDestroy" when the play state goes.
     EXPECT_NE(extra->lua, nullptr);
-    JivvinLua::callOnHosts(p->luaArray, "ping", newDynArray(), true, nullptr);
+    JivvinLua::callOnHosts(p->hub().luaArray, "ping", newDynArray(), true, nullptr);
     EXPECT_TRUE(extra->call("run", newDynArray()) == 0);
     lua_getglobal(extra->state(), "pinged");
     EXPECT_TRUE(lua_isnil(extra->state(), -1));
@@ -201,7 +201,7 @@ TEST_F(LuaTest, AScriptCanRemoveItselfWhileItRuns) {
     JivvinLua* raw = self.get();
     self = nullptr;
     EXPECT_TRUE(raw->call("go", newDynArray()) == "still here");
-    EXPECT_EQ(p->luaArray->length(), 0);
+    EXPECT_EQ(p->hub().luaArray->length(), 0);
     JivvinLua::closeRetired();
 }
 
@@ -213,7 +213,7 @@ TEST_F(LuaTest, ScriptPathsStayInsideTheContentFolders) {
     const char* names[] = {"../secret", "mods/../secret", "/etc/passwd", "C:/x", "mods\\\\a", "sc\\001ripts/a"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        PlayState::instance->luaDebugGroup->clear();
+        PlayState::instance->hub().luaDebugGroup->clear();
         for (const char* fn : {"addLuaScript", "removeLuaScript", "isRunning", "callScript", "getGlobalFromScript",
                                "setGlobalFromScript"}) {
             run(std::string(fn) + "('" + name + "', 'x')");
@@ -224,7 +224,7 @@ TEST_F(LuaTest, ScriptPathsStayInsideTheContentFolders) {
     // A plain relative name outside the content folders is simply not found.
     run("addLuaScript('secret')");
     EXPECT_EQ(debugLines().at(0), "Script doesn't exist!");
-    EXPECT_EQ(PlayState::instance->luaArray->length(), 1);
+    EXPECT_EQ(PlayState::instance->hub().luaArray->length(), 1);
 }
 
 // A file on the way that is not a content file is refused with a red line and
@@ -242,7 +242,7 @@ TEST_F(LuaTest, ScriptFilesNamedByScriptsMustBeContentFiles) {
     auto run = [&](const std::string& code) { return a->call("run", newDynArray({code})); };
     for (const char* name : {"evil", "mods/evil", "pipe"}) {
         SCOPED_TRACE(name);
-        PlayState::instance->luaDebugGroup->clear();
+        PlayState::instance->hub().luaDebugGroup->clear();
         for (const char* fn : {"addLuaScript", "removeLuaScript", "isRunning", "callScript", "getGlobalFromScript",
                                "setGlobalFromScript"})
             run(std::string(fn) + "('" + name + "', 'x')");
@@ -250,13 +250,13 @@ TEST_F(LuaTest, ScriptFilesNamedByScriptsMustBeContentFiles) {
         for (const std::string& line : debugLines()) EXPECT_EQ(line.rfind("Script path \"mods/", 0), 0u) << line;
     }
     EXPECT_NE(debugLines().at(0).find("\"mods/pipe.lua\" refused: it is not a regular file"), std::string::npos);
-    EXPECT_EQ(PlayState::instance->luaArray->length(), 1);
+    EXPECT_EQ(PlayState::instance->hub().luaArray->length(), 1);
     EXPECT_FALSE(fifo.wasRead());
     // Past the refused folder, the name itself is found.
-    PlayState::instance->luaDebugGroup->clear();
+    PlayState::instance->hub().luaDebugGroup->clear();
     run("addLuaScript('mods/base/shadow')");
-    ASSERT_EQ(PlayState::instance->luaArray->length(), 2);
-    EXPECT_EQ(PlayState::instance->luaArray->at(1)->scriptName, "mods/base/shadow.lua");
+    ASSERT_EQ(PlayState::instance->hub().luaArray->length(), 2);
+    EXPECT_EQ(PlayState::instance->hub().luaArray->at(1)->scriptName, "mods/base/shadow.lua");
     ASSERT_EQ(debugLines().size(), 1u);
     EXPECT_NE(debugLines().at(0).find("\"mods/mods/base/shadow.lua\" refused"), std::string::npos);
 }
@@ -286,8 +286,8 @@ TEST_F(LuaTest, ScriptsThatCallThemselvesWithoutEndStop) {
     // copy's debug mode is still off, so its line is not shown).
     write("mods/scripts/spawn.lua", "function onCreate() addLuaScript('scripts/spawn', true) end");
     script("mods/scripts/starter.lua", "function onCreate() addLuaScript('scripts/spawn') end");
-    EXPECT_GT(PlayState::instance->luaArray->length(), 10);
-    EXPECT_LT(PlayState::instance->luaArray->length(), 1000);
+    EXPECT_GT(PlayState::instance->hub().luaArray->length(), 10);
+    EXPECT_LT(PlayState::instance->hub().luaArray->length(), 1000);
     for (int i = 0; i < 30; ++i) step();
     EXPECT_TRUE(loop->call("getDepth", newDynArray()) == 0);
 }

@@ -241,7 +241,7 @@ TEST_F(LuaReachTest, ResultsReadOnlyTheValuesOnTheStack) {
         end
     )");
     auto p = make<JivvinLua>("mods/scripts/peek.lua");
-    PlayState::instance->luaArray->push(p);
+    PlayState::instance->hub().luaArray->push(p);
     std::string code =
         "var h = null; for (x in game.luaArray) if (x.scriptName == 'mods/scripts/peek.lua') h = x;"
         "var got = []; for (i in 1...60) { var v = h.getResult(h.lua, -i); if (v != null) got.push(v); "

@@ -75,14 +75,14 @@ TEST_F(TestModPicture, ItsScriptsChangeWhatIsDrawnWhereTheyDraw) {
     ASSERT_TRUE(plain);
     window->renderer().savePng(std::string(JIVVIN_BINARY_DIR) + "/testmod-plain.png");
     // Only the song's own dialogue script, which does nothing outside story mode.
-    ASSERT_EQ(plainPlay->luaArray->length(), 1);
-    EXPECT_EQ(plainPlay->luaArray->at(0)->scriptName, "assets/data/tutorial/dialogue.lua");
+    ASSERT_EQ(plainPlay->hub().luaArray->length(), 1);
+    EXPECT_EQ(plainPlay->hub().luaArray->at(0)->scriptName, "assets/data/tutorial/dialogue.lua");
 
     Ref<openfl::BitmapData> modded = shot("jivvin-test-mod", moddedPlay);
     ASSERT_TRUE(modded);
     window->renderer().savePng(std::string(JIVVIN_BINARY_DIR) + "/testmod-modded.png");
     std::vector<std::string> scripts;
-    for (const Ref<JivvinLua>& h : moddedPlay->luaArray->items) scripts.push_back(h->scriptName);
+    for (const Ref<JivvinLua>& h : moddedPlay->hub().luaArray->items) scripts.push_back(h->scriptName);
     EXPECT_EQ(scripts, (std::vector<std::string>{"mods/jivvin-test-mod/stages/stage.lua",
                                                   "mods/jivvin-test-mod/custom_notetypes/Glow Note.lua",
                                                   "mods/jivvin-test-mod/custom_events/Flash Panel.lua",
