@@ -205,7 +205,7 @@ void MainMenuState::enterSelection() {
         return;
     }
     if (const char* path = screenOf(entry); path && !MenuTargets::hasScreen(path)) {
-        TRACE(path, " is not in this build yet");
+        TRACE(path, " is not a screen of this game");
         return;
     }
     selectedSomethin = true;

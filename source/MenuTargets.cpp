@@ -18,7 +18,7 @@ template <class T>
 Ref<T> createNamed(const std::string& path, const Args& args) {
     const ClassInfo* cls = stateClass(path);
     Ref<T> made = cls ? cls->create(args).asRef<T>() : Ref<T>();
-    if (!made) TRACE(path, " is not in this build yet");
+    if (!made) TRACE(path, " is not a screen of this game");
     return made;
 }
 }  // namespace

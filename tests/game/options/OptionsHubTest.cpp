@@ -174,7 +174,7 @@ TEST_F(OptionsHubTest, TheMainMenusOptionsEntryOpensTheHub) {
     press(FlxKey::ENTER);
     EXPECT_TRUE(now<MainMenuState>()->selectedSomethin);
     EXPECT_TRUE(stepUntil<OptionsState>(180));
-    EXPECT_FALSE(traced("not in this build yet"));
+    EXPECT_FALSE(traced("is not a screen of this game"));
 }
 
 }  // namespace
