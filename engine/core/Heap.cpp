@@ -1,5 +1,7 @@
 #include "core/Heap.h"
 
+#include "core/TreeArena.h"
+
 #if JIVVIN_MIMALLOC
 #include <mimalloc.h>
 #else
@@ -26,6 +28,7 @@ size_t inUse() {
 }
 
 void releaseFree() {
+    TreeArena::releaseKept();
 #if JIVVIN_MIMALLOC
     mi_collect(true);
 #else

@@ -13,7 +13,8 @@ namespace heap {
 // library's heap: every thread's).
 size_t inUse();
 
-// Hands the heap's free memory back to the system.
+// Hands the heap's free memory back to the system (the tree chunks kept for
+// reuse too).
 void releaseFree();
 
 }  // namespace heap

@@ -22,6 +22,11 @@ std::mutex gSlotsMutex;
 bool gReserveTried = false;
 uint32_t gNextSlot = 0;   // slots below this have been handed out at least once
 uint32_t gFreeSlot = kNoSlot;  // head of the given-back slots
+// Emptied chunks kept with their pages for the next arena, newest first (a
+// tree freed and parsed again reuses them instead of faulting fresh pages).
+constexpr uint32_t kKeptChunks = 16;
+uint32_t gKept[kKeptChunks];
+uint32_t gKeptCount = 0;
 // Kept apart from the slots, whose pages stay untouched until they are used.
 uint32_t gNextFree[kSlots];
 std::atomic<size_t> gLiveChunks{0};
@@ -32,7 +37,8 @@ thread_local TreeArena* tActive = nullptr;
 
 // Sits at the start of its slot; the blocks follow it.
 struct TreeArena::Chunk {
-    size_t live;  // blocks not yet freed, plus one while an arena cuts from it
+    size_t live;    // blocks not yet freed, plus one while an arena cuts from it
+    size_t mapped;  // bytes from the chunk's start whose pages are mapped
 };
 
 namespace {
@@ -71,9 +77,14 @@ TreeArena::Chunk* slotChunk(uint32_t slot) {
     return reinterpret_cast<TreeArena::Chunk*>(gBase.load(std::memory_order_relaxed) + size_t(slot) * kSlot);
 }
 
-// A fresh chunk (its pages zero), or null when none can be had.
+// A kept chunk (its mapped bytes as left), else a fresh one (mapped zero), or
+// null when none can be had.
 TreeArena::Chunk* takeChunk() noexcept {
     std::lock_guard lock(gSlotsMutex);
+    if (gKeptCount) {
+        gLiveChunks.fetch_add(1, std::memory_order_relaxed);
+        return slotChunk(gKept[--gKeptCount]);
+    }
     uint32_t slot = gFreeSlot;
     if (slot != kNoSlot) {
         gFreeSlot = gNextFree[slot];
@@ -90,14 +101,20 @@ uint32_t slotOf(const void* p) {
     return static_cast<uint32_t>((reinterpret_cast<uintptr_t>(p) - gBase.load(std::memory_order_relaxed)) / kSlot);
 }
 
-// Hands the chunk's pages back to the system and its slot to the next arena.
-void giveBack(TreeArena::Chunk* c) noexcept {
-    uint32_t slot = slotOf(c);
-    madvise(c, kSlot, MADV_DONTNEED);
-    std::lock_guard lock(gSlotsMutex);
+void freeSlotLocked(uint32_t slot) noexcept {
+    madvise(slotChunk(slot), kSlot, MADV_DONTNEED);
     gNextFree[slot] = gFreeSlot;
     gFreeSlot = slot;
+}
+
+// Keeps the emptied chunk for the next arena, or when enough are kept hands
+// its pages back to the system and its slot to the next arena.
+void giveBack(TreeArena::Chunk* c) noexcept {
+    uint32_t slot = slotOf(c);
+    std::lock_guard lock(gSlotsMutex);
     gLiveChunks.fetch_sub(1, std::memory_order_relaxed);
+    if (gKeptCount < kKeptChunks) gKept[gKeptCount++] = slot;
+    else freeSlotLocked(slot);
 }
 
 }  // namespace
@@ -124,6 +141,7 @@ bool TreeArena::nextChunk() noexcept {
         size_t window = std::clamp(static_cast<size_t>(limit_ - start), kFirstWindow, kWindow);
         mapWindow(limit_, window);
         limit_ += window;
+        chunk_->mapped = static_cast<size_t>(limit_ - start);
         return true;
     }
     dropChunk();
@@ -133,11 +151,14 @@ bool TreeArena::nextChunk() noexcept {
         return false;
     }
     start = reinterpret_cast<char*>(c);
-    mapWindow(start, kFirstWindow);
+    if (c->mapped == 0) {
+        mapWindow(start, kFirstWindow);
+        c->mapped = kFirstWindow;
+    }
     c->live = 1;
     chunk_ = c;
     next_ = start + kHeader;
-    limit_ = start + kFirstWindow;
+    limit_ = start + c->mapped;
     return true;
 }
 
@@ -169,6 +190,16 @@ void TreeArena::release(void* p) noexcept {
     }
     auto* c = reinterpret_cast<Chunk*>(base + (u - base) / kSlot * kSlot);
     if (--c->live == 0) giveBack(c);
+}
+
+void TreeArena::releaseKept() noexcept {
+    std::lock_guard lock(gSlotsMutex);
+    while (gKeptCount) freeSlotLocked(gKept[--gKeptCount]);
+}
+
+size_t TreeArena::keptChunks() noexcept {
+    std::lock_guard lock(gSlotsMutex);
+    return gKeptCount;
 }
 
 size_t TreeArena::liveChunks() noexcept { return gLiveChunks.load(std::memory_order_relaxed); }

@@ -6,9 +6,11 @@
 // neighbours in memory.
 //
 // Ownership does not change: each value is still freed on its own, whenever
-// its last reference goes. A chunk goes back to the system when the last
-// block cut from it is freed, so a part of a tree that outlives the rest keeps
-// only its own chunks. Freed blocks are not reused; what a value allocates
+// its last reference goes. A chunk is emptied when the last block cut from it
+// is freed, so a part of a tree that outlives the rest keeps only its own
+// chunks. The last few emptied chunks keep their pages for the next arena (a
+// tree freed and built again, as at a reload, faults no fresh pages); the
+// others, and those on releaseKept(), go back to the system. Freed blocks are not reused; what a value allocates
 // later (a list that grows, say) comes from the heap as usual.
 //
 // Chunks are slots of one address range reserved at the first use; when it
@@ -37,8 +39,11 @@ public:
     static void release(void* p) noexcept;
     // True when p was cut from a chunk.
     static bool inChunk(const void* p) noexcept;
-    // Chunks taken from the system and not yet given back (all threads).
+    // Chunks that blocks are cut from or still live in (all threads).
     static size_t liveChunks() noexcept;
+    // Emptied chunks kept with their pages, and handing them back.
+    static size_t keptChunks() noexcept;
+    static void releaseKept() noexcept;
 
     // A chunk's header (the allocator's own).
     struct Chunk;

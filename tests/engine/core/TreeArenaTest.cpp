@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const void* buffer(const DynArray& a) { return a->items.data(); }
@@ -67,6 +69,36 @@ TEST(TreeArena, FillsChunkAfterChunkAndSendsLargeBlocksToTheHeap) {
     }
     lists.clear();
     large = nullptr;
+    EXPECT_EQ(TreeArena::liveChunks(), before);
+}
+
+TEST(TreeArena, EmptiedChunksAreKeptForTheNextArenaUntilReleased) {
+    TreeArena::releaseKept();
+    size_t before = TreeArena::liveChunks();
+    auto build = [](int base) {
+        TreeArena arena;
+        std::vector<DynArray> lists;
+        for (int i = 0; i < 40000; ++i) lists.push_back(newDynArray({base + i, "text longer than a short string"}));
+        return lists;
+    };
+    auto lists = build(0);
+    size_t used = TreeArena::liveChunks() - before;
+    ASSERT_GT(used, 1u);
+    lists.clear();
+    EXPECT_EQ(TreeArena::liveChunks(), before);
+    EXPECT_EQ(TreeArena::keptChunks(), std::min<size_t>(used, 16));
+
+    // The kept chunks are cut again (their old bytes are not read as values).
+    lists = build(7);
+    EXPECT_EQ(TreeArena::keptChunks(), 0u);
+    for (size_t i = 0; i < lists.size(); ++i) {
+        ASSERT_EQ(lists[i]->at(0).asInt(), static_cast<int>(i) + 7) << i;
+        ASSERT_EQ(lists[i]->at(1).str(), "text longer than a short string") << i;
+    }
+    lists.clear();
+    EXPECT_GT(TreeArena::keptChunks(), 0u);
+    TreeArena::releaseKept();
+    EXPECT_EQ(TreeArena::keptChunks(), 0u);
     EXPECT_EQ(TreeArena::liveChunks(), before);
 }
 
