@@ -88,9 +88,9 @@ TEST_F(LuaTest, AFiringEventIsStillListedAndFiresOnce) {
     const Case cases[] = {
         {"", all},
         {"game.checkEventNote();", all},                          // re-entered: fires nothing more
-        {"game.lanes.eventNotes.shift();", all},                        // took itself off: the next one stays
-        {"game.lanes.eventNotes.push(game.lanes.eventNotes.shift());", all},  // moved itself to the end
-        {"game.lanes.eventNotes = [];", "Hey!@Hey!"},                   // dropped the rest
+        {"game.eventNotes.shift();", all},                        // took itself off: the next one stays
+        {"game.eventNotes.push(game.eventNotes.shift());", all},  // moved itself to the end
+        {"game.eventNotes = [];", "Hey!@Hey!"},                   // dropped the rest
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.onHey);

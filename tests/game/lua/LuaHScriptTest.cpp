@@ -165,7 +165,7 @@ TEST_F(LuaTest, HaxeCodeDrivesTweensTimersAndSpritesWhileTheSongPlays) {
                     setVar('ticks', ticks);
                 }, 3);
                 new FlxTimer().start(0.1, function(tmr) { return box.nope(); });
-                game.cams.camHUD.setFilters([new ShaderFilter(new FlxRuntimeShader())]);
+                game.camHUD.setFilters([new ShaderFilter(new FlxRuntimeShader())]);
             ]])
         end
     )");

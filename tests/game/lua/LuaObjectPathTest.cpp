@@ -163,7 +163,7 @@ TEST_F(LuaTest, ClassCallbacks) {
     EXPECT_TRUE(run("return setPropertyFromClass('ClientPrefs', 'downScroll', true)") == true);
     EXPECT_TRUE(ClientPrefs::downScroll);
     EXPECT_TRUE(run("return getPropertyFromClass('ClientPrefs', 'downScroll')") == true);
-    EXPECT_TRUE(run("return getPropertyFromClass('PlayState', 'instance.singers.boyfriend.curCharacter')") ==
+    EXPECT_TRUE(run("return getPropertyFromClass('PlayState', 'instance.boyfriend.curCharacter')") ==
                 PlayState::instance->singers.boyfriend->curCharacter);
     EXPECT_TRUE(run("return getPropertyFromClass('NoSuchClass', 'x') == nil") == true);
     EXPECT_TRUE(run("return setPropertyFromClass('NoSuchClass', 'x', 1)") == true);
@@ -245,11 +245,11 @@ TEST_F(LuaTest, WritesThatWouldTakeAwayTheSongsListsAreRefused) {
 
     for (const char* code : {"setProperty('notes', nil)", "setProperty('unspawnNotes', 0)",
                              "setProperty('luaArray', 'scripts')", "setProperty('members', nil)",
-                             "setPropertyFromClass('PlayState', 'instance.lanes.notes', false)"}) {
+                             "setPropertyFromClass('PlayState', 'instance.notes', false)"}) {
         SCOPED_TRACE(code);
         EXPECT_TRUE(run(std::string(code) + " return 'went on'") == JivvinLua::Function_Continue);
     }
-    EXPECT_TRUE(run("runHaxeCode('game.lanes.unspawnNotes = null') return 'went on'") == "went on");
+    EXPECT_TRUE(run("runHaxeCode('game.unspawnNotes = null') return 'went on'") == "went on");
     EXPECT_EQ(p->lanes.notes, notes);
     EXPECT_EQ(p->lanes.unspawnNotes, unspawned);
     EXPECT_EQ(p->hub().luaArray, hosts);
