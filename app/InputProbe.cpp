@@ -48,7 +48,7 @@ int64_t updateStart = 0;
 
 bool songPlaying() {
     Ref<FlxSound> m = SoundFrontEnd::currentMusic();
-    return PlayState::instance && !PlayState::instance->startingSong && m && m->get_playing();
+    return PlayState::instance && !PlayState::instance->flow.startingSong && m && m->get_playing();
 }
 
 }  // namespace

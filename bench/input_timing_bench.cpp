@@ -72,7 +72,7 @@ Errors run(int rate) {
     host.onMoment = [&](double, const SDL_Event& e) {
         if (e.type != SDL_KEYDOWN) return;
         Ref<FlxSound> m = SoundFrontEnd::currentMusic();
-        truth.push_back(m && play && !play->startingSong && m->get_playing() ? m->get_time() : NAN);
+        truth.push_back(m && play && !play->flow.startingSong && m->get_playing() ? m->get_time() : NAN);
     };
     // After the play state's own listener: what it judged, and the music's time now.
     size_t seen = 0;
@@ -93,7 +93,7 @@ Errors run(int rate) {
     // over the frames (a step of 40.0137 ms walks through every phase).
     double t = 6.0;
     for (int i = 0; i < 500; ++i, t += 0.0400137) {
-        int key = (*(*play->keysArray)[i % 4])[0];
+        int key = (*(*play->keys.keysArray)[i % 4])[0];
         host.at(t, InputInjector::keyEvent(key, true));
         host.at(t + 0.020, InputInjector::keyEvent(key, false));
     }

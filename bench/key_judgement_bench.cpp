@@ -47,14 +47,14 @@ void BM_KeyToJudgement(benchmark::State& state) {
             play = make<PlayState>();
             return Ref<FlxState>(play);
         });
-        for (int i = 0; i < 600 && (!play || play->startingSong); ++i) FlxG::game->step(1.0 / 60);
+        for (int i = 0; i < 600 && (!play || play->flow.startingSong); ++i) FlxG::game->step(1.0 / 60);
         for (int i = 0; i < 2000; ++i) {
             int lane = i % 4;
             auto n = make<Note>(FlxG::sound->music->get_time() + (i % 7) * 10 - 30, lane);
             n->mustPress = true;
             n->canBeHit = true;
-            play->notes->add(n);
-            int key = (*(*play->keysArray)[lane])[0];
+            play->lanes.notes->add(n);
+            int key = (*(*play->keys.keysArray)[lane])[0];
             auto t0 = std::chrono::steady_clock::now();
             InputInjector::keyDown(key);
             auto t1 = std::chrono::steady_clock::now();

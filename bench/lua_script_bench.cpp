@@ -94,7 +94,7 @@ public:
         auto t0 = std::chrono::steady_clock::now();
         PlayState::update(elapsed);
         auto t1 = std::chrono::steady_clock::now();
-        if (!startingSong && !endingSong) times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (!flow.startingSong && !flow.endingSong) times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
 };
 
@@ -137,7 +137,7 @@ void BM_LuaScriptsInAPlayedSong(benchmark::State& state) {
         emptyNs = nsPerCall(*loops, "timeEmpty", kLoopCalls);
 
         int frames = 0;
-        while (!play->endingSong && frames < 240 * 70) {
+        while (!play->flow.endingSong && frames < 240 * 70) {
             FlxG::game->step(1 / kRate);
             ++frames;
         }

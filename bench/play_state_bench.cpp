@@ -90,11 +90,11 @@ public:
     std::vector<double> times;  // ms per update once the song runs
     std::vector<int> live;      // notes in play at the start of each timed update
     void update(double elapsed) override {
-        int alive = notes ? notes->get_length() : 0;
+        int alive = lanes.notes ? lanes.notes->get_length() : 0;
         auto t0 = std::chrono::steady_clock::now();
         PlayState::update(elapsed);
         double ms = msSince(t0);
-        if (!startingSong && !endingSong) {
+        if (!flow.startingSong && !flow.endingSong) {
             times.push_back(ms);
             live.push_back(alive);
         }
@@ -249,9 +249,9 @@ SongRun playThrough(const Dynamic& song) {
             }
             r.buildFrame = f;
             r.buildHeapMb = heapMb() - heap0;
-            r.sprites = play->unspawnNotes->length();
+            r.sprites = play->lanes.unspawnNotes->length();
             dumpCaches("built");
-            firstNote = play->unspawnNotes->empty() ? 0 : play->unspawnNotes->items.front()->strumTime;
+            firstNote = play->lanes.unspawnNotes->empty() ? 0 : play->lanes.unspawnNotes->items.front()->strumTime;
         }
         if (after >= 0) {
             ++after;
@@ -261,7 +261,7 @@ SongRun playThrough(const Dynamic& song) {
             r.times = std::move(play->times);
             r.live = std::move(play->live);
             play = nullptr;  // the bench holds nothing of the song once it is left
-        } else if (r.firstNoteFrame < 0 && !play->startingSong && Conductor::songPosition >= firstNote) {
+        } else if (r.firstNoteFrame < 0 && !play->flow.startingSong && Conductor::songPosition >= firstNote) {
             r.firstNoteFrame = f;
         }
     }
@@ -546,7 +546,7 @@ std::vector<double> playToEnd(const Dynamic& song) {
         return Ref<FlxState>(play);
     }, 1, 240, 240);
     int frames = 0;
-    while ((!play || !play->endingSong) && frames < 240 * 200) {
+    while ((!play || !play->flow.endingSong) && frames < 240 * 200) {
         FlxG::game->step(1 / kRate);
         ++frames;
     }

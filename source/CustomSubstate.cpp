@@ -66,7 +66,7 @@ const LuaCallbackTable substateCallbacks(115, {
          if (a.boolean(1)) {
              game->persistentUpdate = false;
              game->persistentDraw = true;
-             game->paused = true;
+             game->flow.paused = true;
              if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) {
                  m->pause();
                  if (game->vocals) game->vocals->pause();

@@ -51,17 +51,17 @@ Role roleOf(const std::string& name, bool opponentAlias) {
 
 FlxSpriteGroup* groupOf(PlayState& g, Role r) {
     switch (r) {
-    case Role::Opponent: return g.dadGroup.get();
-    case Role::Girlfriend: return g.gfGroup.get();
-    default: return g.boyfriendGroup.get();
+    case Role::Opponent: return g.singers.dadGroup.get();
+    case Role::Girlfriend: return g.singers.gfGroup.get();
+    default: return g.singers.boyfriendGroup.get();
     }
 }
 
 Character* characterOf(PlayState& g, Role r) {
     switch (r) {
-    case Role::Opponent: return g.dad.get();
-    case Role::Girlfriend: return g.gf.get();
-    default: return g.boyfriend.get();
+    case Role::Opponent: return g.singers.dad.get();
+    case Role::Girlfriend: return g.singers.gf.get();
+    default: return g.singers.boyfriend.get();
     }
 }
 
@@ -73,20 +73,20 @@ Dynamic onGame(F&& fn) {
 }
 
 // Score setters: the change, then the rating recomputed.
-LuaHandler scoreChange(int PlayState::*member, bool add) {
+LuaHandler scoreChange(int PlayScore::*member, bool add) {
     return [member, add](JivvinLua&, const LuaArgs& a) -> Dynamic {
         return onGame([&](PlayState& g) {
             int v = a.integer(0);
-            g.*member = add ? g.*member + v : v;
+            g.score.*member = add ? g.score.*member + v : v;
             g.RecalculateRating();
             return Dynamic();
         });
     };
 }
 
-LuaHandler scoreRead(int PlayState::*member) {
+LuaHandler scoreRead(int PlayScore::*member) {
     return [member](JivvinLua&, const LuaArgs&) -> Dynamic {
-        return onGame([&](PlayState& g) { return Dynamic(g.*member); });
+        return onGame([&](PlayState& g) { return Dynamic(g.score.*member); });
     };
 }
 
@@ -156,7 +156,7 @@ const LuaCallbackTable gameCallbacks(117, {
          }
          PlayState::cancelMusicFadeTween();
          PlayState* g = game();
-         CustomFadeTransition::nextCamera = FlxTransitionableState::skipNextTransIn || !g ? nullptr : g->camOther;
+         CustomFadeTransition::nextCamera = FlxTransitionableState::skipNextTransIn || !g ? nullptr : g->cams.camOther;
          if (PlayState::isStoryMode)
              MusicBeatState::switchState(make<StoryMenuState>());
          else
@@ -164,7 +164,7 @@ const LuaCallbackTable gameCallbacks(117, {
          if (FlxG::sound) FlxG::sound->playMusic(Dynamic(Paths::music("freakyMenu")));
          PlayState::changedDifficulty = false;
          PlayState::chartingMode = false;
-         if (g) g->transitioning = true;
+         if (g) g->flow.transitioning = true;
          WeekData::loadTheFirstEnabledMod();
          return true;
      }},
@@ -285,15 +285,15 @@ const LuaCallbackTable gameCallbacks(117, {
          g->startVideo(name);
          return true;
      }},
-    {"addScore", scoreChange(&PlayState::songScore, true)},
-    {"addMisses", scoreChange(&PlayState::songMisses, true)},
-    {"addHits", scoreChange(&PlayState::songHits, true)},
-    {"setScore", scoreChange(&PlayState::songScore, false)},
-    {"setMisses", scoreChange(&PlayState::songMisses, false)},
-    {"setHits", scoreChange(&PlayState::songHits, false)},
-    {"getScore", scoreRead(&PlayState::songScore)},
-    {"getMisses", scoreRead(&PlayState::songMisses)},
-    {"getHits", scoreRead(&PlayState::songHits)},
+    {"addScore", scoreChange(&PlayScore::songScore, true)},
+    {"addMisses", scoreChange(&PlayScore::songMisses, true)},
+    {"addHits", scoreChange(&PlayScore::songHits, true)},
+    {"setScore", scoreChange(&PlayScore::songScore, false)},
+    {"setMisses", scoreChange(&PlayScore::songMisses, false)},
+    {"setHits", scoreChange(&PlayScore::songHits, false)},
+    {"getScore", scoreRead(&PlayScore::songScore)},
+    {"getMisses", scoreRead(&PlayScore::songMisses)},
+    {"getHits", scoreRead(&PlayScore::songHits)},
     {"setHealth",
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
          if (PlayState* g = game()) g->health = a.num(0);
@@ -307,17 +307,17 @@ const LuaCallbackTable gameCallbacks(117, {
     {"getHealth", [](JivvinLua&, const LuaArgs&) -> Dynamic { return onGame([](PlayState& g) { return Dynamic(g.health); }); }},
     {"setRatingPercent",
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         if (PlayState* g = game()) g->ratingPercent = a.num(0);
+         if (PlayState* g = game()) g->score.ratingPercent = a.num(0);
          return Dynamic();
      }},
     {"setRatingName",
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         if (PlayState* g = game()) g->ratingName = a.str(0);
+         if (PlayState* g = game()) g->score.ratingName = a.str(0);
          return Dynamic();
      }},
     {"setRatingFC",
      [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         if (PlayState* g = game()) g->ratingFC = a.has(0) ? Dynamic(a.str(0)) : Dynamic();
+         if (PlayState* g = game()) g->score.ratingFC = a.has(0) ? Dynamic(a.str(0)) : Dynamic();
          return Dynamic();
      }},
 });

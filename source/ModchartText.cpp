@@ -7,8 +7,8 @@
 
 ModchartText::ModchartText(double x, double y, const std::string& text, double width) : FlxText(x, y, width, text, 16) {
     setFormat(Paths::font("grumb.ttf"), 16, FlxColor::WHITE, "center", FlxTextBorderStyle::OUTLINE, FlxColor::BLACK);
-    if (PlayState::instance && PlayState::instance->camHUD)
-        set_cameras(newArray<Ref<FlxCamera>>({PlayState::instance->camHUD}));
+    if (PlayState::instance && PlayState::instance->cams.camHUD)
+        set_cameras(newArray<Ref<FlxCamera>>({PlayState::instance->cams.camHUD}));
     scrollFactor->set(0, 0);
     set_borderSize(2);
 }

@@ -55,7 +55,7 @@ PauseSubState::PauseSubState(double, double) {
     if (PlayState::chartingMode) {
         menuItemsOG->insert(2, "Leave Charting Mode");
         int n = 0;
-        if (PlayState::instance && !PlayState::instance->startingSong) {
+        if (PlayState::instance && !PlayState::instance->flow.startingSong) {
             n = 1;
             menuItemsOG->insert(3, "Skip Time");
         }
@@ -99,7 +99,7 @@ PauseSubState::PauseSubState(double, double) {
     auto levelDifficulty = label(CoolUtil::difficultyString(), 47, 0);
     auto blueballedTxt = label("Blueballed: " + std::to_string(PlayState::deathCounter), 79, 0);
     practiceText = label("PRACTICE MODE", 116, 1);
-    practiceText->set_visible(PlayState::instance && PlayState::instance->practiceMode);
+    practiceText->set_visible(PlayState::instance && PlayState::instance->changers.practiceMode);
     auto chartingText = label("CHARTING MODE", 0, 1);
     chartingText->set_y(FlxG::height - (chartingText->get_height() + 20));
     chartingText->set_visible(PlayState::chartingMode);
@@ -212,9 +212,9 @@ void PauseSubState::runAction(const std::string& label) {
         regenMenu();
     } else if (label == "Toggle Practice Mode") {
         if (!play) return;
-        play->practiceMode = !play->practiceMode;
+        play->changers.practiceMode = !play->changers.practiceMode;
         PlayState::changedDifficulty = true;
-        practiceText->set_visible(play->practiceMode);
+        practiceText->set_visible(play->changers.practiceMode);
     } else if (label == "Restart Song") {
         restartSong();
     } else if (label == "Leave Charting Mode") {
@@ -237,10 +237,10 @@ void PauseSubState::runAction(const std::string& label) {
         if (play) play->finishSong(true);
     } else if (label == "Toggle Botplay") {
         if (!play) return;
-        play->cpuControlled = !play->cpuControlled;
+        play->changers.cpuControlled = !play->changers.cpuControlled;
         PlayState::changedDifficulty = true;
         if (play->hud.botplayTxt) {
-            play->hud.botplayTxt->set_visible(play->cpuControlled);
+            play->hud.botplayTxt->set_visible(play->changers.cpuControlled);
             play->hud.botplayTxt->set_alpha(1);
         }
         play->hud.botplaySine = 0;
@@ -282,7 +282,7 @@ void PauseSubState::deleteSkipTimeText() {
 }
 
 void PauseSubState::restartSong(bool noTrans) {
-    if (PlayState::instance) PlayState::instance->paused = true;
+    if (PlayState::instance) PlayState::instance->flow.paused = true;
     if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->set_volume(0);
     if (PlayState::instance && PlayState::instance->vocals) PlayState::instance->vocals->set_volume(0);
     if (noTrans) {

@@ -32,7 +32,7 @@ Object* PlaySession::current() { return instance.get(); }
 
 double PlaySession::currentSongSpeed() { return instance ? instance->songSpeed : 1; }
 
-Array<Ref<Rating>> PlaySession::currentRatings() { return instance ? instance->ratingsData : Array<Ref<Rating>>(); }
+Array<Ref<Rating>> PlaySession::currentRatings() { return instance ? instance->score.ratingsData : Array<Ref<Rating>>(); }
 
 void PlaySession::debugText(const std::string& text, FlxColor color) {
     if (instance) instance->hub().addTextToDebug(text, color);
@@ -43,27 +43,27 @@ ScriptHub* PlaySession::scripts() { return instance ? &instance->hub() : nullptr
 FlxCamera* PlaySession::currentCamera(Camera which) {
     if (!instance) return nullptr;
     switch (which) {
-    case Camera::Hud: return instance->camHUD.get();
-    case Camera::Other: return instance->camOther.get();
-    default: return instance->camGame.get();
+    case Camera::Hud: return instance->cams.camHUD.get();
+    case Camera::Other: return instance->cams.camOther.get();
+    default: return instance->cams.camGame.get();
     }
 }
 
 Character* PlaySession::currentSinger(Singer who) {
     if (!instance) return nullptr;
     switch (who) {
-    case Singer::Opponent: return instance->dad.get();
-    case Singer::Girlfriend: return instance->gf.get();
-    default: return instance->boyfriend.get();
+    case Singer::Opponent: return instance->singers.dad.get();
+    case Singer::Girlfriend: return instance->singers.gf.get();
+    default: return instance->singers.boyfriend.get();
     }
 }
 
 FlxSpriteGroup* PlaySession::currentSingerGroup(Singer who) {
     if (!instance) return nullptr;
     switch (who) {
-    case Singer::Opponent: return instance->dadGroup.get();
-    case Singer::Girlfriend: return instance->gfGroup.get();
-    default: return instance->boyfriendGroup.get();
+    case Singer::Opponent: return instance->singers.dadGroup.get();
+    case Singer::Girlfriend: return instance->singers.gfGroup.get();
+    default: return instance->singers.boyfriendGroup.get();
     }
 }
 
@@ -71,12 +71,12 @@ FlxBar* PlaySession::currentHealthBar() { return instance ? instance->hud.health
 
 FlxBar* PlaySession::currentTimeBar() { return instance ? instance->hud.timeBar.get() : nullptr; }
 
-FlxTypedGroup<StrumNote>* PlaySession::currentReceptors() { return instance ? instance->strumLineNotes.get() : nullptr; }
+FlxTypedGroup<StrumNote>* PlaySession::currentReceptors() { return instance ? instance->lanes.strumLineNotes.get() : nullptr; }
 
 std::optional<PlaySession::ScriptStart> PlaySession::currentScriptStart() {
     if (!instance) return std::nullopt;
     const PlayState& p = *instance;
-    return ScriptStart{p.healthGain,    p.healthLoss, p.instakillOnMiss, p.cpuControlled,
-                       p.practiceMode,  p.BF_X,       p.BF_Y,            p.DAD_X,
-                       p.DAD_Y,         p.GF_X,       p.GF_Y};
+    return ScriptStart{p.changers.healthGain,    p.changers.healthLoss, p.changers.instakillOnMiss, p.changers.cpuControlled,
+                       p.changers.practiceMode,  p.singers.BF_X,       p.singers.BF_Y,            p.singers.DAD_X,
+                       p.singers.DAD_Y,         p.singers.GF_X,       p.singers.GF_Y};
 }

@@ -41,15 +41,15 @@ void PlayState::destroy() {
     hub().stopLuas();
     removeKeyListeners();
     // Callbacks hold the play state; dropping the timers breaks those cycles.
-    if (startTimer) startTimer->cancel();
-    if (finishTimer) finishTimer->cancel();
-    startTimer = nullptr;
-    finishTimer = nullptr;
+    if (countdown.startTimer) countdown.startTimer->cancel();
+    if (progress.finishTimer) progress.finishTimer->cancel();
+    countdown.startTimer = nullptr;
+    progress.finishTimer = nullptr;
     if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->onComplete = nullptr;
     // Timers and tweens of the stage, the camera and the speed event hold the play state.
     StageBase::stop(stageParts());
-    if (cameraTwn) cameraTwn->cancel();
-    cameraTwn = nullptr;
+    if (cams.cameraTwn) cams.cameraTwn->cancel();
+    cams.cameraTwn = nullptr;
     if (songSpeedTween) songSpeedTween->cancel();
     songSpeedTween = nullptr;
     stopDialogueAndVideo();
@@ -61,8 +61,8 @@ void PlayState::destroy() {
     achievementObj = nullptr;
     // A held note and its pieces hold each other until destroyed; the notes
     // group destroys the spawned ones, the chart's remaining ones go here.
-    for (const Ref<Note>& n : unspawnNotes->items)
+    for (const Ref<Note>& n : lanes.unspawnNotes->items)
         if (n) n->destroy();
-    unspawnNotes->clear();
+    lanes.unspawnNotes->clear();
     MusicBeatState::destroy();
 }

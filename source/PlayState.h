@@ -1,37 +1,30 @@
 #pragma once
-// The screen that plays one song: builds stage, singers, receptors and HUD
-// from PlayState.SONG, turns the chart into notes and timed events, runs the
-// countdown and the song clock, and moves every live note each frame.
-//
-// Members are reached by name (scripts, grades, option rows), so their names
-// are the interface.
-//
-// The class is spread over one file per area (PlayStateCreate.cpp,
-// PlayStateUpdate.cpp, ...; see the method blocks below); the by-name table
-// is PlayStateReflect.cpp, the shared song values are PlaySession's.
-//
-// Guards on top of the behaviour described above:
-//  - names from the chart or from files (stage, singers, note types, events)
-//    that are not plain relative names ("..", empty parts, absolute paths,
-//    drive letters, backslashes, control characters) are refused like a
-//    missing file, with a trace line;
-//  - a lane outside 0..3 (a negative one from a chart) never indexes the
-//    receptors, the colour settings or the key lists: such a note is skipped by
-//    the frame update and leaves play when its time has passed;
-//  - a scroll speed of 0 (or not finite) is stored but rescales nothing and
-//    leaves noteKillOffset as it was; a song length of 0 shows a full bar;
-//    a dance divisor of 0 means no dance;
-//  - the live-note walk visits each living note once per frame, whatever
-//    notes leave the group meanwhile, and a note is destroyed once.
+// The screen that plays one song: stage, singers, receptors and HUD from
+// PlayState.SONG, the chart's notes and events, the countdown, the song clock
+// and the frame update. Members are reached by name (PlayStateReflect.cpp);
+// the methods are spread over one file per area (see the blocks below).
+// Names from charts or files that are not plain relative names are refused
+// like a missing file; a lane outside 0..3 indexes nothing.
 #include "MusicBeatState.h"
 #include "Note.h"
 #include "PlaySession.h"
-#include "Rating.h"
 #include "StageKeyListeners.h"
 #include "StrumNote.h"
 #include "core/Reflect.h"
 #include "play/NoteField.h"
+#include "play/PlayCameras.h"
+#include "play/PlayChangers.h"
+#include "play/PlayCountdown.h"
+#include "play/PlayDialogue.h"
+#include "play/PlayFlow.h"
 #include "play/PlayHud.h"
+#include "play/PlayKeys.h"
+#include "play/PlayLanes.h"
+#include "play/PlayPopUps.h"
+#include "play/PlayPresence.h"
+#include "play/PlayProgress.h"
+#include "play/PlayScore.h"
+#include "play/PlaySingers.h"
 #include "flixel/group/FlxSpriteGroup.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "stages/StageBase.h"
@@ -39,20 +32,10 @@
 #include <string>
 
 #include "AchievementObject.h"
-#include "AttachedSprite.h"
 #include "DialogueBox.h"
-#include "DialogueBoxKinet.h"
-#include "Boyfriend.h"
-#include "Character.h"
-#include "HealthIcon.h"
 #include "NoteSplash.h"
-#include "flixel/FlxCamera.h"
-#include "flixel/FlxObject.h"
-#include "flixel/math/FlxPoint.h"
 #include "flixel/sound/FlxSound.h"
-#include "flixel/text/FlxText.h"
 #include "flixel/tweens/FlxTween.h"
-#include "flixel/ui/FlxBar.h"
 #include "flixel/util/FlxTimer.h"
 
 // One row of ratingStuff: a rating name and its accuracy threshold.
@@ -70,9 +53,7 @@ class ScriptHub;
 class PlayState : public MusicBeatState, public PlaySession {
     REFLECT_CLASS_DECL(PlayState)
 public:
-    // The shared song values (SONG, the story fields, the stage, instance, ...)
-    // are PlaySession's; ratingStuff and cancelMusicFadeTween are the
-    // screen's own.
+    // The shared song values (SONG, story fields, instance, ...) are PlaySession's.
     static Array<Ref<RatingStep>> ratingStuff;
     static void cancelMusicFadeTween();
 
@@ -80,162 +61,56 @@ public:
     explicit PlayState(const Dynamic& transIn = Dynamic(), const Dynamic& transOut = Dynamic());
     ~PlayState() override;
 
-    PlayHud hud;  // health and time bars, icons, texts, song card
-
-    bool isCameraOnForcedPos = false;
-    Map<std::string, Ref<Boyfriend>> boyfriendMap = newMap<std::string, Ref<Boyfriend>>();
-    Map<std::string, Ref<Character>> dadMap = newMap<std::string, Ref<Character>>();
-    Map<std::string, Ref<Character>> gfMap = newMap<std::string, Ref<Character>>();
-
-    double BF_X = 770;
-    double BF_Y = 100;
-    double DAD_X = 100;
-    double DAD_Y = 100;
-    double GF_X = 400;
-    double GF_Y = 130;
+    // Members kept by area; by name each is the play state's own field.
+    PlayLanes lanes;          // notes, waiting notes, events, receptors, splashes
+    PlayHud hud;              // health and time bars, icons, texts, song card
+    PlayCameras cams;         // cameras, follow point, zoom, singers' offsets
+    PlayCountdown countdown;  // the countdown's timer, pictures and flags
+    PlayProgress progress;    // the song clock, length and end timer
+    PlayScore score;          // combo, grade counts, hits, misses, rating
+    PlaySingers singers;      // the three singers, their groups and places
+    PlayChangers changers;    // health gain and loss, bot play, practice
+    PlayKeys keys;            // the lanes' keys, held and blocked lanes
+    PlayDialogue talk;        // dialogue lines, JSON dialogue, the box shown
+    PlayPresence presence;    // the presence client's texts
+    PlayPopUps popUps;        // which judgement pop-ups a hit shows
+    PlayFlow flow;            // start, end, pause, cutscene and death flags
 
     Ref<FlxTween> songSpeedTween;
     double songSpeed = 1;
     std::string songSpeedType = "multiplicative";
     double noteKillOffset = 350;
 
-    Ref<FlxSpriteGroup> boyfriendGroup;
-    Ref<FlxSpriteGroup> dadGroup;
-    Ref<FlxSpriteGroup> gfGroup;
-    double spawnTime = 2000;
     Ref<FlxSound> vocals;
-    Ref<Character> dad;
-    Ref<Character> gf;
-    Ref<Boyfriend> boyfriend;
-    Ref<FlxTypedGroup<Note>> notes;
-    Array<Ref<Note>> unspawnNotes = newArray<Ref<Note>>();
-    DynArray eventNotes = newDynArray();
-    Ref<FlxSprite> strumLine;
-    Ref<FlxPoint> camFollow;
-    Ref<FlxObject> camFollowPos;
-    Ref<FlxTypedGroup<StrumNote>> strumLineNotes;
-    Ref<FlxTypedGroup<StrumNote>> opponentStrums;
-    Ref<FlxTypedGroup<StrumNote>> playerStrums;
-    Ref<FlxTypedGroup<NoteSplash>> grpNoteSplashes;
 
-    bool camZooming = false;
-    double camZoomingMult = 1;
-    double camZoomingDecay = 1;
     std::string curSong;
     int gfSpeed = 1;
     double health = 1;
-    int combo = 0;
-    double songPercent = 0;
-    int camModulo = 16;
-
-    Array<Ref<Rating>> ratingsData = newArray<Ref<Rating>>();
-    int sicks = 0;
-    int goods = 0;
-    int bads = 0;
-    int shits = 0;
-    bool generatedMusic = false;
-    bool endingSong = false;
-    bool startingSong = false;
-    bool updateTime = true;
-    double healthGain = 1;
-    double healthLoss = 1;
-    bool instakillOnMiss = false;
-    bool cpuControlled = false;
-    bool practiceMode = false;
-
-    Ref<FlxCamera> camHUD;
-    Ref<FlxCamera> camGame;
-    Ref<FlxCamera> camOther;
-    double cameraSpeed = 1;
-
-    Array<std::string> dialogue = newArray<std::string>({"blah blah blah", "coolswag"});
-    Dynamic dialogueJson;
-
-    int songScore = 0;
-    int songHits = 0;
-    int songMisses = 0;
 
     int ofs = 25;
-    double defaultCamZoom = 1.05;
     Array<std::string> singAnimations = newArray<std::string>({"singLEFT", "singDOWN", "singUP", "singRIGHT"});
-    bool inCutscene = false;
-    bool skipCountdown = false;
-    double songLength = 0;
-
-    Array<double> boyfriendCameraOffset;
-    Array<double> opponentCameraOffset;
-    Array<double> girlfriendCameraOffset;
-    Dynamic storyDifficultyText = "";  // String or null
-    std::string detailsText;
-    std::string detailsPausedText;
-
-    Array<bool> keysPressed = newArray<bool>();
-    double boyfriendIdleTime = 0;
-    bool boyfriendIdled = false;
-
-    std::string introSoundsSuffix;
-    Array<int> debugKeysChart;
-    Array<int> debugKeysCharacter;
-    Array<Array<int>> keysArray;
-    Array<std::string> controlArray;
 
     Map<std::string, std::string> precacheList = newMap<std::string, std::string>();
-    int dialogueCount = 0;
-    Ref<DialogueBoxKinet> kinetDialogue;
 
-    Ref<FlxTimer> startTimer;
-    Ref<FlxTimer> finishTimer;
-    Ref<FlxSprite> countdownReady;
-    Ref<FlxSprite> countdownSet;
-    Ref<FlxSprite> countdownGo;
-
-    int previousFrameTime = 0;
-    int lastReportedPlayheadPosition = 0;
-    double songTime = 0;
     int debugNum = 0;
 
     Map<std::string, bool> noteTypeMap = newMap<std::string, bool>();
     Map<std::string, bool> eventPushedMap = newMap<std::string, bool>();
-    bool skipArrowStartTween = false;
 
-    bool paused = false;
-    bool canReset = true;
-    bool startedCountdown = false;
-    bool canPause = true;
-    bool isDead = false;
-    Ref<FlxTween> cameraTwn;
-    bool transitioning = false;
     Ref<AchievementObject> achievementObj;
-
-    int totalPlayed = 0;
-    double totalNotesHit = 0;
-    bool showCombo = false;
-    bool showComboNum = true;
-    bool showRating = true;
-    Array<bool> strumsBlocked = newArray<bool>();
 
     int lastStepHit = -1;
     int lastBeatHit = -1;
 
-    std::string ratingName = "?";
-    double ratingPercent = 0;
-    Dynamic ratingFC;  // String or null
-
-    // The built-in stages' members, kept in one record every play state has
-    // (by name they are the play state's, in the order of PlayStateReflect.cpp).
+    // The built-in stages' members (by name the play state's).
     StageParts& stageParts() { return stages_.parts; }
     // Callbacks that outlive a frame check this before they touch the state.
     bool isDestroyed() const { return destroyed_; }
 
-    // Tests: the number of note-step passes of the last frame (one per living
-    // note).
+    // Tests: note-step passes of the last frame.
     int lastNoteStepCount = 0;
     // Tests: what the last judged press read as the song position.
     double lastPressSongPosition = 0;
-
-    // Methods, one block per file; each file adds its own members (and the
-    // private steps it needs) to its block. Registered names are listed in
-    // PlayStateReflect.cpp.
 
     // ---- building (PlayStateCreate.cpp)
     void create() override;
@@ -308,14 +183,11 @@ public:
     void sectionHit() override;
 
     // ---- dialogue, videos and story intros (PlayStateDialogue.cpp)
-    // A JSON dialogue on the HUD camera; when it closes, the countdown starts
-    // (or the song ends, when it was started at the end). A record without
-    // lines goes on at once; a box that cannot be built is traced and skipped.
+    // A JSON dialogue; on close the countdown starts (or the song ends).
     void startDialogue(const Dynamic& dialogueFile, const Dynamic& song = Dynamic());
     void startNextDialogue();
     void skipDialogue();
-    // A video of videos/<name>.mp4 full screen, then startAndEnd; a missing
-    // file goes on at once.
+    // videos/<name>.mp4 full screen, then startAndEnd.
     void startVideo(const std::string& name);
     void startAndEnd();
     void schoolIntro(const Ref<DialogueBox>& box = nullptr);
@@ -345,9 +217,7 @@ public:
     void addBehindDad(const Ref<FlxBasic>& obj);
 
     // ---- overlays, pause and focus (PlayStateOverlays.cpp)
-    // While paused, opening an overlay freezes the music, the countdown and
-    // finish timers, the speed tween, the car timer, the singers' colour
-    // tweens and the script tweens and timers; closing it resumes them.
+    // Opening an overlay while paused freezes the running parts; closing resumes.
     void openSubState(const Ref<FlxSubState>& sub) override;
     void closeSubState() override;
     void onFocus() override;
@@ -360,12 +230,11 @@ public:
 private:
     // PlayState.cpp
     bool destroyed_ = false;
-    // The stage objects (stages/); stage() is the one of curStage, asked for
-    // the stage's part of building, frames, beats and events.
+    // The stage objects (stages/); stage() is curStage's.
     StageSet stages_{*this};
     StageBase& stage() { return stages_.current(); }
     // The lanes: chart to notes, spawning, the note walk, presses (play/NoteField).
-    NoteField noteField_{notes, unspawnNotes, playerStrums, opponentStrums};
+    NoteField noteField_{lanes.notes, lanes.unspawnNotes, lanes.playerStrums, lanes.opponentStrums};
 
     // PlayStateCreate.cpp
     void captureSettings();
@@ -390,8 +259,7 @@ private:
     double musicLength_ = 0;  // the instrumental's length in ms; 0 when it is missing
 
     // PlayStateCountdown.cpp
-    // Without a playable instrumental the song clock runs on the frame clock
-    // and the song ends at the chart's end.
+    // Without a playable instrumental the clock runs on frames to the chart's end.
     bool silentSong_ = false;
     bool silentSongFinished_ = false;
     bool listImagesAhead_ = false;  // the freeplay list's images are being decoded
@@ -410,16 +278,12 @@ private:
     void noteStep(Note& n, double beatMs, double bpm);
 
     // PlayStateInput.cpp
-    bool laneBlocked(int lane) const;
     Ref<StrumNote> playerStrum(int lane) const;
-    int laneKey(int lane) const;
     void judgePress(int lane, double atMs);
     StageKeyListeners keyListeners_;
 
     // PlayStateHits.cpp
-    std::string singAnimation(int lane) const;               // "" for a lane without one
-    void nudgeByLane(int lane, double& x, double& y) const;  // the camera leans ofs toward the lane
-    Dynamic sectionAtStep() const;                           // the chart section at floor(curStep / 16)
+    Dynamic sectionAtStep() const;  // the chart section at floor(curStep / 16)
     void hitMissNote(const Ref<Note>& note);
     void playerSings(const Note& note);
     void opponentSings(const Note& note);
@@ -441,7 +305,6 @@ private:
 
     // PlayStateEvents.cpp
     bool checkingEvents_ = false;  // checkEventNote is firing the due events
-    Ref<Character> eventTarget(const std::string& value);
     void heyEvent(const std::string& value1, const std::string& value2);
     void shakeCamera(const Ref<FlxCamera>& camera, const std::string& value);
     void changeCharacter(int slot, const std::string& name);
@@ -451,7 +314,6 @@ private:
     // PlayStateCamera.cpp
     void tutorialZoom(double zoom);
     void slideSongCard();
-    bool beatDance(const Ref<Character>& who, int divisor);
     void releaseCameraFor(bool player);
 
     // PlayStateDialogue.cpp

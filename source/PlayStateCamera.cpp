@@ -18,21 +18,23 @@
 using playstate::entry;
 using playstate::record;
 
+static bool beatDance(const Ref<Character>& who, int divisor, int beat);
+
 void PlayState::snapCamFollowToPos(double x, double y) {
-    if (!camFollow || !camFollowPos) return;
-    camFollow->set(x, y);
-    camFollowPos->setPosition(x, y);
+    if (!cams.camFollow || !cams.camFollowPos) return;
+    cams.camFollow->set(x, y);
+    cams.camFollowPos->setPosition(x, y);
 }
 
 void PlayState::moveCameraSection() {
     if (SONG.isNull()) return;
     Dynamic section = SONG.get("notes").at(curSection);
     if (section.isNull()) return;
-    if (gf && section.get("gfSection").asBool()) {
-        if (camFollow) {
-            Ref<FlxPoint> mid = gf->getMidpoint();
-            camFollow->set(mid->x + entry(gf->cameraPosition, 0) + entry(girlfriendCameraOffset, 0),
-                           mid->y + entry(gf->cameraPosition, 1) + entry(girlfriendCameraOffset, 1));
+    if (singers.gf && section.get("gfSection").asBool()) {
+        if (cams.camFollow) {
+            Ref<FlxPoint> mid = singers.gf->getMidpoint();
+            cams.camFollow->set(mid->x + entry(singers.gf->cameraPosition, 0) + entry(cams.girlfriendCameraOffset, 0),
+                           mid->y + entry(singers.gf->cameraPosition, 1) + entry(cams.girlfriendCameraOffset, 1));
         }
         tweenCamIn();
         callOnLuas("onMoveCamera", newDynArray({Dynamic("gf")}));
@@ -48,19 +50,19 @@ void PlayState::moveCameraSection() {
 }
 
 void PlayState::moveCamera(bool isDad) {
-    if (!camFollow) return;
+    if (!cams.camFollow) return;
     if (isDad) {
-        if (!dad) return;
-        Ref<FlxPoint> mid = dad->getMidpoint();
-        camFollow->set(mid->x + 150 + entry(dad->cameraPosition, 0) + entry(opponentCameraOffset, 0),
-                       mid->y - 100 + entry(dad->cameraPosition, 1) + entry(opponentCameraOffset, 1));
+        if (!singers.dad) return;
+        Ref<FlxPoint> mid = singers.dad->getMidpoint();
+        cams.camFollow->set(mid->x + 150 + entry(singers.dad->cameraPosition, 0) + entry(cams.opponentCameraOffset, 0),
+                       mid->y - 100 + entry(singers.dad->cameraPosition, 1) + entry(cams.opponentCameraOffset, 1));
         tweenCamIn();
         return;
     }
-    if (!boyfriend) return;
-    Ref<FlxPoint> mid = boyfriend->getMidpoint();
-    camFollow->set(mid->x - 100 - (entry(boyfriend->cameraPosition, 0) - entry(boyfriendCameraOffset, 0)),
-                   mid->y - 100 + entry(boyfriend->cameraPosition, 1) + entry(boyfriendCameraOffset, 1));
+    if (!singers.boyfriend) return;
+    Ref<FlxPoint> mid = singers.boyfriend->getMidpoint();
+    cams.camFollow->set(mid->x - 100 - (entry(singers.boyfriend->cameraPosition, 0) - entry(cams.boyfriendCameraOffset, 0)),
+                   mid->y - 100 + entry(singers.boyfriend->cameraPosition, 1) + entry(cams.boyfriendCameraOffset, 1));
     tutorialZoom(1);
 }
 
@@ -70,12 +72,12 @@ void PlayState::tweenCamIn() { tutorialZoom(1.3); }
 // request while a zoom runs is ignored.
 void PlayState::tutorialZoom(double zoom) {
     if (SONG.isNull() || Paths::formatToSongPath(SONG.get("song").asString()) != "tutorial") return;
-    if (cameraTwn || !FlxG::camera || FlxG::camera->zoom == zoom) return;
+    if (cams.cameraTwn || !FlxG::camera || FlxG::camera->zoom == zoom) return;
     Ref<PlayState> self(this);
     TweenOptions o;
     o.ease = FlxEase::elasticInOut;
-    o.onComplete = [self](const Ref<FlxTween>&) { self->cameraTwn = nullptr; };
-    cameraTwn = FlxTween::tween(Dynamic(FlxG::camera), record({{"zoom", zoom}}), Conductor::stepCrochet * 4 / 1000, o);
+    o.onComplete = [self](const Ref<FlxTween>&) { self->cams.cameraTwn = nullptr; };
+    cams.cameraTwn = FlxTween::tween(Dynamic(FlxG::camera), record({{"zoom", zoom}}), Conductor::stepCrochet * 4 / 1000, o);
 }
 
 void PlayState::stepHit() {
@@ -83,15 +85,15 @@ void PlayState::stepHit() {
     if (destroyed_) return;
     Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     double at = Conductor::songPosition - Conductor::offset;
-    if (m && !startingSong && !endingSong && !silentSong_ &&
+    if (m && !flow.startingSong && !flow.endingSong && !silentSong_ &&
         (std::abs(m->get_time() - at) > 20 ||
          (SONG.get("needsVoices").asBool() && vocals && std::abs(vocals->get_time() - at) > 20)))
         resyncVocals();
     if (curStep == lastStepHit) return;
 
     if (curSong == "Videogames") {
-        if (curStep >= 1024 && curStep <= 1264 && curStep % 16 == 0) defaultCamZoom += 0.1;
-        if (curStep == 1085 || curStep == 1149 || curStep == 1213 || curStep == 1277) defaultCamZoom -= 0.4;
+        if (curStep >= 1024 && curStep <= 1264 && curStep % 16 == 0) cams.defaultCamZoom += 0.1;
+        if (curStep == 1085 || curStep == 1149 || curStep == 1213 || curStep == 1277) cams.defaultCamZoom -= 0.4;
     }
     slideSongCard();
 
@@ -117,13 +119,13 @@ void PlayState::slideSongCard() {
 
 void PlayState::beatHit() {
     if (lastBeatHit >= curBeat) return;
-    if (generatedMusic && notes)
-        notes->sort(FlxSort::byY, ClientPrefs::downScroll ? FlxSort::ASCENDING : FlxSort::DESCENDING);
+    if (flow.generatedMusic && lanes.notes)
+        lanes.notes->sort(FlxSort::byY, ClientPrefs::downScroll ? FlxSort::ASCENDING : FlxSort::DESCENDING);
 
-    if (camZooming && FlxG::camera && FlxG::camera->zoom < 1.35 && ClientPrefs::camZooms && camModulo != 0 &&
-        curStep % camModulo == 0) {
+    if (cams.camZooming && FlxG::camera && FlxG::camera->zoom < 1.35 && ClientPrefs::camZooms && cams.camModulo != 0 &&
+        curStep % cams.camModulo == 0) {
         FlxG::camera->set_zoom(FlxG::camera->zoom + 0.015);
-        if (camHUD) camHUD->set_zoom(camHUD->zoom + 0.03);
+        if (cams.camHUD) cams.camHUD->set_zoom(cams.camHUD->zoom + 0.03);
     }
 
     for (HealthIcon* icon : {hud.iconP1.get(), hud.iconP2.get()}) {
@@ -132,9 +134,9 @@ void PlayState::beatHit() {
         icon->updateHitbox();
     }
 
-    if (gf && beatDance(gf, gfSpeed * gf->danceEveryNumBeats)) releaseCameraFor(false);
-    if (boyfriend && beatDance(boyfriend, boyfriend->danceEveryNumBeats)) releaseCameraFor(true);
-    if (dad && beatDance(dad, dad->danceEveryNumBeats)) releaseCameraFor(false);
+    if (singers.gf && beatDance(singers.gf, gfSpeed * singers.gf->danceEveryNumBeats, curBeat)) releaseCameraFor(false);
+    if (singers.boyfriend && beatDance(singers.boyfriend, singers.boyfriend->danceEveryNumBeats, curBeat)) releaseCameraFor(true);
+    if (singers.dad && beatDance(singers.dad, singers.dad->danceEveryNumBeats, curBeat)) releaseCameraFor(false);
 
     stage().beatHit();
     if (destroyed_) return;
@@ -146,8 +148,8 @@ void PlayState::beatHit() {
 
 // A singer dances on the beats its divisor names (a divisor below 1 never),
 // unless it is singing or stunned; answers whether it danced.
-bool PlayState::beatDance(const Ref<Character>& who, int divisor) {
-    if (divisor <= 0 || curBeat % divisor != 0) return false;
+static bool beatDance(const Ref<Character>& who, int divisor, int beat) {
+    if (divisor <= 0 || beat % divisor != 0) return false;
     if (!who->animation || !who->animation->curAnim) return false;
     if (who->curAnimName().rfind("sing", 0) == 0 || who->stunned) return false;
     who->dance();
@@ -157,16 +159,16 @@ bool PlayState::beatDance(const Ref<Character>& who, int divisor) {
 // A dance ends the hit nudge's camera hold in that singer's own sections (the
 // player's when mustHitSection is set); past the chart's end the hold stays.
 void PlayState::releaseCameraFor(bool player) {
-    if (!ClientPrefs::cameraMovement || !isCameraOnForcedPos) return;
+    if (!ClientPrefs::cameraMovement || !cams.isCameraOnForcedPos) return;
     Dynamic section = sectionAtStep();
     if (section.isNull()) return;
-    if (section.get("mustHitSection").asBool() == player) isCameraOnForcedPos = false;
+    if (section.get("mustHitSection").asBool() == player) cams.isCameraOnForcedPos = false;
 }
 
 void PlayState::sectionHit() {
     Dynamic section = SONG.isNull() ? Dynamic() : SONG.get("notes").at(curSection);
     if (!section.isNull()) {
-        if (generatedMusic && !endingSong && !isCameraOnForcedPos) moveCameraSection();
+        if (flow.generatedMusic && !flow.endingSong && !cams.isCameraOnForcedPos) moveCameraSection();
         if (section.get("changeBPM").asBool()) {
             Conductor::changeBPM(section.get("bpm").asFloat());
             setOnLuas("curBpm", Conductor::bpm);

@@ -48,8 +48,8 @@ void PlayState::generateSong(const std::string&) {
     curSong = SONG.get("song").asString();
     loadSongSounds();
 
-    notes = make<FlxTypedGroup<Note>>();
-    add(notes);
+    lanes.notes = make<FlxTypedGroup<Note>>();
+    add(lanes.notes);
 
     pushEventsFile();
     noteField_.beginChart();
@@ -64,13 +64,13 @@ void PlayState::generateSong(const std::string&) {
     }
     pushChartEvents(SONG.get("events"));
 
-    std::stable_sort(unspawnNotes->items.begin(), unspawnNotes->items.end(),
+    std::stable_sort(lanes.unspawnNotes->items.begin(), lanes.unspawnNotes->items.end(),
                      [](const Ref<Note>& a, const Ref<Note>& b) { return sortByShit(a, b) < 0; });
-    if (eventNotes->length() > 1)
-        std::stable_sort(eventNotes->items.begin(), eventNotes->items.end(),
+    if (lanes.eventNotes->length() > 1)
+        std::stable_sort(lanes.eventNotes->items.begin(), lanes.eventNotes->items.end(),
                          [](const Dynamic& a, const Dynamic& b) { return sortByTime(a, b) < 0; });
     checkEventNote();
-    generatedMusic = true;
+    flow.generatedMusic = true;
 }
 
 // The scroll type and speed of the gameplay settings over the chart's speed.
@@ -129,7 +129,7 @@ void PlayState::pushChartEvents(const Dynamic& list) {
             ev->set("value2", eventText(item.at(2)));
             Dynamic e(ev);
             ev->set("strumTime", Dynamic(ev->get("strumTime").asFloat() - eventNoteEarlyTrigger(e)));
-            eventNotes->push(e);
+            lanes.eventNotes->push(e);
             eventPushed(e);
         }
     }

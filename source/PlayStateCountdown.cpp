@@ -30,18 +30,18 @@ const char* const kCountdownSounds[] = {"intro3", "intro2", "intro1", "introGo"}
 
 void PlayState::startCountdown() {
     if (destroyed_) return;
-    if (startedCountdown) {
+    if (countdown.startedCountdown) {
         callOnLuas("onStartCountdown", newDynArray());
         return;
     }
-    inCutscene = false;
+    flow.inCutscene = false;
     Dynamic ret = callOnLuas("onStartCountdown", newDynArray(), false);
     if (ret == JivvinLua::Function_Stop) return;
 
-    if (skipCountdown || startOnTime > 0) skipArrowStartTween = true;
+    if (countdown.skipCountdown || startOnTime > 0) countdown.skipArrowStartTween = true;
     placeReceptors();
 
-    startedCountdown = true;
+    countdown.startedCountdown = true;
     Conductor::songPosition = -Conductor::crochet * 5;
     setOnLuas("startedCountdown", true);
     callOnLuas("onCountdownStarted", newDynArray());
@@ -52,7 +52,7 @@ void PlayState::startCountdown() {
         setSongTime(startOnTime - 350);
         return;
     }
-    if (skipCountdown) {
+    if (countdown.skipCountdown) {
         setSongTime(0);
         return;
     }
@@ -63,22 +63,22 @@ void PlayState::startCountdown() {
 void PlayState::placeReceptors() {
     generateStaticArrows(0);
     generateStaticArrows(1);
-    for (int i = 0; i < playerStrums->get_length(); ++i) {
-        setOnLuas("defaultPlayerStrumX" + std::to_string(i), playerStrums->memberAt(i)->x);
-        setOnLuas("defaultPlayerStrumY" + std::to_string(i), playerStrums->memberAt(i)->y);
+    for (int i = 0; i < lanes.playerStrums->get_length(); ++i) {
+        setOnLuas("defaultPlayerStrumX" + std::to_string(i), lanes.playerStrums->memberAt(i)->x);
+        setOnLuas("defaultPlayerStrumY" + std::to_string(i), lanes.playerStrums->memberAt(i)->y);
     }
-    for (int i = 0; i < opponentStrums->get_length(); ++i) {
-        setOnLuas("defaultOpponentStrumX" + std::to_string(i), opponentStrums->memberAt(i)->x);
-        setOnLuas("defaultOpponentStrumY" + std::to_string(i), opponentStrums->memberAt(i)->y);
+    for (int i = 0; i < lanes.opponentStrums->get_length(); ++i) {
+        setOnLuas("defaultOpponentStrumX" + std::to_string(i), lanes.opponentStrums->memberAt(i)->x);
+        setOnLuas("defaultOpponentStrumY" + std::to_string(i), lanes.opponentStrums->memberAt(i)->y);
     }
 }
 
 // Five ticks one beat apart.
 void PlayState::startCountdownTimer() {
     auto counter = std::make_shared<int>(0);
-    startTimer = make<FlxTimer>();
+    countdown.startTimer = make<FlxTimer>();
     Ref<PlayState> self(this);
-    startTimer->start(
+    countdown.startTimer->start(
         Conductor::crochet / 1000,
         [self, counter](Ref<FlxTimer> tmr) {
             if (self->destroyed_) return;
@@ -96,17 +96,17 @@ void PlayState::singerDance(const Ref<Character>& who, int loopsLeft, int diviso
 }
 
 void PlayState::countdownTick(int loopsLeft, int tick) {
-    if (gf) singerDance(gf, loopsLeft, static_cast<int>(std::floor(gfSpeed * gf->danceEveryNumBeats + 0.5)));
-    if (boyfriend) singerDance(boyfriend, loopsLeft, boyfriend->danceEveryNumBeats);
-    if (dad) singerDance(dad, loopsLeft, dad->danceEveryNumBeats);
+    if (singers.gf) singerDance(singers.gf, loopsLeft, static_cast<int>(std::floor(gfSpeed * singers.gf->danceEveryNumBeats + 0.5)));
+    if (singers.boyfriend) singerDance(singers.boyfriend, loopsLeft, singers.boyfriend->danceEveryNumBeats);
+    if (singers.dad) singerDance(singers.dad, loopsLeft, singers.dad->danceEveryNumBeats);
     stage().countdownTick();
 
     if (tick >= 1 && tick <= 3) showCountdownPicture(tick);
     if (tick >= 0 && tick <= 3)
-        FlxG::sound->play(Dynamic(Paths::sound(kCountdownSounds[tick] + introSoundsSuffix)), 0.6);
+        FlxG::sound->play(Dynamic(Paths::sound(kCountdownSounds[tick] + countdown.introSoundsSuffix)), 0.6);
 
-    if (notes) {
-        notes->forEachAliveT([](const Ref<Note>& n) {
+    if (lanes.notes) {
+        lanes.notes->forEachAliveT([](const Ref<Note>& n) {
             if (ClientPrefs::opponentStrums || n->mustPress) {
                 n->copyAlpha = false;
                 n->set_alpha(n->multAlpha);
@@ -122,15 +122,15 @@ void PlayState::showCountdownPicture(int tick) {
     bool antialias = ClientPrefs::globalAntialiasing && !isPixelStage;
     auto pic = make<FlxSprite>();
     pic->loadGraphic(Dynamic(Paths::image((isPixelStage ? kPixelCountdownPictures : kCountdownPictures)[tick - 1])));
-    pic->set_cameras(newArray<Ref<FlxCamera>>({camHUD}));
+    pic->set_cameras(newArray<Ref<FlxCamera>>({cams.camHUD}));
     pic->scrollFactor->set(0, 0);
     if (tick == 1) pic->updateHitbox();
     if (isPixelStage) pic->setGraphicSize(static_cast<int>(pic->width * daPixelZoom));
     if (tick == 3) pic->updateHitbox();
     pic->screenCenter();
     pic->set_antialiasing(antialias);
-    insert(members->indexOf(notes), pic);
-    (tick == 1 ? countdownReady : tick == 2 ? countdownSet : countdownGo) = pic;
+    insert(members->indexOf(lanes.notes), pic);
+    (tick == 1 ? countdown.countdownReady : tick == 2 ? countdown.countdownSet : countdown.countdownGo) = pic;
     TweenOptions opts;
     opts.ease = EaseFunction(FlxEase::cubeInOut);
     Ref<PlayState> self(this);
@@ -138,7 +138,7 @@ void PlayState::showCountdownPicture(int tick) {
         if (self->destroyed_) return;
         self->remove(pic);
         pic->destroy();
-        Ref<FlxSprite>& slot = tick == 1 ? self->countdownReady : tick == 2 ? self->countdownSet : self->countdownGo;
+        Ref<FlxSprite>& slot = tick == 1 ? self->countdown.countdownReady : tick == 2 ? self->countdown.countdownSet : self->countdown.countdownGo;
         if (slot == pic) slot = nullptr;
     };
     FlxTween::tween(Dynamic(pic), playstate::record({{"alpha", 0}}), Conductor::crochet / 1000, opts);
@@ -147,9 +147,9 @@ void PlayState::showCountdownPicture(int tick) {
 void PlayState::generateStaticArrows(int player) {
     for (int i = 0; i < playstate::kLanes; ++i) {
         double targetAlpha = NoteField::receptorAlpha(player);
-        auto strum = make<StrumNote>(ClientPrefs::middleScroll ? STRUM_X_MIDDLESCROLL : STRUM_X, strumLine->y, i, player);
+        auto strum = make<StrumNote>(ClientPrefs::middleScroll ? STRUM_X_MIDDLESCROLL : STRUM_X, lanes.strumLine->y, i, player);
         strum->downScroll = ClientPrefs::downScroll;
-        if (!isStoryMode && !skipArrowStartTween) {
+        if (!isStoryMode && !countdown.skipArrowStartTween) {
             strum->set_alpha(0);
             TweenOptions opts;
             opts.ease = EaseFunction(FlxEase::circOut);
@@ -160,20 +160,20 @@ void PlayState::generateStaticArrows(int player) {
         } else {
             strum->set_alpha(targetAlpha);
         }
-        noteField_.addReceptor(strum, player, i, *strumLineNotes);
+        noteField_.addReceptor(strum, player, i, *lanes.strumLineNotes);
     }
 }
 
 void PlayState::cacheCountdown() {
     for (const char* key : isPixelStage ? kPixelCountdownPictures : kCountdownPictures) Paths::image(key);
-    for (const char* key : kCountdownSounds) Paths::sound(key + introSoundsSuffix);
+    for (const char* key : kCountdownSounds) Paths::sound(key + countdown.introSoundsSuffix);
 }
 
 void PlayState::startSong() {
     if (destroyed_) return;
-    startingSong = false;
-    previousFrameTime = FlxG::game ? FlxG::game->ticks : 0;
-    lastReportedPlayheadPosition = 0;
+    flow.startingSong = false;
+    progress.previousFrameTime = FlxG::game ? FlxG::game->ticks : 0;
+    progress.lastReportedPlayheadPosition = 0;
 
     FlxG::sound->playMusic(Dynamic(Paths::inst(SONG.get("song").asString())), 1, false);
     Ref<FlxSound> m = SoundFrontEnd::currentMusic();
@@ -184,13 +184,13 @@ void PlayState::startSong() {
     vocals->play();
     if (startOnTime > 0) setSongTime(startOnTime - 500);
     startOnTime = 0;
-    if (paused) {
+    if (flow.paused) {
         m->pause();
         vocals->pause();
     }
     silentSong_ = !m || m->get_length() <= 0;
     silentSongFinished_ = false;
-    songLength = silentSong_ ? noteField_.chartEnd() : m->get_length();
+    progress.songLength = silentSong_ ? noteField_.chartEnd() : m->get_length();
     if (silentSong_) {
         std::string key = "songs/" + Paths::formatToSongPath(SONG.get("song").asString()) + "/Inst." + Paths::SOUND_EXT;
         std::string file = Paths::modFolders(key);
@@ -205,8 +205,8 @@ void PlayState::startSong() {
     FlxTween::tween(Dynamic(hud.timeTxt), Dynamic(to), 0.5, opts);
     stage().songStart();
 
-    DiscordClient::changePresence(detailsText, presenceState(), hud.iconP2 ? hud.iconP2->getCharacter() : std::string(), true,
-                                  songLength);
-    setOnLuas("songLength", songLength);
+    DiscordClient::changePresence(presence.detailsText, presenceState(), hud.iconP2 ? hud.iconP2->getCharacter() : std::string(), true,
+                                  progress.songLength);
+    setOnLuas("songLength", progress.songLength);
     callOnLuas("onSongStart", newDynArray());
 }

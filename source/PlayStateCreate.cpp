@@ -73,15 +73,15 @@ void PlayState::create() {
 
     createCameraFollow(camPos);
     createHealthBarAndTexts();
-    pixelBox->set_cameras(newArray<Ref<FlxCamera>>({camHUD}));
+    pixelBox->set_cameras(newArray<Ref<FlxCamera>>({cams.camHUD}));
 
-    startingSong = true;
+    flow.startingSong = true;
     hub().startLuasInFolders("data/" + Paths::formatToSongPath(SONG.get("song").asString()) + "/");
     startIntro(pixelBox);
     RecalculateRating();
 
     listPrecaches();
-    sendPresence(detailsText, false);
+    sendPresence(presence.detailsText, false);
     if (!ClientPrefs::controllerMode) addKeyListeners();
 
     Conductor::safeZoneOffset = (ClientPrefs::safeFrames / 60) * 1000;
@@ -94,10 +94,10 @@ void PlayState::create() {
     Paths::clearUnusedMemory();
 
     if (curSong == "Videogames" || curSong == "Who's the Best") {
-        camZooming = true;
-        camModulo = 99;
+        cams.camZooming = true;
+        cams.camModulo = 99;
     }
-    CustomFadeTransition::nextCamera = camOther;
+    CustomFadeTransition::nextCamera = cams.camOther;
 }
 
 // Key lists, the four grades, the gameplay modifiers; the menu music stops.
@@ -106,11 +106,11 @@ void PlayState::captureSettings() {
         ClientPrefs::KeyList keys = ClientPrefs::keyBinds ? ClientPrefs::keyBinds->get(action) : ClientPrefs::KeyList();
         return ClientPrefs::copyKey(keys ? keys : newArray<int>());
     };
-    debugKeysChart = keyOf("debug_1");
-    debugKeysCharacter = keyOf("debug_2");
+    keys.debugKeysChart = keyOf("debug_1");
+    keys.debugKeysCharacter = keyOf("debug_2");
     PauseSubState::songName = nullptr;
-    keysArray = newArray<Array<int>>({keyOf("note_left"), keyOf("note_down"), keyOf("note_up"), keyOf("note_right")});
-    controlArray = newArray<std::string>({"NOTE_LEFT", "NOTE_DOWN", "NOTE_UP", "NOTE_RIGHT"});
+    keys.keysArray = newArray<Array<int>>({keyOf("note_left"), keyOf("note_down"), keyOf("note_up"), keyOf("note_right")});
+    keys.controlArray = newArray<std::string>({"NOTE_LEFT", "NOTE_DOWN", "NOTE_UP", "NOTE_RIGHT"});
 
     auto grade = [](const char* name, double mod, int score, bool splash) {
         auto r = make<Rating>(name);
@@ -119,34 +119,34 @@ void PlayState::captureSettings() {
         r->noteSplash = splash;
         return r;
     };
-    ratingsData->push(make<Rating>("sick"));
-    ratingsData->push(grade("good", 0.7, 200, false));
-    ratingsData->push(grade("bad", 0.4, 100, false));
-    ratingsData->push(grade("shit", 0, 50, false));
-    for (int i = 0; i < keysArray->length(); ++i) keysPressed->push(false);
+    score.ratingsData->push(make<Rating>("sick"));
+    score.ratingsData->push(grade("good", 0.7, 200, false));
+    score.ratingsData->push(grade("bad", 0.4, 100, false));
+    score.ratingsData->push(grade("shit", 0, 50, false));
+    for (int i = 0; i < keys.keysArray->length(); ++i) keys.keysPressed->push(false);
 
     if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
 
-    healthGain = ClientPrefs::getGameplaySetting("healthgain", 1).asFloat();
-    healthLoss = ClientPrefs::getGameplaySetting("healthloss", 1).asFloat();
-    instakillOnMiss = ClientPrefs::getGameplaySetting("instakill", false).asBool();
-    practiceMode = ClientPrefs::getGameplaySetting("practice", false).asBool();
-    cpuControlled = ClientPrefs::getGameplaySetting("botplay", false).asBool();
+    changers.healthGain = ClientPrefs::getGameplaySetting("healthgain", 1).asFloat();
+    changers.healthLoss = ClientPrefs::getGameplaySetting("healthloss", 1).asFloat();
+    changers.instakillOnMiss = ClientPrefs::getGameplaySetting("instakill", false).asBool();
+    changers.practiceMode = ClientPrefs::getGameplaySetting("practice", false).asBool();
+    changers.cpuControlled = ClientPrefs::getGameplaySetting("botplay", false).asBool();
 }
 
 // The world, HUD and overlay cameras; the world camera is the default target.
 void PlayState::createCameras() {
-    camGame = make<FlxCamera>();
-    camHUD = make<FlxCamera>();
-    camOther = make<FlxCamera>();
-    camHUD->bgColor = FlxColor(camHUD->bgColor.value & 0x00FFFFFF);
-    camOther->bgColor = FlxColor(camOther->bgColor.value & 0x00FFFFFF);
-    FlxG::cameras->reset(camGame);
-    FlxG::cameras->add(camHUD, false);
-    FlxG::cameras->add(camOther, false);
-    grpNoteSplashes = make<FlxTypedGroup<NoteSplash>>();
-    FlxG::cameras->setDefaultDrawTarget(camGame, true);
-    CustomFadeTransition::nextCamera = camOther;
+    cams.camGame = make<FlxCamera>();
+    cams.camHUD = make<FlxCamera>();
+    cams.camOther = make<FlxCamera>();
+    cams.camHUD->bgColor = FlxColor(cams.camHUD->bgColor.value & 0x00FFFFFF);
+    cams.camOther->bgColor = FlxColor(cams.camOther->bgColor.value & 0x00FFFFFF);
+    FlxG::cameras->reset(cams.camGame);
+    FlxG::cameras->add(cams.camHUD, false);
+    FlxG::cameras->add(cams.camOther, false);
+    lanes.grpNoteSplashes = make<FlxTypedGroup<NoteSplash>>();
+    FlxG::cameras->setDefaultDrawTarget(cams.camGame, true);
+    CustomFadeTransition::nextCamera = cams.camOther;
     persistentUpdate = true;
     persistentDraw = true;
 }
@@ -158,16 +158,16 @@ void PlayState::loadSongValues() {
     Conductor::changeBPM(SONG.get("bpm").asFloat());
 
     Array<std::string> diffs = CoolUtil::difficulties;
-    storyDifficultyText = diffs && storyDifficulty >= 0 && storyDifficulty < diffs->length()
+    presence.storyDifficultyText = diffs && storyDifficulty >= 0 && storyDifficulty < diffs->length()
                               ? Dynamic(diffs->at(storyDifficulty))
                               : Dynamic();
     if (isStoryMode) {
         Ref<WeekData> week = WeekData::getCurrentWeek();
-        detailsText = "Story Mode: " + (week ? week->weekName : std::string());
+        presence.detailsText = "Story Mode: " + (week ? week->weekName : std::string());
     } else {
-        detailsText = "Freeplay";
+        presence.detailsText = "Freeplay";
     }
-    detailsPausedText = "Paused - " + detailsText;
+    presence.detailsPausedText = "Paused - " + presence.detailsText;
 }
 
 // The stage name and the stage file's zoom, positions and camera offsets;
@@ -181,24 +181,24 @@ bool PlayState::readStageValues() {
 
     Dynamic stageData = StageData::getStageFile(curStage);
     if (stageData.isNull()) {
-        defaultCamZoom = 0.9;
+        cams.defaultCamZoom = 0.9;
         isPixelStage = false;
-        BF_X = 770, BF_Y = 100, GF_X = 400, GF_Y = 130, DAD_X = 100, DAD_Y = 100;
-        boyfriendCameraOffset = newArray<double>({0, 0});
-        opponentCameraOffset = newArray<double>({0, 0});
-        girlfriendCameraOffset = newArray<double>({0, 0});
+        singers.BF_X = 770, singers.BF_Y = 100, singers.GF_X = 400, singers.GF_Y = 130, singers.DAD_X = 100, singers.DAD_Y = 100;
+        cams.boyfriendCameraOffset = newArray<double>({0, 0});
+        cams.opponentCameraOffset = newArray<double>({0, 0});
+        cams.girlfriendCameraOffset = newArray<double>({0, 0});
         return false;
     }
-    defaultCamZoom = stageData.get("defaultZoom").asFloat();
+    cams.defaultCamZoom = stageData.get("defaultZoom").asFloat();
     isPixelStage = stageData.get("isPixelStage").asBool();
     Array<double> bf = pairOf(stageData.get("boyfriend"), 770, 100);
     Array<double> gfp = pairOf(stageData.get("girlfriend"), 400, 130);
     Array<double> op = pairOf(stageData.get("opponent"), 100, 100);
-    BF_X = bf->at(0), BF_Y = bf->at(1), GF_X = gfp->at(0), GF_Y = gfp->at(1), DAD_X = op->at(0), DAD_Y = op->at(1);
-    if (stageData.get("camera_speed").isNumber()) cameraSpeed = stageData.get("camera_speed").asFloat();
-    boyfriendCameraOffset = pairOf(stageData.get("camera_boyfriend"), 0, 0);
-    opponentCameraOffset = pairOf(stageData.get("camera_opponent"), 0, 0);
-    girlfriendCameraOffset = pairOf(stageData.get("camera_girlfriend"), 0, 0);
+    singers.BF_X = bf->at(0), singers.BF_Y = bf->at(1), singers.GF_X = gfp->at(0), singers.GF_Y = gfp->at(1), singers.DAD_X = op->at(0), singers.DAD_Y = op->at(1);
+    if (stageData.get("camera_speed").isNumber()) cams.cameraSpeed = stageData.get("camera_speed").asFloat();
+    cams.boyfriendCameraOffset = pairOf(stageData.get("camera_boyfriend"), 0, 0);
+    cams.opponentCameraOffset = pairOf(stageData.get("camera_opponent"), 0, 0);
+    cams.girlfriendCameraOffset = pairOf(stageData.get("camera_girlfriend"), 0, 0);
     return stageData.get("hide_girlfriend").asBool();
 }
 
@@ -215,23 +215,23 @@ std::string PlayState::girlfriendVersion() {
 // The three singer groups, the girlfriend (unless hidden), the opponent and
 // the player; answers the camera's first target.
 Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
-    boyfriendGroup = make<FlxSpriteGroup>(BF_X, BF_Y);
-    dadGroup = make<FlxSpriteGroup>(DAD_X, DAD_Y);
-    gfGroup = make<FlxSpriteGroup>(GF_X, GF_Y);
+    singers.boyfriendGroup = make<FlxSpriteGroup>(singers.BF_X, singers.BF_Y);
+    singers.dadGroup = make<FlxSpriteGroup>(singers.DAD_X, singers.DAD_Y);
+    singers.gfGroup = make<FlxSpriteGroup>(singers.GF_X, singers.GF_Y);
 
     stage().build();
     if (Paths::formatToSongPath(SONG.get("song").asString()) == "stress")
         GameOverSubstate::characterName = "bf-holding-gf-dead";
-    if (isPixelStage) introSoundsSuffix = "-pixel";
+    if (isPixelStage) countdown.introSoundsSuffix = "-pixel";
 
-    add(gfGroup);
+    add(singers.gfGroup);
     stage().addBehindOpponent();
-    add(dadGroup);
-    add(boyfriendGroup);
+    add(singers.dadGroup);
+    add(singers.boyfriendGroup);
     stage().addInFront();
     ScriptHub& scripts = hub();
     scripts.luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
-    scripts.luaDebugGroup->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
+    scripts.luaDebugGroup->set_cameras(newArray<Ref<FlxCamera>>({cams.camOther}));
     add(scripts.luaDebugGroup);
 
     scripts.startLuasInFolders("scripts/");
@@ -239,32 +239,32 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
 
     std::string gfVersion = girlfriendVersion();
     if (!hideGirlfriend) {
-        gf = make<Character>(0, 0, gfVersion);
-        startCharacterPos(gf);
-        gf->scrollFactor->set(0.95, 0.95);
-        gfGroup->add(gf);
-        hub().startCharacterLua(gf->curCharacter);
+        singers.gf = make<Character>(0, 0, gfVersion);
+        startCharacterPos(singers.gf);
+        singers.gf->scrollFactor->set(0.95, 0.95);
+        singers.gfGroup->add(singers.gf);
+        hub().startCharacterLua(singers.gf->curCharacter);
         if (gfVersion == "pico-speaker" && !ClientPrefs::lowQuality && stageParts().tankmanRun)
             TankStage::addSoldiers(*this);
     }
-    dad = make<Character>(0, 0, SONG.get("player2").asString());
-    startCharacterPos(dad, true);
-    dadGroup->add(dad);
-    hub().startCharacterLua(dad->curCharacter);
-    boyfriend = make<Boyfriend>(0, 0, SONG.get("player1").asString());
-    startCharacterPos(boyfriend);
-    boyfriendGroup->add(boyfriend);
-    hub().startCharacterLua(boyfriend->curCharacter);
+    singers.dad = make<Character>(0, 0, SONG.get("player2").asString());
+    startCharacterPos(singers.dad, true);
+    singers.dadGroup->add(singers.dad);
+    hub().startCharacterLua(singers.dad->curCharacter);
+    singers.boyfriend = make<Boyfriend>(0, 0, SONG.get("player1").asString());
+    startCharacterPos(singers.boyfriend);
+    singers.boyfriendGroup->add(singers.boyfriend);
+    hub().startCharacterLua(singers.boyfriend->curCharacter);
 
-    auto camPos = newPoint(girlfriendCameraOffset->at(0), girlfriendCameraOffset->at(1));
-    if (gf) {
-        Ref<FlxPoint> mid = gf->getGraphicMidpoint();
-        camPos->x += mid->x + (gf->cameraPosition && gf->cameraPosition->length() > 0 ? gf->cameraPosition->at(0) : 0);
-        camPos->y += mid->y + (gf->cameraPosition && gf->cameraPosition->length() > 1 ? gf->cameraPosition->at(1) : 0);
+    auto camPos = newPoint(cams.girlfriendCameraOffset->at(0), cams.girlfriendCameraOffset->at(1));
+    if (singers.gf) {
+        Ref<FlxPoint> mid = singers.gf->getGraphicMidpoint();
+        camPos->x += mid->x + (singers.gf->cameraPosition && singers.gf->cameraPosition->length() > 0 ? singers.gf->cameraPosition->at(0) : 0);
+        camPos->y += mid->y + (singers.gf->cameraPosition && singers.gf->cameraPosition->length() > 1 ? singers.gf->cameraPosition->at(1) : 0);
     }
-    if (dad->curCharacter.rfind("gf", 0) == 0) {
-        dad->setPosition(GF_X, GF_Y);
-        if (gf) gf->set_visible(false);
+    if (singers.dad->curCharacter.rfind("gf", 0) == 0) {
+        singers.dad->setPosition(singers.GF_X, singers.GF_Y);
+        if (singers.gf) singers.gf->set_visible(false);
     }
     stage().addOnTop();
     return camPos;
@@ -273,10 +273,10 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
 // The strum line, the time text and bar, the receptor and splash groups.
 void PlayState::createStrumLineAndTimeBar() {
     int W = FlxG::width, H = FlxG::height;
-    strumLine = make<FlxSprite>(ClientPrefs::middleScroll ? STRUM_X_MIDDLESCROLL : STRUM_X, 50);
-    strumLine->makeGraphic(W, 10);
-    if (ClientPrefs::downScroll) strumLine->y = H - 150;
-    strumLine->scrollFactor->set(0, 0);
+    lanes.strumLine = make<FlxSprite>(ClientPrefs::middleScroll ? STRUM_X_MIDDLESCROLL : STRUM_X, 50);
+    lanes.strumLine->makeGraphic(W, 10);
+    if (ClientPrefs::downScroll) lanes.strumLine->y = H - 150;
+    lanes.strumLine->scrollFactor->set(0, 0);
 
     bool showTime = ClientPrefs::timeBarType != "Disabled";
     hud.timeTxt = hudText(STRUM_X + W / 2.0 - 248, 19, 400, "", 32, 2);
@@ -284,7 +284,7 @@ void PlayState::createStrumLineAndTimeBar() {
     hud.timeTxt->set_visible(showTime);
     if (ClientPrefs::downScroll) hud.timeTxt->y = H - 44;
     if (ClientPrefs::timeBarType == "Song Name") hud.timeTxt->set_text(SONG.get("song").asString());
-    updateTime = showTime;
+    progress.updateTime = showTime;
 
     hud.timeBarBG = make<AttachedSprite>(Dynamic("timeBar"));
     hud.timeBarBG->x = hud.timeTxt->x;
@@ -307,9 +307,9 @@ void PlayState::createStrumLineAndTimeBar() {
     add(hud.timeTxt);
     hud.timeBarBG->sprTracker = hud.timeBar;
 
-    strumLineNotes = make<FlxTypedGroup<StrumNote>>();
-    add(strumLineNotes);
-    add(grpNoteSplashes);
+    lanes.strumLineNotes = make<FlxTypedGroup<StrumNote>>();
+    add(lanes.strumLineNotes);
+    add(lanes.grpNoteSplashes);
 
     if (ClientPrefs::timeBarType == "Song Name") {
         hud.timeTxt->set_size(24);
@@ -317,31 +317,31 @@ void PlayState::createStrumLineAndTimeBar() {
     }
 
     auto splash = make<NoteSplash>(100, 100, 0);
-    grpNoteSplashes->add(splash);
+    lanes.grpNoteSplashes->add(splash);
     splash->set_alpha(0);
 
-    opponentStrums = make<FlxTypedGroup<StrumNote>>();
-    playerStrums = make<FlxTypedGroup<StrumNote>>();
+    lanes.opponentStrums = make<FlxTypedGroup<StrumNote>>();
+    lanes.playerStrums = make<FlxTypedGroup<StrumNote>>();
 }
 
 // The camera target (or the one the previous song of the week handed on),
 // the world camera's follow, zoom and bounds.
 void PlayState::createCameraFollow(const Ref<FlxPoint>& camPos) {
-    camFollow = newPoint();
-    camFollowPos = make<FlxObject>(0, 0, 1, 1);
+    cams.camFollow = newPoint();
+    cams.camFollowPos = make<FlxObject>(0, 0, 1, 1);
     snapCamFollowToPos(camPos->x, camPos->y);
     if (prevCamFollow) {
-        camFollow = newPoint(prevCamFollow->x, prevCamFollow->y);
+        cams.camFollow = newPoint(prevCamFollow->x, prevCamFollow->y);
         prevCamFollow = nullptr;
     }
     if (prevCamFollowPos) {
-        camFollowPos->setPosition(prevCamFollowPos->x, prevCamFollowPos->y);
+        cams.camFollowPos->setPosition(prevCamFollowPos->x, prevCamFollowPos->y);
         prevCamFollowPos = nullptr;
     }
-    add(camFollowPos);
-    FlxG::camera->follow(camFollowPos, FlxCameraFollowStyle::LOCKON, 1);
-    FlxG::camera->set_zoom(defaultCamZoom);
-    FlxG::camera->focusOn(camFollow);
+    add(cams.camFollowPos);
+    FlxG::camera->follow(cams.camFollowPos, FlxCameraFollowStyle::LOCKON, 1);
+    FlxG::camera->set_zoom(cams.defaultCamZoom);
+    FlxG::camera->focusOn(cams.camFollow);
     FlxG::worldBounds->set(0, 0, FlxG::width, FlxG::height);
     FlxG::fixedTimestep = false;
     moveCameraSection();
@@ -374,7 +374,7 @@ void PlayState::createHealthBarAndTexts() {
     hud.songInfo->x = -900;
     hud.songInfo->scale->set(0.55, 0.55);
     hud.songInfo->scrollFactor->set(0, 0);
-    hud.songInfo->set_cameras(newArray<Ref<FlxCamera>>({camOther}));
+    hud.songInfo->set_cameras(newArray<Ref<FlxCamera>>({cams.camOther}));
     hud.songInfo->set_visible(!ClientPrefs::hideHud);
     add(hud.songInfo);
 
@@ -382,8 +382,8 @@ void PlayState::createHealthBarAndTexts() {
     auto iconOf = [](const Character* c) {
         return c->healthIcon.isNull() ? std::string("bf") : c->healthIcon.toString();
     };
-    hud.iconP1 = make<HealthIcon>(iconOf(boyfriend.get()), true);
-    hud.iconP2 = make<HealthIcon>(iconOf(dad.get()), false);
+    hud.iconP1 = make<HealthIcon>(iconOf(singers.boyfriend.get()), true);
+    hud.iconP2 = make<HealthIcon>(iconOf(singers.dad.get()), false);
     for (HealthIcon* icon : {hud.iconP1.get(), hud.iconP2.get()}) {
         icon->y = hud.healthBar->y - 75;
         icon->set_visible(!ClientPrefs::hideHud);
@@ -397,12 +397,12 @@ void PlayState::createHealthBarAndTexts() {
     add(hud.scoreTxt);
 
     hud.botplayTxt = hudText(400, hud.timeBarBG->y + 55, W - 800, "BOTPLAY", 32, 1.25);
-    hud.botplayTxt->set_visible(cpuControlled);
+    hud.botplayTxt->set_visible(changers.cpuControlled);
     add(hud.botplayTxt);
     if (ClientPrefs::downScroll) hud.botplayTxt->y = hud.timeBarBG->y - 78;
 
-    auto hudCameras = newArray<Ref<FlxCamera>>({camHUD});
-    for (FlxBasic* b : std::initializer_list<FlxBasic*>{strumLineNotes.get(), grpNoteSplashes.get(), notes.get(),
+    auto hudCameras = newArray<Ref<FlxCamera>>({cams.camHUD});
+    for (FlxBasic* b : std::initializer_list<FlxBasic*>{lanes.strumLineNotes.get(), lanes.grpNoteSplashes.get(), lanes.notes.get(),
                                                         hud.healthBar.get(), hud.healthBarBG.get(), hud.iconP1.get(), hud.iconP2.get(),
                                                         hud.scoreTxt.get(), hud.botplayTxt.get(), hud.timeBar.get(),
                                                         hud.timeBarBG.get(), hud.timeTxt.get()})
@@ -463,8 +463,8 @@ void PlayState::reloadHealthBarColors() {
         auto channel = [&](int i) { return i < rgb->length() ? std::clamp(rgb->at(i), 0, 255) : 0; };
         return FlxColor::fromRGB(channel(0), channel(1), channel(2));
     };
-    FlxColor opponent = colour(dad, FlxColor::fromRGB(255, 0, 0));
-    hud.healthBar->createFilledBar(opponent, colour(boyfriend, FlxColor::fromRGB(102, 255, 51)));
+    FlxColor opponent = colour(singers.dad, FlxColor::fromRGB(255, 0, 0));
+    hud.healthBar->createFilledBar(opponent, colour(singers.boyfriend, FlxColor::fromRGB(102, 255, 51)));
     hud.healthBar->updateBar();
     if (hud.timeBar) {
         hud.timeBar->createFilledBar(FlxColor(0xFF000000), opponent);
@@ -475,7 +475,7 @@ void PlayState::reloadHealthBarColors() {
 void PlayState::startCharacterPos(const Ref<Character>& character, bool gfCheck) {
     if (!character) return;
     if (gfCheck && character->curCharacter.rfind("gf", 0) == 0) {
-        character->setPosition(GF_X, GF_Y);
+        character->setPosition(singers.GF_X, singers.GF_Y);
         character->scrollFactor->set(0.95, 0.95);
         character->danceEveryNumBeats = 2;
     }

@@ -53,16 +53,16 @@ Ref<DialogueBox> PlayState::readDialogue() {
     std::string file = Paths::getPath("data/" + songName + "/dialogue.json", openfl::AssetType::TEXT);
     if (!file.empty() && openfl::Assets::exists(file, openfl::AssetType::TEXT)) {
         try {
-            dialogueJson = DialogueBoxKinet::parseDialogue(file);
+            talk.dialogueJson = DialogueBoxKinet::parseDialogue(file);
         } catch (const RuntimeError& e) {
             TRACE("Dialogue skipped: ", e.what());
-            dialogueJson = nullptr;
+            talk.dialogueJson = nullptr;
         }
     }
     file = Paths::getPath("data/" + songName + "/" + songName + "Dialogue.txt", openfl::AssetType::TEXT);
-    if (!file.empty() && openfl::Assets::exists(file, openfl::AssetType::TEXT)) dialogue = CoolUtil::coolTextFile(file);
+    if (!file.empty() && openfl::Assets::exists(file, openfl::AssetType::TEXT)) talk.dialogue = CoolUtil::coolTextFile(file);
 
-    auto box = make<DialogueBox>(false, dialogue);
+    auto box = make<DialogueBox>(false, talk.dialogue);
     box->scrollFactor->set(0, 0);
     Ref<PlayState> self(this);
     box->finishThing = [self] {
@@ -78,13 +78,13 @@ Ref<DialogueBox> PlayState::readDialogue() {
 }
 
 void PlayState::startDialogue(const Dynamic& dialogueFile, const Dynamic& song) {
-    if (destroyed_ || kinetDialogue) return;
+    if (destroyed_ || talk.kinetDialogue) return;
     Dynamic lines = dialogueFile.get("dialogue");
     if (!lines.isArray() || lines.length() == 0) {
         startAndEnd();
         return;
     }
-    inCutscene = true;
+    flow.inCutscene = true;
     precacheList->set("dialogue", "sound");
     precacheList->set("dialogueClose", "sound");
     Ref<DialogueBoxKinet> box;
@@ -97,10 +97,10 @@ void PlayState::startDialogue(const Dynamic& dialogueFile, const Dynamic& song) 
     }
     box->scrollFactor->set(0, 0);
     Ref<PlayState> self(this);
-    bool ending = endingSong;
+    bool ending = flow.endingSong;
     box->finishThing = [self, ending] {
         if (self->destroyed_) return;
-        self->kinetDialogue = nullptr;
+        self->talk.kinetDialogue = nullptr;
         if (ending)
             self->endSong();
         else
@@ -112,21 +112,21 @@ void PlayState::startDialogue(const Dynamic& dialogueFile, const Dynamic& song) 
     box->skipDialogueThing = [self] {
         if (!self->destroyed_) self->skipDialogue();
     };
-    box->set_cameras(newArray<Ref<FlxCamera>>({camHUD}));
-    kinetDialogue = box;
+    box->set_cameras(newArray<Ref<FlxCamera>>({cams.camHUD}));
+    talk.kinetDialogue = box;
     add(box);
 }
 
 void PlayState::startNextDialogue() {
-    ++dialogueCount;
-    callOnLuas("onNextDialogue", newDynArray({dialogueCount}));
+    ++talk.dialogueCount;
+    callOnLuas("onNextDialogue", newDynArray({talk.dialogueCount}));
 }
 
-void PlayState::skipDialogue() { callOnLuas("onSkipDialogue", newDynArray({dialogueCount})); }
+void PlayState::skipDialogue() { callOnLuas("onSkipDialogue", newDynArray({talk.dialogueCount})); }
 
 void PlayState::startVideo(const std::string& name) {
     if (destroyed_) return;
-    inCutscene = true;
+    flow.inCutscene = true;
     std::string path = Paths::video(name);
     if (!Paths::isContentFile(path)) {
         startAndEnd();
@@ -150,7 +150,7 @@ void PlayState::startVideo(const std::string& name) {
 }
 
 void PlayState::startAndEnd() {
-    if (endingSong)
+    if (flow.endingSong)
         endSong();
     else
         startCountdown();
@@ -159,7 +159,7 @@ void PlayState::startAndEnd() {
 // Story intro of the school songs: a black cover fades in seven steps of
 // 0.3 s, then the pixel box shows ("thorns": first the spirit on red).
 void PlayState::schoolIntro(const Ref<DialogueBox>& box) {
-    inCutscene = true;
+    flow.inCutscene = true;
     Ref<FlxSprite> black = cover(-100, -100, FlxColor::BLACK);
     add(black);
     Ref<FlxSprite> red = cover(-100, -100, FlxColor(0xFFFF1B31u));
@@ -177,7 +177,7 @@ void PlayState::schoolIntro(const Ref<DialogueBox>& box) {
         remove(black);
         if (song == "thorns") {
             add(red);
-            camHUD->set_visible(false);
+            cams.camHUD->set_visible(false);
         }
     }
 
@@ -222,7 +222,7 @@ void PlayState::spiritIntro(const Ref<DialogueBox>& box, const Ref<FlxSprite>& s
                 [self, box] {
                     if (self->destroyed_) return;
                     self->add(box);
-                    self->camHUD->set_visible(true);
+                    self->cams.camHUD->set_visible(true);
                 },
                 true);
         };
@@ -243,10 +243,10 @@ void PlayState::spiritIntro(const Ref<DialogueBox>& box, const Ref<FlxSprite>& s
 void PlayState::tankIntro() {
     auto handler = make<CutsceneHandler>();
     std::string songName = Paths::formatToSongPath(SONG.get("song").asString());
-    dadGroup->set_alpha(0.00001);
-    camHUD->set_visible(false);
+    singers.dadGroup->set_alpha(0.00001);
+    cams.camHUD->set_visible(false);
     const bool smooth = ClientPrefs::globalAntialiasing;
-    const double gfX = gf ? gf->x : GF_X, gfY = gf ? gf->y : GF_Y;
+    const double gfX = singers.gf ? singers.gf->x : singers.GF_X, gfY = singers.gf ? singers.gf->y : singers.GF_Y;
 
     auto sprite = [&](double x, double y) {
         auto s = make<FlxSprite>(x, y);
@@ -262,7 +262,7 @@ void PlayState::tankIntro() {
     Ref<FlxSprite> gfDance = sprite(gfX - 107, gfY + 140);
     Ref<FlxSprite> gfCutscene = sprite(gfX - 104, gfY + 122);
     Ref<FlxSprite> picoCutscene = sprite(gfX - 849, gfY - 264);
-    Ref<FlxSprite> boyfriendCutscene = sprite(boyfriend->x + 5, boyfriend->y + 20);
+    Ref<FlxSprite> boyfriendCutscene = sprite(singers.boyfriend->x + 5, singers.boyfriend->y + 20);
 
     Ref<PlayState> self(this);
     handler->finishCallback = [self] {
@@ -272,18 +272,18 @@ void PlayState::tankIntro() {
             cancelMusicFadeTween();
             m->fadeOut(timeForStuff);
         }
-        tweenZoom(self->defaultCamZoom, timeForStuff, eased(FlxEase::quadInOut));
+        tweenZoom(self->cams.defaultCamZoom, timeForStuff, eased(FlxEase::quadInOut));
         self->moveCamera(true);
         self->startCountdown();
-        self->dadGroup->set_alpha(1);
-        self->camHUD->set_visible(true);
-        if (self->boyfriend) self->boyfriend->animation->finishCallback = nullptr;
-        if (self->gf) {
-            self->gf->animation->finishCallback = nullptr;
-            self->gf->dance();
+        self->singers.dadGroup->set_alpha(1);
+        self->cams.camHUD->set_visible(true);
+        if (self->singers.boyfriend) self->singers.boyfriend->animation->finishCallback = nullptr;
+        if (self->singers.gf) {
+            self->singers.gf->animation->finishCallback = nullptr;
+            self->singers.gf->dance();
         }
     };
-    camFollow->set(dad->x + 280, dad->y + 170);
+    cams.camFollow->set(singers.dad->x + 280, singers.dad->y + 170);
 
     auto loadSound = [](const std::string& key) {
         auto s = make<FlxSound>();
@@ -303,17 +303,17 @@ void PlayState::tankIntro() {
         FlxG::camera->set_zoom(FlxG::camera->zoom * 1.2);
         handler->timer(0.1, [wellWellWell] { wellWellWell->play(true); });
         handler->timer(3, [self] {
-            self->camFollow->x += 750;
-            self->camFollow->y += 100;
+            self->cams.camFollow->x += 750;
+            self->cams.camFollow->y += 100;
         });
         handler->timer(4.5, [self] {
-            self->boyfriend->playAnim("singUP", true);
-            self->boyfriend->specialAnim = true;
+            self->singers.boyfriend->playAnim("singUP", true);
+            self->singers.boyfriend->specialAnim = true;
             FlxG::sound->play(Dynamic(Paths::sound("bfBeep")));
         });
         handler->timer(6, [self, tankman] {
-            self->camFollow->x -= 750;
-            self->camFollow->y -= 100;
+            self->cams.camFollow->x -= 750;
+            self->cams.camFollow->y -= 100;
             tankman->animation->play("killYou", true);
             FlxG::sound->play(Dynamic(Paths::sound("killYou")));
         });
@@ -326,17 +326,17 @@ void PlayState::tankIntro() {
         Ref<FlxSound> tightBars = loadSound("tankSong2");
         tankman->animation->addByPrefix("tightBars", "TANK TALK 2", 24, false);
         tankman->animation->play("tightBars", true);
-        if (boyfriend->animation->curAnim) boyfriend->animation->curAnim->finish();
+        if (singers.boyfriend->animation->curAnim) singers.boyfriend->animation->curAnim->finish();
         handler->onStart = [self, tightBars] {
             tightBars->play(true);
-            double z = self->defaultCamZoom;
+            double z = self->cams.defaultCamZoom;
             tweenZoom(z * 1.2, 4, eased(FlxEase::quadInOut));
             tweenZoom(z * 1.2 * 1.2, 0.5, eased(FlxEase::quadInOut, 4));
             tweenZoom(z * 1.2, 1, eased(FlxEase::quadInOut, 4.5));
         };
         handler->timer(4, [self] {
-            if (!self->gf) return;
-            Character* girl = self->gf.get();  // the callback lives in her own animations
+            if (!self->singers.gf) return;
+            Character* girl = self->singers.gf.get();  // the callback lives in her own animations
             girl->playAnim("sad", true);
             girl->animation->finishCallback = [girl](const std::string&) { girl->playAnim("sad", true); };
         });
@@ -344,9 +344,9 @@ void PlayState::tankIntro() {
         handler->endTime = 35.5;
         tankman->x -= 54;
         tankman->y -= 14;
-        gfGroup->set_alpha(0.00001);
-        boyfriendGroup->set_alpha(0.00001);
-        camFollow->set(dad->x + 400, dad->y + 170);
+        singers.gfGroup->set_alpha(0.00001);
+        singers.boyfriendGroup->set_alpha(0.00001);
+        cams.camFollow->set(singers.dad->x + 400, singers.dad->y + 170);
         tweenZoom(0.9 * 1.2, 1, eased(FlxEase::quadInOut));
         if (const auto& front = stageParts().foregroundSprites)
             front->forEach([](const Ref<FlxBasic>& b) {
@@ -387,10 +387,10 @@ void PlayState::tankIntro() {
 
         auto calledTimes = std::make_shared<int>(0);
         auto zoomBack = [self, calledTimes] {
-            self->camFollow->set(630, 425);
-            self->camFollowPos->setPosition(630, 425);
+            self->cams.camFollow->set(630, 425);
+            self->cams.camFollowPos->setPosition(630, 425);
             FlxG::camera->set_zoom(0.8);
-            self->cameraSpeed = 1;
+            self->cams.cameraSpeed = 1;
             ++*calledTimes;
             if (*calledTimes > 1 && self->stageParts().foregroundSprites)
                 self->stageParts().foregroundSprites->forEach([](const Ref<FlxBasic>& b) {
@@ -400,7 +400,7 @@ void PlayState::tankIntro() {
         handler->onStart = [cutsceneSnd] { cutsceneSnd->play(true); };
 
         handler->timer(15.2, [self, gfDance, gfCutscene, picoCutscene, boyfriendCutscene] {
-            FlxTween::tween(Dynamic(self->camFollow), record({{"x", 650}, {"y", 300}}), 1, eased(FlxEase::sineOut));
+            FlxTween::tween(Dynamic(self->cams.camFollow), record({{"x", 650}, {"y", 300}}), 1, eased(FlxEase::sineOut));
             tweenZoom(0.9 * 1.2 * 1.2, 2.25, eased(FlxEase::quadInOut));
             gfDance->set_visible(false);
             gfCutscene->set_alpha(1);
@@ -417,10 +417,10 @@ void PlayState::tankIntro() {
                 turning->set_visible(false);
                 pico->set_alpha(1);
                 pico->animation->play("anim", true);
-                self->boyfriendGroup->set_alpha(1);
+                self->singers.boyfriendGroup->set_alpha(1);
                 double_->set_visible(false);
-                self->boyfriend->playAnim("bfCatch", true);
-                Character* bf = self->boyfriend.get();
+                self->singers.boyfriend->playAnim("bfCatch", true);
+                Character* bf = self->singers.boyfriend.get();
                 bf->animation->finishCallback = [bf](const std::string& anim) {
                     if (anim == "idle") return;
                     bf->playAnim("idle", true);
@@ -428,7 +428,7 @@ void PlayState::tankIntro() {
                 };
                 pico->animation->finishCallback = [self, pico](const std::string&) {
                     pico->set_visible(false);
-                    self->gfGroup->set_alpha(1);
+                    self->singers.gfGroup->set_alpha(1);
                     pico->animation->finishCallback = nullptr;
                 };
                 turning->animation->finishCallback = nullptr;
@@ -441,17 +441,17 @@ void PlayState::tankIntro() {
             tankman2->set_alpha(1);
             tankman->set_visible(false);
         });
-        handler->timer(20, [self] { self->camFollow->set(self->dad->x + 500, self->dad->y + 170); });
+        handler->timer(20, [self] { self->cams.camFollow->set(self->singers.dad->x + 500, self->singers.dad->y + 170); });
         handler->timer(31.2, [self] {
-            Character* bf = self->boyfriend.get();
+            Character* bf = self->singers.boyfriend.get();
             bf->playAnim("singUPmiss", true);
             bf->animation->finishCallback = [bf](const std::string& name) {
                 if (name != "singUPmiss") return;
                 bf->playAnim("idle", true);
                 if (bf->animation->curAnim) bf->animation->curAnim->finish();
             };
-            self->camFollow->set(bf->x + 280, bf->y + 200);
-            self->cameraSpeed = 12;
+            self->cams.camFollow->set(bf->x + 280, bf->y + 200);
+            self->cams.cameraSpeed = 12;
             tweenZoom(0.9 * 1.2 * 1.2, 0.25, eased(FlxEase::elasticOut));
         });
         handler->timer(32.2, zoomBack);
@@ -466,5 +466,5 @@ void PlayState::stopDialogueAndVideo() {
         if (auto* player = dynamic_cast<video::VideoPlayer*>(b.get())) player->destroy();
         if (auto* handler = dynamic_cast<CutsceneHandler*>(b.get())) handler->destroy();
     }
-    kinetDialogue = nullptr;
+    talk.kinetDialogue = nullptr;
 }

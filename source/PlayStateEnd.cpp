@@ -65,7 +65,7 @@ void leaveWithoutWipeCamera() {
 
 void PlayState::finishSong(bool skipOffsetWait) {
     if (destroyed_) return;
-    updateTime = false;
+    progress.updateTime = false;
     if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->set_volume(0);
     if (vocals) {
         vocals->set_volume(0);
@@ -75,16 +75,16 @@ void PlayState::finishSong(bool skipOffsetWait) {
         endSong();
         return;
     }
-    Ref<PlayState> self(this);  // destroy() drops finishTimer, and this with it
-    finishTimer = make<FlxTimer>();
-    finishTimer->start(ClientPrefs::noteOffset / 1000.0, [self](Ref<FlxTimer>) {
+    Ref<PlayState> self(this);  // destroy() drops progress.finishTimer, and this with it
+    progress.finishTimer = make<FlxTimer>();
+    progress.finishTimer->start(ClientPrefs::noteOffset / 1000.0, [self](Ref<FlxTimer>) {
         if (!self->destroyed_) self->endSong();
     });
 }
 
 void PlayState::endSong() {
     if (destroyed_) return;
-    if (!startingSong) {
+    if (!flow.startingSong) {
         chargeUnplayedNotes();
         if (doDeathCheck(false)) return;
     }
@@ -94,13 +94,13 @@ void PlayState::endSong() {
     if (grantEndAchievement()) return;
 
     Dynamic ret = callOnLuas("onEndSong", newDynArray(), false);
-    if (ret == JivvinLua::Function_Stop || transitioning) return;
+    if (ret == JivvinLua::Function_Stop || flow.transitioning) return;
 
     std::string songName = SONG.isNull() ? std::string() : SONG.get("song").asString();
     bool validScore = !SONG.isNull() && SONG.get("validScore").asBool();
     if (validScore) {
-        double percent = std::isnan(ratingPercent) ? 0 : ratingPercent;
-        Highscore::saveScore(songName, songScore, storyDifficulty, percent);
+        double percent = std::isnan(score.ratingPercent) ? 0 : score.ratingPercent;
+        Highscore::saveScore(songName, score.songScore, storyDifficulty, percent);
     }
 
     if (chartingMode) {
@@ -121,20 +121,20 @@ void PlayState::endSong() {
         playMenuMusic();
         changedDifficulty = false;
     }
-    transitioning = true;
+    flow.transitioning = true;
 }
 
 // Notes never played before the end of the hit window cost health.
 void PlayState::chargeUnplayedNotes() {
-    double edge = songLength - Conductor::safeZoneOffset;
+    double edge = progress.songLength - Conductor::safeZoneOffset;
     auto charge = [this, edge](const Ref<Note>& n) {
-        if (n && n->strumTime < edge) health -= 0.05 * healthLoss;
+        if (n && n->strumTime < edge) health -= 0.05 * changers.healthLoss;
     };
-    if (notes)
-        for (const auto& b : notes->members->items)
+    if (lanes.notes)
+        for (const auto& b : lanes.notes->members->items)
             if (b) charge(Ref<Note>(static_cast<Note*>(b.get())));
-    if (unspawnNotes)
-        for (const Ref<Note>& n : unspawnNotes->items) charge(n);
+    if (lanes.unspawnNotes)
+        for (const Ref<Note>& n : lanes.unspawnNotes->items) charge(n);
 }
 
 // The time bar goes; pausing, zooming and the clock stop.
@@ -142,11 +142,11 @@ void PlayState::markSongEnded() {
     if (hud.timeBarBG) hud.timeBarBG->set_visible(false);
     if (hud.timeBar) hud.timeBar->set_visible(false);
     if (hud.timeTxt) hud.timeTxt->set_visible(false);
-    canPause = false;
-    endingSong = true;
-    camZooming = false;
-    inCutscene = false;
-    updateTime = false;
+    flow.canPause = false;
+    flow.endingSong = true;
+    cams.camZooming = false;
+    flow.inCutscene = false;
+    progress.updateTime = false;
     deathCounter = 0;
     seenCutscene = false;
 }
@@ -166,8 +166,8 @@ bool PlayState::grantEndAchievement() {
 // menu after the last. Answers false when the week ended early (its next
 // chart could not be read), after leaving for the story menu.
 bool PlayState::endStorySong(const std::string& songName, bool validScore) {
-    campaignScore += songScore;
-    campaignMisses += songMisses;
+    campaignScore += score.songScore;
+    campaignMisses += score.songMisses;
     if (storyPlaylist && !storyPlaylist->empty()) storyPlaylist->shift();
 
     if (!storyPlaylist || storyPlaylist->empty()) {
@@ -185,7 +185,7 @@ bool PlayState::endStorySong(const std::string& songName, bool validScore) {
         MusicBeatState::switchState(make<StoryMenuState>());
         playMenuMusic();
         changedDifficulty = false;
-        transitioning = true;
+        flow.transitioning = true;
         return false;
     }
     startNextStorySong(songName, next);
@@ -238,13 +238,13 @@ void PlayState::startNextStorySong(const std::string& songName, const Dynamic& n
         black->makeGraphic(FlxG::width * 3, FlxG::height * 3, FlxColor(0xFF000000));
         black->scrollFactor->set(0, 0);
         add(black);
-        if (camHUD) camHUD->set_visible(false);
+        if (cams.camHUD) cams.camHUD->set_visible(false);
         if (FlxG::sound) FlxG::sound->play(Paths::sound("Lights_Shut_off"));
     }
     FlxTransitionableState::skipNextTransIn = true;
     FlxTransitionableState::skipNextTransOut = true;
-    prevCamFollow = camFollow ? newPoint(camFollow->x, camFollow->y) : Ref<FlxPoint>();
-    prevCamFollowPos = camFollowPos ? make<FlxObject>(camFollowPos->x, camFollowPos->y) : Ref<FlxObject>();
+    prevCamFollow = cams.camFollow ? newPoint(cams.camFollow->x, cams.camFollow->y) : Ref<FlxPoint>();
+    prevCamFollowPos = cams.camFollowPos ? make<FlxObject>(cams.camFollowPos->x, cams.camFollowPos->y) : Ref<FlxObject>();
     SONG = next;
     if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
     auto go = [] {
@@ -263,38 +263,38 @@ void PlayState::startNextStorySong(const std::string& songName, const Dynamic& n
 }
 
 bool PlayState::doDeathCheck(bool afterMiss) {
-    if (destroyed_ || !playrules::playerDies(afterMiss, instakillOnMiss, health, practiceMode, isDead)) return false;
+    if (destroyed_ || !playrules::playerDies(afterMiss, changers.instakillOnMiss, health, changers.practiceMode, flow.isDead)) return false;
     Dynamic ret = callOnLuas("onGameOver", newDynArray(), false);
     if (ret == JivvinLua::Function_Stop) return false;
 
-    Ref<Character> bf = refCast<Character>(boyfriend);
+    Ref<Character> bf = refCast<Character>(singers.boyfriend);
     if (bf) bf->stunned = true;
     deathCounter += 1;
-    paused = true;
+    flow.paused = true;
     if (vocals) vocals->stop();
     if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
     persistentUpdate = false;
     persistentDraw = false;
 
     double x = 0, y = 0;
-    if (boyfriend) {
-        Ref<FlxPoint> p = boyfriend->getScreenPosition();
+    if (singers.boyfriend) {
+        Ref<FlxPoint> p = singers.boyfriend->getScreenPosition();
         Array<double> pos = bf ? bf->positionArray : Array<double>();
         x = p->x - (pos ? pos->at(0) : 0);
         y = p->y - (pos ? pos->at(1) : 0);
     }
-    double cx = camFollowPos ? camFollowPos->x : 0;
-    double cy = camFollowPos ? camFollowPos->y : 0;
+    double cx = cams.camFollowPos ? cams.camFollowPos->x : 0;
+    double cy = cams.camFollowPos ? cams.camFollowPos->y : 0;
     openSubState(make<GameOverSubstate>(x, y, cx, cy));
 
-    sendPresence("Game Over - " + detailsText, false);
-    isDead = true;
+    sendPresence("Game Over - " + presence.detailsText, false);
+    flow.isDead = true;
     return true;
 }
 
 void PlayState::openChartEditor() {
     persistentUpdate = false;
-    paused = true;
+    flow.paused = true;
     cancelMusicFadeTween();
     MusicBeatState::switchState(make<ChartingState>());
     chartingMode = true;
@@ -303,7 +303,7 @@ void PlayState::openChartEditor() {
 
 void PlayState::openCharacterEditor() {
     persistentUpdate = false;
-    paused = true;
+    flow.paused = true;
     cancelMusicFadeTween();
     std::string opponent = SONG.isNull() ? Character::DEFAULT_CHARACTER : SONG.get("player2").asString();
     MusicBeatState::switchState(make<CharacterEditorState>(Dynamic(opponent), true));
@@ -315,19 +315,19 @@ std::string PlayState::checkForAchievement(const Array<std::string>& ids) {
     if (chartingMode || !ids) return {};
     playrules::AchievementFacts f;
     f.practiceUsed = settingOn("practice") || settingOn("botplay");
-    f.practiceMode = practiceMode;
-    f.ratingPercent = ratingPercent;
-    Ref<Character> bf = refCast<Character>(boyfriend);
+    f.practiceMode = changers.practiceMode;
+    f.ratingPercent = score.ratingPercent;
+    Ref<Character> bf = refCast<Character>(singers.boyfriend);
     f.holdTimer = bf ? bf->holdTimer : 0;
-    f.boyfriendIdled = boyfriendIdled;
-    if (keysPressed)
-        for (bool k : keysPressed->items) f.lanesPressed += k ? 1 : 0;
+    f.boyfriendIdled = singers.boyfriendIdled;
+    if (keys.keysPressed)
+        for (bool k : keys.keysPressed->items) f.lanesPressed += k ? 1 : 0;
     f.lowQuality = ClientPrefs::lowQuality;
     f.globalAntialiasing = ClientPrefs::globalAntialiasing;
     f.henchmenDeath = Achievements::henchmenDeath;
     f.isStoryMode = isStoryMode;
     f.campaignMisses = campaignMisses;
-    f.songMisses = songMisses;
+    f.songMisses = score.songMisses;
     f.difficulty = CoolUtil::difficultyString();
     f.playlistLength = storyPlaylist ? storyPlaylist->length() : 0;
     f.changedDifficulty = changedDifficulty;
@@ -337,7 +337,7 @@ std::string PlayState::checkForAchievement(const Array<std::string>& ids) {
     f.songPath = SONG.isNull() ? std::string() : Paths::formatToSongPath(SONG.get("song").asString());
 
     for (const std::string& id : ids->items) {
-        if (Achievements::isAchievementUnlocked(id) || cpuControlled) continue;
+        if (Achievements::isAchievementUnlocked(id) || changers.cpuControlled) continue;
         if (playrules::achievementHolds(id, f)) {
             Achievements::unlockAchievement(id);
             return id;
@@ -347,7 +347,7 @@ std::string PlayState::checkForAchievement(const Array<std::string>& ids) {
 }
 
 void PlayState::startAchievement(const std::string& id) {
-    auto obj = make<AchievementObject>(id, camOther);
+    auto obj = make<AchievementObject>(id, cams.camOther);
     // The banner stays in the group once done, so it lets go of the state
     // when it fires; destroy() clears the ones still showing.
     Ref<PlayState> self(this);
@@ -363,5 +363,5 @@ void PlayState::startAchievement(const std::string& id) {
 
 void PlayState::achievementEnd() {
     achievementObj = nullptr;
-    if (endingSong && !inCutscene) endSong();
+    if (flow.endingSong && !flow.inCutscene) endSong();
 }

@@ -68,6 +68,8 @@ Dynamic propertyValue(const std::string& text) {
 
 }  // namespace
 
+static Ref<Character> eventTarget(const PlaySingers& singers, const std::string& value);
+
 // ---- while the chart is read
 
 void PlayState::eventPushed(const Dynamic& event) {
@@ -99,13 +101,13 @@ void PlayState::checkEventNote() {
     // A check started by an event's own scripts leaves the list to this one.
     if (checkingEvents_) return;
     checkingEvents_ = true;
-    while (eventNotes && !eventNotes->empty()) {
-        Dynamic ev = eventNotes->at(0);
+    while (lanes.eventNotes && !lanes.eventNotes->empty()) {
+        Dynamic ev = lanes.eventNotes->at(0);
         if (Conductor::songPosition < ev.get("strumTime").asFloat()) break;
         // The event stays listed while it runs ("onEvent" sees it), then goes,
         // wherever the scripts moved it; a list they replaced loses nothing.
         triggerEventNote(ev.get("event").asString(), ev.get("value1").asString(), ev.get("value2").asString());
-        if (eventNotes) eventNotes->removeDyn(ev);
+        if (lanes.eventNotes) lanes.eventNotes->removeDyn(ev);
         if (destroyed_) break;
     }
     checkingEvents_ = false;
@@ -126,28 +128,28 @@ void PlayState::triggerEventNote(const std::string& eventName, const Dynamic& ra
     } else if (e == "Add Camera Zoom") {
         if (ClientPrefs::camZooms && FlxG::camera && FlxG::camera->zoom < 1.35) {
             FlxG::camera->set_zoom(FlxG::camera->zoom + numberOr(value1, 0.015));
-            if (camHUD) camHUD->set_zoom(camHUD->zoom + numberOr(value2, 0.03));
+            if (cams.camHUD) cams.camHUD->set_zoom(cams.camHUD->zoom + numberOr(value2, 0.03));
         }
     } else if (e == "Play Animation") {
-        if (Ref<Character> who = eventTarget(value2)) {
+        if (Ref<Character> who = eventTarget(singers, value2)) {
             who->playAnim(value1, true);
             who->specialAnim = true;
         }
     } else if (e == "Camera Follow Pos") {
         double x = Std::parseFloat(value1), y = Std::parseFloat(value2);
-        isCameraOnForcedPos = false;
-        if ((!std::isnan(x) || !std::isnan(y)) && camFollow) {
-            camFollow->set(std::isnan(x) ? 0 : x, std::isnan(y) ? 0 : y);
-            isCameraOnForcedPos = true;
+        cams.isCameraOnForcedPos = false;
+        if ((!std::isnan(x) || !std::isnan(y)) && cams.camFollow) {
+            cams.camFollow->set(std::isnan(x) ? 0 : x, std::isnan(y) ? 0 : y);
+            cams.isCameraOnForcedPos = true;
         }
     } else if (e == "Alt Idle Animation") {
-        if (Ref<Character> who = eventTarget(value1)) {
+        if (Ref<Character> who = eventTarget(singers, value1)) {
             who->idleSuffix = value2;
             who->recalculateDanceIdle();
         }
     } else if (e == "Screen Shake") {
-        shakeCamera(camGame, value1);
-        shakeCamera(camHUD, value2);
+        shakeCamera(cams.camGame, value1);
+        shakeCamera(cams.camHUD, value2);
     } else if (e == "Change Character") {
         changeCharacter(characterSlot(value1), value2);
     } else if (e == "BG Freaks Expression") {
@@ -165,14 +167,14 @@ void PlayState::triggerEventNote(const std::string& eventName, const Dynamic& ra
 }
 
 // The singer a "Play Animation" or "Alt Idle Animation" value names.
-Ref<Character> PlayState::eventTarget(const std::string& value) {
+static Ref<Character> eventTarget(const PlaySingers& singers, const std::string& value) {
     std::string w = word(value);
-    if (w == "bf" || w == "boyfriend") return boyfriend;
-    if (w == "gf" || w == "girlfriend") return gf;
+    if (w == "bf" || w == "boyfriend") return singers.boyfriend;
+    if (w == "gf" || w == "girlfriend") return singers.gf;
     switch (intOr(w, 0)) {
-    case 1: return boyfriend;
-    case 2: return gf;
-    default: return dad;
+    case 1: return singers.boyfriend;
+    case 2: return singers.gf;
+    default: return singers.dad;
     }
 }
 
@@ -183,7 +185,7 @@ void PlayState::heyEvent(const std::string& value1, const std::string& value2) {
     if (std::isnan(time) || time <= 0) time = 0.6;
 
     if (who != 0) {
-        Ref<Character> cheer = dad && dad->curCharacter.rfind("gf", 0) == 0 ? dad : gf;
+        Ref<Character> cheer = singers.dad && singers.dad->curCharacter.rfind("gf", 0) == 0 ? singers.dad : singers.gf;
         if (cheer) {
             cheer->playAnim("cheer", true);
             cheer->specialAnim = true;
@@ -191,10 +193,10 @@ void PlayState::heyEvent(const std::string& value1, const std::string& value2) {
         }
         stage().cheer(time);
     }
-    if (who != 1 && boyfriend) {
-        boyfriend->playAnim("hey", true);
-        boyfriend->specialAnim = true;
-        boyfriend->heyTimer = time;
+    if (who != 1 && singers.boyfriend) {
+        singers.boyfriend->playAnim("hey", true);
+        singers.boyfriend->specialAnim = true;
+        singers.boyfriend->heyTimer = time;
     }
 }
 
@@ -218,45 +220,45 @@ void PlayState::changeCharacter(int slot, const std::string& name) {
     };
     switch (slot) {
     case 0:
-        if (!boyfriend) break;
-        if (boyfriend->curCharacter != name) {
-            if (!boyfriendMap->exists(name)) addCharacterToList(name, 0);
-            if (Ref<Boyfriend> next = boyfriendMap->get(name)) {
-                swapIn(boyfriend, next);
-                boyfriend = next;
-                if (hud.iconP1) hud.iconP1->changeIcon(boyfriend->healthIcon.toString());
+        if (!singers.boyfriend) break;
+        if (singers.boyfriend->curCharacter != name) {
+            if (!singers.boyfriendMap->exists(name)) addCharacterToList(name, 0);
+            if (Ref<Boyfriend> next = singers.boyfriendMap->get(name)) {
+                swapIn(singers.boyfriend, next);
+                singers.boyfriend = next;
+                if (hud.iconP1) hud.iconP1->changeIcon(singers.boyfriend->healthIcon.toString());
             }
         }
-        setOnLuas("boyfriendName", boyfriend->curCharacter);
+        setOnLuas("boyfriendName", singers.boyfriend->curCharacter);
         break;
     case 1:
-        if (!dad) break;
-        if (dad->curCharacter != name) {
-            if (!dadMap->exists(name)) addCharacterToList(name, 1);
-            if (Ref<Character> next = dadMap->get(name)) {
-                bool wasGf = dad->curCharacter.rfind("gf", 0) == 0;
-                swapIn(dad, next);
-                dad = next;
-                if (dad->curCharacter.rfind("gf", 0) == 0) {
-                    if (gf) gf->set_visible(false);
-                } else if (wasGf && gf) {
-                    gf->set_visible(true);
+        if (!singers.dad) break;
+        if (singers.dad->curCharacter != name) {
+            if (!singers.dadMap->exists(name)) addCharacterToList(name, 1);
+            if (Ref<Character> next = singers.dadMap->get(name)) {
+                bool wasGf = singers.dad->curCharacter.rfind("gf", 0) == 0;
+                swapIn(singers.dad, next);
+                singers.dad = next;
+                if (singers.dad->curCharacter.rfind("gf", 0) == 0) {
+                    if (singers.gf) singers.gf->set_visible(false);
+                } else if (wasGf && singers.gf) {
+                    singers.gf->set_visible(true);
                 }
-                if (hud.iconP2) hud.iconP2->changeIcon(dad->healthIcon.toString());
+                if (hud.iconP2) hud.iconP2->changeIcon(singers.dad->healthIcon.toString());
             }
         }
-        setOnLuas("dadName", dad->curCharacter);
+        setOnLuas("dadName", singers.dad->curCharacter);
         break;
     case 2:
-        if (!gf) break;
-        if (gf->curCharacter != name) {
-            if (!gfMap->exists(name)) addCharacterToList(name, 2);
-            if (Ref<Character> next = gfMap->get(name)) {
-                swapIn(gf, next);
-                gf = next;
+        if (!singers.gf) break;
+        if (singers.gf->curCharacter != name) {
+            if (!singers.gfMap->exists(name)) addCharacterToList(name, 2);
+            if (Ref<Character> next = singers.gfMap->get(name)) {
+                swapIn(singers.gf, next);
+                singers.gf = next;
             }
         }
-        setOnLuas("gfName", gf->curCharacter);
+        setOnLuas("gfName", singers.gf->curCharacter);
         break;
     default: break;
     }

@@ -37,11 +37,12 @@ int laneOf(const Note& n) { return truncated(std::abs(static_cast<double>(n.note
 
 }  // namespace
 
-std::string PlayState::singAnimation(int lane) const {
+static std::string singAnimation(const Array<std::string>& singAnimations, int lane) {
     return singAnimations && lane < singAnimations->length() ? (*singAnimations)[lane] : "";
 }
 
-void PlayState::nudgeByLane(int lane, double& x, double& y) const {
+// The camera leans ofs toward the lane.
+static void nudgeByLane(int lane, int ofs, double& x, double& y) {
     if (lane == 0) x -= ofs;
     if (lane == 1) y += ofs;
     if (lane == 2) y -= ofs;
@@ -57,7 +58,7 @@ Dynamic PlayState::sectionAtStep() const {
 
 void PlayState::goodNoteHit(const Ref<Note>& note, double atMs) {
     if (destroyed_ || !note || note->wasGoodHit) return;
-    if (cpuControlled && (note->ignoreNote || note->hitCausesMiss)) return;
+    if (changers.cpuControlled && (note->ignoreNote || note->hitCausesMiss)) return;
 
     if (ClientPrefs::hitsoundVolume > 0 && !note->hitsoundDisabled && FlxG::sound)
         FlxG::sound->play(Paths::sound("hitsound"), ClientPrefs::hitsoundVolume);
@@ -68,28 +69,28 @@ void PlayState::goodNoteHit(const Ref<Note>& note, double atMs) {
     }
 
     if (!note->isSustainNote) {
-        combo = std::min(combo + 1, 9999);
+        score.combo = std::min(score.combo + 1, 9999);
         popUpScore(note, atMs);
     }
-    health += note->hitHealth * healthGain;
+    health += note->hitHealth * changers.healthGain;
     if (!note->noAnimation) playerSings(*note);
 
     int lane = laneOf(*note);
-    if (cpuControlled) {
+    if (changers.cpuControlled) {
         StrumPlayAnim(false, lane, lightTime(*note));
     } else if (Ref<StrumNote> spr = playerStrum(lane)) {
         spr->playAnim("confirm", true);
     }
     note->wasGoodHit = true;
     if (vocals) vocals->set_volume(1);
-    callOnLuas("goodNoteHit", newDynArray({Dynamic(notes ? notes->lastIndexOf(note) : -1), Dynamic(lane), note->noteType,
+    callOnLuas("goodNoteHit", newDynArray({Dynamic(lanes.notes ? lanes.notes->lastIndexOf(note) : -1), Dynamic(lane), note->noteType,
                                            Dynamic(note->isSustainNote)}));
     if (!note->isSustainNote) noteField_.removeNote(note);
 }
 
 // A note that must not be hit (a hurt note): a miss, a splash and the hurt pose.
 void PlayState::hitMissNote(const Ref<Note>& note) {
-    Ref<Character> bf = refCast<Character>(boyfriend);
+    Ref<Character> bf = refCast<Character>(singers.boyfriend);
     noteMiss(note);
     if (!note->noteSplashDisabled && !note->isSustainNote) spawnNoteSplashOnNote(note);
     if (!note->noMissAnimation && isType(*note, "Hurt Note") && bf && bf->animation && bf->animation->exists("hurt")) {
@@ -103,17 +104,17 @@ void PlayState::hitMissNote(const Ref<Note>& note) {
 // The player (or the girlfriend for her notes) sings the lane; the camera
 // leans that way in the player's sections; "Hey!" notes cheer.
 void PlayState::playerSings(const Note& note) {
-    Ref<Character> bf = refCast<Character>(boyfriend);
-    Ref<Character> girl = refCast<Character>(gf);
+    Ref<Character> bf = refCast<Character>(singers.boyfriend);
+    Ref<Character> girl = refCast<Character>(singers.gf);
     int lane = laneOf(note);
-    std::string anim = singAnimation(lane);
+    std::string anim = singAnimation(singAnimations, lane);
     Dynamic sec = sectionAtStep();
     if (ClientPrefs::cameraMovement && !sec.isNull() && sec.get("mustHitSection").asBool() &&
-        !(cameraTwn && cameraTwn->active) && bf) {
+        !(cams.cameraTwn && cams.cameraTwn->active) && bf) {
         Ref<FlxPoint> mid = bf->getMidpoint();
         double px = mid->x - 100 - entry(bf->cameraPosition, 0);
         double py = mid->y - 100 + entry(bf->cameraPosition, 1);
-        nudgeByLane(lane, px, py);
+        nudgeByLane(lane, ofs, px, py);
         triggerEventNote("Camera Follow Pos", std::to_string(truncated(px)), std::to_string(truncated(py)));
     }
     if (note.gfNote) {
@@ -143,53 +144,53 @@ void PlayState::noteMiss(const Ref<Note>& note) {
     if (destroyed_ || !note) return;
     if (note->mustPress)
         for (const Ref<Note>& d : noteField_.stackedOn(*note, 1)) noteField_.removeNote(d);
-    combo = 0;
-    health -= note->missHealth * healthLoss;
-    if (instakillOnMiss) {
+    score.combo = 0;
+    health -= note->missHealth * changers.healthLoss;
+    if (changers.instakillOnMiss) {
         if (vocals) vocals->set_volume(0);
         doDeathCheck(true);
     }
-    songMisses += 1;
+    score.songMisses += 1;
     if (vocals) vocals->set_volume(0);
-    if (!practiceMode) songScore -= 10;
-    totalPlayed += 1;
+    if (!changers.practiceMode) score.songScore -= 10;
+    score.totalPlayed += 1;
     RecalculateRating(true);
 
-    Ref<Character> singer = refCast<Character>(note->gfNote ? gf : boyfriend);
+    Ref<Character> singer = refCast<Character>(note->gfNote ? singers.gf : singers.boyfriend);
     if (singer && !note->noMissAnimation && singer->hasMissAnimations) {
-        std::string anim = singAnimation(laneOf(*note)) + "miss" + note->animSuffix;
-        if (ClientPrefs::cameraMovement && isCameraOnForcedPos) {
+        std::string anim = singAnimation(singAnimations, laneOf(*note)) + "miss" + note->animSuffix;
+        if (ClientPrefs::cameraMovement && cams.isCameraOnForcedPos) {
             Dynamic sec = sectionAtStep();
-            if (!sec.isNull() && sec.get("mustHitSection").asBool()) isCameraOnForcedPos = false;
+            if (!sec.isNull() && sec.get("mustHitSection").asBool()) cams.isCameraOnForcedPos = false;
         }
         singer->playAnim(anim, true);
     }
-    callOnLuas("noteMiss", newDynArray({Dynamic(notes ? notes->lastIndexOf(note) : -1), Dynamic(note->noteData),
+    callOnLuas("noteMiss", newDynArray({Dynamic(lanes.notes ? lanes.notes->lastIndexOf(note) : -1), Dynamic(note->noteData),
                                         note->noteType, Dynamic(note->isSustainNote)}));
 }
 
 void PlayState::noteMissPress(int direction) {
     if (ClientPrefs::ghostTapping || destroyed_) return;
-    Ref<Character> bf = refCast<Character>(boyfriend);
+    Ref<Character> bf = refCast<Character>(singers.boyfriend);
     if (!(bf && bf->stunned)) {
-        health -= 0.05 * healthLoss;
-        if (instakillOnMiss) {
+        health -= 0.05 * changers.healthLoss;
+        if (changers.instakillOnMiss) {
             if (vocals) vocals->set_volume(0);
             doDeathCheck(true);
         }
-        Ref<Character> girl = refCast<Character>(gf);
-        if (combo > 5 && hasOffset(girl, "sad")) girl->playAnim("sad");
-        combo = 0;
-        if (!practiceMode) songScore -= 10;
-        if (!endingSong) songMisses += 1;
-        totalPlayed += 1;
+        Ref<Character> girl = refCast<Character>(singers.gf);
+        if (score.combo > 5 && hasOffset(girl, "sad")) girl->playAnim("sad");
+        score.combo = 0;
+        if (!changers.practiceMode) score.songScore -= 10;
+        if (!flow.endingSong) score.songMisses += 1;
+        score.totalPlayed += 1;
         RecalculateRating(true);
         int which = FlxG::random->int_(1, 3);
         double volume = FlxG::random->float_(0.1, 0.2);
         if (FlxG::sound) FlxG::sound->play(Paths::sound("missnote" + std::to_string(which)), volume);
         if (bf && bf->hasMissAnimations) {
             int lane = truncated(std::abs(static_cast<double>(direction)));
-            if (singAnimations && lane < singAnimations->length()) bf->playAnim(singAnimation(lane) + "miss", true);
+            if (singAnimations && lane < singAnimations->length()) bf->playAnim(singAnimation(singAnimations, lane) + "miss", true);
         }
         if (vocals) vocals->set_volume(0);
     }
@@ -197,14 +198,14 @@ void PlayState::noteMissPress(int direction) {
 }
 
 void PlayState::StrumPlayAnim(bool opponentSide, int id, double time) {
-    NoteField::lightReceptor(opponentSide ? strumLineNotes : playerStrums, id, time);
+    NoteField::lightReceptor(opponentSide ? lanes.strumLineNotes : lanes.playerStrums, id, time);
 }
 
 void PlayState::opponentNoteHit(const Ref<Note>& note) {
     if (destroyed_ || !note) return;
-    if (Paths::formatToSongPath(SONG.get("song").asString()) != "tutorial") camZooming = true;
+    if (Paths::formatToSongPath(SONG.get("song").asString()) != "tutorial") cams.camZooming = true;
 
-    Ref<Character> opp = refCast<Character>(dad);
+    Ref<Character> opp = refCast<Character>(singers.dad);
     if (isType(*note, "Hey!") && hasOffset(opp, "hey")) {
         opp->playAnim("hey", true);
         opp->specialAnim = true;
@@ -216,7 +217,7 @@ void PlayState::opponentNoteHit(const Ref<Note>& note) {
     int lane = laneOf(*note);
     StrumPlayAnim(true, lane, lightTime(*note));
     note->hitByOpponent = true;
-    callOnLuas("opponentNoteHit", newDynArray({Dynamic(notes ? notes->lastIndexOf(note) : -1), Dynamic(double(lane)),
+    callOnLuas("opponentNoteHit", newDynArray({Dynamic(lanes.notes ? lanes.notes->lastIndexOf(note) : -1), Dynamic(double(lane)),
                                                note->noteType, Dynamic(note->isSustainNote)}));
     if (!note->isSustainNote) noteField_.removeNote(note);
 }
@@ -224,14 +225,14 @@ void PlayState::opponentNoteHit(const Ref<Note>& note) {
 // The opponent (or the girlfriend for her notes) sings the lane, with the
 // section's alternate animation; the camera leans that way in the opponent's sections.
 void PlayState::opponentSings(const Note& note) {
-    Ref<Character> opp = refCast<Character>(dad);
+    Ref<Character> opp = refCast<Character>(singers.dad);
     Dynamic cur = SONG.isNull() ? Dynamic() : SONG.get("notes").at(curSection);
     std::string suffix = note.animSuffix;
     bool gfSection = !cur.isNull() && cur.get("gfSection").asBool();
     if (!cur.isNull() && cur.get("altAnim").asBool() && !gfSection) suffix = "-alt";
     int lane = laneOf(note);
-    std::string anim = singAnimation(lane) + suffix;
-    Ref<Character> singer = note.gfNote ? refCast<Character>(gf) : opp;
+    std::string anim = singAnimation(singAnimations, lane) + suffix;
+    Ref<Character> singer = note.gfNote ? refCast<Character>(singers.gf) : opp;
     if (!singer) return;
     Ref<FlxPoint> mid = singer->getMidpoint();
     double px = mid->x + (gfSection ? 0 : 150) + entry(singer->cameraPosition, 0);
@@ -240,11 +241,11 @@ void PlayState::opponentSings(const Note& note) {
         px = 850;
         py = 450;
     }
-    nudgeByLane(lane, px, py);
+    nudgeByLane(lane, ofs, px, py);
     singer->playAnim(anim, true);
     Dynamic sec = sectionAtStep();
     if (ClientPrefs::cameraMovement && !sec.isNull() && !sec.get("mustHitSection").asBool() &&
-        !(cameraTwn && cameraTwn->active))
+        !(cams.cameraTwn && cams.cameraTwn->active))
         triggerEventNote("Camera Follow Pos", std::to_string(truncated(px)), std::to_string(truncated(py)));
     singer->holdTimer = 0;
 }

@@ -30,14 +30,14 @@ bool anyTrue(const Array<bool>& list) {
 
 }  // namespace
 
-int PlayState::getKeyFromEvent(int key) { return playrules::laneOfKey(keysArray, key); }
+int PlayState::getKeyFromEvent(int key) { return playrules::laneOfKey(keys.keysArray, key); }
 
 Array<bool> PlayState::parseKeys(const std::string& suffix) {
     Array<bool> out = newArray<bool>();
     Ref<Controls> controls = get_controls();
-    if (!controlArray) return out;
-    for (int i = 0; i < controlArray->length(); ++i) {
-        Dynamic v = controls ? Dynamic(controls).get((*controlArray)[i] + suffix) : Dynamic();
+    if (!keys.controlArray) return out;
+    for (int i = 0; i < keys.controlArray->length(); ++i) {
+        Dynamic v = controls ? Dynamic(controls).get((*keys.controlArray)[i] + suffix) : Dynamic();
         out->push(v.asBool());
     }
     return out;
@@ -51,25 +51,25 @@ void PlayState::addKeyListeners() {
 
 void PlayState::removeKeyListeners() { keyListeners_.remove(); }
 
-bool PlayState::laneBlocked(int lane) const {
+static bool laneBlocked(const Array<bool>& strumsBlocked, int lane) {
     return strumsBlocked && lane >= 0 && lane < strumsBlocked->length() && (*strumsBlocked)[lane];
 }
 
 Ref<StrumNote> PlayState::playerStrum(int lane) const {
-    if (!playerStrums || !playstate::laneOk(lane) || lane >= playerStrums->get_length()) return nullptr;
-    return playerStrums->memberAt(lane);
+    if (!lanes.playerStrums || !playstate::laneOk(lane) || lane >= lanes.playerStrums->get_length()) return nullptr;
+    return lanes.playerStrums->memberAt(lane);
 }
 
 void PlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
     if (!event || destroyed_) return;
     int key = event->keyCode;
     int lane = getKeyFromEvent(key);
-    if (cpuControlled || !startedCountdown || paused || lane < 0) return;
+    if (changers.cpuControlled || !countdown.startedCountdown || flow.paused || lane < 0) return;
     if (!ClientPrefs::controllerMode && !(FlxG::keys && FlxG::keys->checkStatus(key, FlxInputState::JUST_PRESSED)))
         return;
 
-    Ref<Character> bf = refCast<Character>(boyfriend);
-    if (!(bf && bf->stunned) && generatedMusic && !endingSong) {
+    Ref<Character> bf = refCast<Character>(singers.boyfriend);
+    if (!(bf && bf->stunned) && flow.generatedMusic && !flow.endingSong) {
         // The music's time at the key's own moment: the playing track's time
         // now, less how long ago the key went down. The song clock stays.
         double at = Conductor::songPosition;
@@ -77,11 +77,11 @@ void PlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
             at = m->get_time() - (m->get_playing() ? event->lag * 1000 : 0);
         lastPressSongPosition = at;
         judgePress(lane, at);
-        if (keysPressed) keysPressed->setAt(lane, true);
+        if (keys.keysPressed) keys.keysPressed->setAt(lane, true);
     }
 
     Ref<StrumNote> spr = playerStrum(lane);
-    if (spr && !laneBlocked(lane) && spr->curAnimName() != "confirm") {
+    if (spr && !laneBlocked(keys.strumsBlocked, lane) && spr->curAnimName() != "confirm") {
         spr->playAnim("pressed");
         spr->resetAnim = 0;
     }
@@ -92,7 +92,7 @@ void PlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
 // 1 ms of each other count as one), or is a ghost tap that may cost a miss.
 void PlayState::judgePress(int lane, double atMs) {
     bool canMiss = !ClientPrefs::ghostTapping;
-    auto blocked = [this](const Note& n) { return laneBlocked(n.noteData) || n.blockHit; };
+    auto blocked = [this](const Note& n) { return laneBlocked(keys.strumsBlocked, n.noteData) || n.blockHit; };
     std::vector<Ref<Note>> hittable = noteField_.hittable(lane, blocked, &canMiss);
     if (hittable.empty()) {
         callOnLuas("onGhostTap", newDynArray({Dynamic(lane)}));
@@ -108,7 +108,7 @@ void PlayState::judgePress(int lane, double atMs) {
 void PlayState::onKeyRelease(const Ref<KeyboardEvent>& event) {
     if (!event || destroyed_) return;
     int lane = getKeyFromEvent(event->keyCode);
-    if (cpuControlled || !startedCountdown || paused || lane < 0) return;
+    if (changers.cpuControlled || !countdown.startedCountdown || flow.paused || lane < 0) return;
     if (Ref<StrumNote> spr = playerStrum(lane)) {
         spr->playAnim("static");
         spr->resetAnim = 0;
@@ -117,7 +117,7 @@ void PlayState::onKeyRelease(const Ref<KeyboardEvent>& event) {
 }
 
 // The first key bound to a lane; -1 when none is.
-int PlayState::laneKey(int lane) const {
+static int laneKey(const Array<Array<int>>& keysArray, int lane) {
     return keysArray && lane < keysArray->length() && (*keysArray)[lane] && (*keysArray)[lane]->length() > 0
                ? (*(*keysArray)[lane])[0]
                : -1;
@@ -130,19 +130,19 @@ void PlayState::keyShit() {
         Array<bool> pressed = parseKeys("_P");
         if (anyTrue(pressed))
             for (int i = 0; i < pressed->length(); ++i)
-                if ((*pressed)[i] && !laneBlocked(i))
-                    onKeyPress(make<KeyboardEvent>(KeyboardEvent::KEY_DOWN, true, true, -1, laneKey(i)));
+                if ((*pressed)[i] && !laneBlocked(keys.strumsBlocked, i))
+                    onKeyPress(make<KeyboardEvent>(KeyboardEvent::KEY_DOWN, true, true, -1, laneKey(keys.keysArray, i)));
     }
 
-    Ref<Character> bf = refCast<Character>(boyfriend);
-    if (startedCountdown && !(bf && bf->stunned) && generatedMusic && notes) {
+    Ref<Character> bf = refCast<Character>(singers.boyfriend);
+    if (countdown.startedCountdown && !(bf && bf->stunned) && flow.generatedMusic && lanes.notes) {
         // Every hold piece under a held lane's receptor is hit.
         auto isHeld = [&held](int lane) { return lane < held->length() && (*held)[lane]; };
-        auto blocked = [this](const Note& n) { return laneBlocked(n.noteData) || n.blockHit; };
+        auto blocked = [this](const Note& n) { return laneBlocked(keys.strumsBlocked, n.noteData) || n.blockHit; };
         for (const Ref<Note>& n : noteField_.heldPieces(isHeld, blocked))
             if (!destroyed_ && !n->destroyed) goodNoteHit(n, Conductor::songPosition);
         if (destroyed_) return;
-        if (anyTrue(held) && !endingSong) {
+        if (anyTrue(held) && !flow.endingSong) {
             std::string got = checkForAchievement(newArray<std::string>({"oversinging"}));
             if (!got.empty()) startAchievement(got);
         } else if (bf && bf->animation && bf->animation->curAnim &&
@@ -152,12 +152,12 @@ void PlayState::keyShit() {
         }
     }
 
-    bool anyBlocked = anyTrue(strumsBlocked);
+    bool anyBlocked = anyTrue(keys.strumsBlocked);
     if (ClientPrefs::controllerMode || anyBlocked) {
         Array<bool> released = parseKeys("_R");
         if (anyTrue(released))
             for (int i = 0; i < released->length(); ++i)
-                if ((*released)[i] || laneBlocked(i))
-                    onKeyRelease(make<KeyboardEvent>(KeyboardEvent::KEY_UP, true, true, -1, laneKey(i)));
+                if ((*released)[i] || laneBlocked(keys.strumsBlocked, i))
+                    onKeyRelease(make<KeyboardEvent>(KeyboardEvent::KEY_UP, true, true, -1, laneKey(keys.keysArray, i)));
     }
 }

@@ -22,11 +22,11 @@ void setTimerActive(const Ref<FlxTimer>& t, bool on) {
 
 void PlayState::freezeRunningParts(bool frozen) {
     bool on = !frozen;
-    setTimerActive(startTimer, on);
-    setTimerActive(finishTimer, on);
+    setTimerActive(countdown.startTimer, on);
+    setTimerActive(progress.finishTimer, on);
     if (songSpeedTween) songSpeedTween->active = on;
     if (const Ref<FlxTimer>& car = stageParts().carTimer) car->active = on;
-    for (Character* c : {static_cast<Character*>(boyfriend.get()), gf.get(), dad.get()})
+    for (Character* c : {static_cast<Character*>(singers.boyfriend.get()), singers.gf.get(), singers.dad.get()})
         if (c && c->colorTween) c->colorTween->active = on;
     const ScriptHub& scripts = hub();
     if (scripts.modchartTweens)
@@ -39,7 +39,7 @@ void PlayState::freezeRunningParts(bool frozen) {
 
 std::string PlayState::presenceState() const {
     std::string song = SONG.isNull() ? std::string() : SONG.get("song").toString();
-    std::string diff = storyDifficultyText.isNull() ? std::string("null") : storyDifficultyText.toString();
+    std::string diff = presence.storyDifficultyText.isNull() ? std::string("null") : presence.storyDifficultyText.toString();
     return song + " (" + diff + ")";
 }
 
@@ -47,13 +47,13 @@ void PlayState::sendPresence(const std::string& details, bool withTimeLeft) {
     std::string icon = hud.iconP2 ? hud.iconP2->getCharacter() : std::string();
     if (withTimeLeft)
         DiscordClient::changePresence(details, presenceState(), icon, true,
-                                      songLength - Conductor::songPosition - ClientPrefs::noteOffset);
+                                      progress.songLength - Conductor::songPosition - ClientPrefs::noteOffset);
     else
         DiscordClient::changePresence(details, presenceState(), icon);
 }
 
 void PlayState::openSubState(const Ref<FlxSubState>& sub) {
-    if (paused && !destroyed_) {
+    if (flow.paused && !destroyed_) {
         if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) {
             m->pause();
             if (vocals) vocals->pause();
@@ -64,36 +64,36 @@ void PlayState::openSubState(const Ref<FlxSubState>& sub) {
 }
 
 void PlayState::closeSubState() {
-    if (paused && !destroyed_) {
-        if (SoundFrontEnd::currentMusic() && !startingSong) resyncVocals();
+    if (flow.paused && !destroyed_) {
+        if (SoundFrontEnd::currentMusic() && !flow.startingSong) resyncVocals();
         freezeRunningParts(false);
-        paused = false;
+        flow.paused = false;
         callOnLuas("onResume", newDynArray());
-        sendPresence(detailsText, startTimer && startTimer->finished);
+        sendPresence(presence.detailsText, countdown.startTimer && countdown.startTimer->finished);
     }
     MusicBeatState::closeSubState();
 }
 
 void PlayState::onFocus() {
-    if (destroyed_ || health <= 0 || paused) return;
-    sendPresence(detailsText, Conductor::songPosition > 0);
+    if (destroyed_ || health <= 0 || flow.paused) return;
+    sendPresence(presence.detailsText, Conductor::songPosition > 0);
 }
 
 void PlayState::onFocusLost() {
-    if (destroyed_ || health <= 0 || paused) return;
-    sendPresence(detailsPausedText, false);
+    if (destroyed_ || health <= 0 || flow.paused) return;
+    sendPresence(presence.detailsPausedText, false);
 }
 
 void PlayState::openPauseMenu() {
     if (destroyed_) return;
     persistentUpdate = false;
     persistentDraw = true;
-    paused = true;
+    flow.paused = true;
     if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) {
         m->pause();
         if (vocals) vocals->pause();
     }
-    Ref<FlxPoint> at = boyfriend ? boyfriend->getScreenPosition() : newPoint();
+    Ref<FlxPoint> at = singers.boyfriend ? singers.boyfriend->getScreenPosition() : newPoint();
     openSubState(make<PauseSubState>(at->x, at->y));
-    sendPresence(detailsPausedText, false);
+    sendPresence(presence.detailsPausedText, false);
 }

@@ -22,11 +22,11 @@ void PlayState::setSongTime(double time) {
         vocals->play();
     }
     Conductor::songPosition = time;
-    songTime = time;
+    progress.songTime = time;
 }
 
 void PlayState::resyncVocals() {
-    if (destroyed_ || finishTimer) return;
+    if (destroyed_ || progress.finishTimer) return;
     Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     if (!m) return;
     if (vocals) vocals->pause();
@@ -40,20 +40,20 @@ void PlayState::resyncVocals() {
 
 void PlayState::clearNotesBefore(double time) {
     if (destroyed_) return;
-    for (int i = unspawnNotes->length() - 1; i >= 0; --i) {
-        Ref<Note> n = unspawnNotes->at(i);
+    for (int i = lanes.unspawnNotes->length() - 1; i >= 0; --i) {
+        Ref<Note> n = lanes.unspawnNotes->at(i);
         if (n->strumTime - 350 < time) {
             n->set_active(false);
             n->set_visible(false);
             n->ignoreNote = true;
             n->kill();
-            unspawnNotes->remove(n);
+            lanes.unspawnNotes->remove(n);
             n->destroy();
         }
     }
-    if (!notes) return;
-    for (int i = notes->get_length() - 1; i >= 0; --i) {
-        Ref<Note> n = notes->memberAt(i);
+    if (!lanes.notes) return;
+    for (int i = lanes.notes->get_length() - 1; i >= 0; --i) {
+        Ref<Note> n = lanes.notes->memberAt(i);
         if (n && n->strumTime - 350 < time) {
             n->ignoreNote = true;
             noteField_.removeNote(n);
@@ -63,12 +63,12 @@ void PlayState::clearNotesBefore(double time) {
 
 double PlayState::set_songSpeed(double value) {
     bool usable = std::isfinite(value) && value != 0;
-    if (generatedMusic && usable && songSpeed != 0) {
+    if (flow.generatedMusic && usable && songSpeed != 0) {
         double ratio = value / songSpeed;
-        if (notes)
-            for (const auto& b : notes->members->items)
+        if (lanes.notes)
+            for (const auto& b : lanes.notes->members->items)
                 if (b) static_cast<Note*>(b.get())->resizeByRatio(ratio);
-        for (const auto& n : unspawnNotes->items) n->resizeByRatio(ratio);
+        for (const auto& n : lanes.unspawnNotes->items) n->resizeByRatio(ratio);
     }
     songSpeed = value;
     if (usable) noteKillOffset = 350 / value;
@@ -77,16 +77,16 @@ double PlayState::set_songSpeed(double value) {
 
 void PlayState::KillNotes() {
     if (destroyed_) return;
-    while (notes && notes->get_length() > 0) {
-        Ref<Note> n = notes->memberAt(0);
+    while (lanes.notes && lanes.notes->get_length() > 0) {
+        Ref<Note> n = lanes.notes->memberAt(0);
         if (!n) {
-            notes->members->shift();
+            lanes.notes->members->shift();
             continue;
         }
         noteField_.removeNote(n);
     }
-    for (const Ref<Note>& n : unspawnNotes->items)
+    for (const Ref<Note>& n : lanes.unspawnNotes->items)
         if (n) n->destroy();
-    unspawnNotes = newArray<Ref<Note>>();
-    eventNotes = newDynArray();
+    lanes.unspawnNotes = newArray<Ref<Note>>();
+    lanes.eventNotes = newDynArray();
 }

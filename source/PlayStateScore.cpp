@@ -36,13 +36,13 @@ double comboOffset(int i) {
 
 void PlayState::popUpScore(const Ref<Note>& note, double atMs) {
     if (vocals) vocals->set_volume(1);
-    Ref<Rating> grade = NoteField::grade(ratingsData, *note, atMs);
+    Ref<Rating> grade = NoteField::grade(score.ratingsData, *note, atMs);
     if (!grade) return;
     scoreHit(note, grade);
 
     Ref<FlxSprite> rating = ratingPopUp(grade);
     Ref<FlxSprite> comboSpr = comboPopUp();
-    int below = strumLineNotes ? indexOf(strumLineNotes) : -1;
+    int below = lanes.strumLineNotes ? indexOf(lanes.strumLineNotes) : -1;
     addBelowReceptors(rating, below);
     for (FlxSprite* s : {rating.get(), comboSpr.get()}) {
         if (!isPixelStage) {
@@ -53,24 +53,24 @@ void PlayState::popUpScore(const Ref<Note>& note, double atMs) {
         }
         s->updateHitbox();
     }
-    if (showCombo) addBelowReceptors(comboSpr, below);
+    if (popUps.showCombo) addBelowReceptors(comboSpr, below);
     comboSpr->x = comboDigitPopUps(below) + 50;
     fadePopUps(rating, comboSpr);
 }
 
 // The grade's counter, accuracy, splash and score (not in practice or botplay).
 void PlayState::scoreHit(const Ref<Note>& note, const Ref<Rating>& grade) {
-    totalNotesHit += grade->ratingMod;
+    score.totalNotesHit += grade->ratingMod;
     note->ratingMod = grade->ratingMod;
     if (!note->ratingDisabled) grade->increase();
     note->rating = grade->name;
     if (grade->noteSplash && !note->noteSplashDisabled) spawnNoteSplashOnNote(note);
 
-    if (!practiceMode && !cpuControlled) {
-        songScore += grade->score;
+    if (!changers.practiceMode && !changers.cpuControlled) {
+        score.songScore += grade->score;
         if (!note->ratingDisabled) {
-            songHits += 1;
-            totalPlayed += 1;
+            score.songHits += 1;
+            score.totalPlayed += 1;
             RecalculateRating(false);
         }
     }
@@ -82,7 +82,7 @@ Ref<FlxSprite> PlayState::popUpPicture(const std::string& name) {
     std::string suf = isPixelStage ? "-pixel" : "";
     auto s = make<FlxSprite>();
     s->loadGraphic(Dynamic(Paths::image(pre + name + suf)));
-    s->set_cameras(camHUD ? newArray<Ref<FlxCamera>>({camHUD}) : Array<Ref<FlxCamera>>());
+    s->set_cameras(cams.camHUD ? newArray<Ref<FlxCamera>>({cams.camHUD}) : Array<Ref<FlxCamera>>());
     s->screenCenter();
     return s;
 }
@@ -95,7 +95,7 @@ Ref<FlxSprite> PlayState::ratingPopUp(const Ref<Rating>& grade) {
     rating->acceleration->y = 550;
     rating->velocity->y -= rnd.int_(140, 175);
     rating->velocity->x -= rnd.int_(0, 10);
-    rating->set_visible(!ClientPrefs::hideHud && showRating);
+    rating->set_visible(!ClientPrefs::hideHud && popUps.showRating);
     rating->x += comboOffset(0);
     rating->y -= comboOffset(1);
     return rating;
@@ -107,7 +107,7 @@ Ref<FlxSprite> PlayState::comboPopUp() {
     comboSpr->x = popUpAnchorX();
     comboSpr->acceleration->y = rnd.int_(200, 300);
     comboSpr->velocity->y -= rnd.int_(140, 160);
-    comboSpr->set_visible(!ClientPrefs::hideHud && showCombo);
+    comboSpr->set_visible(!ClientPrefs::hideHud && popUps.showCombo);
     comboSpr->x += comboOffset(0);
     comboSpr->y -= comboOffset(1);
     comboSpr->y += 60;
@@ -129,7 +129,7 @@ void PlayState::addBelowReceptors(const Ref<FlxSprite>& s, int& below) {
 // right-most digit's x.
 double PlayState::comboDigitPopUps(int& below) {
     auto& rnd = *FlxG::random;
-    std::vector<int> digits = playrules::comboDigits(combo);
+    std::vector<int> digits = playrules::comboDigits(score.combo);
     double rightmost = 0;
     for (size_t i = 0; i < digits.size(); ++i) {
         Ref<FlxSprite> num = popUpPicture("num" + std::to_string(digits[i]));
@@ -148,7 +148,7 @@ double PlayState::comboDigitPopUps(int& below) {
         num->velocity->y -= rnd.int_(140, 160);
         num->velocity->x = rnd.float_(-5, 5);
         num->set_visible(!ClientPrefs::hideHud);
-        if (showComboNum) addBelowReceptors(num, below);
+        if (popUps.showComboNum) addBelowReceptors(num, below);
         TweenOptions o;
         o.startDelay = Conductor::crochet * 0.002;
         Ref<PlayState> self(this);
@@ -183,34 +183,34 @@ void PlayState::retirePopUp(const Ref<FlxSprite>& s) {
 }
 
 void PlayState::RecalculateRating(bool missed) {
-    setOnLuas("score", songScore);
-    setOnLuas("misses", songMisses);
-    setOnLuas("hits", songHits);
+    setOnLuas("score", score.songScore);
+    setOnLuas("misses", score.songMisses);
+    setOnLuas("hits", score.songHits);
     Dynamic ret = callOnLuas("onRecalculateRating", newDynArray(), false);
     if (!(ret == JivvinLua::Function_Stop)) {
-        if (totalPlayed < 1) {
-            ratingName = "?";
+        if (score.totalPlayed < 1) {
+            score.ratingName = "?";
         } else {
-            ratingPercent = playrules::accuracy(totalNotesHit, totalPlayed);
+            score.ratingPercent = playrules::accuracy(score.totalNotesHit, score.totalPlayed);
             std::vector<playrules::RatingRow> rows;
             if (ratingStuff)
                 for (const auto& r : ratingStuff->items)
                     if (r) rows.push_back({r->name, r->threshold});
-            ratingName = playrules::ratingName(ratingPercent, rows);
+            score.ratingName = playrules::ratingName(score.ratingPercent, rows);
         }
-        ratingFC = playrules::fullComboLabel(sicks, goods, bads, shits, songMisses);
+        score.ratingFC = playrules::fullComboLabel(score.sicks, score.goods, score.bads, score.shits, score.songMisses);
     }
     updateScore(missed);
-    setOnLuas("rating", ratingPercent);
-    setOnLuas("ratingName", ratingName);
-    setOnLuas("ratingFC", ratingFC);
+    setOnLuas("rating", score.ratingPercent);
+    setOnLuas("ratingName", score.ratingName);
+    setOnLuas("ratingFC", score.ratingFC);
 }
 
 void PlayState::updateScore(bool miss) {
     if (hud.scoreTxt)
-        hud.scoreTxt->set_text(playrules::scoreLine(songScore, songMisses, ratingName, ratingPercent,
-                                                ratingFC.isString() ? ratingFC.asString() : std::string()));
-    if (ClientPrefs::scoreZoom && !miss && !cpuControlled && hud.scoreTxt) {
+        hud.scoreTxt->set_text(playrules::scoreLine(score.songScore, score.songMisses, score.ratingName, score.ratingPercent,
+                                                score.ratingFC.isString() ? score.ratingFC.asString() : std::string()));
+    if (ClientPrefs::scoreZoom && !miss && !changers.cpuControlled && hud.scoreTxt) {
         if (hud.scoreTxtTween) hud.scoreTxtTween->cancel();
         hud.scoreTxt->scale->set(1.075, 1.075);
         Ref<PlayState> self(this);  // destroy() cancels and drops hud.scoreTxtTween
@@ -229,10 +229,10 @@ void PlayState::spawnNoteSplashOnNote(const Ref<Note>& note) {
 }
 
 void PlayState::spawnNoteSplash(double x, double y, int data, const Ref<Note>& note) {
-    if (!grpNoteSplashes) return;
+    if (!lanes.grpNoteSplashes) return;
     // A note's own look only on a lane with a colour setting.
     NoteField::SplashLook look = NoteField::splashLook(playstate::laneOk(data) ? data : -1, note.get(), true);
-    NoteField::spawnSplash(*grpNoteSplashes, x, y, data, look);
+    NoteField::spawnSplash(*lanes.grpNoteSplashes, x, y, data, look);
 }
 
 void PlayState::cachePopUpScore() {

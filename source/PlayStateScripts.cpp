@@ -6,7 +6,7 @@
 #include "play/ScriptHub.h"
 
 PlayState::ScriptsLink::ScriptsLink(PlayState& game) : hub(make<ScriptHub>(&game)) {
-    hub->playerDead = [&game] { return game.isDead; };
+    hub->playerDead = [&game] { return game.flow.isDead; };
 }
 
 PlayState::ScriptsLink::~ScriptsLink() { hub->detach(); }
@@ -28,31 +28,31 @@ void PlayState::startNoteTypeAndEventLuas() {
 void PlayState::addCharacterToList(const std::string& newCharacter, int type) {
     switch (type) {
     case 0:
-        if (!boyfriendMap->exists(newCharacter)) {
+        if (!singers.boyfriendMap->exists(newCharacter)) {
             auto who = make<Boyfriend>(0, 0, newCharacter);
-            boyfriendMap->set(newCharacter, who);
-            boyfriendGroup->add(who);
+            singers.boyfriendMap->set(newCharacter, who);
+            singers.boyfriendGroup->add(who);
             startCharacterPos(who);
             who->set_alpha(0.00001);
             hub().startCharacterLua(who->curCharacter);
         }
         break;
     case 1:
-        if (!dadMap->exists(newCharacter)) {
+        if (!singers.dadMap->exists(newCharacter)) {
             auto who = make<Character>(0, 0, newCharacter);
-            dadMap->set(newCharacter, who);
-            dadGroup->add(who);
+            singers.dadMap->set(newCharacter, who);
+            singers.dadGroup->add(who);
             startCharacterPos(who, true);
             who->set_alpha(0.00001);
             hub().startCharacterLua(who->curCharacter);
         }
         break;
     case 2:
-        if (gf && !gfMap->exists(newCharacter)) {
+        if (singers.gf && !singers.gfMap->exists(newCharacter)) {
             auto who = make<Character>(0, 0, newCharacter);
             who->scrollFactor->set(0.95, 0.95);
-            gfMap->set(newCharacter, who);
-            gfGroup->add(who);
+            singers.gfMap->set(newCharacter, who);
+            singers.gfGroup->add(who);
             startCharacterPos(who);
             who->set_alpha(0.00001);
             hub().startCharacterLua(who->curCharacter);
@@ -62,6 +62,6 @@ void PlayState::addCharacterToList(const std::string& newCharacter, int type) {
     }
 }
 
-void PlayState::addBehindGF(const Ref<FlxBasic>& obj) { insert(members->indexOf(gfGroup), obj); }
-void PlayState::addBehindBF(const Ref<FlxBasic>& obj) { insert(members->indexOf(boyfriendGroup), obj); }
-void PlayState::addBehindDad(const Ref<FlxBasic>& obj) { insert(members->indexOf(dadGroup), obj); }
+void PlayState::addBehindGF(const Ref<FlxBasic>& obj) { insert(members->indexOf(singers.gfGroup), obj); }
+void PlayState::addBehindBF(const Ref<FlxBasic>& obj) { insert(members->indexOf(singers.boyfriendGroup), obj); }
+void PlayState::addBehindDad(const Ref<FlxBasic>& obj) { insert(members->indexOf(singers.dadGroup), obj); }

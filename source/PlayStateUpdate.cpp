@@ -32,7 +32,7 @@ void PlayState::update(double elapsed) {
     callOnLuas("onUpdate", newDynArray({Dynamic(elapsed)}));
     stage().update(elapsed);
 
-    if (!inCutscene) followCamera(elapsed);
+    if (!flow.inCutscene) followCamera(elapsed);
 
     MusicBeatState::update(elapsed);
     if (destroyed_) return;
@@ -45,32 +45,32 @@ void PlayState::update(double elapsed) {
     }
 
     Ref<Controls> controls = get_controls();
-    if (controls && controls->get_PAUSE() && startedCountdown && canPause) {
+    if (controls && controls->get_PAUSE() && countdown.startedCountdown && flow.canPause) {
         Dynamic ret = callOnLuas("onPause", newDynArray(), false);
         if (!(ret == JivvinLua::Function_Stop)) openPauseMenu();
     }
 
-    if (FlxG::keys && debugKeysChart && FlxG::keys->anyJustPressed(debugKeysChart) && !endingSong && !inCutscene) {
+    if (FlxG::keys && keys.debugKeysChart && FlxG::keys->anyJustPressed(keys.debugKeysChart) && !flow.endingSong && !flow.inCutscene) {
         openChartEditor();
         if (destroyed_) return;
     }
 
     updateHealthIcons(elapsed);
-    if (FlxG::keys && debugKeysCharacter && FlxG::keys->anyJustPressed(debugKeysCharacter) && !endingSong &&
-        !inCutscene) {
+    if (FlxG::keys && keys.debugKeysCharacter && FlxG::keys->anyJustPressed(keys.debugKeysCharacter) && !flow.endingSong &&
+        !flow.inCutscene) {
         openCharacterEditor();
         if (destroyed_) return;
     }
     advanceSongClock();
 
-    if (camZooming) {
-        double z = std::clamp(1 - elapsed * 3.125 * camZoomingDecay, 0.0, 1.0);
-        FlxG::camera->set_zoom(defaultCamZoom + z * (FlxG::camera->zoom - defaultCamZoom));
-        camHUD->set_zoom(1 + z * (camHUD->zoom - 1));
+    if (cams.camZooming) {
+        double z = std::clamp(1 - elapsed * 3.125 * cams.camZoomingDecay, 0.0, 1.0);
+        FlxG::camera->set_zoom(cams.defaultCamZoom + z * (FlxG::camera->zoom - cams.defaultCamZoom));
+        cams.camHUD->set_zoom(1 + z * (cams.camHUD->zoom - 1));
     }
 
-    if (!ClientPrefs::noReset && controls && controls->get_RESET() && canReset && startedCountdown && !inCutscene &&
-        !endingSong) {
+    if (!ClientPrefs::noReset && controls && controls->get_RESET() && flow.canReset && countdown.startedCountdown && !flow.inCutscene &&
+        !flow.endingSong) {
         health = 0;
         TRACE("RESET = True");
     }
@@ -78,8 +78,8 @@ void PlayState::update(double elapsed) {
 
     spawnNotes();
     lastNoteStepCount = 0;
-    if (generatedMusic) {
-        if (!inCutscene) playerInput();
+    if (flow.generatedMusic) {
+        if (!flow.inCutscene) playerInput();
         if (destroyed_) return;
         // Each living note once, whatever notes leave the group meanwhile.
         double bpm = SONG.get("bpm").asFloat();
@@ -91,27 +91,27 @@ void PlayState::update(double elapsed) {
         if (destroyed_) return;
     }
     checkEventNote();
-    if (camFollowPos) {
-        setOnLuas("cameraX", camFollowPos->x);
-        setOnLuas("cameraY", camFollowPos->y);
+    if (cams.camFollowPos) {
+        setOnLuas("cameraX", cams.camFollowPos->x);
+        setOnLuas("cameraY", cams.camFollowPos->y);
     }
-    setOnLuas("botPlay", cpuControlled);
+    setOnLuas("botPlay", changers.cpuControlled);
     callOnLuas("onUpdatePost", newDynArray({Dynamic(elapsed)}));
 }
 
 // The camera eases toward its target; the player's idle time counts while the song plays.
 void PlayState::followCamera(double elapsed) {
-    if (!camFollowPos || !camFollow) return;
-    double lerp = std::clamp(elapsed * 2.4 * cameraSpeed, 0.0, 1.0);
-    camFollowPos->setPosition(camFollowPos->x + lerp * (camFollow->x - camFollowPos->x),
-                              camFollowPos->y + lerp * (camFollow->y - camFollowPos->y));
-    bool idle = boyfriend && boyfriend->animation && boyfriend->animation->curAnim &&
-                boyfriend->curAnimName().rfind("idle", 0) == 0;
-    if (!startingSong && !endingSong && idle) {
-        boyfriendIdleTime += elapsed;
-        if (boyfriendIdleTime >= 0.15) boyfriendIdled = true;
+    if (!cams.camFollowPos || !cams.camFollow) return;
+    double lerp = std::clamp(elapsed * 2.4 * cams.cameraSpeed, 0.0, 1.0);
+    cams.camFollowPos->setPosition(cams.camFollowPos->x + lerp * (cams.camFollow->x - cams.camFollowPos->x),
+                              cams.camFollowPos->y + lerp * (cams.camFollow->y - cams.camFollowPos->y));
+    bool idle = singers.boyfriend && singers.boyfriend->animation && singers.boyfriend->animation->curAnim &&
+                singers.boyfriend->curAnimName().rfind("idle", 0) == 0;
+    if (!flow.startingSong && !flow.endingSong && idle) {
+        singers.boyfriendIdleTime += elapsed;
+        if (singers.boyfriendIdleTime >= 0.15) singers.boyfriendIdled = true;
     } else {
-        boyfriendIdleTime = 0;
+        singers.boyfriendIdleTime = 0;
     }
 }
 
@@ -142,35 +142,35 @@ void PlayState::updateHealthIcons(double elapsed) {
 // The song position climbs by the frame time (the countdown starts the song
 // at 0); the smoothed song time, the time bar and its text follow.
 void PlayState::advanceSongClock() {
-    if (startingSong) {
-        if (startedCountdown) {
+    if (flow.startingSong) {
+        if (countdown.startedCountdown) {
             Conductor::songPosition += FlxG::elapsed * 1000;
             if (Conductor::songPosition >= 0) startSong();
         }
         return;
     }
     Conductor::songPosition += FlxG::elapsed * 1000;
-    if (paused) return;
+    if (flow.paused) return;
     // A freeplay song goes back to the list: its images decode meanwhile.
-    if (!listImagesAhead_ && !isStoryMode && !chartingMode && Conductor::songPosition >= songLength - 10000) {
+    if (!listImagesAhead_ && !isStoryMode && !chartingMode && Conductor::songPosition >= progress.songLength - 10000) {
         listImagesAhead_ = true;
         FreeplayState::decodeImagesAhead();
     }
-    if (silentSong_ && !silentSongFinished_ && Conductor::songPosition >= songLength) {
+    if (silentSong_ && !silentSongFinished_ && Conductor::songPosition >= progress.songLength) {
         silentSongFinished_ = true;
         finishSong();
     }
     int ticks = FlxG::game ? FlxG::game->ticks : 0;
-    songTime += ticks - previousFrameTime;
-    previousFrameTime = ticks;
+    progress.songTime += ticks - progress.previousFrameTime;
+    progress.previousFrameTime = ticks;
     if (Conductor::lastSongPos != Conductor::songPosition) {
-        songTime = (songTime + Conductor::songPosition) / 2;
+        progress.songTime = (progress.songTime + Conductor::songPosition) / 2;
         Conductor::lastSongPos = Conductor::songPosition;
     }
-    if (updateTime) {
+    if (progress.updateTime) {
         double t = std::max(0.0, Conductor::songPosition - ClientPrefs::noteOffset);
-        songPercent = songLength > 0 ? std::min(1.0, t / songLength) : 1;
-        double shown = ClientPrefs::timeBarType == "Time Elapsed" ? t : songLength - t;
+        progress.songPercent = progress.songLength > 0 ? std::min(1.0, t / progress.songLength) : 1;
+        double shown = ClientPrefs::timeBarType == "Time Elapsed" ? t : progress.songLength - t;
         double seconds = std::floor(shown / 1000);
         if (seconds < 0) seconds = 0;
         if (ClientPrefs::timeBarType != "Song Name" && hud.timeTxt)
@@ -184,22 +184,22 @@ void PlayState::spawnNotes() {
     std::function<bool(const Ref<Note>&)> onSpawn;
     if (!hub().luaArray->empty())
         onSpawn = [this](const Ref<Note>& dunce) {
-            int at = notes->members->length() > 0 && notes->members->items[0] == dunce ? 0 : notes->indexOf(dunce);
+            int at = lanes.notes->members->length() > 0 && lanes.notes->members->items[0] == dunce ? 0 : lanes.notes->indexOf(dunce);
             callOnLuas("onSpawnNote", newDynArray({Dynamic(at), Dynamic(dunce->noteData), dunce->noteType,
                                                    Dynamic(dunce->isSustainNote)}));
             return !destroyed_;
         };
-    noteField_.spawn(Conductor::songPosition, noteField_.spawnLead(spawnTime, songSpeed), onSpawn);
+    noteField_.spawn(Conductor::songPosition, noteField_.spawnLead(lanes.spawnTime, songSpeed), onSpawn);
 }
 
 // Held keys (or, in botplay, the player's return to dancing after a sing).
 void PlayState::playerInput() {
-    if (!cpuControlled) {
+    if (!changers.cpuControlled) {
         keyShit();
-    } else if (boyfriend && boyfriend->animation && boyfriend->animation->curAnim &&
-               boyfriend->holdTimer > Conductor::stepCrochet * 0.0011 * boyfriend->singDuration) {
-        std::string name = boyfriend->curAnimName();
-        if (name.rfind("sing", 0) == 0 && !StringTools::endsWith(name, "miss")) boyfriend->dance();
+    } else if (singers.boyfriend && singers.boyfriend->animation && singers.boyfriend->animation->curAnim &&
+               singers.boyfriend->holdTimer > Conductor::stepCrochet * 0.0011 * singers.boyfriend->singDuration) {
+        std::string name = singers.boyfriend->curAnimName();
+        if (name.rfind("sing", 0) == 0 && !StringTools::endsWith(name, "miss")) singers.boyfriend->dance();
     }
 }
 
@@ -213,7 +213,7 @@ void PlayState::noteStep(Note& n, double beatMs, double bpm) {
         opponentNoteHit(keep);
         if (n.destroyed) return;
     }
-    if (!n.blockHit && n.mustPress && cpuControlled && n.canBeHit) {
+    if (!n.blockHit && n.mustPress && changers.cpuControlled && n.canBeHit) {
         if (n.isSustainNote || Conductor::songPosition >= n.strumTime) {
             goodNoteHit(keep, Conductor::songPosition);
             if (n.destroyed) return;
@@ -223,7 +223,7 @@ void PlayState::noteStep(Note& n, double beatMs, double bpm) {
     if (strum && strum->sustainReduce && n.isSustainNote) NoteField::clipAtStrum(n, *strum);
 
     if (Conductor::songPosition > n.strumTime + noteKillOffset) {
-        if (n.mustPress && !cpuControlled && !n.ignoreNote && !endingSong && (n.tooLate || !n.wasGoodHit))
+        if (n.mustPress && !changers.cpuControlled && !n.ignoreNote && !flow.endingSong && (n.tooLate || !n.wasGoodHit))
             noteMiss(keep);
         noteField_.removeNote(keep);
     }

@@ -26,8 +26,8 @@ void MallEvilStage::lightsIntro(PlayState& game) {
     black->makeGraphic(W * 2, H * 2, FlxColor::BLACK);
     black->scrollFactor->set(0, 0);
     game.add(black);
-    game.camHUD->set_visible(false);
-    game.inCutscene = true;
+    game.cams.camHUD->set_visible(false);
+    game.flow.inCutscene = true;
 
     Ref<PlayState> self(&game);
     TweenOptions fade;
@@ -37,18 +37,18 @@ void MallEvilStage::lightsIntro(PlayState& game) {
     FlxTween::tween(Dynamic(black), record({{"alpha", 0}}), 0.7, fade);
     FlxG::sound->play(Dynamic(Paths::sound("Lights_Turn_On")));
     game.snapCamFollowToPos(400, -2050);
-    FlxG::camera->focusOn(game.camFollow);
+    FlxG::camera->focusOn(game.cams.camFollow);
     FlxG::camera->set_zoom(1.5);
 
     make<FlxTimer>()->start(0.8, [self, black](const Ref<FlxTimer>&) {
         if (self->isDestroyed()) return;
-        self->camHUD->set_visible(true);
+        self->cams.camHUD->set_visible(true);
         self->remove(black);
         TweenOptions zoom;
         zoom.ease = FlxEase::quadInOut;
         zoom.onComplete = [self](const Ref<FlxTween>&) {
             if (!self->isDestroyed()) self->startCountdown();
         };
-        FlxTween::tween(Dynamic(FlxG::camera), record({{"zoom", self->defaultCamZoom}}), 2.5, zoom);
+        FlxTween::tween(Dynamic(FlxG::camera), record({{"zoom", self->cams.defaultCamZoom}}), 2.5, zoom);
     });
 }

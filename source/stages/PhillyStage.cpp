@@ -83,9 +83,9 @@ void PhillyStage::updateTrainPos(PlayState& game) {
     StageParts& parts = game.stageParts();
     if (parts.trainSound && parts.trainSound->get_time() >= 4700) {
         parts.startedMoving = true;
-        if (game.gf) {
-            game.gf->playAnim("hairBlow");
-            game.gf->specialAnim = true;
+        if (game.singers.gf) {
+            game.singers.gf->playAnim("hairBlow");
+            game.singers.gf->specialAnim = true;
         }
     }
     if (!parts.startedMoving || !parts.phillyTrain) return;
@@ -100,10 +100,10 @@ void PhillyStage::updateTrainPos(PlayState& game) {
 
 void PhillyStage::trainReset(PlayState& game) {
     StageParts& parts = game.stageParts();
-    if (game.gf) {
-        game.gf->danced = false;
-        game.gf->playAnim("hairFall");
-        game.gf->specialAnim = true;
+    if (game.singers.gf) {
+        game.singers.gf->danced = false;
+        game.singers.gf->playAnim("hairFall");
+        game.singers.gf->specialAnim = true;
     }
     if (parts.phillyTrain) parts.phillyTrain->x = FlxG::width + 200;
     parts.trainMoving = false;
@@ -165,11 +165,11 @@ void PhillyStage::glow(int mode) {
     if (!gradient || !black || !window || !specks || !street) return;
     const Array<int>& lights = parts.phillyLightsColors;
     int colours = lights ? lights->length() : 0;
-    std::initializer_list<Character*> singers{game.boyfriend.get(), game.gf.get(), game.dad.get()};
+    std::initializer_list<Character*> singers{game.singers.boyfriend.get(), game.singers.gf.get(), game.singers.dad.get()};
     auto zoomStep = [this] {
         if (!ClientPrefs::camZooms) return;
         FlxG::camera->set_zoom(FlxG::camera->zoom + 0.5);
-        if (game.camHUD) game.camHUD->set_zoom(game.camHUD->zoom + 0.1);
+        if (game.cams.camHUD) game.cams.camHUD->set_zoom(game.cams.camHUD->zoom + 0.1);
     };
     switch (mode) {
     case 0:

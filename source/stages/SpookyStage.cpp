@@ -49,17 +49,17 @@ void SpookyStage::lightningStrikeShit(PlayState& game) {
     parts.lightningStrikeBeat = game.curBeat;
     parts.lightningOffset = FlxG::random->int_(8, 24);
 
-    const Ref<Boyfriend>& bf = game.boyfriend;
-    const Ref<Character>& gf = game.gf;
+    const Ref<Boyfriend>& bf = game.singers.boyfriend;
+    const Ref<Character>& gf = game.singers.gf;
     if (bf && bf->animOffsets && bf->animOffsets->exists("scared")) bf->playAnim("scared", true);
     if (gf && gf->animOffsets && gf->animOffsets->exists("scared")) gf->playAnim("scared", true);
 
     if (ClientPrefs::camZooms) {
         FlxG::camera->set_zoom(FlxG::camera->zoom + 0.015);
-        if (game.camHUD) game.camHUD->set_zoom(game.camHUD->zoom + 0.03);
-        if (!game.camZooming) {
-            FlxTween::tween(Dynamic(FlxG::camera), record({{"zoom", game.defaultCamZoom}}), 0.5);
-            if (game.camHUD) FlxTween::tween(Dynamic(game.camHUD), record({{"zoom", 1}}), 0.5);
+        if (game.cams.camHUD) game.cams.camHUD->set_zoom(game.cams.camHUD->zoom + 0.03);
+        if (!game.cams.camZooming) {
+            FlxTween::tween(Dynamic(FlxG::camera), record({{"zoom", game.cams.defaultCamZoom}}), 0.5);
+            if (game.cams.camHUD) FlxTween::tween(Dynamic(game.cams.camHUD), record({{"zoom", 1}}), 0.5);
         }
     }
     if (ClientPrefs::flashing && parts.halloweenWhite) {
@@ -78,24 +78,24 @@ void SpookyStage::thunderIntro(PlayState& game) {
     white->scrollFactor->set(0, 0);
     white->set_blend(BlendMode::ADD);
     game.add(white);
-    game.camHUD->set_visible(false);
-    if (game.dad) {
-        Ref<FlxPoint> mid = game.dad->getMidpoint();
+    game.cams.camHUD->set_visible(false);
+    if (game.singers.dad) {
+        Ref<FlxPoint> mid = game.singers.dad->getMidpoint();
         game.snapCamFollowToPos(mid->x + 150, mid->y - 100);
     }
-    game.inCutscene = true;
+    game.flow.inCutscene = true;
 
     Ref<PlayState> self(&game);
     TweenOptions o;
     o.startDelay = 0.1;
     o.onComplete = [self, white](const Ref<FlxTween>&) {
         if (self->isDestroyed()) return;
-        self->camHUD->set_visible(true);
+        self->cams.camHUD->set_visible(true);
         self->remove(white);
         self->startCountdown();
     };
     FlxTween::tween(Dynamic(white), record({{"alpha", 0}}), 1, o);
     FlxG::sound->play(Dynamic(Paths::soundRandom("thunder_", 1, 2)));
-    if (game.gf) game.gf->playAnim("scared", true);
-    if (game.boyfriend) game.boyfriend->playAnim("scared", true);
+    if (game.singers.gf) game.singers.gf->playAnim("scared", true);
+    if (game.singers.boyfriend) game.singers.boyfriend->playAnim("scared", true);
 }

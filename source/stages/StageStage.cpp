@@ -78,9 +78,9 @@ void StageStage::spotlight(int mode) {
             parts.dadbattleBlack->set_visible(true);
             parts.dadbattleLight->set_visible(true);
             parts.dadbattleSmokes->set_visible(true);
-            game.defaultCamZoom += 0.12;
+            game.cams.defaultCamZoom += 0.12;
         }
-        Ref<Character> who = mode > 2 ? Ref<Character>(game.boyfriend) : game.dad;
+        Ref<Character> who = mode > 2 ? Ref<Character>(game.singers.boyfriend) : game.singers.dad;
         Ref<BGSprite> light = parts.dadbattleLight;
         light->set_alpha(0);
         make<FlxTimer>()->start(0.12, [light](const Ref<FlxTimer>&) { light->set_alpha(0.375); });
@@ -92,7 +92,7 @@ void StageStage::spotlight(int mode) {
     }
     parts.dadbattleBlack->set_visible(false);
     parts.dadbattleLight->set_visible(false);
-    game.defaultCamZoom -= 0.12;
+    game.cams.defaultCamZoom -= 0.12;
     Ref<FlxSpriteGroup> smokes = parts.dadbattleSmokes;
     TweenOptions o;
     o.onComplete = [smokes](const Ref<FlxTween>&) { smokes->set_visible(false); };

@@ -73,7 +73,7 @@ void TankStage::propsDance() {
 
 void TankStage::moveTank(PlayState& game, double elapsed) {
     StageParts& parts = game.stageParts();
-    if (game.inCutscene || !parts.tankGround) return;
+    if (game.flow.inCutscene || !parts.tankGround) return;
     parts.tankAngle += elapsed * parts.tankSpeed;
     parts.tankGround->set_angle(parts.tankAngle - 90 + 15);
     double a = (parts.tankAngle + 180) * M_PI / 180;

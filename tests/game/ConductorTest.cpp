@@ -160,13 +160,13 @@ TEST_F(ConductorTest, JudgeNoteWalksTheGradesInOrder) {
     for (auto [name, window] : {std::pair{"sick", 45}, {"good", 90}, {"bad", 135}, {"shit", 0}}) {
         auto r = make<Rating>(name);
         r->hitWindow = window;
-        PlayState::instance->ratingsData->push(r);
+        PlayState::instance->score.ratingsData->push(r);
     }
     struct Case { double diff; const char* grade; };
     for (auto c : {Case{0, "sick"}, Case{45, "sick"}, Case{45.01, "good"}, Case{90, "good"}, Case{135, "bad"},
                    Case{136, "shit"}, Case{10000, "shit"}})
         EXPECT_EQ(Conductor::judgeNote(Dynamic(), c.diff)->name, c.grade) << c.diff;
-    PlayState::instance->ratingsData->at(0)->hitWindow = nullptr;  // a grade without a window is skipped
+    PlayState::instance->score.ratingsData->at(0)->hitWindow = nullptr;  // a grade without a window is skipped
     EXPECT_EQ(Conductor::judgeNote(Dynamic(), 1)->name, "good");
 }
 

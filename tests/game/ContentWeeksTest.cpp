@@ -299,18 +299,18 @@ TEST_P(ContentWeekFirstSong, PlaysOnBotPlayFromTheCountdownToItsEnd) {
     size_t from = traces.size();
     Ref<PlayState> play = start(song);
     ASSERT_TRUE(play);
-    ASSERT_TRUE(play->startedCountdown);
+    ASSERT_TRUE(play->countdown.startedCountdown);
     std::vector<Ref<Note>> mine;
-    for (const auto& n : play->unspawnNotes->items)
+    for (const auto& n : play->lanes.unspawnNotes->items)
         if (n->mustPress) mine.push_back(n);
     ASSERT_GT(mine.size(), 20u);
     int frames = 0;
-    while (!play->endingSong && frames < 60 * 240) {
+    while (!play->flow.endingSong && frames < 60 * 240) {
         step();
         ++frames;
     }
-    EXPECT_TRUE(play->endingSong) << "the song did not end";
-    EXPECT_EQ(play->songMisses, 0);
+    EXPECT_TRUE(play->flow.endingSong) << "the song did not end";
+    EXPECT_EQ(play->score.songMisses, 0);
     EXPECT_TRUE(std::all_of(mine.begin(), mine.end(), [](const Ref<Note>& n) { return n->wasGoodHit; }));
     std::vector<std::string> missing = missingSince(from);
     EXPECT_TRUE(missing.empty()) << joined(missing);

@@ -11,13 +11,13 @@ Dynamic json(const std::string& text) { return Json::parse(text, "test"); }
 TEST_F(DialogueTest, TheTutorialDialoguePlaysLineByLineThenTheCountdownStarts) {
     holdFirstCountdown();
     Ref<PlayState> p = game();
-    ASSERT_FALSE(p->startedCountdown);
-    ASSERT_TRUE(p->dialogueJson.get("dialogue").isArray());  // data/tutorial/dialogue.json
-    p->startDialogue(p->dialogueJson);
-    Ref<DialogueBoxKinet> box = p->kinetDialogue;
+    ASSERT_FALSE(p->countdown.startedCountdown);
+    ASSERT_TRUE(p->talk.dialogueJson.get("dialogue").isArray());  // data/tutorial/dialogue.json
+    p->startDialogue(p->talk.dialogueJson);
+    Ref<DialogueBoxKinet> box = p->talk.kinetDialogue;
     ASSERT_TRUE(box);
-    EXPECT_TRUE(p->inCutscene);
-    EXPECT_EQ(box->cameras->at(0), p->camHUD);
+    EXPECT_TRUE(p->flow.inCutscene);
+    EXPECT_EQ(box->cameras->at(0), p->cams.camHUD);
     EXPECT_EQ(box->cameras->length(), 1);
     ASSERT_EQ(box->arrayCharacters->length(), 2);  // gf (centre) and bf (right)
     Ref<DialogueCharacter> gf = box->arrayCharacters->at(0), bf = box->arrayCharacters->at(1);
@@ -61,7 +61,7 @@ TEST_F(DialogueTest, TheTutorialDialoguePlaysLineByLineThenTheCountdownStarts) {
     // Line 2 (bf, right): a speaker change reopens the bubble, unflipped.
     accept();
     EXPECT_EQ(box->currentText, 2);
-    EXPECT_EQ(p->dialogueCount, 1);
+    EXPECT_EQ(p->talk.dialogueCount, 1);
     EXPECT_EQ(dialogueEvents(p), "1 1 1 0");
     EXPECT_EQ(box->daText->text, "Beep!");
     EXPECT_EQ(box->lastCharacter, 1);
@@ -87,9 +87,9 @@ TEST_F(DialogueTest, TheTutorialDialoguePlaysLineByLineThenTheCountdownStarts) {
     EXPECT_EQ(box->daText->text, "Hold the key for the long ones. Enter pauses!");
     stepUntil([&] { return box->daText->finishedText; });
     accept();  // line 5 (bf)
-    EXPECT_EQ(p->dialogueCount, 4);
+    EXPECT_EQ(p->talk.dialogueCount, 4);
     stepUntil([&] { return box->daText->finishedText; });
-    EXPECT_FALSE(p->startedCountdown);
+    EXPECT_FALSE(p->countdown.startedCountdown);
 
     // ENTER after the last line: the bubble closes backwards and everything
     // fades; the backdrop at 0.5 needs a second, then the countdown starts.
@@ -98,13 +98,13 @@ TEST_F(DialogueTest, TheTutorialDialoguePlaysLineByLineThenTheCountdownStarts) {
     accept();
     EXPECT_TRUE(box->dialogueEnded);
     EXPECT_FALSE(box->daText);
-    int frames = stepUntil([&] { return p->startedCountdown; }, 240);
+    int frames = stepUntil([&] { return p->countdown.startedCountdown; }, 240);
     EXPECT_GE(frames, 57);  // about one second after the press (two frames already gone)
     EXPECT_LE(frames, 62);
-    EXPECT_FALSE(p->kinetDialogue);
+    EXPECT_FALSE(p->talk.kinetDialogue);
     EXPECT_FALSE(box->alive);
     EXPECT_EQ(box->arrayCharacters->length(), 0);
-    EXPECT_FALSE(p->inCutscene);
+    EXPECT_FALSE(p->flow.inCutscene);
     EXPECT_EQ(dialogueEvents(p), "4 4 1 0");
 }
 
@@ -120,7 +120,7 @@ TEST_F(DialogueTest, BubbleKindsSidesAndOffsetsFollowTheSpeaker) {
         null,
         {"text": "f"}
     ]})"));
-    Ref<DialogueBoxKinet> box = p->kinetDialogue;
+    Ref<DialogueBoxKinet> box = p->talk.kinetDialogue;
     ASSERT_TRUE(box);
     ASSERT_EQ(box->arrayCharacters->length(), 4);  // dad, gf, bf and the nameless default
     // The layout as a line starts sees the flip of the line before; the one
@@ -157,8 +157,8 @@ TEST_F(DialogueTest, BubbleKindsSidesAndOffsetsFollowTheSpeaker) {
     EXPECT_EQ(box->currentText, 7);
     accept();
     EXPECT_TRUE(box->dialogueEnded);
-    stepUntil([&] { return p->startedCountdown; }, 240);
-    EXPECT_TRUE(p->startedCountdown);
+    stepUntil([&] { return p->countdown.startedCountdown; }, 240);
+    EXPECT_TRUE(p->countdown.startedCountdown);
 }
 
 // The shipped song scripts: a story song opens its dialogue before the countdown,
@@ -168,30 +168,30 @@ TEST_F(DialogueTest, StorySongsShowTheirDialogueOnceBeforeTheCountdown) {
     Ref<PlayState> p = start(chart("bopeebo"));
     ASSERT_TRUE(p);
     EXPECT_TRUE(PlayState::seenCutscene);
-    Ref<DialogueBoxKinet> box = p->kinetDialogue;
+    Ref<DialogueBoxKinet> box = p->talk.kinetDialogue;
     ASSERT_TRUE(box);
-    EXPECT_TRUE(p->inCutscene);
-    EXPECT_FALSE(p->startedCountdown);
+    EXPECT_TRUE(p->flow.inCutscene);
+    EXPECT_FALSE(p->countdown.startedCountdown);
     step(60);
-    EXPECT_FALSE(p->startedCountdown);  // the box waits for the player
+    EXPECT_FALSE(p->countdown.startedCountdown);  // the box waits for the player
     for (int line = 0; line < 10 && !box->dialogueEnded; ++line) {
         ASSERT_GE(stepUntil([&] { return box->daText->finishedText; }), 0);
         accept();
     }
     EXPECT_EQ(box->currentText, 4);  // past its four lines, from data/bopeebo/dialogue.json
-    EXPECT_GE(stepUntil([&] { return p->startedCountdown; }, 240), 0);
-    EXPECT_FALSE(p->kinetDialogue);
-    EXPECT_FALSE(p->inCutscene);
+    EXPECT_GE(stepUntil([&] { return p->countdown.startedCountdown; }, 240), 0);
+    EXPECT_FALSE(p->talk.kinetDialogue);
+    EXPECT_FALSE(p->flow.inCutscene);
 
     p = start(chart("bopeebo"));  // a restart of the same story song
-    EXPECT_TRUE(p->startedCountdown);
-    EXPECT_FALSE(p->kinetDialogue);
+    EXPECT_TRUE(p->countdown.startedCountdown);
+    EXPECT_FALSE(p->talk.kinetDialogue);
 
     PlayState::isStoryMode = false;
     PlayState::seenCutscene = false;
     p = start(chart("bopeebo"));
-    EXPECT_TRUE(p->startedCountdown);
-    EXPECT_FALSE(p->kinetDialogue);
+    EXPECT_TRUE(p->countdown.startedCountdown);
+    EXPECT_FALSE(p->talk.kinetDialogue);
 }
 
 TEST_F(DialogueTest, StartingADialogueHoldsTheSongOnlyWhenThereAreLines) {
@@ -199,44 +199,44 @@ TEST_F(DialogueTest, StartingADialogueHoldsTheSongOnlyWhenThereAreLines) {
     Ref<PlayState> p = game();
     // No lines (or no list at all): on to the countdown at once.
     p->startDialogue(json(R"({"dialogue": []})"));
-    EXPECT_TRUE(p->startedCountdown);
-    EXPECT_FALSE(p->kinetDialogue);
+    EXPECT_TRUE(p->countdown.startedCountdown);
+    EXPECT_FALSE(p->talk.kinetDialogue);
 
     // A second dialogue while one shows does nothing; a box that cannot be
     // built (no default portrait) is traced and the song goes on.
     p = start(chart("tutorial"));
     p->startDialogue(json(R"({"dialogue": [{"text": "one"}]})"));
-    Ref<DialogueBoxKinet> first = p->kinetDialogue;
+    Ref<DialogueBoxKinet> first = p->talk.kinetDialogue;
     ASSERT_TRUE(first);
     p->startDialogue(json(R"({"dialogue": [{"text": "two"}]})"));
-    EXPECT_EQ(p->kinetDialogue, first);
+    EXPECT_EQ(p->talk.kinetDialogue, first);
     EXPECT_EQ(first->daText->text, "one");
 
     p = start(chart("tutorial"));
     DialogueCharacter::DEFAULT_CHARACTER = "nobody";
     traces.clear();
     p->startDialogue(json(R"({"dialogue": [{"portrait": "nobody-either", "text": "x"}]})"));
-    EXPECT_FALSE(p->kinetDialogue);
-    EXPECT_TRUE(p->startedCountdown);
+    EXPECT_FALSE(p->talk.kinetDialogue);
+    EXPECT_TRUE(p->countdown.startedCountdown);
     EXPECT_EQ(tracesWith("Dialogue skipped: "), 1);
 }
 
 TEST_F(DialogueTest, ADialogueStartedAtTheEndEndsTheSongWhenItCloses) {
     holdFirstCountdown();
     Ref<PlayState> p = game();
-    p->endingSong = true;
-    p->transitioning = true;  // endSong returns at once: the song stays
+    p->flow.endingSong = true;
+    p->flow.transitioning = true;  // endSong returns at once: the song stays
     p->startDialogue(json(R"({"dialogue": [{"portrait": "bf", "text": "bye"}]})"));
-    Ref<DialogueBoxKinet> box = p->kinetDialogue;
+    Ref<DialogueBoxKinet> box = p->talk.kinetDialogue;
     ASSERT_TRUE(box);
     // Decided when it starts: the end, even if the flag changes meanwhile.
-    p->endingSong = false;
+    p->flow.endingSong = false;
     step(2);
     box->daText->finishText();
     accept();
-    stepUntil([&] { return !p->kinetDialogue; }, 240);
-    EXPECT_FALSE(p->kinetDialogue);
-    EXPECT_FALSE(p->startedCountdown);  // endSong ran instead of the countdown
+    stepUntil([&] { return !p->talk.kinetDialogue; }, 240);
+    EXPECT_FALSE(p->talk.kinetDialogue);
+    EXPECT_FALSE(p->countdown.startedCountdown);  // endSong ran instead of the countdown
 }
 
 }  // namespace

@@ -238,9 +238,9 @@ TEST_F(DialogueTest, AMalformedSongDialogueIsTracedAndTheSongGoesOnWithoutIt) {
     fs::copy(std::string(JIVVIN_SOURCE_DIR) + "/assets", "assets", fs::copy_options::recursive);
     write("assets/data/tutorial/dialogue.json", R"({"dialogue": [ {"text": )");
     Ref<PlayState> p = game();
-    EXPECT_TRUE(p->dialogueJson.isNull());
+    EXPECT_TRUE(p->talk.dialogueJson.isNull());
     EXPECT_EQ(tracesWith("Dialogue skipped: assets/data/tutorial/dialogue.json"), 1);
-    EXPECT_TRUE(p->startedCountdown);
+    EXPECT_TRUE(p->countdown.startedCountdown);
 }
 
 }  // namespace

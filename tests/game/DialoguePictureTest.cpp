@@ -48,7 +48,7 @@ protected:
 TEST_F(DialoguePicture, TheJsonBoxShowsItsBubblePortraitAndText) {
     holdFirstCountdown();
     Ref<PlayState> p = game();
-    p->startDialogue(p->dialogueJson);
+    p->startDialogue(p->talk.dialogueJson);
     step(60);
     Ref<openfl::BitmapData> shot = shoot("json");
     if (!shot) GTEST_SKIP() << "no GL context here";

@@ -65,7 +65,7 @@ TEST_F(GameOverTest, DyingGlidesTheCameraLoopsTheMusicAndRetries) {
     Ref<GameOverSubstate> go = die();
     ASSERT_TRUE(go);
     EXPECT_EQ(GameOverSubstate::instance, go);
-    EXPECT_TRUE(play->isDead);
+    EXPECT_TRUE(play->flow.isDead);
     EXPECT_EQ(Conductor::bpm, 100);
     EXPECT_EQ(Conductor::songPosition, 0);
     EXPECT_EQ(go->boyfriend->curCharacter, "bf-dead");
@@ -129,9 +129,9 @@ TEST_F(GameOverTest, DyingGlidesTheCameraLoopsTheMusicAndRetries) {
     EXPECT_NE(again, play);
     EXPECT_TRUE(play->destroyed);
     EXPECT_TRUE(go->destroyed);
-    EXPECT_FALSE(again->isDead);
-    for (int i = 0; i < 600 && again->startingSong; ++i) step();
-    EXPECT_FALSE(again->startingSong);
+    EXPECT_FALSE(again->flow.isDead);
+    for (int i = 0; i < 600 && again->flow.startingSong; ++i) step();
+    EXPECT_FALSE(again->flow.startingSong);
     EXPECT_TRUE(FlxG::sound->music->get_playing());
 }
 

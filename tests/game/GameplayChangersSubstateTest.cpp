@@ -330,8 +330,8 @@ TEST_F(ModifiersTest, SavedModifiersChangeThePlayedSong) {
     begin();
     Dynamic song = chart("tutorial");
     EXPECT_NEAR(play->songSpeed, song.get("speed").asFloat() * 1.1, 1e-9);
-    EXPECT_DOUBLE_EQ(play->healthGain, 1.1);
-    EXPECT_DOUBLE_EQ(play->healthLoss, 2);
+    EXPECT_DOUBLE_EQ(play->changers.healthGain, 1.1);
+    EXPECT_DOUBLE_EQ(play->changers.healthLoss, 2);
     // A hit gains 1.1 times the note's health, a miss loses twice its own.
     play->health = 1;
     Ref<Note> hit = put(0, 0);
@@ -357,31 +357,31 @@ TEST_F(ModifiersTest, SwitchesChangeThePlayedSong) {
         ClientPrefs::ghostTapping = false;
         setting("instakill", true);
         begin();
-        EXPECT_TRUE(play->instakillOnMiss);
+        EXPECT_TRUE(play->changers.instakillOnMiss);
         play->health = 2;
         tap(1);  // a press that hits nothing is a miss
-        EXPECT_TRUE(play->isDead);
+        EXPECT_TRUE(play->flow.isDead);
         setting("instakill", false);
     }
     {
         SCOPED_TRACE("practice");
         setting("practice", true);
         begin();
-        EXPECT_TRUE(play->practiceMode);
+        EXPECT_TRUE(play->changers.practiceMode);
         play->health = 0;
         step(5);
-        EXPECT_FALSE(play->isDead);
+        EXPECT_FALSE(play->flow.isDead);
         setting("practice", false);
     }
     {
         SCOPED_TRACE("bot play");
         setting("botplay", true);
         begin(true);
-        EXPECT_TRUE(play->cpuControlled);
+        EXPECT_TRUE(play->changers.cpuControlled);
         EXPECT_TRUE(play->hud.botplayTxt->visible);
         step(20 * 60);
-        EXPECT_GT(play->combo, 0);  // nobody pressed anything
-        EXPECT_EQ(play->songMisses, 0);
+        EXPECT_GT(play->score.combo, 0);  // nobody pressed anything
+        EXPECT_EQ(play->score.songMisses, 0);
     }
 }
 

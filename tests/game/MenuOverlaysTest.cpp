@@ -84,8 +84,8 @@ TEST_F(MenuOverlaysTest, ModifiersChosenInFreeplayReachTheSong) {
     ASSERT_TRUE(stepUntil<PlayState>());
     auto play = Ref<PlayState>(now<PlayState>());
     step();
-    EXPECT_TRUE(play->cpuControlled);
-    EXPECT_DOUBLE_EQ(play->healthLoss, 0.9);
+    EXPECT_TRUE(play->changers.cpuControlled);
+    EXPECT_DOUBLE_EQ(play->changers.healthLoss, 0.9);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(PauseTest, PausingFreezesTheSongAndResumingGoesOnFromThere) {
     setting("botplay", true);
     begin(true);
     step(120);
-    ASSERT_TRUE(play->notes->countLiving() > 0);
+    ASSERT_TRUE(play->lanes.notes->countLiving() > 0);
     // A script tween and a script timer, running.
     auto tween = FlxTween::num(0, 1, 100);
     play->hub().modchartTweens->set("t", Ref<FlxTween>(tween));
@@ -72,19 +72,19 @@ TEST_F(PauseTest, PausingFreezesTheSongAndResumingGoesOnFromThere) {
 
     Ref<PauseSubState> menu = pause();
     ASSERT_TRUE(menu);
-    EXPECT_TRUE(play->paused);
+    EXPECT_TRUE(play->flow.paused);
     EXPECT_FALSE(play->persistentUpdate);
     EXPECT_TRUE(play->persistentDraw);
     EXPECT_FALSE(FlxG::sound->music->get_playing());
     EXPECT_FALSE(play->vocals->get_playing());
     EXPECT_FALSE(tween->active);
     EXPECT_FALSE(timer->active);
-    EXPECT_EQ(DiscordClient::lastPresence.details, play->detailsPausedText);
+    EXPECT_EQ(DiscordClient::lastPresence.details, play->presence.detailsPausedText);
     EXPECT_EQ(DiscordClient::lastPresence.endTimestamp, 0);
 
     double musicAt = musicTime(), songAt = Conductor::songPosition, tweenAt = tween->get_percent();
     double timerAt = timer->elapsedTime();
-    Ref<Note> note = play->notes->memberAt(0);
+    Ref<Note> note = play->lanes.notes->memberAt(0);
     double noteY = note->y;
     step(120);
     EXPECT_DOUBLE_EQ(musicTime(), musicAt);
@@ -96,14 +96,14 @@ TEST_F(PauseTest, PausingFreezesTheSongAndResumingGoesOnFromThere) {
     ASSERT_EQ(menu->menuItems->at(menu->curSelected), "Resume");
     tapKey(FlxKey::ENTER);
     EXPECT_FALSE(play->subState);
-    EXPECT_FALSE(play->paused);
+    EXPECT_FALSE(play->flow.paused);
     EXPECT_TRUE(menu->destroyed);
     EXPECT_TRUE(FlxG::sound->music->get_playing());
     EXPECT_TRUE(play->vocals->get_playing());
     EXPECT_NEAR(musicTime(), musicAt, 40);  // a frame or two of play since
     EXPECT_TRUE(tween->active);
     EXPECT_TRUE(timer->active);
-    EXPECT_EQ(DiscordClient::lastPresence.details, play->detailsText);
+    EXPECT_EQ(DiscordClient::lastPresence.details, play->presence.detailsText);
     EXPECT_GT(DiscordClient::lastPresence.endTimestamp, 0);  // the countdown is over: time left
     step(30);
     EXPECT_GT(musicTime(), musicAt + 400);
@@ -120,7 +120,7 @@ TEST_F(PauseTest, PausingWithEitherPauseKeyKeepsTheMenuOpen) {
         tapKey(key);
         ASSERT_TRUE(refCast<PauseSubState>(play->subState));
         step(5);
-        EXPECT_TRUE(play->paused);
+        EXPECT_TRUE(play->flow.paused);
         play->subState->close();
         step();
         ASSERT_FALSE(play->subState);
@@ -132,22 +132,22 @@ TEST_F(PauseTest, PausingDuringTheCountdownKeepsItsPlace) {
     PlayerSettings::init();
     play = start<PlayState>(chart("tutorial"));
     step(20);
-    ASSERT_TRUE(play->startingSong);
-    ASSERT_TRUE(play->startTimer && !play->startTimer->finished);
-    double left = play->startTimer->timeLeft();
+    ASSERT_TRUE(play->flow.startingSong);
+    ASSERT_TRUE(play->countdown.startTimer && !play->countdown.startTimer->finished);
+    double left = play->countdown.startTimer->timeLeft();
     Ref<PauseSubState> menu = pause();
     ASSERT_TRUE(menu);
-    EXPECT_FALSE(play->startTimer->active);
+    EXPECT_FALSE(play->countdown.startTimer->active);
     step(60);
-    EXPECT_DOUBLE_EQ(play->startTimer->timeLeft(), left);
+    EXPECT_DOUBLE_EQ(play->countdown.startTimer->timeLeft(), left);
     std::vector<std::string> list = rows(menu);
     EXPECT_EQ(std::find(list.begin(), list.end(), "Skip Time"), list.end());
     tapKey(FlxKey::ENTER);
-    EXPECT_FALSE(play->paused);
-    EXPECT_TRUE(play->startTimer->active);
+    EXPECT_FALSE(play->flow.paused);
+    EXPECT_TRUE(play->countdown.startTimer->active);
     EXPECT_EQ(DiscordClient::lastPresence.endTimestamp, 0);  // still counting down: no time left
-    for (int i = 0; i < 600 && play->startingSong; ++i) step();
-    EXPECT_FALSE(play->startingSong);
+    for (int i = 0; i < 600 && play->flow.startingSong; ++i) step();
+    EXPECT_FALSE(play->flow.startingSong);
 }
 
 TEST_F(PauseTest, TheListsOfActions) {
@@ -173,7 +173,7 @@ TEST_F(PauseTest, TheListsOfActions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.charting << c.started << c.difficulties);
         PlayState::chartingMode = c.charting;
-        play->startingSong = !c.started;
+        play->flow.startingSong = !c.started;
         CoolUtil::difficulties = c.difficulties == 3 ? newArray<std::string>({"Easy", "Normal", "Hard"})
                                                      : newArray<std::string>({"Normal"});
         auto menu = make<PauseSubState>();
@@ -185,7 +185,7 @@ TEST_F(PauseTest, TheListsOfActions) {
         EXPECT_EQ(bool(menu->skipTimeText), c.charting && c.started);
         menu->destroy();
     }
-    play->startingSong = false;
+    play->flow.startingSong = false;
 }
 
 TEST_F(PauseTest, TheCursorWrapsAndTheTextsFadeIn) {
@@ -216,7 +216,7 @@ TEST_F(PauseTest, TheCursorWrapsAndTheTextsFadeIn) {
         }
     // Drawn only on the topmost camera.
     ASSERT_TRUE(menu->cameras);
-    EXPECT_EQ(menu->cameras->at(0), play->camOther);
+    EXPECT_EQ(menu->cameras->at(0), play->cams.camOther);
 }
 
 TEST_F(PauseTest, ResumingEndsTheMenusOwnTweens) {
@@ -264,13 +264,13 @@ TEST_F(PauseTest, RestartRebuildsTheSong) {
     Ref<PauseSubState> menu = pause();
     ASSERT_TRUE(menu);
     choose(menu, "Restart Song");
-    EXPECT_TRUE(play->paused);
+    EXPECT_TRUE(play->flow.paused);
     step(3);
     Ref<PlayState> again = current();
     ASSERT_TRUE(again);
     EXPECT_NE(again, play);
-    EXPECT_TRUE(again->startingSong);
-    EXPECT_FALSE(again->paused);
+    EXPECT_TRUE(again->flow.startingSong);
+    EXPECT_FALSE(again->flow.paused);
 }
 
 TEST_F(PauseTest, ChangingTheDifficultyLoadsItsChartOrRefusesAMissingOne) {
@@ -314,7 +314,7 @@ TEST_F(PauseTest, ChangingTheDifficultyLoadsItsChartOrRefusesAMissingOne) {
 
 TEST_F(PauseTest, SkipTimeInChartingMode) {
     PlayState::chartingMode = true;
-    begin(true, [](PlayState& p) { p.cpuControlled = true; });
+    begin(true, [](PlayState& p) { p.changers.cpuControlled = true; });
     step(60);
     Ref<PauseSubState> menu = pause();
     ASSERT_TRUE(menu);
@@ -350,9 +350,9 @@ TEST_F(PauseTest, SkipTimeInChartingMode) {
     menu->curTime = from + 6000;
     tapKey(FlxKey::ENTER);
     EXPECT_EQ(current(), play);
-    EXPECT_FALSE(play->paused);
+    EXPECT_FALSE(play->flow.paused);
     EXPECT_NEAR(Conductor::songPosition, from + 6000, 40);
-    for (const auto& n : play->unspawnNotes->items) EXPECT_GE(n->strumTime - 350, from + 6000 - 1e-6);
+    for (const auto& n : play->lanes.unspawnNotes->items) EXPECT_GE(n->strumTime - 350, from + 6000 - 1e-6);
 
     // Backward: rebuilt at once, without a wipe, starting there.
     step(10);
@@ -370,9 +370,9 @@ TEST_F(PauseTest, SkipTimeInChartingMode) {
     EXPECT_NE(again, play);
     EXPECT_FALSE(again->subState);  // no entering wipe
     step(3);
-    EXPECT_FALSE(again->startingSong);
+    EXPECT_FALSE(again->flow.startingSong);
     EXPECT_NEAR(Conductor::songPosition, 2000 - 500, 100);
-    for (const auto& n : again->unspawnNotes->items) EXPECT_GE(n->strumTime - 350, 2000 - 1e-6);
+    for (const auto& n : again->lanes.unspawnNotes->items) EXPECT_GE(n->strumTime - 350, 2000 - 1e-6);
 }
 
 TEST_F(PauseTest, TogglesAndEndSongInChartingMode) {
@@ -381,19 +381,19 @@ TEST_F(PauseTest, TogglesAndEndSongInChartingMode) {
     Ref<PauseSubState> menu = pause();
     ASSERT_TRUE(menu);
     choose(menu, "Toggle Practice Mode");
-    EXPECT_TRUE(play->practiceMode);
+    EXPECT_TRUE(play->changers.practiceMode);
     EXPECT_TRUE(menu->practiceText->visible);
     EXPECT_TRUE(PlayState::changedDifficulty);
     choose(menu, "Toggle Botplay");
-    EXPECT_TRUE(play->cpuControlled);
+    EXPECT_TRUE(play->changers.cpuControlled);
     EXPECT_TRUE(play->hud.botplayTxt->visible);
     EXPECT_DOUBLE_EQ(play->hud.botplayTxt->alpha, 1);
     EXPECT_DOUBLE_EQ(play->hud.botplaySine, 0);
     choose(menu, "Toggle Botplay");
-    EXPECT_FALSE(play->cpuControlled);
+    EXPECT_FALSE(play->changers.cpuControlled);
     EXPECT_FALSE(play->hud.botplayTxt->visible);
     choose(menu, "End Song");
-    EXPECT_TRUE(play->endingSong || play->transitioning);
+    EXPECT_TRUE(play->flow.endingSong || play->flow.transitioning);
 }
 
 TEST_F(PauseTest, ExitGoesToTheMenuOfTheRun) {
@@ -481,7 +481,7 @@ TEST_F(PauseTest, RestartSongByNameSkipsBothWipes) {
     FlxTransitionableState::skipNextTransIn = false;
     FlxTransitionableState::skipNextTransOut = false;
     PauseSubState::staticClass().getStatic("restartSong")({true});
-    EXPECT_TRUE(play->paused);
+    EXPECT_TRUE(play->flow.paused);
     EXPECT_DOUBLE_EQ(FlxG::sound->music->volume, 0);
     EXPECT_DOUBLE_EQ(play->vocals->volume, 0);
     step();

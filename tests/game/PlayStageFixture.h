@@ -43,7 +43,7 @@ protected:
     static std::vector<Ref<FlxBasic>> layersBehindSingers(PlayState& ps) {
         std::vector<Ref<FlxBasic>> out;
         for (const Ref<FlxBasic>& b : ps.members->items) {
-            if (b.get() == ps.gfGroup.get()) break;
+            if (b.get() == ps.singers.gfGroup.get()) break;
             if (b) out.push_back(b);
         }
         return out;

@@ -22,22 +22,22 @@ std::string anim(const FlxSprite* s) { return s->animation ? s->animation->get_n
 
 TEST_F(CameraHooks, SingerAndSectionAimsAddTheirOffsets) {
     Ref<PlayState> ps = startSong("bopeebo");
-    ps->opponentCameraOffset = newArray<double>({10, 20});
-    ps->boyfriendCameraOffset = newArray<double>({30, 40});
-    ps->girlfriendCameraOffset = newArray<double>({-5, -6});
-    ps->dad->cameraPosition = newArray<double>({1, 2});
-    ps->boyfriend->cameraPosition = newArray<double>({3, 4});
-    ps->gf->cameraPosition = newArray<double>({7, 8});
+    ps->cams.opponentCameraOffset = newArray<double>({10, 20});
+    ps->cams.boyfriendCameraOffset = newArray<double>({30, 40});
+    ps->cams.girlfriendCameraOffset = newArray<double>({-5, -6});
+    ps->singers.dad->cameraPosition = newArray<double>({1, 2});
+    ps->singers.boyfriend->cameraPosition = newArray<double>({3, 4});
+    ps->singers.gf->cameraPosition = newArray<double>({7, 8});
 
     ps->moveCamera(true);
-    Ref<FlxPoint> m = ps->dad->getMidpoint();
-    EXPECT_DOUBLE_EQ(ps->camFollow->x, m->x + 150 + 1 + 10);
-    EXPECT_DOUBLE_EQ(ps->camFollow->y, m->y - 100 + 2 + 20);
+    Ref<FlxPoint> m = ps->singers.dad->getMidpoint();
+    EXPECT_DOUBLE_EQ(ps->cams.camFollow->x, m->x + 150 + 1 + 10);
+    EXPECT_DOUBLE_EQ(ps->cams.camFollow->y, m->y - 100 + 2 + 20);
 
     ps->moveCamera(false);
-    m = ps->boyfriend->getMidpoint();
-    EXPECT_DOUBLE_EQ(ps->camFollow->x, m->x - 100 - 3 + 30) << "the stage's player offset is added";
-    EXPECT_DOUBLE_EQ(ps->camFollow->y, m->y - 100 + 4 + 40);
+    m = ps->singers.boyfriend->getMidpoint();
+    EXPECT_DOUBLE_EQ(ps->cams.camFollow->x, m->x - 100 - 3 + 30) << "the stage's player offset is added";
+    EXPECT_DOUBLE_EQ(ps->cams.camFollow->y, m->y - 100 + 4 + 40);
 
     // A girlfriend section aims at her; without her the section's side decides.
     ps->curSection = 0;
@@ -45,57 +45,57 @@ TEST_F(CameraHooks, SingerAndSectionAimsAddTheirOffsets) {
     sec.set("gfSection", true);
     sec.set("mustHitSection", true);
     ps->moveCameraSection();
-    m = ps->gf->getMidpoint();
-    EXPECT_DOUBLE_EQ(ps->camFollow->x, m->x + 7 - 5);
-    EXPECT_DOUBLE_EQ(ps->camFollow->y, m->y + 8 - 6);
-    Ref<Character> girl = ps->gf;
-    ps->gf = nullptr;
+    m = ps->singers.gf->getMidpoint();
+    EXPECT_DOUBLE_EQ(ps->cams.camFollow->x, m->x + 7 - 5);
+    EXPECT_DOUBLE_EQ(ps->cams.camFollow->y, m->y + 8 - 6);
+    Ref<Character> girl = ps->singers.gf;
+    ps->singers.gf = nullptr;
     ps->moveCameraSection();
-    m = ps->boyfriend->getMidpoint();
-    EXPECT_DOUBLE_EQ(ps->camFollow->x, m->x - 100 - 3 + 30);
-    ps->gf = girl;
+    m = ps->singers.boyfriend->getMidpoint();
+    EXPECT_DOUBLE_EQ(ps->cams.camFollow->x, m->x - 100 - 3 + 30);
+    ps->singers.gf = girl;
 
     // No section under curSection: nothing moves.
     ps->curSection = 100000;
-    ps->camFollow->set(1, 2);
+    ps->cams.camFollow->set(1, 2);
     ps->moveCameraSection();
-    EXPECT_DOUBLE_EQ(ps->camFollow->x, 1);
+    EXPECT_DOUBLE_EQ(ps->cams.camFollow->x, 1);
 
     // A missing offset element reads as 0.
-    ps->opponentCameraOffset = newArray<double>({10});
-    ps->dad->cameraPosition = nullptr;
+    ps->cams.opponentCameraOffset = newArray<double>({10});
+    ps->singers.dad->cameraPosition = nullptr;
     ps->moveCamera(true);
-    m = ps->dad->getMidpoint();
-    EXPECT_DOUBLE_EQ(ps->camFollow->y, m->y - 100);
+    m = ps->singers.dad->getMidpoint();
+    EXPECT_DOUBLE_EQ(ps->cams.camFollow->y, m->y - 100);
 }
 
 TEST_F(CameraHooks, TutorialZoomsInOnTheOpponentAndOutOnThePlayer) {
     Ref<PlayState> ps = startSong("tutorial");
-    ps->cameraTwn = nullptr;
+    ps->cams.cameraTwn = nullptr;
     FlxG::camera->set_zoom(1);
     ps->moveCamera(true);
-    ASSERT_TRUE(ps->cameraTwn);
-    Ref<FlxTween> first = ps->cameraTwn;
+    ASSERT_TRUE(ps->cams.cameraTwn);
+    Ref<FlxTween> first = ps->cams.cameraTwn;
     ps->moveCamera(false);
-    EXPECT_EQ(ps->cameraTwn.get(), first.get()) << "a zoom already running is kept";
+    EXPECT_EQ(ps->cams.cameraTwn.get(), first.get()) << "a zoom already running is kept";
     step(static_cast<int>(Conductor::stepCrochet * 4 / 1000 * 60) + 3);
-    EXPECT_FALSE(ps->cameraTwn);
-    ps->camZooming = false;
+    EXPECT_FALSE(ps->cams.cameraTwn);
+    ps->cams.camZooming = false;
     EXPECT_NEAR(FlxG::camera->zoom, 1.3, 1e-9);
     ps->moveCamera(false);
-    ASSERT_TRUE(ps->cameraTwn);
+    ASSERT_TRUE(ps->cams.cameraTwn);
     step(static_cast<int>(Conductor::stepCrochet * 4 / 1000 * 60) + 3);
     EXPECT_NEAR(FlxG::camera->zoom, 1, 1e-9);
 
     // Other songs never zoom this way.
     ps = startSong("bopeebo");
     ps->moveCamera(true);
-    EXPECT_FALSE(ps->cameraTwn);
+    EXPECT_FALSE(ps->cams.cameraTwn);
 }
 
 TEST_F(CameraHooks, BeatZoomBumpFollowsTheModuloAndTheSetting) {
     Ref<PlayState> ps = startSong("bopeebo");
-    ps->camZooming = true;
+    ps->cams.camZooming = true;
     struct Case {
         int modulo;
         int step;
@@ -111,20 +111,20 @@ TEST_F(CameraHooks, BeatZoomBumpFollowsTheModuloAndTheSetting) {
     int beat = 1000;
     for (const Case& c : cases) {
         SCOPED_TRACE("modulo " + std::to_string(c.modulo) + " step " + std::to_string(c.step));
-        ps->camModulo = c.modulo;
+        ps->cams.camModulo = c.modulo;
         ClientPrefs::camZooms = c.camZooms;
         FlxG::camera->set_zoom(c.zoom);
-        ps->camHUD->set_zoom(1);
+        ps->cams.camHUD->set_zoom(1);
         ps->curStep = c.step;
         ps->curBeat = ++beat;
         ps->beatHit();
         EXPECT_NEAR(FlxG::camera->zoom, c.zoom + (c.bumps ? 0.015 : 0), 1e-12);
-        EXPECT_NEAR(ps->camHUD->zoom, c.bumps ? 1.03 : 1, 1e-12);
+        EXPECT_NEAR(ps->cams.camHUD->zoom, c.bumps ? 1.03 : 1, 1e-12);
         EXPECT_DOUBLE_EQ(ps->hud.iconP1->scale->x, 1.2);
         EXPECT_DOUBLE_EQ(ps->hud.iconP2->scale->y, 1.2);
     }
     // A beat already handled does nothing again.
-    ps->camModulo = 16;
+    ps->cams.camModulo = 16;
     ps->curStep = 16;
     ps->hud.iconP1->scale->set(1, 1);
     ps->beatHit();
@@ -139,35 +139,35 @@ TEST_F(CameraHooks, SingersDanceOnTheirBeatsUnlessSingingOrStunned) {
     int beat = 2000;
     for (int i = 0; i < 8; ++i) {
         ps->curBeat = ++beat;
-        bool before = ps->gf->danced;
+        bool before = ps->singers.gf->danced;
         ps->beatHit();
         // gf dances every gfSpeed * danceEveryNumBeats beats.
-        bool due = ps->curBeat % (2 * ps->gf->danceEveryNumBeats) == 0;
-        EXPECT_EQ(ps->gf->danced != before, due) << "beat " << ps->curBeat;
+        bool due = ps->curBeat % (2 * ps->singers.gf->danceEveryNumBeats) == 0;
+        EXPECT_EQ(ps->singers.gf->danced != before, due) << "beat " << ps->curBeat;
     }
 
-    sing(ps->boyfriend);
+    sing(ps->singers.boyfriend);
     ps->curBeat = 3000;
     ps->beatHit();
-    EXPECT_EQ(anim(ps->boyfriend.get()), "singUP") << "a singing player keeps singing";
+    EXPECT_EQ(anim(ps->singers.boyfriend.get()), "singUP") << "a singing player keeps singing";
 
-    ps->boyfriend->playAnim("hey", true);
-    ps->boyfriend->stunned = true;
+    ps->singers.boyfriend->playAnim("hey", true);
+    ps->singers.boyfriend->stunned = true;
     ps->curBeat = 3002;
     ps->beatHit();
-    EXPECT_EQ(anim(ps->boyfriend.get()), "hey") << "a stunned player does not dance";
-    ps->boyfriend->stunned = false;
+    EXPECT_EQ(anim(ps->singers.boyfriend.get()), "hey") << "a stunned player does not dance";
+    ps->singers.boyfriend->stunned = false;
     ps->curBeat = 3004;
     ps->beatHit();
-    EXPECT_TRUE(idle(ps->boyfriend));
-    EXPECT_NE(anim(ps->boyfriend.get()), "hey");
+    EXPECT_TRUE(idle(ps->singers.boyfriend));
+    EXPECT_NE(anim(ps->singers.boyfriend.get()), "hey");
 
     // A divisor of 0 (a script's write) skips the dance instead of dividing by it.
-    ps->dad->playAnim("hey", true);
-    ps->dad->danceEveryNumBeats = 0;
+    ps->singers.dad->playAnim("hey", true);
+    ps->singers.dad->danceEveryNumBeats = 0;
     ps->curBeat = 3006;
     ps->beatHit();
-    EXPECT_EQ(anim(ps->dad.get()), "hey");
+    EXPECT_EQ(anim(ps->singers.dad.get()), "hey");
     ps->gfSpeed = 0;
     ps->curBeat = 3008;
     ps->beatHit();
@@ -196,42 +196,42 @@ TEST_F(CameraHooks, ADanceReleasesTheCameraHoldInItsOwnSection) {
     int beat = 4000;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.who) + " in section " + std::to_string(c.section));
-        for (const Ref<Character>& ch : {ps->gf, ps->dad, Ref<Character>(ps->boyfriend)}) {
+        for (const Ref<Character>& ch : {ps->singers.gf, ps->singers.dad, Ref<Character>(ps->singers.boyfriend)}) {
             ch->danceEveryNumBeats = 1;
             ch->playAnim("singLEFT", true);
         }
-        Ref<Character> dancer = std::string(c.who) == "bf" ? Ref<Character>(ps->boyfriend)
-                                : std::string(c.who) == "dad" ? ps->dad
-                                                              : ps->gf;
+        Ref<Character> dancer = std::string(c.who) == "bf" ? Ref<Character>(ps->singers.boyfriend)
+                                : std::string(c.who) == "dad" ? ps->singers.dad
+                                                              : ps->singers.gf;
         dancer->playAnim("hey", true);
-        ps->isCameraOnForcedPos = true;
+        ps->cams.isCameraOnForcedPos = true;
         ps->curStep = c.section * 16 + 4;
         ps->curBeat = ++beat;
         ps->beatHit();
-        EXPECT_EQ(!ps->isCameraOnForcedPos, c.released);
+        EXPECT_EQ(!ps->cams.isCameraOnForcedPos, c.released);
     }
     // Steps before the song (the countdown's) lie under no section, not the
     // first one: the first section's singer dancing there keeps the hold.
     for (int step : {-1, -12, -16, -17}) {
         SCOPED_TRACE(step);
         Ref<Character> owner =
-            sections.at(0).get("mustHitSection").asBool() ? Ref<Character>(ps->boyfriend) : ps->dad;
-        for (const Ref<Character>& ch : {ps->gf, ps->dad, Ref<Character>(ps->boyfriend)}) ch->playAnim("singLEFT", true);
+            sections.at(0).get("mustHitSection").asBool() ? Ref<Character>(ps->singers.boyfriend) : ps->singers.dad;
+        for (const Ref<Character>& ch : {ps->singers.gf, ps->singers.dad, Ref<Character>(ps->singers.boyfriend)}) ch->playAnim("singLEFT", true);
         owner->playAnim("hey", true);
-        ps->isCameraOnForcedPos = true;
+        ps->cams.isCameraOnForcedPos = true;
         ps->curStep = step;
         ps->curBeat = ++beat;
         ps->beatHit();
-        EXPECT_TRUE(ps->isCameraOnForcedPos);
+        EXPECT_TRUE(ps->cams.isCameraOnForcedPos);
     }
     // Camera movement off: dances never release.
     ClientPrefs::cameraMovement = false;
-    ps->isCameraOnForcedPos = true;
-    ps->boyfriend->playAnim("hey", true);
+    ps->cams.isCameraOnForcedPos = true;
+    ps->singers.boyfriend->playAnim("hey", true);
     ps->curStep = playerSection * 16;
     ps->curBeat = ++beat;
     ps->beatHit();
-    EXPECT_TRUE(ps->isCameraOnForcedPos);
+    EXPECT_TRUE(ps->cams.isCameraOnForcedPos);
 }
 
 TEST_F(CameraHooks, TheSongCardSlidesInAtStepOneAndOutAtStep32) {
@@ -251,15 +251,15 @@ TEST_F(CameraHooks, TheSongCardSlidesInAtStepOneAndOutAtStep32) {
 TEST_F(CameraHooks, VideogamesZoomSteps) {
     Ref<PlayState> ps = startSong("videogames");
     EXPECT_EQ(ps->curSong, "Videogames");
-    EXPECT_TRUE(ps->camZooming);
-    EXPECT_EQ(ps->camModulo, 99);
-    double zoom = ps->defaultCamZoom;
+    EXPECT_TRUE(ps->cams.camZooming);
+    EXPECT_EQ(ps->cams.camModulo, 99);
+    double zoom = ps->cams.defaultCamZoom;
     int ups = 0, downs = 0;
     for (int s = 1000; s <= 1300; ++s) {
-        double before = ps->defaultCamZoom;
+        double before = ps->cams.defaultCamZoom;
         ps->curStep = s;
         ps->stepHit();
-        double d = ps->defaultCamZoom - before;
+        double d = ps->cams.defaultCamZoom - before;
         if (d > 0.05) {
             ++ups;
             EXPECT_TRUE(s >= 1024 && s <= 1264 && s % 16 == 0) << s;
@@ -270,10 +270,10 @@ TEST_F(CameraHooks, VideogamesZoomSteps) {
     }
     EXPECT_EQ(ups, 16);
     EXPECT_EQ(downs, 4);
-    EXPECT_NEAR(ps->defaultCamZoom, zoom, 1e-9);
+    EXPECT_NEAR(ps->cams.defaultCamZoom, zoom, 1e-9);
     // The last handled step is not handled again.
     ps->stepHit();
-    EXPECT_NEAR(ps->defaultCamZoom, zoom, 1e-9);
+    EXPECT_NEAR(ps->cams.defaultCamZoom, zoom, 1e-9);
 }
 
 TEST_F(CameraHooks, ASectionChangesTheTempo) {
@@ -296,13 +296,13 @@ TEST_F(CameraHooks, SectionsMoveTheCameraUnlessItIsHeld) {
     Ref<PlayState> ps = startSong("bopeebo");
     stepTo(0);
     step();
-    ps->isCameraOnForcedPos = true;
-    ps->camFollow->set(-1, -1);
+    ps->cams.isCameraOnForcedPos = true;
+    ps->cams.camFollow->set(-1, -1);
     ps->sectionHit();
-    EXPECT_DOUBLE_EQ(ps->camFollow->x, -1);
-    ps->isCameraOnForcedPos = false;
+    EXPECT_DOUBLE_EQ(ps->cams.camFollow->x, -1);
+    ps->cams.isCameraOnForcedPos = false;
     ps->sectionHit();
-    EXPECT_NE(ps->camFollow->x, -1);
+    EXPECT_NE(ps->cams.camFollow->x, -1);
 }
 
 }  // namespace

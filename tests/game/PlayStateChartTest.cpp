@@ -74,8 +74,8 @@ TEST_F(ChartTest, LanesAndSidesComeFromNoteDataAndTheSection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
         auto p = generate(makeChart({{c.mustHit, false, {{1000, c.data, 0}}}}));
-        ASSERT_EQ(p->unspawnNotes->length(), 1);
-        Ref<Note> n = p->unspawnNotes->at(0);
+        ASSERT_EQ(p->lanes.unspawnNotes->length(), 1);
+        Ref<Note> n = p->lanes.unspawnNotes->at(0);
         EXPECT_EQ(n->noteData, c.lane);
         EXPECT_EQ(n->mustPress, c.player);
         EXPECT_EQ(n->scrollFactor->x, 0);
@@ -103,13 +103,13 @@ TEST_F(ChartTest, SustainPiecesFollowTheirHead) {
         SCOPED_TRACE(std::to_string(c.sustain) + " at speed " + std::to_string(c.speed));
         ClientPrefs::noteOffset = c.noteOffset;
         auto p = generate(makeChart({{true, false, {{1000, 2, c.sustain}}}}, c.speed));
-        ASSERT_EQ(p->unspawnNotes->length(), static_cast<int>(c.pieces.size()) + 1);
-        Ref<Note> head = p->unspawnNotes->at(0);
+        ASSERT_EQ(p->lanes.unspawnNotes->length(), static_cast<int>(c.pieces.size()) + 1);
+        Ref<Note> head = p->lanes.unspawnNotes->at(0);
         EXPECT_FALSE(head->isSustainNote);
         EXPECT_DOUBLE_EQ(head->strumTime, 1000 + c.noteOffset);
         EXPECT_EQ(head->tail ? head->tail->length() : 0, static_cast<int>(c.pieces.size()));
         for (size_t k = 0; k < c.pieces.size(); ++k) {
-            Ref<Note> piece = p->unspawnNotes->at(static_cast<int>(k) + 1);
+            Ref<Note> piece = p->lanes.unspawnNotes->at(static_cast<int>(k) + 1);
             EXPECT_TRUE(piece->isSustainNote);
             EXPECT_NEAR(piece->strumTime, c.pieces[k], 1e-9);
             EXPECT_EQ(piece->parent, head.get());
@@ -127,13 +127,13 @@ TEST_F(ChartTest, NoteTypesGirlfriendNotesAndOrder) {
         {false, true, {{900, 1, 0, 3}, {500, 6, 0, "Custom Kind"}, {500, 2, 0}, {400, 0, 0, 99}}},
         {true, false, {{500, 5, 0}}},
     }));
-    ASSERT_EQ(p->unspawnNotes->length(), 5);
+    ASSERT_EQ(p->lanes.unspawnNotes->length(), 5);
     // Sorted by time; the three notes at 500 keep chart order.
     std::vector<double> times;
-    for (auto& n : p->unspawnNotes->items) times.push_back(n->strumTime);
+    for (auto& n : p->lanes.unspawnNotes->items) times.push_back(n->strumTime);
     EXPECT_EQ(times, (std::vector<double>{400, 500, 500, 500, 900}));
-    Ref<Note> at400 = p->unspawnNotes->at(0), custom = p->unspawnNotes->at(1), plain = p->unspawnNotes->at(2),
-              flipped = p->unspawnNotes->at(3), hurt = p->unspawnNotes->at(4);
+    Ref<Note> at400 = p->lanes.unspawnNotes->at(0), custom = p->lanes.unspawnNotes->at(1), plain = p->lanes.unspawnNotes->at(2),
+              flipped = p->lanes.unspawnNotes->at(3), hurt = p->lanes.unspawnNotes->at(4);
     EXPECT_TRUE(at400->noteType.isNull());
     EXPECT_EQ(custom->noteType.toString(), "Custom Kind");
     EXPECT_EQ(plain->noteType.toString(), "");
@@ -163,9 +163,9 @@ TEST_F(ChartTest, NumericTypesCountInTheListTheEditorShowsByName) {
     editor->setStatic("noteTypeList", Dynamic(newArray<std::string>({"", "Mine"})));
     auto p = generate(makeChart({{true, false, {{500, 1, 0, 1}, {600, 1, 0, 3}}}}));
     editor->setStatic("noteTypeList", builtIn);
-    ASSERT_EQ(p->unspawnNotes->length(), 2);
-    EXPECT_EQ(p->unspawnNotes->at(0)->noteType.toString(), "Mine");
-    EXPECT_TRUE(p->unspawnNotes->at(1)->noteType.isNull());
+    ASSERT_EQ(p->lanes.unspawnNotes->length(), 2);
+    EXPECT_EQ(p->lanes.unspawnNotes->at(0)->noteType.toString(), "Mine");
+    EXPECT_TRUE(p->lanes.unspawnNotes->at(1)->noteType.isNull());
     EXPECT_EQ(NoteTypes::list->at(3), "Hurt Note");
     p->destroy();
 }
@@ -176,8 +176,8 @@ TEST_F(ChartTest, EventsBecomeTimedEventsInTimeOrder) {
                                 {eventRow(3000, {{"Hey!", 2, "x"}, {"Only Name"}}), eventRow(1000, {{"Late", "a", "b"}}),
                                  eventRow(2000, {}), eventRow(-6000, {{"Very Early", "", ""}})}));
     // The event before the starting position fires at once and leaves the list.
-    ASSERT_EQ(p->eventNotes->length(), 3);
-    Dynamic e0 = p->eventNotes->at(0), e1 = p->eventNotes->at(1), e2 = p->eventNotes->at(2);
+    ASSERT_EQ(p->lanes.eventNotes->length(), 3);
+    Dynamic e0 = p->lanes.eventNotes->at(0), e1 = p->lanes.eventNotes->at(1), e2 = p->lanes.eventNotes->at(2);
     EXPECT_EQ(e0.get("event").toString(), "Late");
     EXPECT_DOUBLE_EQ(e0.get("strumTime").asFloat(), 1005);
     EXPECT_EQ(e1.get("event").toString(), "Hey!");
@@ -189,7 +189,7 @@ TEST_F(ChartTest, EventsBecomeTimedEventsInTimeOrder) {
     EXPECT_TRUE(e2.get("value2").isNull());
     EXPECT_TRUE(p->eventPushedMap->exists("Very Early"));
     EXPECT_TRUE(p->eventPushedMap->exists("Hey!"));
-    EXPECT_TRUE(p->generatedMusic);
+    EXPECT_TRUE(p->flow.generatedMusic);
     p->destroy();
     ClientPrefs::noteOffset = 0;
 }
@@ -218,7 +218,7 @@ TEST_F(ChartTest, ZeroSpeedAddsNoPiecesAndKeepsTheKillOffset) {
     auto p = generate(makeChart({{true, false, {{1000, 0, 600}}}}));
     EXPECT_EQ(p->songSpeed, 0);
     EXPECT_DOUBLE_EQ(p->noteKillOffset, 350);
-    EXPECT_EQ(p->unspawnNotes->length(), 1);
+    EXPECT_EQ(p->lanes.unspawnNotes->length(), 1);
     p->destroy();
 }
 
@@ -235,7 +235,7 @@ TEST_F(ChartTest, HugeAndUnusableChartNumbersStayBounded) {
     ASSERT_GT(songEnd, 10000);
     std::map<double, Ref<Note>> heads;
     int pieces = 0;
-    for (const auto& n : p->unspawnNotes->items) {
+    for (const auto& n : p->lanes.unspawnNotes->items) {
         if (n->isSustainNote) ++pieces;
         else heads[n->strumTime] = n;
     }
@@ -288,8 +288,8 @@ TEST_F(ChartTest, ACutShortEventsFileCostsOnlyItsEvents) {
         Ref<PlayState> p;
         EXPECT_NO_THROW(p = generate(makeChart({{}}, 1, {eventRow(3000, {{"Chart Event", "", ""}})}))) << text;
         ASSERT_TRUE(p);
-        ASSERT_EQ(p->eventNotes->length(), 1) << text;
-        EXPECT_EQ(p->eventNotes->at(0).get("event").toString(), "Chart Event");
+        ASSERT_EQ(p->lanes.eventNotes->length(), 1) << text;
+        EXPECT_EQ(p->lanes.eventNotes->at(0).get("event").toString(), "Chart Event");
         bool traced = false;
         for (const auto& l : traces) traced |= l.find("without its events file") != std::string::npos;
         EXPECT_TRUE(traced) << text;

@@ -22,7 +22,7 @@ std::vector<Tick> runCountdown(PlayState& p, int maxFrames = 400) {
     // Held, so that no new object takes the address of a finished one.
     std::vector<Ref<FlxBasic>> held;
     std::set<FlxBasic*> seen;
-    for (int f = 0; f < maxFrames && p.startingSong; ++f) {
+    for (int f = 0; f < maxFrames && p.flow.startingSong; ++f) {
         for (const auto& b : FlxG::sound->list->members->items) {
             auto* s = static_cast<FlxSound*>(b.get());
             if (s && s->_sound && !seen.count(s)) {
@@ -32,12 +32,12 @@ std::vector<Tick> runCountdown(PlayState& p, int maxFrames = 400) {
                 if (url.find("sounds/") != std::string::npos) out.push_back({f, url.substr(url.rfind('/') + 1)});
             }
         }
-        for (FlxSprite* pic : {p.countdownReady.get(), p.countdownSet.get(), p.countdownGo.get()}) {
+        for (FlxSprite* pic : {p.countdown.countdownReady.get(), p.countdown.countdownSet.get(), p.countdown.countdownGo.get()}) {
             if (pic && !seen.count(pic)) {
                 seen.insert(pic);
                 held.push_back(Ref<FlxBasic>(pic));
                 out.push_back({f, pic->graphic ? pic->graphic->key : std::string("?")});
-                EXPECT_EQ(p.members->indexOf(Ref<FlxBasic>(pic)) + 1, p.members->indexOf(p.notes));
+                EXPECT_EQ(p.members->indexOf(Ref<FlxBasic>(pic)) + 1, p.members->indexOf(p.lanes.notes));
             }
         }
         FlxG::game->step(1.0 / 60);
@@ -62,9 +62,9 @@ TEST_F(PlayStateTest, CountdownTicksOneBeatApartThenTheSongStarts) {
         song.set("stage", c.stage);
         Ref<PlayState> p = start(song);
         EXPECT_EQ(PlayState::curStage, c.stage);
-        EXPECT_EQ(p->introSoundsSuffix, c.suffix);
+        EXPECT_EQ(p->countdown.introSoundsSuffix, c.suffix);
         EXPECT_NEAR(Conductor::songPosition, -3000, 17);  // five beats at 100 BPM
-        ASSERT_TRUE(p->startTimer);
+        ASSERT_TRUE(p->countdown.startTimer);
         std::vector<Tick> ticks = runCountdown(*p);
         std::string sfx = c.suffix;
         // Sound of tick 0, then sound and picture of ticks 1 to 3, 36 frames (0.6 s) apart.
@@ -77,13 +77,13 @@ TEST_F(PlayStateTest, CountdownTicksOneBeatApartThenTheSongStarts) {
         EXPECT_EQ(ticks[2].frame, ticks[1].frame);
         EXPECT_NEAR(ticks[1].frame - ticks[0].frame, 36, 1);
         EXPECT_NEAR(ticks[5].frame - ticks[3].frame, 36, 1);
-        EXPECT_FALSE(p->startingSong);
+        EXPECT_FALSE(p->flow.startingSong);
         EXPECT_GE(Conductor::songPosition, 0);
         EXPECT_LT(Conductor::songPosition, 20);
         ASSERT_TRUE(FlxG::sound->music);
         EXPECT_TRUE(FlxG::sound->music->get_playing());
         EXPECT_TRUE(p->vocals->get_playing());
-        EXPECT_GT(p->songLength, 0);
+        EXPECT_GT(p->progress.songLength, 0);
         FlxG::game->_state->destroy();
         FlxG::game = nullptr;
         FlxG::state = nullptr;
@@ -111,21 +111,21 @@ TEST_F(PlayStateTest, StrumsByScrollModeAndStart) {
         PlayState::isStoryMode = c.story;
         PlayState::seenCutscene = true;
         bool skip = c.skip;
-        Ref<PlayState> p = start<PlayState>(chart("tutorial"), [skip](PlayState& s) { s.skipCountdown = skip; });
-        ASSERT_EQ(p->opponentStrums->get_length(), 4);
-        ASSERT_EQ(p->playerStrums->get_length(), 4);
-        EXPECT_EQ(p->strumLineNotes->memberAt(0).get(), p->opponentStrums->memberAt(0).get());
-        EXPECT_NEAR(p->opponentStrums->memberAt(0)->x, c.opp0x, 1e-9);
-        EXPECT_NEAR(p->opponentStrums->memberAt(2)->x, c.opp2x, 1e-9);
-        EXPECT_NEAR(p->opponentStrums->memberAt(1)->alpha, c.oppAlpha, 1e-9);
-        EXPECT_NEAR(p->playerStrums->memberAt(0)->alpha, c.playerAlpha0, 1e-9);
-        EXPECT_EQ(!p->startTimer, c.skip);
+        Ref<PlayState> p = start<PlayState>(chart("tutorial"), [skip](PlayState& s) { s.countdown.skipCountdown = skip; });
+        ASSERT_EQ(p->lanes.opponentStrums->get_length(), 4);
+        ASSERT_EQ(p->lanes.playerStrums->get_length(), 4);
+        EXPECT_EQ(p->lanes.strumLineNotes->memberAt(0).get(), p->lanes.opponentStrums->memberAt(0).get());
+        EXPECT_NEAR(p->lanes.opponentStrums->memberAt(0)->x, c.opp0x, 1e-9);
+        EXPECT_NEAR(p->lanes.opponentStrums->memberAt(2)->x, c.opp2x, 1e-9);
+        EXPECT_NEAR(p->lanes.opponentStrums->memberAt(1)->alpha, c.oppAlpha, 1e-9);
+        EXPECT_NEAR(p->lanes.playerStrums->memberAt(0)->alpha, c.playerAlpha0, 1e-9);
+        EXPECT_EQ(!p->countdown.startTimer, c.skip);
         if (c.skip) {
-            EXPECT_FALSE(p->startingSong);  // the song started from 0 in the first frame
+            EXPECT_FALSE(p->flow.startingSong);  // the song started from 0 in the first frame
         }
         // Starting again only asks the scripts.
         p->startCountdown();
-        EXPECT_EQ(p->strumLineNotes->get_length(), 8);
+        EXPECT_EQ(p->lanes.strumLineNotes->get_length(), 8);
         FlxG::game->_state->destroy();
         FlxG::game = nullptr;
         FlxG::state = nullptr;
@@ -137,10 +137,10 @@ TEST_F(PlayStateTest, StrumsByScrollModeAndStart) {
 TEST_F(PlayStateTest, StartOnTimeSkipsTicksAndEarlierNotes) {
     PlayState::startOnTime = 10000;
     Ref<PlayState> p = start(chart("tutorial"));
-    EXPECT_FALSE(p->startTimer);
-    for (auto& n : p->unspawnNotes->items) EXPECT_GE(n->strumTime - 350, 10000);
+    EXPECT_FALSE(p->countdown.startTimer);
+    for (auto& n : p->lanes.unspawnNotes->items) EXPECT_GE(n->strumTime - 350, 10000);
     // The first frame started the song and moved it to startOnTime - 500.
-    EXPECT_FALSE(p->startingSong);
+    EXPECT_FALSE(p->flow.startingSong);
     EXPECT_NEAR(Conductor::songPosition, 9500, 20);
     EXPECT_EQ(PlayState::startOnTime, 0);
     step(30);
@@ -153,7 +153,7 @@ TEST_F(PlayStateTest, StartOnTimeSkipsTicksAndEarlierNotes) {
 TEST_F(PlayStateTest, BarFramesFollowTheirBars) {
     ClientPrefs::healthBarAlpha = 0.5;
     Ref<PlayState> p = start(chart("tutorial"));
-    for (int f = 0; f < 600 && p->startingSong; ++f) step();
+    for (int f = 0; f < 600 && p->flow.startingSong; ++f) step();
     step(40);  // the bars' fade-in takes 0.5 s
     struct Case {
         const char* name;
@@ -179,12 +179,12 @@ TEST_F(PlayStateTest, BarFramesFollowTheirBars) {
 
 TEST_F(PlayStateTest, SongPositionAndNoteListControl) {
     Ref<PlayState> p = start(chart("tutorial"));
-    while (p->startingSong) step();
+    while (p->flow.startingSong) step();
     step(10);
 
     p->setSongTime(-20);
     EXPECT_EQ(Conductor::songPosition, 0);
-    EXPECT_EQ(p->songTime, 0);
+    EXPECT_EQ(p->progress.songTime, 0);
     EXPECT_NEAR(FlxG::sound->music->get_time(), 0, 1);
 
     // The voices follow unless the clock stood past their end.
@@ -203,26 +203,26 @@ TEST_F(PlayStateTest, SongPositionAndNoteListControl) {
     Conductor::songPosition = 1234;
     p->resyncVocals();
     EXPECT_NEAR(Conductor::songPosition, 4000, 1);
-    p->finishTimer = make<FlxTimer>();
+    p->progress.finishTimer = make<FlxTimer>();
     Conductor::songPosition = 1234;
     p->resyncVocals();
     EXPECT_EQ(Conductor::songPosition, 1234);
-    p->finishTimer = nullptr;
+    p->progress.finishTimer = nullptr;
 
     // clearNotesBefore keeps notes 350 ms or more after the time, live and unspawned.
     p->setSongTime(0);
     step();
-    ASSERT_GT(p->notes->get_length() + p->unspawnNotes->length(), 0);
-    double cut = p->unspawnNotes->at(p->unspawnNotes->length() / 2)->strumTime - 349;
-    int liveBefore = p->notes->get_length();
+    ASSERT_GT(p->lanes.notes->get_length() + p->lanes.unspawnNotes->length(), 0);
+    double cut = p->lanes.unspawnNotes->at(p->lanes.unspawnNotes->length() / 2)->strumTime - 349;
+    int liveBefore = p->lanes.notes->get_length();
     p->clearNotesBefore(cut);
-    for (auto& n : p->unspawnNotes->items) EXPECT_GE(n->strumTime - 350, cut);
-    for (auto& b : p->notes->members->items) EXPECT_GE(static_cast<Note*>(b.get())->strumTime - 350, cut);
-    EXPECT_LE(p->notes->get_length(), liveBefore);
+    for (auto& n : p->lanes.unspawnNotes->items) EXPECT_GE(n->strumTime - 350, cut);
+    for (auto& b : p->lanes.notes->members->items) EXPECT_GE(static_cast<Note*>(b.get())->strumTime - 350, cut);
+    EXPECT_LE(p->lanes.notes->get_length(), liveBefore);
 
     // Speed changes stretch hold pieces once the chart is built.
     Ref<Note> piece;
-    for (auto& n : p->unspawnNotes->items)
+    for (auto& n : p->lanes.unspawnNotes->items)
         if (n->isSustainNote && n->animation && n->animation->curAnim && !has(n->animation->curAnim->name, "end"))
             piece = n;
     double oldSpeed = p->songSpeed;
@@ -236,9 +236,9 @@ TEST_F(PlayStateTest, SongPositionAndNoteListControl) {
     // KillNotes empties every list; the frame update finds nothing.
     step();
     p->KillNotes();
-    EXPECT_EQ(p->notes->get_length(), 0);
-    EXPECT_TRUE(p->unspawnNotes->empty());
-    EXPECT_TRUE(p->eventNotes->empty());
+    EXPECT_EQ(p->lanes.notes->get_length(), 0);
+    EXPECT_TRUE(p->lanes.unspawnNotes->empty());
+    EXPECT_TRUE(p->lanes.eventNotes->empty());
     step(5);
     EXPECT_EQ(p->lastNoteStepCount, 0);
 }
@@ -263,7 +263,7 @@ TEST_F(PlayStateTest, RefusedNamesAndADestroyedPlayState) {
     held->setSongTime(5000);
     held->KillNotes();
     EXPECT_EQ(Conductor::songPosition, pos);
-    EXPECT_TRUE(held->startingSong);
+    EXPECT_TRUE(held->flow.startingSong);
 }
 
 TEST_F(PlayStateTest, SingersKeepTimeOnTheTicks) {
@@ -278,20 +278,20 @@ TEST_F(PlayStateTest, SingersKeepTimeOnTheTicks) {
         SCOPED_TRACE(c.gfSpeed);
         int speed = c.gfSpeed;
         Ref<PlayState> p = start<PlayState>(chart("tutorial"), [speed](PlayState& s) { s.gfSpeed = speed; });
-        ASSERT_TRUE(p->gf);
-        ASSERT_TRUE(p->dad);
-        EXPECT_FALSE(p->gf->visible);
-        EXPECT_EQ(p->dad->danceEveryNumBeats, 2);
-        EXPECT_NEAR(p->dad->x, p->GF_X + p->dad->positionArray->at(0), 1e-9);
-        EXPECT_EQ(p->hud.iconP2->getCharacter(), p->dad->healthIcon.toString());
+        ASSERT_TRUE(p->singers.gf);
+        ASSERT_TRUE(p->singers.dad);
+        EXPECT_FALSE(p->singers.gf->visible);
+        EXPECT_EQ(p->singers.dad->danceEveryNumBeats, 2);
+        EXPECT_NEAR(p->singers.dad->x, p->singers.GF_X + p->singers.dad->positionArray->at(0), 1e-9);
+        EXPECT_EQ(p->hud.iconP2->getCharacter(), p->singers.dad->healthIcon.toString());
         int gfDances = 0, dadDances = 0;
-        bool gfWas = p->gf->danced, dadWas = p->dad->danced;
-        while (p->startingSong) {
+        bool gfWas = p->singers.gf->danced, dadWas = p->singers.dad->danced;
+        while (p->flow.startingSong) {
             step();
-            gfDances += p->gf->danced != gfWas;
-            dadDances += p->dad->danced != dadWas;
-            gfWas = p->gf->danced;
-            dadWas = p->dad->danced;
+            gfDances += p->singers.gf->danced != gfWas;
+            dadDances += p->singers.dad->danced != dadWas;
+            gfWas = p->singers.gf->danced;
+            dadWas = p->singers.dad->danced;
         }
         EXPECT_EQ(gfDances, c.gfDances);
         EXPECT_EQ(dadDances, c.dadDances);
@@ -306,17 +306,17 @@ TEST_F(PlayStateTest, SpeakerGirlfriendOffTheTankStage) {
     song.set("gfVersion", "pico-speaker");
     song.set("player2", "dad");
     Ref<PlayState> p = start(song);
-    ASSERT_TRUE(p->gf);
-    EXPECT_EQ(p->gf->curCharacter, "pico-speaker");
-    EXPECT_TRUE(p->gf->visible);
+    ASSERT_TRUE(p->singers.gf);
+    EXPECT_EQ(p->singers.gf->curCharacter, "pico-speaker");
+    EXPECT_TRUE(p->singers.gf->visible);
     EXPECT_FALSE(p->stageParts().tankmanRun);
     step(10);
-    EXPECT_TRUE(p->startedCountdown);
+    EXPECT_TRUE(p->countdown.startedCountdown);
 }
 
 TEST_F(PlayStateTest, FrameUpdateSpawnLeadIconsAndTimeText) {
     Ref<PlayState> p = start(chart("tutorial"));
-    while (p->startingSong) step();
+    while (p->flow.startingSong) step();
     step(5);
     p->KillNotes();
     FlxG::elapsed = 0;  // updates below keep the clock where it is
@@ -332,7 +332,7 @@ TEST_F(PlayStateTest, FrameUpdateSpawnLeadIconsAndTimeText) {
         for (double ahead : {c.lead, c.lead - 1}) {
             auto n = make<Note>(Conductor::songPosition + ahead, 0);
             n->multSpeed = c.multSpeed;
-            p->unspawnNotes->push(n);
+            p->lanes.unspawnNotes->push(n);
             p->update(0);
             EXPECT_EQ(n->spawned, ahead < c.lead) << ahead;
             p->KillNotes();
@@ -364,8 +364,8 @@ TEST_F(PlayStateTest, FrameUpdateSpawnLeadIconsAndTimeText) {
         double position;
         std::string text;
     };
-    double len = p->songLength;
-    p->endingSong = true;  // no resync onto the music while the clock is set by hand
+    double len = p->progress.songLength;
+    p->flow.endingSong = true;  // no resync onto the music while the clock is set by hand
     const Time times[] = {{"Time Left", len - 21500, "0:21"}, {"Time Elapsed", 21500, "0:21"},
                           {"Time Left", len + 5000, "0:00"}, {"Time Elapsed", -300, "0:00"}};
     for (const Time& c : times) {
@@ -389,7 +389,7 @@ TEST_F(PlayStateTest, NotesOutsideTheLanesPassWithoutReceptors) {
     rows.asRef<ArrayOf<Dynamic>>()->push(Dynamic(newDynArray({2700.0, -6, 0})));
     Ref<PlayState> p = start(song);
     std::vector<Ref<Note>> odd;
-    for (auto& n : p->unspawnNotes->items)
+    for (auto& n : p->lanes.unspawnNotes->items)
         if (n->noteData < 0) odd.push_back(n);
     ASSERT_GE(odd.size(), 3u);  // two heads and the hold pieces of one
     while (Conductor::songPosition < 4000) step();
@@ -397,5 +397,5 @@ TEST_F(PlayStateTest, NotesOutsideTheLanesPassWithoutReceptors) {
         EXPECT_TRUE(n->spawned);
         EXPECT_TRUE(n->destroyed);
     }
-    EXPECT_EQ(p->songMisses, 0);
+    EXPECT_EQ(p->score.songMisses, 0);
 }

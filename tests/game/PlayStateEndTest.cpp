@@ -77,11 +77,11 @@ protected:
 
 TEST_F(PlaySongEndTest, FreeplayStoresTheScoreAndReturnsToTheList) {
     begin();
-    play->songScore = 1234;
-    play->ratingPercent = 0.75;
+    play->score.songScore = 1234;
+    play->score.ratingPercent = 0.75;
     play->endSong();
-    EXPECT_TRUE(play->endingSong);
-    EXPECT_TRUE(play->transitioning);
+    EXPECT_TRUE(play->flow.endingSong);
+    EXPECT_TRUE(play->flow.transitioning);
     EXPECT_EQ(Highscore::getScore("tutorial", PlayState::storyDifficulty), 1234);
     EXPECT_DOUBLE_EQ(Highscore::getRating("tutorial", PlayState::storyDifficulty), 0.75);
     step(3);
@@ -92,7 +92,7 @@ TEST_F(PlaySongEndTest, FreeplayStoresTheScoreAndReturnsToTheList) {
     Highscore::songScores = newMap<std::string, Dynamic>();
     begin();
     PlayState::SONG.set("validScore", false);
-    play->songScore = 99;
+    play->score.songScore = 99;
     play->endSong();
     EXPECT_EQ(Highscore::getScore("tutorial", PlayState::storyDifficulty), 0);
 }
@@ -112,10 +112,10 @@ TEST_F(PlaySongEndTest, TheListsImagesDecodeAheadNearTheEndOfAFreeplaySong) {
         begin();
         PlayState::isStoryMode = c.story;
         PlayState::chartingMode = c.charting;
-        play->setSongTime(play->songLength - 10100);
+        play->setSongTime(play->progress.songLength - 10100);
         step();
         EXPECT_EQ(openfl::BitmapData::decodedAheadCount(), 0);
-        play->setSongTime(play->songLength - 9900);
+        play->setSongTime(play->progress.songLength - 9900);
         step();
         EXPECT_EQ(openfl::BitmapData::decodedAheadCount() > 0, c.decodes);
         PlayState::isStoryMode = PlayState::chartingMode = false;
@@ -131,7 +131,7 @@ TEST_F(PlaySongEndTest, ChartEditorKeyOpensTheEditorInChartingMode) {
     InputInjector::keyDown(FlxKey::SEVEN);
     step();
     InputInjector::keyUp(FlxKey::SEVEN);
-    EXPECT_TRUE(play->paused);
+    EXPECT_TRUE(play->flow.paused);
     EXPECT_TRUE(PlayState::chartingMode);
     EXPECT_FALSE(play->persistentUpdate);
     step(3);
@@ -147,7 +147,7 @@ TEST_F(PlaySongEndTest, CharacterEditorKeyOpensTheEditorOnTheOpponent) {
     InputInjector::keyDown(FlxKey::EIGHT);
     step();
     InputInjector::keyUp(FlxKey::EIGHT);
-    EXPECT_TRUE(play->paused);
+    EXPECT_TRUE(play->flow.paused);
     EXPECT_FALSE(play->persistentUpdate);
     EXPECT_FALSE(PlayState::chartingMode);
     step(3);
@@ -170,15 +170,15 @@ TEST_F(PlaySongEndTest, StoryPlaylistAdvancesWithTheCampaignTotals) {
     PlayState::campaignScore = 100;
     PlayState::campaignMisses = 2;
     begin();
-    play->songScore = 50;
-    play->songMisses = 1;
-    play->camFollow->set(321, 654);
+    play->score.songScore = 50;
+    play->score.songMisses = 1;
+    play->cams.camFollow->set(321, 654);
     play->endSong();
     EXPECT_EQ(PlayState::campaignScore, 150);
     EXPECT_EQ(PlayState::campaignMisses, 3);
     ASSERT_EQ(PlayState::storyPlaylist->length(), 1);
     ASSERT_TRUE(PlayState::prevCamFollow);
-    EXPECT_NE(PlayState::prevCamFollow.get(), play->camFollow.get());  // a copy
+    EXPECT_NE(PlayState::prevCamFollow.get(), play->cams.camFollow.get());  // a copy
     EXPECT_DOUBLE_EQ(PlayState::prevCamFollow->x, 321);
     EXPECT_DOUBLE_EQ(PlayState::prevCamFollow->y, 654);
     EXPECT_TRUE(traced("LOADING NEXT SONG"));
@@ -197,7 +197,7 @@ TEST_F(PlaySongEndTest, EggnogBlacksOutBeforeTheNextStorySong) {
     begin();
     PlayState::SONG.set("song", "Eggnog");
     play->endSong();
-    EXPECT_FALSE(play->camHUD->visible);
+    EXPECT_FALSE(play->cams.camHUD->visible);
     bool covered = false;  // a black sprite three screens wide
     for (const auto& b : play->members->items)
         if (auto s = refCast<FlxSprite>(b)) covered = covered || s->width == FlxG::width * 3;
@@ -220,7 +220,7 @@ TEST_F(PlaySongEndTest, AMissingNextChartEndsTheWeekOnTheStoryMenu) {
     play->endSong();
     EXPECT_TRUE(traced("no-such-song"));
     EXPECT_TRUE(PlayState::storyPlaylist->empty());
-    EXPECT_TRUE(play->transitioning);
+    EXPECT_TRUE(play->flow.transitioning);
     step(3);
     EXPECT_TRUE(now<StoryMenuState>());
 }
@@ -245,8 +245,8 @@ TEST_F(PlaySongEndTest, WeekEndStoresCompletionUnlessPracticeOrBotplay) {
         PlayState::campaignScore = 400;
         PlayState::changedDifficulty = true;
         begin();
-        play->songScore = 100;
-        play->cpuControlled = false;
+        play->score.songScore = 100;
+        play->changers.cpuControlled = false;
         play->endSong();
         EXPECT_TRUE(PlayState::storyPlaylist->empty());
         EXPECT_FALSE(PlayState::changedDifficulty);
@@ -274,17 +274,17 @@ TEST_F(PlaySongEndTest, AFailedSaveAtTheWeekEndIsTraced) {
 
 TEST_F(PlaySongEndTest, DeathOpensTheGameOverOverlayOnce) {
     begin();
-    play->practiceMode = true;
+    play->changers.practiceMode = true;
     play->health = 0;
     step();
-    EXPECT_FALSE(play->isDead);
+    EXPECT_FALSE(play->flow.isDead);
 
-    play->practiceMode = false;
+    play->changers.practiceMode = false;
     step();
-    EXPECT_TRUE(play->isDead);
-    EXPECT_TRUE(play->paused);
+    EXPECT_TRUE(play->flow.isDead);
+    EXPECT_TRUE(play->flow.paused);
     EXPECT_EQ(PlayState::deathCounter, 1);
-    EXPECT_TRUE(refCast<Character>(play->boyfriend)->stunned);
+    EXPECT_TRUE(refCast<Character>(play->singers.boyfriend)->stunned);
     EXPECT_FALSE(play->persistentUpdate);
     EXPECT_TRUE(refCast<GameOverSubstate>(play->subState));
     EXPECT_FALSE(play->doDeathCheck(false));
@@ -294,60 +294,60 @@ TEST_F(PlaySongEndTest, DeathOpensTheGameOverOverlayOnce) {
 TEST_F(PlaySongEndTest, AMissWithInstakillKillsAtFullHealth) {
     ClientPrefs::ghostTapping = false;
     begin();
-    play->instakillOnMiss = true;
+    play->changers.instakillOnMiss = true;
     play->health = 2;
     tap(1);
-    EXPECT_TRUE(play->isDead);
+    EXPECT_TRUE(play->flow.isDead);
 }
 
 TEST_F(PlaySongEndTest, NoteOffsetDelaysTheEndWhileTheAudioIsSilent) {
     begin();
     ClientPrefs::noteOffset = 250;
     play->finishSong();
-    EXPECT_FALSE(play->endingSong);
+    EXPECT_FALSE(play->flow.endingSong);
     EXPECT_DOUBLE_EQ(FlxG::sound->music->volume, 0);
     EXPECT_DOUBLE_EQ(play->vocals->volume, 0);
     step(12);  // 0.2 s
-    EXPECT_FALSE(play->endingSong);
+    EXPECT_FALSE(play->flow.endingSong);
     step(6);
-    EXPECT_TRUE(play->endingSong);
+    EXPECT_TRUE(play->flow.endingSong);
 
     begin();
     play->finishSong(true);  // the pause overlay skips the wait
-    EXPECT_TRUE(play->endingSong);
+    EXPECT_TRUE(play->flow.endingSong);
 }
 
 TEST_F(PlaySongEndTest, UnplayedNotesCanKillAtTheEnd) {
     begin();
-    play->songLength = 100000;
-    play->unspawnNotes->push(make<Note>(1000, 0));
-    play->unspawnNotes->push(make<Note>(100000 - Conductor::safeZoneOffset, 1));  // at the edge: free
+    play->progress.songLength = 100000;
+    play->lanes.unspawnNotes->push(make<Note>(1000, 0));
+    play->lanes.unspawnNotes->push(make<Note>(100000 - Conductor::safeZoneOffset, 1));  // at the edge: free
     play->health = 0.06;
     play->endSong();
     EXPECT_NEAR(play->health, 0.01, 1e-9);
-    EXPECT_TRUE(play->endingSong);
+    EXPECT_TRUE(play->flow.endingSong);
     begin();
-    play->songLength = 100000;
-    play->unspawnNotes->push(make<Note>(1000, 0));
+    play->progress.songLength = 100000;
+    play->lanes.unspawnNotes->push(make<Note>(1000, 0));
     play->health = 0.05;
     play->endSong();
-    EXPECT_TRUE(play->isDead);
-    EXPECT_FALSE(play->endingSong);
+    EXPECT_TRUE(play->flow.isDead);
+    EXPECT_FALSE(play->flow.endingSong);
 }
 
 TEST_F(PlaySongEndTest, AchievementsPopUpOneAfterAnother) {
     Achievements::achievementsMap = newMap<std::string, bool>();
     begin();
-    play->ratingPercent = 0.1;      // ur_bad
-    play->boyfriendIdled = false;   // hype
-    (*play->keysPressed)[0] = true; // one lane: two_keys
+    play->score.ratingPercent = 0.1;      // ur_bad
+    play->singers.boyfriendIdled = false;   // hype
+    (*play->keys.keysPressed)[0] = true; // one lane: two_keys
     play->endSong();
     ASSERT_TRUE(play->achievementObj);
-    EXPECT_FALSE(play->transitioning);
+    EXPECT_FALSE(play->flow.transitioning);
     EXPECT_TRUE(Achievements::isAchievementUnlocked("ur_bad"));
     EXPECT_FALSE(Achievements::isAchievementUnlocked("hype"));
-    for (int i = 0; i < 60 * 12 && !play->transitioning; ++i) step();  // three pop-ups of 3.5 s
-    EXPECT_TRUE(play->transitioning);
+    for (int i = 0; i < 60 * 12 && !play->flow.transitioning; ++i) step();  // three pop-ups of 3.5 s
+    EXPECT_TRUE(play->flow.transitioning);
     std::vector<std::string> given;
     for (const auto& t : traces)
         if (size_t at = t.find("Giving achievement "); at != std::string::npos) given.push_back(t.substr(at + 19));
@@ -356,10 +356,10 @@ TEST_F(PlaySongEndTest, AchievementsPopUpOneAfterAnother) {
     // Bot play earns nothing.
     Achievements::achievementsMap = newMap<std::string, bool>();
     begin();
-    play->cpuControlled = true;
+    play->changers.cpuControlled = true;
     play->endSong();
     EXPECT_FALSE(play->achievementObj);
-    EXPECT_TRUE(play->transitioning);
+    EXPECT_TRUE(play->flow.transitioning);
 }
 
 }  // namespace

@@ -71,19 +71,19 @@ TEST_F(Events, AChangeCharacterEventPreloadsIntoTheSlotItsTriggerUses) {
     Ref<PlayState> ps = play("bopeebo", {{5000, "Change Character", "1", "pico"},
                                          {6000, "Change Character", "0", "bf-car"},
                                          {7000, "Change Character", "girlfriend", "gf-car"}});
-    EXPECT_TRUE(ps->dadMap->exists("pico"));
-    EXPECT_FALSE(ps->gfMap->exists("pico"));
-    EXPECT_TRUE(ps->boyfriendMap->exists("bf-car"));
-    EXPECT_TRUE(ps->gfMap->exists("gf-car"));
-    int dads = ps->dadGroup->get_length();
-    Ref<Character> preloaded = ps->dadMap->get("pico");
+    EXPECT_TRUE(ps->singers.dadMap->exists("pico"));
+    EXPECT_FALSE(ps->singers.gfMap->exists("pico"));
+    EXPECT_TRUE(ps->singers.boyfriendMap->exists("bf-car"));
+    EXPECT_TRUE(ps->singers.gfMap->exists("gf-car"));
+    int dads = ps->singers.dadGroup->get_length();
+    Ref<Character> preloaded = ps->singers.dadMap->get("pico");
     EXPECT_LT(preloaded->alpha, 0.001);
 
     ps->triggerEventNote("Change Character", "1", "pico");
-    EXPECT_EQ(ps->dad.get(), preloaded.get()) << "the switch uses the preloaded character";
-    EXPECT_EQ(ps->dadGroup->get_length(), dads);
-    EXPECT_DOUBLE_EQ(ps->dad->alpha, 1);
-    EXPECT_EQ(ps->hud.iconP2->getCharacter(), ps->dad->healthIcon.toString());
+    EXPECT_EQ(ps->singers.dad.get(), preloaded.get()) << "the switch uses the preloaded character";
+    EXPECT_EQ(ps->singers.dadGroup->get_length(), dads);
+    EXPECT_DOUBLE_EQ(ps->singers.dad->alpha, 1);
+    EXPECT_EQ(ps->hud.iconP2->getCharacter(), ps->singers.dad->healthIcon.toString());
 }
 
 TEST_F(Events, ObjectBuildingEventsPrepareOncePerName) {
@@ -143,7 +143,7 @@ TEST_F(Events, EventsFireInTimeOrderAndKillHenchmenEarly) {
                                                {3000, "Kill Henchmen", "", ""},
                                                {3000, "Set GF Speed", "5", ""}});
     std::vector<double> kills, speeds;
-    for (const Dynamic& e : ps->eventNotes->items)
+    for (const Dynamic& e : ps->lanes.eventNotes->items)
         if (e.get("event").asString() == "Kill Henchmen")
             kills.push_back(e.get("strumTime").asFloat());
         else if (e.get("event").asString() == "Set GF Speed")
@@ -194,7 +194,7 @@ TEST_P(EveryEvent, HasItsEffect) {
 }
 
 void noDance(PlayState& ps) {
-    for (const Ref<Character>& ch : {Ref<Character>(ps.boyfriend), ps.gf, ps.dad})
+    for (const Ref<Character>& ch : {Ref<Character>(ps.singers.boyfriend), ps.singers.gf, ps.singers.dad})
         if (ch) ch->playAnim("singDOWN", true);
 }
 
@@ -202,26 +202,26 @@ std::vector<EventCase> eventCases() {
     return {
         {"HeyPlayerOnly", "bopeebo", "Hey!", "BF", "-1", noDance,
          [](PlayState& ps) {
-             EXPECT_EQ(anim(ps.boyfriend.get()), "hey");
-             EXPECT_TRUE(ps.boyfriend->specialAnim);
-             EXPECT_DOUBLE_EQ(ps.boyfriend->heyTimer, 0.6);
-             EXPECT_NE(anim(ps.gf.get()), "cheer");
+             EXPECT_EQ(anim(ps.singers.boyfriend.get()), "hey");
+             EXPECT_TRUE(ps.singers.boyfriend->specialAnim);
+             EXPECT_DOUBLE_EQ(ps.singers.boyfriend->heyTimer, 0.6);
+             EXPECT_NE(anim(ps.singers.gf.get()), "cheer");
          }},
         {"HeyGirlfriendOnly", "bopeebo", "Hey!", "GF ", "2", noDance,
          [](PlayState& ps) {
-             EXPECT_EQ(anim(ps.gf.get()), "cheer");
-             EXPECT_DOUBLE_EQ(ps.gf->heyTimer, 2);
-             EXPECT_NE(anim(ps.boyfriend.get()), "hey");
+             EXPECT_EQ(anim(ps.singers.gf.get()), "cheer");
+             EXPECT_DOUBLE_EQ(ps.singers.gf->heyTimer, 2);
+             EXPECT_NE(anim(ps.singers.boyfriend.get()), "hey");
          }},
         {"HeyBothOnTheMall", "cocoa", "Hey!", "", "", noDance,
          [](PlayState& ps) {
-             EXPECT_EQ(anim(ps.gf.get()), "cheer");
-             EXPECT_EQ(anim(ps.boyfriend.get()), "hey");
+             EXPECT_EQ(anim(ps.singers.gf.get()), "cheer");
+             EXPECT_EQ(anim(ps.singers.boyfriend.get()), "hey");
              EXPECT_EQ(anim(ps.stageParts().bottomBoppers.get()), "hey");
              EXPECT_DOUBLE_EQ(ps.stageParts().heyTimer, 0.6);
          }},
         {"HeyAGirlfriendOpponentCheers", "tutorial", "Hey!", "1", "", noDance,
-         [](PlayState& ps) { EXPECT_EQ(anim(ps.dad.get()), "cheer"); }},
+         [](PlayState& ps) { EXPECT_EQ(anim(ps.singers.dad.get()), "cheer"); }},
         {"SetGFSpeedZero", "bopeebo", "Set GF Speed", "0", "", nullptr,
          [](PlayState& ps) { EXPECT_EQ(ps.gfSpeed, 1); }},
         {"SetGFSpeedNegative", "bopeebo", "Set GF Speed", "-3", "", nullptr,
@@ -233,20 +233,20 @@ std::vector<EventCase> eventCases() {
         {"AddCameraZoomDefaults", "bopeebo", "Add Camera Zoom", "", "",
          [](PlayState& ps) {
              FlxG::camera->set_zoom(1);
-             ps.camHUD->set_zoom(1);
+             ps.cams.camHUD->set_zoom(1);
          },
          [](PlayState& ps) {
              EXPECT_NEAR(FlxG::camera->zoom, 1.015, 1e-12);
-             EXPECT_NEAR(ps.camHUD->zoom, 1.03, 1e-12);
+             EXPECT_NEAR(ps.cams.camHUD->zoom, 1.03, 1e-12);
          }},
         {"AddCameraZoomValues", "bopeebo", "Add Camera Zoom", "0.1", "0.2",
          [](PlayState& ps) {
              FlxG::camera->set_zoom(1);
-             ps.camHUD->set_zoom(1);
+             ps.cams.camHUD->set_zoom(1);
          },
          [](PlayState& ps) {
              EXPECT_NEAR(FlxG::camera->zoom, 1.1, 1e-12);
-             EXPECT_NEAR(ps.camHUD->zoom, 1.2, 1e-12);
+             EXPECT_NEAR(ps.cams.camHUD->zoom, 1.2, 1e-12);
          }},
         {"AddCameraZoomCapped", "bopeebo", "Add Camera Zoom", "", "", [](PlayState&) { FlxG::camera->set_zoom(1.35); },
          [](PlayState&) { EXPECT_DOUBLE_EQ(FlxG::camera->zoom, 1.35); }},
@@ -258,65 +258,65 @@ std::vector<EventCase> eventCases() {
          [](PlayState&) { EXPECT_DOUBLE_EQ(FlxG::camera->zoom, 1); }},
         {"PlayAnimationOnThePlayer", "bopeebo", "Play Animation", "singUP", "bf", nullptr,
          [](PlayState& ps) {
-             EXPECT_EQ(anim(ps.boyfriend.get()), "singUP");
-             EXPECT_TRUE(ps.boyfriend->specialAnim);
+             EXPECT_EQ(anim(ps.singers.boyfriend.get()), "singUP");
+             EXPECT_TRUE(ps.singers.boyfriend->specialAnim);
          }},
         {"PlayAnimationOnTheGirlfriendByNumber", "bopeebo", "Play Animation", "cheer", "2", nullptr,
-         [](PlayState& ps) { EXPECT_EQ(anim(ps.gf.get()), "cheer"); }},
+         [](PlayState& ps) { EXPECT_EQ(anim(ps.singers.gf.get()), "cheer"); }},
         {"PlayAnimationOnTheOpponent", "ugh", "Play Animation", "ugh", "dad", nullptr,
          [](PlayState& ps) {
-             EXPECT_EQ(anim(ps.dad.get()), "ugh");
-             EXPECT_TRUE(ps.dad->specialAnim);
+             EXPECT_EQ(anim(ps.singers.dad.get()), "ugh");
+             EXPECT_TRUE(ps.singers.dad->specialAnim);
          }},
         {"CameraFollowPosHolds", "bopeebo", "Camera Follow Pos", "100", "", nullptr,
          [](PlayState& ps) {
-             EXPECT_TRUE(ps.isCameraOnForcedPos);
-             EXPECT_DOUBLE_EQ(ps.camFollow->x, 100);
-             EXPECT_DOUBLE_EQ(ps.camFollow->y, 0);
+             EXPECT_TRUE(ps.cams.isCameraOnForcedPos);
+             EXPECT_DOUBLE_EQ(ps.cams.camFollow->x, 100);
+             EXPECT_DOUBLE_EQ(ps.cams.camFollow->y, 0);
          }},
         {"CameraFollowPosReleases", "bopeebo", "Camera Follow Pos", "", "",
-         [](PlayState& ps) { ps.isCameraOnForcedPos = true; },
-         [](PlayState& ps) { EXPECT_FALSE(ps.isCameraOnForcedPos); }},
+         [](PlayState& ps) { ps.cams.isCameraOnForcedPos = true; },
+         [](PlayState& ps) { EXPECT_FALSE(ps.cams.isCameraOnForcedPos); }},
         {"AltIdleAnimation", "bopeebo", "Alt Idle Animation", "girlfriend", "-alt", nullptr,
-         [](PlayState& ps) { EXPECT_EQ(ps.gf->idleSuffix, "-alt"); }},
+         [](PlayState& ps) { EXPECT_EQ(ps.singers.gf->idleSuffix, "-alt"); }},
         {"AltIdleAnimationOpponent", "bopeebo", "Alt Idle Animation", "", "-alt", nullptr,
          [](PlayState& ps) {
-             EXPECT_EQ(ps.dad->idleSuffix, "-alt");
-             EXPECT_EQ(ps.boyfriend->idleSuffix, "");
+             EXPECT_EQ(ps.singers.dad->idleSuffix, "-alt");
+             EXPECT_EQ(ps.singers.boyfriend->idleSuffix, "");
          }},
         {"ScreenShakeGameCamera", "bopeebo", "Screen Shake", "0.5, 0.01", "", nullptr,
          [](PlayState& ps) {
-             EXPECT_TRUE(shakes(ps.camGame));
-             EXPECT_FALSE(shakes(ps.camHUD));
+             EXPECT_TRUE(shakes(ps.cams.camGame));
+             EXPECT_FALSE(shakes(ps.cams.camHUD));
          }},
         {"ScreenShakeWithoutIntensity", "bopeebo", "Screen Shake", "0.5", "0.5,", nullptr,
          [](PlayState& ps) {
-             EXPECT_FALSE(shakes(ps.camGame));
-             EXPECT_FALSE(shakes(ps.camHUD));
+             EXPECT_FALSE(shakes(ps.cams.camGame));
+             EXPECT_FALSE(shakes(ps.cams.camHUD));
          }},
         {"ScreenShakeHud", "bopeebo", "Screen Shake", "", "0.3,0.02", nullptr,
-         [](PlayState& ps) { EXPECT_TRUE(shakes(ps.camHUD)); }},
+         [](PlayState& ps) { EXPECT_TRUE(shakes(ps.cams.camHUD)); }},
         {"ChangeCharacterOpponent", "bopeebo", "Change Character", "dad", "spooky", nullptr,
          [](PlayState& ps) {
-             EXPECT_EQ(ps.dad->curCharacter, "spooky");
-             EXPECT_EQ(ps.hud.iconP2->getCharacter(), ps.dad->healthIcon.toString());
+             EXPECT_EQ(ps.singers.dad->curCharacter, "spooky");
+             EXPECT_EQ(ps.hud.iconP2->getCharacter(), ps.singers.dad->healthIcon.toString());
          }},
         {"ChangeCharacterOpponentToGirlfriendHidesHer", "bopeebo", "Change Character", "1", "gf-car", nullptr,
          [](PlayState& ps) {
-             EXPECT_EQ(ps.dad->curCharacter, "gf-car");
-             EXPECT_FALSE(ps.gf->visible);
+             EXPECT_EQ(ps.singers.dad->curCharacter, "gf-car");
+             EXPECT_FALSE(ps.singers.gf->visible);
          }},
         {"ChangeCharacterPlayer", "bopeebo", "Change Character", "", "bf-car", nullptr,
          [](PlayState& ps) {
-             EXPECT_EQ(ps.boyfriend->curCharacter, "bf-car");
-             EXPECT_EQ(ps.hud.iconP1->getCharacter(), ps.boyfriend->healthIcon.toString());
+             EXPECT_EQ(ps.singers.boyfriend->curCharacter, "bf-car");
+             EXPECT_EQ(ps.hud.iconP1->getCharacter(), ps.singers.boyfriend->healthIcon.toString());
          }},
         {"ChangeCharacterGirlfriend", "bopeebo", "Change Character", "2", "gf-christmas", nullptr,
-         [](PlayState& ps) { EXPECT_EQ(ps.gf->curCharacter, "gf-christmas"); }},
+         [](PlayState& ps) { EXPECT_EQ(ps.singers.gf->curCharacter, "gf-christmas"); }},
         {"ChangeCharacterOtherSlot", "bopeebo", "Change Character", "7", "pico", nullptr,
          [](PlayState& ps) {
-             EXPECT_EQ(ps.dad->curCharacter, "dad");
-             EXPECT_EQ(ps.boyfriend->curCharacter, "bf");
+             EXPECT_EQ(ps.singers.dad->curCharacter, "dad");
+             EXPECT_EQ(ps.singers.boyfriend->curCharacter, "bf");
          }},
         {"BGFreaksExpression", "senpai", "BG Freaks Expression", "", "", nullptr,
          [](PlayState& ps) { EXPECT_TRUE(ps.stageParts().bgGirls->isPissed); }},
@@ -338,33 +338,33 @@ std::vector<EventCase> eventCases() {
          [](PlayState& ps) { ps.songSpeedType = "constant"; },
          [](PlayState& ps) { EXPECT_DOUBLE_EQ(ps.songSpeed, PlayState::SONG.get("speed").asFloat()); }},
         {"SetPropertyOfTheState", "bopeebo", "Set Property", "camZooming", "true",
-         [](PlayState& ps) { ps.camZooming = false; }, [](PlayState& ps) { EXPECT_TRUE(ps.camZooming); }},
+         [](PlayState& ps) { ps.cams.camZooming = false; }, [](PlayState& ps) { EXPECT_TRUE(ps.cams.camZooming); }},
         {"SetPropertyANumber", "bopeebo", "Set Property", "health", "1.5", nullptr,
          [](PlayState& ps) { EXPECT_DOUBLE_EQ(ps.health, 1.5); }},
         {"SetPropertyAlongAPath", "bopeebo", "Set Property", "boyfriend.alpha", "0.5", nullptr,
-         [](PlayState& ps) { EXPECT_DOUBLE_EQ(ps.boyfriend->alpha, 0.5); }},
+         [](PlayState& ps) { EXPECT_DOUBLE_EQ(ps.singers.boyfriend->alpha, 0.5); }},
         {"SetPropertyText", "bopeebo", "Set Property", "boyfriend.idleSuffix", "-alt", nullptr,
-         [](PlayState& ps) { EXPECT_EQ(ps.boyfriend->idleSuffix, "-alt"); }},
+         [](PlayState& ps) { EXPECT_EQ(ps.singers.boyfriend->idleSuffix, "-alt"); }},
         // A text member keeps the text as written; a number member takes the number.
         {"SetPropertyTextKeepsItsDigits", "bopeebo", "Set Property", "boyfriend.idleSuffix", "007", nullptr,
-         [](PlayState& ps) { EXPECT_EQ(ps.boyfriend->idleSuffix, "007"); }},
+         [](PlayState& ps) { EXPECT_EQ(ps.singers.boyfriend->idleSuffix, "007"); }},
         {"SetPropertyTextOfTheState", "bopeebo", "Set Property", "curSong", "1.50", nullptr,
          [](PlayState& ps) { EXPECT_EQ(ps.curSong, "1.50"); }},
         {"SetPropertyTextVariable", "bopeebo", "Set Property", "label", "12",
          [](PlayState& ps) { ps.hub().variables->set("label", Dynamic("x")); },
          [](PlayState& ps) { EXPECT_TRUE(ps.hub().variables->get("label") == Dynamic("12")); }},
         {"SetPropertyIntFromDigits", "bopeebo", "Set Property", "combo", "007", nullptr,
-         [](PlayState& ps) { EXPECT_EQ(ps.combo, 7); }},
+         [](PlayState& ps) { EXPECT_EQ(ps.score.combo, 7); }},
         {"SetPropertyBoolFromANumber", "bopeebo", "Set Property", "camZooming", "1",
-         [](PlayState& ps) { ps.camZooming = false; }, [](PlayState& ps) { EXPECT_TRUE(ps.camZooming); }},
+         [](PlayState& ps) { ps.cams.camZooming = false; }, [](PlayState& ps) { EXPECT_TRUE(ps.cams.camZooming); }},
         {"SetPropertyMissingMember", "bopeebo", "Set Property", "noSuchMember", "1", nullptr,
          [](PlayState& ps) {
-             EXPECT_FALSE(ps.endingSong);
+             EXPECT_FALSE(ps.flow.endingSong);
              frames(5);
              EXPECT_EQ(FlxG::state.get(), &ps) << "the song goes on";
          }},
         {"SetPropertyMissingObject", "bopeebo", "Set Property", "nobody.alpha", "0", nullptr,
-         [](PlayState& ps) { EXPECT_DOUBLE_EQ(ps.boyfriend->alpha, 1); }},
+         [](PlayState& ps) { EXPECT_DOUBLE_EQ(ps.singers.boyfriend->alpha, 1); }},
         {"DadbattleSpotlightOnTheOpponent", "dad-battle", "Dadbattle Spotlight", "1", "", nullptr,
          [](PlayState& ps) {
              EXPECT_TRUE(ps.stageParts().dadbattleBlack->visible);
@@ -372,9 +372,9 @@ std::vector<EventCase> eventCases() {
              EXPECT_TRUE(ps.stageParts().dadbattleSmokes->visible);
              EXPECT_DOUBLE_EQ(ps.stageParts().dadbattleLight->alpha, 0);
              EXPECT_NEAR(ps.stageParts().dadbattleLight->x,
-                         ps.dad->getGraphicMidpoint()->x - ps.stageParts().dadbattleLight->width / 2, 1e-9);
+                         ps.singers.dad->getGraphicMidpoint()->x - ps.stageParts().dadbattleLight->width / 2, 1e-9);
              EXPECT_NEAR(ps.stageParts().dadbattleLight->y,
-                         ps.dad->y + ps.dad->height - ps.stageParts().dadbattleLight->height + 50, 1e-9);
+                         ps.singers.dad->y + ps.singers.dad->height - ps.stageParts().dadbattleLight->height + 50, 1e-9);
              frames(9);
              EXPECT_DOUBLE_EQ(ps.stageParts().dadbattleLight->alpha, 0.375);
          }},
@@ -382,15 +382,15 @@ std::vector<EventCase> eventCases() {
          [](PlayState& ps) {
              EXPECT_FALSE(ps.stageParts().dadbattleBlack->visible) << "only mode 1 shows the cover";
              EXPECT_NEAR(ps.stageParts().dadbattleLight->x,
-                         ps.boyfriend->getGraphicMidpoint()->x - ps.stageParts().dadbattleLight->width / 2, 1e-9);
+                         ps.singers.boyfriend->getGraphicMidpoint()->x - ps.stageParts().dadbattleLight->width / 2, 1e-9);
          }},
         {"DadbattleSpotlightOffTwice", "dad-battle", "Dadbattle Spotlight", "0", "",
          [](PlayState& ps) {
-             ps.defaultCamZoom = 1;
+             ps.cams.defaultCamZoom = 1;
              ps.triggerEventNote("Dadbattle Spotlight", "0", "");
          },
          [](PlayState& ps) {
-             EXPECT_NEAR(ps.defaultCamZoom, 0.76, 1e-12);
+             EXPECT_NEAR(ps.cams.defaultCamZoom, 0.76, 1e-12);
              EXPECT_FALSE(ps.stageParts().dadbattleLight->visible);
              frames(62);
              EXPECT_NEAR(ps.stageParts().dadbattleSmokes->alpha, 0, 1e-9);
@@ -407,7 +407,7 @@ std::vector<EventCase> eventCases() {
              EXPECT_EQ(ps.stageParts().phillyGlowGradient->color.value, c.value);
              EXPECT_EQ(ps.stageParts().phillyWindowEvent->color.value, c.value);
              EXPECT_EQ(ps.stageParts().phillyStreet->color.value, c.withBrightness(c.brightness() * 0.5).value);
-             EXPECT_EQ(ps.boyfriend->color.value, c.withSaturation(c.saturation() * 0.75).value);
+             EXPECT_EQ(ps.singers.boyfriend->color.value, c.withSaturation(c.saturation() * 0.75).value);
              EXPECT_TRUE(FlxG::camera->flashActive());
              // Never the colour in use.
              for (int i = 0; i < 20; ++i) {
@@ -439,7 +439,7 @@ std::vector<EventCase> eventCases() {
              EXPECT_FALSE(ps.stageParts().phillyGlowGradient->visible);
              EXPECT_FALSE(ps.stageParts().blammedLightsBlack->visible);
              EXPECT_EQ(ps.stageParts().curLightEvent, -1);
-             EXPECT_EQ(ps.boyfriend->color.value, FlxColor::WHITE);
+             EXPECT_EQ(ps.singers.boyfriend->color.value, FlxColor::WHITE);
              EXPECT_EQ(ps.stageParts().phillyStreet->color.value, FlxColor::WHITE);
          }},
         {"KillHenchmen", "satin-panties", "Kill Henchmen", "", "", nullptr,
@@ -453,7 +453,7 @@ std::vector<EventCase> eventCases() {
              EXPECT_FALSE(ps.stageParts().bgGhouls->animation->curAnim->finished);
          }},
         {"UnknownEvent", "bopeebo", "No Such Event", "1", "2", nullptr,
-         [](PlayState& ps) { EXPECT_FALSE(ps.endingSong); }},
+         [](PlayState& ps) { EXPECT_FALSE(ps.flow.endingSong); }},
         {"NamesAreCaseSensitive", "bopeebo", "set gf speed", "4", "", nullptr,
          [](PlayState& ps) { EXPECT_EQ(ps.gfSpeed, 1); }},
     };

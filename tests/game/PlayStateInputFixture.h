@@ -27,10 +27,10 @@ protected:
         play = start<PlayState>(song, before);
         ASSERT_TRUE(play);
         // Real singers where the screen still holds stand-ins.
-        if (!refCast<Character>(play->boyfriend)) play->boyfriend = make<Boyfriend>(770, 100, "bf");
-        if (!refCast<Character>(play->dad)) play->dad = make<Character>(100, 100, "dad");
-        for (int i = 0; i < 600 && play->startingSong; ++i) step();
-        ASSERT_FALSE(play->startingSong);
+        if (!refCast<Character>(play->singers.boyfriend)) play->singers.boyfriend = make<Boyfriend>(770, 100, "bf");
+        if (!refCast<Character>(play->singers.dad)) play->singers.dad = make<Character>(100, 100, "dad");
+        for (int i = 0; i < 600 && play->flow.startingSong; ++i) step();
+        ASSERT_FALSE(play->flow.startingSong);
         step(10);
     }
     void TearDown() override {
@@ -38,14 +38,14 @@ protected:
         PlayerSettings::reset();
     }
     static double musicTime() { return FlxG::sound->music->get_time(); }
-    int key(int lane) const { return (*(*play->keysArray)[lane])[0]; }
+    int key(int lane) const { return (*(*play->keys.keysArray)[lane])[0]; }
 
     // A player note offsetMs after the music's position, hittable at once.
     Ref<Note> put(double offsetMs, int lane, bool sustain = false) {
         auto n = make<Note>(musicTime() + offsetMs, lane, nullptr, sustain);
         n->mustPress = true;
         n->canBeHit = true;
-        play->notes->add(n);
+        play->lanes.notes->add(n);
         return n;
     }
     void press(int lane) { InputInjector::keyDown(key(lane)); }
@@ -56,7 +56,7 @@ protected:
         step();
     }
     std::string strumAnim(int lane) const {
-        Ref<StrumNote> s = play->playerStrums->memberAt(lane);
+        Ref<StrumNote> s = play->lanes.playerStrums->memberAt(lane);
         return s && s->animation && s->animation->curAnim ? s->animation->curAnim->name : "";
     }
 };

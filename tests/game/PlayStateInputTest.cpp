@@ -36,28 +36,28 @@ TEST_F(PlayLaneTest, EachPressGradedByItsTimingAndTallied) {
         EXPECT_EQ(n->rating, p.grade);
         EXPECT_TRUE(n->wasGoodHit);
         EXPECT_TRUE(n->destroyed);
-        EXPECT_EQ(play->songScore, score);
-        EXPECT_EQ(play->combo, combo);
-        EXPECT_EQ(play->totalPlayed, counted);
+        EXPECT_EQ(play->score.songScore, score);
+        EXPECT_EQ(play->score.combo, combo);
+        EXPECT_EQ(play->score.totalPlayed, counted);
         EXPECT_NEAR(play->health, health, 1e-9);
-        EXPECT_NEAR(play->ratingPercent, modSum / counted, 1e-9);
+        EXPECT_NEAR(play->score.ratingPercent, modSum / counted, 1e-9);
     }
-    EXPECT_EQ(play->sicks, 3);
-    EXPECT_EQ(play->goods, 2);
-    EXPECT_EQ(play->bads, 2);
-    EXPECT_EQ(play->shits, 2);
-    EXPECT_EQ(play->ratingFC.asString(), "FC");
+    EXPECT_EQ(play->score.sicks, 3);
+    EXPECT_EQ(play->score.goods, 2);
+    EXPECT_EQ(play->score.bads, 2);
+    EXPECT_EQ(play->score.shits, 2);
+    EXPECT_EQ(play->score.ratingFC.asString(), "FC");
     // 5.2 / 9: the first threshold above it is "Bruh" (0.6).
-    EXPECT_EQ(play->ratingName, "Bruh");
+    EXPECT_EQ(play->score.ratingName, "Bruh");
     EXPECT_EQ(play->hud.scoreTxt->text, "Score: 1750 | Misses: 0 | Rating: Bruh (57.77%) - FC");
 
     // An empty lane with ghost tapping off: a miss press.
     tap(0);
-    EXPECT_EQ(play->songMisses, 1);
-    EXPECT_EQ(play->combo, 0);
-    EXPECT_EQ(play->songScore, 1740);
+    EXPECT_EQ(play->score.songMisses, 1);
+    EXPECT_EQ(play->score.combo, 0);
+    EXPECT_EQ(play->score.songScore, 1740);
     EXPECT_NEAR(play->health, health - 0.05, 1e-9);
-    EXPECT_EQ(play->ratingFC.asString(), "SDCB");
+    EXPECT_EQ(play->score.ratingFC.asString(), "SDCB");
     EXPECT_EQ(play->hud.scoreTxt->text, "Score: 1740 | Misses: 1 | Rating: Bruh (52%) - SDCB");
 }
 
@@ -67,11 +67,11 @@ TEST_F(PlayLaneTest, FullComboLabelsFromTheGrades) {
         put(0, 1);
         tap(1);
     }
-    EXPECT_EQ(play->ratingFC.asString(), "SFC");
-    EXPECT_EQ(play->ratingName, "Perfect!!");
+    EXPECT_EQ(play->score.ratingFC.asString(), "SFC");
+    EXPECT_EQ(play->score.ratingName, "Perfect!!");
     put(60, 1);
     tap(1);
-    EXPECT_EQ(play->ratingFC.asString(), "GFC");
+    EXPECT_EQ(play->score.ratingFC.asString(), "GFC");
     EXPECT_EQ(play->hud.scoreTxt->text, "Score: 1250 | Misses: 0 | Rating: Sick! (92.5%) - GFC");
 }
 
@@ -82,12 +82,12 @@ TEST_F(PlayLaneTest, GhostTappingOnIgnoresEveryEmptyPress) {
     tap(0);
     put(0, 3);  // a hittable note on another lane changes nothing
     tap(0);
-    EXPECT_EQ(play->songMisses, 0);
-    EXPECT_EQ(play->totalPlayed, 0);
+    EXPECT_EQ(play->score.songMisses, 0);
+    EXPECT_EQ(play->score.totalPlayed, 0);
     EXPECT_DOUBLE_EQ(play->health, 1);
-    EXPECT_EQ(play->ratingName, "?");
-    EXPECT_TRUE((*play->keysPressed)[0]);
-    EXPECT_FALSE((*play->keysPressed)[1]);
+    EXPECT_EQ(play->score.ratingName, "?");
+    EXPECT_TRUE((*play->keys.keysPressed)[0]);
+    EXPECT_FALSE((*play->keys.keysPressed)[1]);
 }
 
 TEST_F(PlayLaneTest, OnePressHitsNotesWithinAMillisecondOnly) {
@@ -96,7 +96,7 @@ TEST_F(PlayLaneTest, OnePressHitsNotesWithinAMillisecondOnly) {
     tap(0);
     EXPECT_TRUE(a->wasGoodHit && b->wasGoodHit);
     EXPECT_TRUE(a->destroyed && b->destroyed);
-    EXPECT_EQ(play->combo, 2);
+    EXPECT_EQ(play->score.combo, 2);
 
     Ref<Note> c = put(10, 0), d = put(30, 0);
     tap(0);
@@ -120,29 +120,29 @@ TEST_F(PlayLaneTest, HurtNotesAndPracticeMode) {
     hurt->lowPriority = true;
     put(0, 2);
     tap(2);
-    int comboBefore = play->combo;
+    int comboBefore = play->score.combo;
     ASSERT_EQ(comboBefore, 1);
     tap(1);
     EXPECT_TRUE(hurt->destroyed);
-    EXPECT_EQ(play->songMisses, 1);
-    EXPECT_EQ(play->combo, 0);
-    EXPECT_EQ(play->songScore, 350 - 10);
+    EXPECT_EQ(play->score.songMisses, 1);
+    EXPECT_EQ(play->score.combo, 0);
+    EXPECT_EQ(play->score.songScore, 350 - 10);
     EXPECT_NEAR(play->health, 1 + 0.023 - 0.0475, 1e-9);
 
-    play->practiceMode = true;
+    play->changers.practiceMode = true;
     put(0, 3);
     tap(3);
-    EXPECT_EQ(play->combo, 1);
-    EXPECT_EQ(play->songScore, 340);
-    EXPECT_EQ(play->totalPlayed, 2);  // one hit and the hurt note
-    EXPECT_EQ(play->sicks, 2);
-    EXPECT_NEAR(play->totalNotesHit, 2, 1e-9);
+    EXPECT_EQ(play->score.combo, 1);
+    EXPECT_EQ(play->score.songScore, 340);
+    EXPECT_EQ(play->score.totalPlayed, 2);  // one hit and the hurt note
+    EXPECT_EQ(play->score.sicks, 2);
+    EXPECT_NEAR(play->score.totalNotesHit, 2, 1e-9);
     Ref<Note> hurt2 = put(0, 0);
     hurt2->hitCausesMiss = true;
     tap(0);
-    EXPECT_EQ(play->songScore, 340);  // practice: a miss costs no score
-    EXPECT_EQ(play->songMisses, 2);
-    EXPECT_EQ(play->totalPlayed, 3);
+    EXPECT_EQ(play->score.songScore, 340);  // practice: a miss costs no score
+    EXPECT_EQ(play->score.songMisses, 2);
+    EXPECT_EQ(play->score.totalPlayed, 3);
 }
 
 TEST_F(PlayLaneTest, SustainsNeedTheKeyHeld) {
@@ -154,7 +154,7 @@ TEST_F(PlayLaneTest, SustainsNeedTheKeyHeld) {
     step();  // the held pass hits it
     EXPECT_TRUE(piece->wasGoodHit);
     EXPECT_FALSE(piece->destroyed);
-    EXPECT_EQ(play->combo, 1);  // sustain pieces add no combo
+    EXPECT_EQ(play->score.combo, 1);  // sustain pieces add no combo
     EXPECT_NEAR(play->health, 1 + 0.023 * 2, 1e-9);
     release(0);
     step();
@@ -182,37 +182,37 @@ TEST_F(PlayLaneTest, ReceptorAnimationsAndGates) {
     step();
 
     // Paused, or before the countdown: nothing, not even the receptor.
-    for (bool PlayState::*gate : {&PlayState::paused, &PlayState::startedCountdown}) {
-        bool was = (*play).*gate;
-        (*play).*gate = !was;
+    for (bool* gate : {&play->flow.paused, &play->countdown.startedCountdown}) {
+        bool was = *gate;
+        *gate = !was;
         Ref<Note> n = put(0, 2);
         press(2);
         EXPECT_EQ(strumAnim(2), "static");
         EXPECT_FALSE(n->wasGoodHit);
         release(2);
-        (*play).*gate = was;
+        *gate = was;
         n->kill();
         step();
     }
-    EXPECT_EQ(play->combo, 1);
+    EXPECT_EQ(play->score.combo, 1);
 
     // A stunned player: the receptor moves but nothing is judged.
     ClientPrefs::ghostTapping = false;
-    Ref<Character> bf = refCast<Character>(play->boyfriend);
+    Ref<Character> bf = refCast<Character>(play->singers.boyfriend);
     ASSERT_TRUE(bf);
     bf->stunned = true;
     press(3);
     EXPECT_EQ(strumAnim(3), "pressed");
-    EXPECT_EQ(play->songMisses, 0);
+    EXPECT_EQ(play->score.songMisses, 0);
     release(3);
     bf->stunned = false;
 
     // A repeated key-down of a held key is not a press.
     press(0);
     step(2);  // the press's tick, then held
-    int misses = play->songMisses;
+    int misses = play->score.songMisses;
     InputInjector::keyDown(key(0), true);
-    EXPECT_EQ(play->songMisses, misses);
+    EXPECT_EQ(play->score.songMisses, misses);
     release(0);
 }
 
@@ -279,17 +279,17 @@ TEST_F(PlayLaneTest, OpponentNotes) {
     begin();
     auto opp = [this](int lane, bool sustain) {
         auto n = make<Note>(musicTime(), lane, nullptr, sustain);
-        play->notes->add(n);
+        play->lanes.notes->add(n);
         return n;
     };
-    play->camZooming = false;
+    play->cams.camZooming = false;
     play->vocals->set_volume(0);
     Ref<Note> n = opp(1, false);
     play->opponentNoteHit(n);
-    EXPECT_FALSE(play->camZooming);  // never in "tutorial"
+    EXPECT_FALSE(play->cams.camZooming);  // never in "tutorial"
     EXPECT_TRUE(n->hitByOpponent);
     EXPECT_TRUE(n->destroyed);
-    Ref<StrumNote> strum = play->strumLineNotes->memberAt(1);
+    Ref<StrumNote> strum = play->lanes.strumLineNotes->memberAt(1);
     EXPECT_EQ(strum->animation->curAnim->name, "confirm");
     EXPECT_DOUBLE_EQ(strum->resetAnim, 0.15);
     if (PlayState::SONG.get("needsVoices").asBool()) {
@@ -299,11 +299,11 @@ TEST_F(PlayLaneTest, OpponentNotes) {
     PlayState::SONG.set("song", "Bopeebo");
     Ref<Note> hold = opp(2, true);
     play->opponentNoteHit(hold);
-    EXPECT_TRUE(play->camZooming);
+    EXPECT_TRUE(play->cams.camZooming);
     EXPECT_FALSE(hold->destroyed);  // sustain pieces scroll out
-    EXPECT_DOUBLE_EQ(play->strumLineNotes->memberAt(2)->resetAnim, 0.3);
+    EXPECT_DOUBLE_EQ(play->lanes.strumLineNotes->memberAt(2)->resetAnim, 0.3);
 
-    Ref<Character> dad = refCast<Character>(play->dad);
+    Ref<Character> dad = refCast<Character>(play->singers.dad);
     ASSERT_TRUE(dad);
     Ref<Note> plain = opp(3, false);
     play->opponentNoteHit(plain);
@@ -313,7 +313,7 @@ TEST_F(PlayLaneTest, OpponentNotes) {
 
 TEST_F(PlayLaneTest, OpponentAnimationBySectionAndNoteType) {
     begin();
-    Ref<Character> dad = refCast<Character>(play->dad);
+    Ref<Character> dad = refCast<Character>(play->singers.dad);
     ASSERT_TRUE(dad);
     for (const char* name : {"singUP-alt", "singUP-x", "hey"}) dad->animation->add(name, newArray<int>({0}));
     struct Case {
@@ -343,7 +343,7 @@ TEST_F(PlayLaneTest, OpponentAnimationBySectionAndNoteType) {
         auto n = make<Note>(musicTime(), 2);
         n->set_noteType(c.noteType);
         n->animSuffix = c.suffix;
-        play->notes->add(n);
+        play->lanes.notes->add(n);
         play->opponentNoteHit(n);
         EXPECT_EQ(dad->animation->curAnim->name, c.anim);
         EXPECT_EQ(dad->specialAnim, std::string(c.anim) == "hey");

@@ -37,9 +37,9 @@ protected:
 
 TEST_F(IntroTest, SenpaiFadesFromBlackThenPlaysItsPixelDialogueThenTheCountdown) {
     Ref<PlayState> p = story("senpai");
-    EXPECT_TRUE(p->inCutscene);
+    EXPECT_TRUE(p->flow.inCutscene);
     EXPECT_TRUE(PlayState::seenCutscene);
-    EXPECT_FALSE(p->startedCountdown);
+    EXPECT_FALSE(p->countdown.startedCountdown);
     Ref<FlxSprite> black = coverOf(p, 0xFF000000u);
     ASSERT_TRUE(black);
     // The cover loses 0.15 every 0.3 s and is gone on the seventh step (2.1 s).
@@ -48,8 +48,8 @@ TEST_F(IntroTest, SenpaiFadesFromBlackThenPlaysItsPixelDialogueThenTheCountdown)
     EXPECT_LE(frames, 128);
     EXPECT_FALSE(has(p, black));
     Ref<DialogueBox> box = memberOf<DialogueBox>(p);
-    EXPECT_EQ(box->cameras->at(0), p->camHUD);
-    EXPECT_EQ(box->dialogueList, p->dialogue);  // the line file's lines
+    EXPECT_EQ(box->cameras->at(0), p->cams.camHUD);
+    EXPECT_EQ(box->dialogueList, p->talk.dialogue);  // the line file's lines
     ASSERT_EQ(box->dialogueList->length(), 4);
 
     // ENTER during the opening does nothing.
@@ -63,7 +63,7 @@ TEST_F(IntroTest, SenpaiFadesFromBlackThenPlaysItsPixelDialogueThenTheCountdown)
     EXPECT_TRUE(box->portraitLeft->visible);
     EXPECT_FALSE(box->portraitRight->visible);
     EXPECT_EQ(box->portraitLeft->curAnimName(), "enter");
-    EXPECT_EQ(p->dialogueCount, 1);  // the pixel box reports every line, the first too
+    EXPECT_EQ(p->talk.dialogueCount, 1);  // the pixel box reports every line, the first too
     step(5);
     EXPECT_FALSE(box->swagDialogue->text.empty());
     EXPECT_EQ(box->dropText->text, box->swagDialogue->text);
@@ -93,18 +93,18 @@ TEST_F(IntroTest, SenpaiFadesFromBlackThenPlaysItsPixelDialogueThenTheCountdown)
     stepUntil([&] { return box->dialogueEnded; });
     accept();  // line 4
     stepUntil([&] { return box->dialogueEnded; });
-    EXPECT_EQ(p->dialogueCount, 4);
+    EXPECT_EQ(p->talk.dialogueCount, 4);
 
     // The last ENTER fades everything over a second; 1.5 s after it the countdown starts.
     accept();
     EXPECT_TRUE(box->isEnding);
     accept();  // ignored
-    frames = stepUntil([&] { return p->startedCountdown; }, 300);
+    frames = stepUntil([&] { return p->countdown.startedCountdown; }, 300);
     EXPECT_GE(frames, 84);  // 90 frames after the first press, four gone
     EXPECT_LE(frames, 88);
     EXPECT_FALSE(box->alive);
     EXPECT_NEAR(box->box->alpha, 0, 1e-9);
-    EXPECT_FALSE(p->inCutscene);
+    EXPECT_FALSE(p->flow.inCutscene);
 }
 
 TEST_F(IntroTest, RosesShowsNoCoverAndKeepsTheLeftPortraitHidden) {
@@ -133,7 +133,7 @@ TEST_F(IntroTest, ThornsShowsTheSpiritOnRedWithTheHudHiddenBeforeItsDialogue) {
     Ref<PlayState> p = story("thorns");
     Ref<FlxSprite> red = coverOf(p, 0xFFFF1B31u);
     ASSERT_TRUE(red);
-    EXPECT_FALSE(p->camHUD->visible);
+    EXPECT_FALSE(p->cams.camHUD->visible);
     EXPECT_FALSE(coverOf(p, 0xFF000000u));
     auto spiritShown = [&] {
         for (const auto& m : p->members->items)
@@ -165,7 +165,7 @@ TEST_F(IntroTest, ThornsShowsTheSpiritOnRedWithTheHudHiddenBeforeItsDialogue) {
     EXPECT_LE(frames, 160);
     EXPECT_FALSE(has(p, red));
     EXPECT_FALSE(has(p, spirit));
-    EXPECT_TRUE(p->camHUD->visible);
+    EXPECT_TRUE(p->cams.camHUD->visible);
     Ref<DialogueBox> box = memberOf<DialogueBox>(p);
     stepUntil([&] { return box->dialogueStarted; }, 120);
     step();
@@ -193,7 +193,7 @@ TEST_F(IntroTest, SchoolIntrosGoOnWhenAModsBoxArtOrScreamCannotPlay) {
     box->swagDialogue->skip();
     stepUntil([&] { return box->dialogueEnded; }, 60);
     accept();
-    EXPECT_GE(stepUntil([&] { return p->startedCountdown; }, 300), 0);
+    EXPECT_GE(stepUntil([&] { return p->countdown.startedCountdown; }, 300), 0);
 
     // A scream that cannot play: the spirit fades in, then the box shows at
     // once, and the screen is not left to fade to white later.
@@ -202,7 +202,7 @@ TEST_F(IntroTest, SchoolIntrosGoOnWhenAModsBoxArtOrScreamCannotPlay) {
     int frames = stepUntil([&] { return memberOf<DialogueBox>(p) != nullptr; }, 600);
     EXPECT_GE(frames, 248);  // 2.1 s of cover, 2.1 s of spirit
     EXPECT_LE(frames, 258);
-    EXPECT_TRUE(p->camHUD->visible);
+    EXPECT_TRUE(p->cams.camHUD->visible);
     EXPECT_FALSE(coverOf(p, 0xFFFF1B31u));
     step(60 * 6);
     EXPECT_FALSE(FlxG::camera->fadeActive());
@@ -214,9 +214,9 @@ TEST_F(IntroTest, WithoutABoxTheSchoolIntroStartsTheCountdownAfterTheFade) {
     for (const char* song : {"senpai", "thorns"}) {
         SCOPED_TRACE(song);
         Ref<PlayState> p = start(chart(song));
-        ASSERT_FALSE(p->startedCountdown);
+        ASSERT_FALSE(p->countdown.startedCountdown);
         p->schoolIntro(nullptr);
-        int frames = stepUntil([&] { return p->startedCountdown; }, 300);
+        int frames = stepUntil([&] { return p->countdown.startedCountdown; }, 300);
         EXPECT_GE(frames, 124);
         EXPECT_LE(frames, 128);
         EXPECT_FALSE(memberOf<DialogueBox>(p));
@@ -265,34 +265,34 @@ TEST_F(IntroTest, UghPansToThePlayerAndBackThenCountsDownAtTwelveSeconds) {
     ASSERT_TRUE(h);
     EXPECT_EQ(h->endTime, 12);
     EXPECT_EQ(h->music.asString(), "DISTORTO");
-    EXPECT_NEAR(p->dadGroup->alpha, 0.00001, 1e-12);
-    EXPECT_FALSE(p->camHUD->visible);
-    EXPECT_FALSE(p->inCutscene);  // the cutscene does not set it
+    EXPECT_NEAR(p->singers.dadGroup->alpha, 0.00001, 1e-12);
+    EXPECT_FALSE(p->cams.camHUD->visible);
+    EXPECT_FALSE(p->flow.inCutscene);  // the cutscene does not set it
     ASSERT_GE(h->objects->length(), 6);
     Ref<FlxSprite> talker = h->objects->at(0);
-    EXPECT_LT(p->members->indexOf(talker), p->members->indexOf(p->dadGroup));  // behind the opponent
+    EXPECT_LT(p->members->indexOf(talker), p->members->indexOf(p->singers.dadGroup));  // behind the opponent
     EXPECT_EQ(talker->curAnimName(), "wellWell");
-    double x0 = p->dad->x + 280, y0 = p->dad->y + 170;
-    EXPECT_EQ(p->camFollow->x, x0);
-    EXPECT_EQ(p->camFollow->y, y0);
-    EXPECT_NEAR(FlxG::camera->zoom, p->defaultCamZoom * 1.2, 1e-9);
+    double x0 = p->singers.dad->x + 280, y0 = p->singers.dad->y + 170;
+    EXPECT_EQ(p->cams.camFollow->x, x0);
+    EXPECT_EQ(p->cams.camFollow->y, y0);
+    EXPECT_NEAR(FlxG::camera->zoom, p->cams.defaultCamZoom * 1.2, 1e-9);
 
     step(60 * 3 + 1);  // 3 s on the runner's clock (it started with the second update)
-    EXPECT_DOUBLE_EQ(p->camFollow->x, x0 + 750);
-    EXPECT_DOUBLE_EQ(p->camFollow->y, y0 + 100);
+    EXPECT_DOUBLE_EQ(p->cams.camFollow->x, x0 + 750);
+    EXPECT_DOUBLE_EQ(p->cams.camFollow->y, y0 + 100);
     step(90);  // 4.5 s
-    EXPECT_EQ(p->boyfriend->curAnimName(), "singUP");
-    EXPECT_TRUE(p->boyfriend->specialAnim);
+    EXPECT_EQ(p->singers.boyfriend->curAnimName(), "singUP");
+    EXPECT_TRUE(p->singers.boyfriend->specialAnim);
     step(90);  // 6 s
-    EXPECT_DOUBLE_EQ(p->camFollow->x, x0);
+    EXPECT_DOUBLE_EQ(p->cams.camFollow->x, x0);
     EXPECT_EQ(talker->curAnimName(), "killYou");
     step(60 * 6 - 5);
-    EXPECT_FALSE(p->startedCountdown);
-    int frames = stepUntil([&] { return p->startedCountdown; }, 30);
+    EXPECT_FALSE(p->countdown.startedCountdown);
+    int frames = stepUntil([&] { return p->countdown.startedCountdown; }, 30);
     EXPECT_GE(frames, 3);
     EXPECT_LE(frames, 8);
-    EXPECT_EQ(p->dadGroup->alpha, 1);
-    EXPECT_TRUE(p->camHUD->visible);
+    EXPECT_EQ(p->singers.dadGroup->alpha, 1);
+    EXPECT_TRUE(p->cams.camHUD->visible);
     EXPECT_TRUE(talker->destroyed);
     EXPECT_EQ(p->members->indexOf(h), -1);
 }
@@ -303,17 +303,17 @@ TEST_F(IntroTest, GunsLoopsTheGirlfriendsSadPoseUntilTheCountdown) {
     ASSERT_TRUE(h);
     EXPECT_EQ(h->endTime, 11.5);
     step(60 * 4 + 5);  // past 4 s
-    EXPECT_EQ(p->gf->curAnimName(), "sad");
+    EXPECT_EQ(p->singers.gf->curAnimName(), "sad");
     // The pose repeats: each time it finishes it starts again.
     for (int i = 0; i < 60 * 8; ++i) {
         step();
-        if (p->startedCountdown) break;
-        ASSERT_EQ(p->gf->curAnimName(), "sad") << i;
+        if (p->countdown.startedCountdown) break;
+        ASSERT_EQ(p->singers.gf->curAnimName(), "sad") << i;
     }
-    ASSERT_TRUE(p->startedCountdown);
-    EXPECT_FALSE(p->gf->animation->finishCallback);
+    ASSERT_TRUE(p->countdown.startedCountdown);
+    EXPECT_FALSE(p->singers.gf->animation->finishCallback);
     step(60);
-    EXPECT_NE(p->gf->curAnimName(), "sad");  // dancing again
+    EXPECT_NE(p->singers.gf->curAnimName(), "sad");  // dancing again
 }
 
 TEST_F(IntroTest, StressMovesTheForegroundAndZoomsBackTwice) {
@@ -341,16 +341,16 @@ TEST_F(IntroTest, StressMovesTheForegroundAndZoomsBackTwice) {
         };
         step(60 * 17 + 40);  // past 17.5 s
         EXPECT_NEAR(FlxG::camera->zoom, 0.8, 1e-9);
-        EXPECT_EQ(p->camFollow->x, 630);
+        EXPECT_EQ(p->cams.camFollow->x, 630);
         EXPECT_TRUE(foregroundMoved(0));
         step(60 * 15);  // past 32.2 s
         EXPECT_NEAR(FlxG::camera->zoom, 0.8, 1e-9);
         EXPECT_TRUE(foregroundMoved(-100));
-        EXPECT_FALSE(p->startedCountdown);
-        stepUntil([&] { return p->startedCountdown; }, 60 * 5);
-        EXPECT_TRUE(p->startedCountdown);
+        EXPECT_FALSE(p->countdown.startedCountdown);
+        stepUntil([&] { return p->countdown.startedCountdown; }, 60 * 5);
+        EXPECT_TRUE(p->countdown.startedCountdown);
         EXPECT_TRUE(gfTurning->destroyed);
-        EXPECT_FALSE(p->boyfriend->animation->finishCallback);
+        EXPECT_FALSE(p->singers.boyfriend->animation->finishCallback);
     }
 }
 
@@ -372,19 +372,19 @@ TEST_F(PlayVideoTest, AVideoHoldsTheSongUntilItEndsOrEnterSkipsIt) {
     holdFirstCountdown();
     Ref<PlayState> p = game();
     p->startVideo("ugh");
-    EXPECT_TRUE(p->inCutscene);
+    EXPECT_TRUE(p->flow.inCutscene);
     Ref<video::VideoPlayer> v = memberOf<video::VideoPlayer>(p);
     ASSERT_TRUE(v);
     ASSERT_TRUE(stepRealTime([&] { return v->framesShown >= 5; }));
-    EXPECT_FALSE(p->startedCountdown);
+    EXPECT_FALSE(p->countdown.startedCountdown);
     InputInjector::keyDown(FlxKey::ENTER);
     step();
     InputInjector::keyUp(FlxKey::ENTER);
-    EXPECT_TRUE(p->startedCountdown);
+    EXPECT_TRUE(p->countdown.startedCountdown);
     EXPECT_FALSE(memberOf<video::VideoPlayer>(p));
     EXPECT_TRUE(v->isFinished());
     step(2);
-    EXPECT_FALSE(p->paused);  // the skip is not a pause press
+    EXPECT_FALSE(p->flow.paused);  // the skip is not a pause press
     EXPECT_FALSE(p->subState);
 
     // Played to its end, it starts the countdown once.
@@ -392,9 +392,9 @@ TEST_F(PlayVideoTest, AVideoHoldsTheSongUntilItEndsOrEnterSkipsIt) {
     p->startVideo("guns");
     v = memberOf<video::VideoPlayer>(p);
     ASSERT_TRUE(v);
-    ASSERT_TRUE(stepRealTime([&] { return p->startedCountdown; }));
+    ASSERT_TRUE(stepRealTime([&] { return p->countdown.startedCountdown; }));
     EXPECT_GT(v->framesShown, 24);
-    EXPECT_FALSE(p->inCutscene);
+    EXPECT_FALSE(p->flow.inCutscene);
 }
 
 TEST_F(PlayVideoTest, MissingOrDamagedVideosGoOnToTheSong) {
@@ -402,7 +402,7 @@ TEST_F(PlayVideoTest, MissingOrDamagedVideosGoOnToTheSong) {
     Ref<PlayState> p = game();
     traces.clear();
     p->startVideo("no-such-video");
-    EXPECT_TRUE(p->startedCountdown);
+    EXPECT_TRUE(p->countdown.startedCountdown);
     EXPECT_TRUE(traces.empty());  // missing: no message
 
     std::ifstream in("assets/videos/stress.mp4", std::ios::binary);
@@ -413,15 +413,15 @@ TEST_F(PlayVideoTest, MissingOrDamagedVideosGoOnToTheSong) {
     p = start(chart("tutorial"));
     p->startVideo("broken");
     ASSERT_TRUE(memberOf<video::VideoPlayer>(p));
-    ASSERT_TRUE(stepRealTime([&] { return p->startedCountdown; }));
+    ASSERT_TRUE(stepRealTime([&] { return p->countdown.startedCountdown; }));
     EXPECT_EQ(tracesWith("mods/videos/broken.mp4: the video could not be decoded"), 1);
 
     // At the end of a song, a missing video resumes the end.
     p = start(chart("tutorial"));
-    p->endingSong = true;
-    p->transitioning = true;
+    p->flow.endingSong = true;
+    p->flow.transitioning = true;
     p->startVideo("no-such-video");
-    EXPECT_FALSE(p->startedCountdown);
+    EXPECT_FALSE(p->countdown.startedCountdown);
 }
 
 }  // namespace

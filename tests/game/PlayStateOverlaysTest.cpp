@@ -45,7 +45,7 @@ TEST_F(PlayOverlayTest, FocusLostAndRegainedPausesAndResumesTheSong) {
     loseFocus();
     EXPECT_FALSE(FlxG::sound->music->get_playing());
     EXPECT_FALSE(play->vocals->get_playing());
-    EXPECT_EQ(DiscordClient::lastPresence.details, play->detailsPausedText);
+    EXPECT_EQ(DiscordClient::lastPresence.details, play->presence.detailsPausedText);
     EXPECT_EQ(DiscordClient::lastPresence.state, "Tutorial (Hard)");
     EXPECT_EQ(DiscordClient::lastPresence.smallImageKey, play->hud.iconP2->getCharacter());
     EXPECT_EQ(DiscordClient::lastPresence.endTimestamp, 0);
@@ -53,7 +53,7 @@ TEST_F(PlayOverlayTest, FocusLostAndRegainedPausesAndResumesTheSong) {
     regainFocus();
     EXPECT_TRUE(FlxG::sound->music->get_playing());
     EXPECT_NEAR(musicTime(), at, 1);
-    EXPECT_EQ(DiscordClient::lastPresence.details, play->detailsText);
+    EXPECT_EQ(DiscordClient::lastPresence.details, play->presence.detailsText);
     EXPECT_GT(DiscordClient::lastPresence.endTimestamp, 0);
     step(30);
     EXPECT_GT(musicTime(), at + 400);
@@ -66,17 +66,17 @@ TEST_F(PlayOverlayTest, ADifficultyOutsideTheListReadsNullInEveryPresenceLine) {
     PlayerSettings::reset();
     PlayerSettings::init();
     play = start<PlayState>(chart("tutorial"));
-    ASSERT_TRUE(play->storyDifficultyText.isNull());
-    EXPECT_EQ(DiscordClient::lastPresence.details, play->detailsText);
+    ASSERT_TRUE(play->presence.storyDifficultyText.isNull());
+    EXPECT_EQ(DiscordClient::lastPresence.details, play->presence.detailsText);
     EXPECT_EQ(DiscordClient::lastPresence.state, "Tutorial (null)") << "built";
-    for (int i = 0; i < 600 && play->startingSong; ++i) step();
-    ASSERT_FALSE(play->startingSong);
+    for (int i = 0; i < 600 && play->flow.startingSong; ++i) step();
+    ASSERT_FALSE(play->flow.startingSong);
     EXPECT_GT(DiscordClient::lastPresence.endTimestamp, 0);
     EXPECT_EQ(DiscordClient::lastPresence.state, "Tutorial (null)") << "song start";
     play->health = 0;
     step();
-    ASSERT_TRUE(play->isDead);
-    EXPECT_EQ(DiscordClient::lastPresence.details, "Game Over - " + play->detailsText);
+    ASSERT_TRUE(play->flow.isDead);
+    EXPECT_EQ(DiscordClient::lastPresence.details, "Game Over - " + play->presence.detailsText);
     EXPECT_EQ(DiscordClient::lastPresence.state, "Tutorial (null)") << "death";
 }
 
@@ -90,7 +90,7 @@ TEST_F(PlayOverlayTest, FocusChangesSendNothingWhilePausedOrDead) {
     EXPECT_EQ(DiscordClient::lastPresence.details, "marker");
     play->subState->close();
     step();
-    ASSERT_FALSE(play->paused);
+    ASSERT_FALSE(play->flow.paused);
 
     play->health = 0;
     mark();
@@ -106,7 +106,7 @@ TEST_F(PlayOverlayTest, FocusBeforeTheSongStartsSendsNoTime) {
     step(5);
     ASSERT_LE(Conductor::songPosition, 0);
     FlxG::game->onFocus();
-    EXPECT_EQ(DiscordClient::lastPresence.details, play->detailsText);
+    EXPECT_EQ(DiscordClient::lastPresence.details, play->presence.detailsText);
     EXPECT_EQ(DiscordClient::lastPresence.endTimestamp, 0);
 }
 
@@ -134,11 +134,11 @@ TEST_F(PlayOverlayTest, AnOverlayWithoutPausingLeavesEverythingRunning) {
 
 TEST_F(PlayOverlayTest, BarColoursComeFromTheSingers) {
     begin();
-    play->dad->healthColorArray = newArray<int>({300, -5, 40});
+    play->singers.dad->healthColorArray = newArray<int>({300, -5, 40});
     play->reloadHealthBarColors();
     EXPECT_EQ(play->hud.healthBar->get_pixels()->getPixel32(0, 0), 0xFFFF0028u);
     EXPECT_EQ(play->hud.timeBar->get_pixels()->getPixel32(0, 0), 0xFF000000u);
-    play->dad->healthColorArray = newArray<int>({10});  // missing channels count as 0
+    play->singers.dad->healthColorArray = newArray<int>({10});  // missing channels count as 0
     play->reloadHealthBarColors();
     EXPECT_EQ(play->hud.healthBar->get_pixels()->getPixel32(0, 0), 0xFF0A0000u);
 }
@@ -147,11 +147,11 @@ TEST_F(PlayOverlayTest, OverlayOperationsByName) {
     begin();
     Dynamic self(play);
     self.get("openPauseMenu")({});
-    EXPECT_TRUE(play->paused);
+    EXPECT_TRUE(play->flow.paused);
     step();
     ASSERT_TRUE(play->subState);
     self.get("closeSubState")({});
-    EXPECT_FALSE(play->paused);
+    EXPECT_FALSE(play->flow.paused);
     step();
     EXPECT_FALSE(play->subState);
 }

@@ -45,7 +45,7 @@ TEST_F(PlayStateTest, AFreshPlayStateHasItsDefaults) {
         else
             EXPECT_EQ(v.toString(), c.value.toString());
     }
-    EXPECT_EQ(p->dialogue->join(","), "blah blah blah,coolswag");
+    EXPECT_EQ(p->talk.dialogue->join(","), "blah blah blah,coolswag");
     EXPECT_EQ(p->singAnimations->join(","), "singLEFT,singDOWN,singUP,singRIGHT");
     EXPECT_EQ(p->stageParts().tankAngle, std::floor(p->stageParts().tankAngle));
     EXPECT_GE(p->stageParts().tankAngle, -90);
@@ -67,11 +67,11 @@ TEST_F(PlayStateTest, RatingNameFollowsTheStepThresholds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hit);
         auto p = make<PlayState>();
-        p->totalPlayed = 1000;
-        p->totalNotesHit = c.hit;
+        p->score.totalPlayed = 1000;
+        p->score.totalNotesHit = c.hit;
         p->RecalculateRating();
-        EXPECT_EQ(p->ratingName, c.name);
-        EXPECT_DOUBLE_EQ(p->ratingPercent, c.hit / 1000);
+        EXPECT_EQ(p->score.ratingName, c.name);
+        EXPECT_DOUBLE_EQ(p->score.ratingPercent, c.hit / 1000);
     }
 }
 
@@ -125,10 +125,10 @@ TEST_F(PlayStateTest, MembersAreReadAndWrittenByName) {
 
     // Object members take only their own class.
     d.set("camGame", Dynamic(make<FlxSprite>()), Access::Property);
-    EXPECT_FALSE(p->camGame);
+    EXPECT_FALSE(p->cams.camGame);
     auto cam = make<FlxCamera>();
     d.set("camGame", Dynamic(cam), Access::Property);
-    EXPECT_EQ(p->camGame.get(), cam.get());
+    EXPECT_EQ(p->cams.camGame.get(), cam.get());
 
     // Unknown names read as null; writes to them and to methods fail by name.
     EXPECT_TRUE(d.get("noSuchMember").isNull());
@@ -143,10 +143,10 @@ TEST_F(PlayStateTest, MembersAreReadAndWrittenByName) {
     // Methods read as callables bound to this play state.
     Dynamic recalc = d.get("RecalculateRating");
     ASSERT_TRUE(recalc.isFunction());
-    p->totalPlayed = 2;
-    p->totalNotesHit = 2;
+    p->score.totalPlayed = 2;
+    p->score.totalNotesHit = 2;
     recalc.call(Args{});
-    EXPECT_EQ(p->ratingName, "Perfect!!");
+    EXPECT_EQ(p->score.ratingName, "Perfect!!");
     Dynamic sorted = d.get("sortByShit");
     ASSERT_TRUE(sorted.isFunction());
 }
@@ -248,7 +248,7 @@ TEST_F(PlayStateTest, EveryListedMemberIsReachableByName) {
     EXPECT_EQ(fields, 199);
     EXPECT_EQ(cls.findStatic("cancelMusicFadeTween")->arity, 0);
     // A few of the methods, called by name with their listed number of arguments.
-    p->songScore = 5;
+    p->score.songScore = 5;
     d.get("updateScore").call(Args{Dynamic(true)});
     d.get("noteMissPress").call(Args{Dynamic()});  // null: the default lane
     EXPECT_EQ(d.get("getKeyFromEvent").call(Args{Dynamic(-1)}).asInt(), -1);
@@ -353,6 +353,6 @@ TEST_F(PlayStateTest, ScriptRegistriesHoldTheirOwnClasses) {
 
     Ref<PlayState> ps = start(chart("tutorial"));
     ASSERT_TRUE(ps);
-    EXPECT_EQ(ps->strumsBlocked->length(), 0);
-    EXPECT_EQ(ps->keysPressed->length(), 4);
+    EXPECT_EQ(ps->keys.strumsBlocked->length(), 0);
+    EXPECT_EQ(ps->keys.keysPressed->length(), 4);
 }

@@ -32,21 +32,21 @@ TEST_F(PlayStateTest, TempoChangesApplyAtTheirSection) {
 
 TEST_F(PlayStateTest, CameraAimsWithTheStageOffsets) {
     Ref<PlayState> play = start(chart("tutorial"));
-    ASSERT_TRUE(play && play->boyfriend && play->dad);
-    play->boyfriendCameraOffset = newArray<double>({30, 40});
-    play->opponentCameraOffset = newArray<double>({-20, 10});
-    play->boyfriend->cameraPosition = newArray<double>({10, 5});
-    play->dad->cameraPosition = newArray<double>({7, -3});
+    ASSERT_TRUE(play && play->singers.boyfriend && play->singers.dad);
+    play->cams.boyfriendCameraOffset = newArray<double>({30, 40});
+    play->cams.opponentCameraOffset = newArray<double>({-20, 10});
+    play->singers.boyfriend->cameraPosition = newArray<double>({10, 5});
+    play->singers.dad->cameraPosition = newArray<double>({7, -3});
 
     play->moveCamera(false);
-    Ref<FlxPoint> mid = play->boyfriend->getMidpoint();
-    EXPECT_DOUBLE_EQ(play->camFollow->x, mid->x - 100 - 10 + 30);
-    EXPECT_DOUBLE_EQ(play->camFollow->y, mid->y - 100 + 5 + 40);
+    Ref<FlxPoint> mid = play->singers.boyfriend->getMidpoint();
+    EXPECT_DOUBLE_EQ(play->cams.camFollow->x, mid->x - 100 - 10 + 30);
+    EXPECT_DOUBLE_EQ(play->cams.camFollow->y, mid->y - 100 + 5 + 40);
 
     play->moveCamera(true);
-    mid = play->dad->getMidpoint();
-    EXPECT_DOUBLE_EQ(play->camFollow->x, mid->x + 150 + 7 - 20);
-    EXPECT_DOUBLE_EQ(play->camFollow->y, mid->y - 100 - 3 + 10);
+    mid = play->singers.dad->getMidpoint();
+    EXPECT_DOUBLE_EQ(play->cams.camFollow->x, mid->x + 150 + 7 - 20);
+    EXPECT_DOUBLE_EQ(play->cams.camFollow->y, mid->y - 100 - 3 + 10);
 }
 
 TEST_F(PlayStateTest, BarFillsTakeTheSingersColours) {
@@ -64,8 +64,8 @@ TEST_F(PlayStateTest, BarFillsTakeTheSingersColours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        play->dad->healthColorArray = newArray<int>(c.dad);
-        play->boyfriend->healthColorArray = newArray<int>(c.boyfriend);
+        play->singers.dad->healthColorArray = newArray<int>(c.dad);
+        play->singers.boyfriend->healthColorArray = newArray<int>(c.boyfriend);
         play->reloadHealthBarColors();
         EXPECT_EQ(emptyColour(*play->hud.healthBar), c.dadColour);
         EXPECT_EQ(filledColour(*play->hud.healthBar), c.boyfriendColour);

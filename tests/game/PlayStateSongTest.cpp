@@ -54,13 +54,13 @@ TEST_F(PlayStateTest, BotPlaysAWholeChartFromCountdownToEnd) {
         Ref<HookCountingPlay> play = start<HookCountingPlay>(chart("tutorial"));
         ASSERT_TRUE(play);
         ASSERT_EQ(PlayState::instance.get(), play.get());
-        ASSERT_TRUE(play->startedCountdown);
-        ASSERT_EQ(play->strumLineNotes->get_length(), 8);
+        ASSERT_TRUE(play->countdown.startedCountdown);
+        ASSERT_EQ(play->lanes.strumLineNotes->get_length(), 8);
 
-        std::vector<Ref<Note>> all(play->unspawnNotes->items.begin(), play->unspawnNotes->items.end());
+        std::vector<Ref<Note>> all(play->lanes.unspawnNotes->items.begin(), play->lanes.unspawnNotes->items.end());
         ASSERT_GT(all.size(), 10u);
         std::map<Note*, NoteLog> log;
-        double lead = play->spawnTime / std::min(1.0, play->songSpeed);
+        double lead = play->lanes.spawnTime / std::min(1.0, play->songSpeed);
         double prevPos = Conductor::songPosition;
         double firstIconX = play->hud.iconP1->x;
         std::set<std::string> timeTexts;
@@ -68,7 +68,7 @@ TEST_F(PlayStateTest, BotPlaysAWholeChartFromCountdownToEnd) {
         bool percentWentBack = false;
 
         int frames = 0;
-        while (!play->endingSong && frames < 60 * 120) {
+        while (!play->flow.endingSong && frames < 60 * 120) {
             std::set<Note*> hitBefore;
             for (auto& n : all)
                 if (n->wasGoodHit) hitBefore.insert(n.get());
@@ -87,24 +87,24 @@ TEST_F(PlayStateTest, BotPlaysAWholeChartFromCountdownToEnd) {
                 }
                 if (n->clipRect) l.clipped = true;
                 // A live head note not yet reached sits distance pixels from its receptor.
-                if (n->spawned && !n->destroyed && play->notes->contains(n) && !n->isSustainNote) {
-                    auto& side = n->mustPress ? play->playerStrums : play->opponentStrums;
+                if (n->spawned && !n->destroyed && play->lanes.notes->contains(n) && !n->isSustainNote) {
+                    auto& side = n->mustPress ? play->lanes.playerStrums : play->lanes.opponentStrums;
                     Ref<StrumNote> s = side->memberAt(n->noteData);
                     double dist = (pos - n->strumTime) * (c.downScroll ? 0.45 : -0.45) * play->songSpeed;
                     if (std::abs(n->y - (s->y + dist)) > 0.01 || std::abs(n->x - (s->x + n->offsetX)) > 0.01)
                         l.placedWrong = true;
                 }
             }
-            if (!play->startingSong) {
+            if (!play->flow.startingSong) {
                 timeTexts.insert(play->hud.timeTxt->text);
-                if (play->songPercent + 1e-9 < lastPercent) percentWentBack = true;
-                lastPercent = play->songPercent;
+                if (play->progress.songPercent + 1e-9 < lastPercent) percentWentBack = true;
+                lastPercent = play->progress.songPercent;
             }
             prevPos = pos;
         }
-        ASSERT_TRUE(play->endingSong) << "the song did not end on the music's completion";
-        EXPECT_FALSE(play->startingSong);
-        EXPECT_GT(play->songLength, 30000);
+        ASSERT_TRUE(play->flow.endingSong) << "the song did not end on the music's completion";
+        EXPECT_FALSE(play->flow.startingSong);
+        EXPECT_GT(play->progress.songLength, 30000);
 
         for (auto& n : all) {
             const NoteLog& l = log[n.get()];
@@ -128,9 +128,9 @@ TEST_F(PlayStateTest, BotPlaysAWholeChartFromCountdownToEnd) {
                 }
             }
         }
-        EXPECT_EQ(play->songMisses, 0);
-        EXPECT_TRUE(play->notes->members->empty());
-        EXPECT_TRUE(play->unspawnNotes->empty());
+        EXPECT_EQ(play->score.songMisses, 0);
+        EXPECT_TRUE(play->lanes.notes->members->empty());
+        EXPECT_TRUE(play->lanes.unspawnNotes->empty());
 
         // The time bar ran forward to its end and the text counted down.
         EXPECT_FALSE(percentWentBack);
@@ -142,7 +142,7 @@ TEST_F(PlayStateTest, BotPlaysAWholeChartFromCountdownToEnd) {
         EXPECT_NE(play->hud.iconP1->x, firstIconX);
 
         // 100 BPM: a step every 150 ms from the first step to the song's end.
-        int expectedSteps = static_cast<int>(play->songLength / 150);
+        int expectedSteps = static_cast<int>(play->progress.songLength / 150);
         EXPECT_NEAR(play->steps, expectedSteps, 2);
         EXPECT_NEAR(play->beats, expectedSteps / 4, 1);
         EXPECT_NEAR(play->sections, expectedSteps / 16, 1);
@@ -160,26 +160,26 @@ TEST_F(PlayStateTest, WithoutAnInstrumentalTheSongPlaysSilentlyToItsEnd) {
     Ref<PlayState> play = start(song);
     ASSERT_TRUE(play);
     double lastNote = 0;
-    for (const auto& n : play->unspawnNotes->items) lastNote = std::max(lastNote, n->strumTime);
+    for (const auto& n : play->lanes.unspawnNotes->items) lastNote = std::max(lastNote, n->strumTime);
     ASSERT_GT(lastNote, 5000);
     double prev = Conductor::songPosition;
     bool stalled = false;
     int frames = 0;
-    while (!play->endingSong && frames < 60 * 120) {
+    while (!play->flow.endingSong && frames < 60 * 120) {
         step();
         ++frames;
-        if (!play->startingSong && Conductor::songPosition <= prev) stalled = true;
+        if (!play->flow.startingSong && Conductor::songPosition <= prev) stalled = true;
         prev = Conductor::songPosition;
     }
     EXPECT_FALSE(stalled);
-    ASSERT_TRUE(play->endingSong);
+    ASSERT_TRUE(play->flow.endingSong);
     EXPECT_GE(prev, lastNote);
-    EXPECT_NEAR(play->songLength, lastNote, 1000);
+    EXPECT_NEAR(play->progress.songLength, lastNote, 1000);
     bool named = false;
     for (const auto& l : traces)
         named |= l.find("No playable instrumental (assets/songs/no-such-song/Inst.ogg)") != std::string::npos;
     EXPECT_TRUE(named);
-    for (const auto& b : play->notes->members->items) {
+    for (const auto& b : play->lanes.notes->members->items) {
         auto* n = static_cast<Note*>(b.get());
         if (n && n->mustPress) {
             EXPECT_TRUE(n->wasGoodHit || n->isSustainNote) << n->strumTime;

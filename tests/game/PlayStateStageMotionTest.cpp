@@ -114,7 +114,7 @@ TEST_F(StageMotion, ThePassingCarWaitsOffScreenUntilItDrives) {
         for (int i = 0; i < 60 * 8 && !drove; ++i) {
             step();
             drove = !ps->stageParts().fastCarCanDrive;
-            if (!drove && car->isOnScreen(ps->camGame)) {
+            if (!drove && car->isOnScreen(ps->cams.camGame)) {
                 ADD_FAILURE() << "parked in view at frame " << i;
                 break;
             }
@@ -124,7 +124,7 @@ TEST_F(StageMotion, ThePassingCarWaitsOffScreenUntilItDrives) {
         bool seen = false;
         for (int i = 0; i < 60 && !seen; ++i) {
             step();
-            seen = car->isOnScreen(ps->camGame);
+            seen = car->isOnScreen(ps->cams.camGame);
         }
         EXPECT_TRUE(seen) << "a drive crosses the view";
     }
@@ -251,7 +251,7 @@ TEST_F(StageMotion, MallCrowdsBopOnCountdownTicksAndTankPropsOnTheSongStart) {
         s->animation->finish();
         ASSERT_TRUE(finished(s));
     }
-    while (ps->startingSong) step();
+    while (ps->flow.startingSong) step();
     EXPECT_LT(ps->lastBeatHit, 0) << "no beat has been played yet";
     for (const Ref<BGSprite>& s : props) EXPECT_FALSE(finished(s)) << "the song's start bops the props";
 }
@@ -312,7 +312,7 @@ TEST_F(StageMotion, TrainsStartOnlyOnTheirBeatsAndPassTheScreen) {
         ++frames;
         if (ps->stageParts().startedMoving && !blew) {
             EXPECT_GE(ps->stageParts().trainSound->get_time(), 4700 - 1000.0 / 60);
-            blew = anim(ps->gf.get()) == "hairBlow";
+            blew = anim(ps->singers.gf.get()) == "hairBlow";
         }
         wrapped |= ps->stageParts().phillyTrain->x == -1150;
     }
@@ -323,7 +323,7 @@ TEST_F(StageMotion, TrainsStartOnlyOnTheirBeatsAndPassTheScreen) {
     EXPECT_DOUBLE_EQ(ps->stageParts().phillyTrain->x, FlxG::width + 200);
     EXPECT_EQ(ps->stageParts().trainCars, 8);
     EXPECT_FALSE(ps->stageParts().startedMoving);
-    EXPECT_EQ(anim(ps->gf.get()), "hairFall");
+    EXPECT_EQ(anim(ps->singers.gf.get()), "hairFall");
 }
 
 TEST_F(StageMotion, SchoolCrowdAndGhouls) {
@@ -362,7 +362,7 @@ TEST_F(StageMotion, TankPropsBopOnBeats) {
 
 TEST_F(StageMotion, TheSpeakerSeedsSoldiersThatRunAndFall) {
     Ref<PlayState> ps = startSong("stress");
-    ASSERT_EQ(ps->gf->curCharacter, "pico-speaker");
+    ASSERT_EQ(ps->singers.gf->curCharacter, "pico-speaker");
     int rows = TankmenBG::animationNotes ? TankmenBG::animationNotes->length() : 0;
     ASSERT_GT(rows, 10);
     int soldiers = ps->stageParts().tankmanRun->get_length();
@@ -380,27 +380,27 @@ TEST_F(StageMotion, TheSpeakerSeedsSoldiersThatRunAndFall) {
 
 TEST_F(StageMotion, LightningStrikesFlashAndWaitItsOffset) {
     Ref<PlayState> ps = startSong("spookeez");
-    ps->camZooming = false;
-    FlxG::camera->set_zoom(ps->defaultCamZoom);
-    ps->camHUD->set_zoom(1);
+    ps->cams.camZooming = false;
+    FlxG::camera->set_zoom(ps->cams.defaultCamZoom);
+    ps->cams.camHUD->set_zoom(1);
     ps->curBeat = 40;
     SpookyStage::lightningStrikeShit(*ps);
     EXPECT_EQ(anim(ps->stageParts().halloweenBG.get()), "halloweem bg lightning strike");
     EXPECT_EQ(ps->stageParts().lightningStrikeBeat, 40);
     EXPECT_GE(ps->stageParts().lightningOffset, 8);
     EXPECT_LE(ps->stageParts().lightningOffset, 24);
-    EXPECT_NEAR(FlxG::camera->zoom, ps->defaultCamZoom + 0.015, 1e-9);
-    EXPECT_NEAR(ps->camHUD->zoom, 1.03, 1e-9);
+    EXPECT_NEAR(FlxG::camera->zoom, ps->cams.defaultCamZoom + 0.015, 1e-9);
+    EXPECT_NEAR(ps->cams.camHUD->zoom, 1.03, 1e-9);
     EXPECT_DOUBLE_EQ(ps->stageParts().halloweenWhite->alpha, 0.4);
-    if (ps->boyfriend->animOffsets->exists("scared")) {
-        EXPECT_EQ(anim(ps->boyfriend.get()), "scared");
+    if (ps->singers.boyfriend->animOffsets->exists("scared")) {
+        EXPECT_EQ(anim(ps->singers.boyfriend.get()), "scared");
     }
     step(3);
     EXPECT_GT(ps->stageParts().halloweenWhite->alpha, 0.4);
     step(30);
     EXPECT_NEAR(ps->stageParts().halloweenWhite->alpha, 0, 1e-9);
-    EXPECT_NEAR(FlxG::camera->zoom, ps->defaultCamZoom, 1e-9) << "zoomed back before the beat zoom starts";
-    EXPECT_NEAR(ps->camHUD->zoom, 1, 1e-9);
+    EXPECT_NEAR(FlxG::camera->zoom, ps->cams.defaultCamZoom, 1e-9) << "zoomed back before the beat zoom starts";
+    EXPECT_NEAR(ps->cams.camHUD->zoom, 1, 1e-9);
 
     // Flashing lights off: no white; camera zoom off: no zoom.
     ClientPrefs::flashing = false;

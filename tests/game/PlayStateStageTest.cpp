@@ -169,7 +169,7 @@ TEST_P(StageScenery, BuildsItsLayersInOrderWithTheirPlacesAndQualityRules) {
 
     // A few seconds of the song: the stage keeps its layers and beats are handled.
     setting("botplay", true);
-    ps->cpuControlled = true;
+    ps->changers.cpuControlled = true;
     stepTo(3000);
     EXPECT_GE(ps->lastBeatHit, 3);
     EXPECT_EQ(layersBehindSingers(*ps).size(), want.size());
@@ -189,10 +189,10 @@ TEST_F(PlayStageTest, FrontLayersAndStageMembers) {
     auto indexOf = [](PlayState& ps, const Ref<FlxBasic>& b) { return ps.members->indexOf(b); };
 
     Ref<PlayState> ps = startSong("satin-panties");
-    EXPECT_GT(indexOf(*ps, ps->stageParts().limo), indexOf(*ps, ps->gfGroup));
-    EXPECT_LT(indexOf(*ps, ps->stageParts().limo), indexOf(*ps, ps->dadGroup));
+    EXPECT_GT(indexOf(*ps, ps->stageParts().limo), indexOf(*ps, ps->singers.gfGroup));
+    EXPECT_LT(indexOf(*ps, ps->stageParts().limo), indexOf(*ps, ps->singers.dadGroup));
     // The passing car is drawn: behind the singers, in front of the rest of the scenery.
-    EXPECT_EQ(indexOf(*ps, ps->stageParts().fastCar) + 1, indexOf(*ps, ps->gfGroup));
+    EXPECT_EQ(indexOf(*ps, ps->stageParts().fastCar) + 1, indexOf(*ps, ps->singers.gfGroup));
     EXPECT_TRUE(ps->stageParts().fastCar->active);
     EXPECT_EQ(ps->stageParts().grpLimoDancers->members->length(), 5);
     for (int i = 0; i < 5; ++i) {
@@ -214,11 +214,11 @@ TEST_F(PlayStageTest, FrontLayersAndStageMembers) {
     EXPECT_FALSE(ps->stageParts().grpLimoParticles);
     EXPECT_FALSE(ps->precacheList->exists("dancerdeath"));
     EXPECT_TRUE(ps->stageParts().limo);
-    EXPECT_EQ(indexOf(*ps, ps->stageParts().fastCar) + 1, indexOf(*ps, ps->gfGroup));
+    EXPECT_EQ(indexOf(*ps, ps->stageParts().fastCar) + 1, indexOf(*ps, ps->singers.gfGroup));
     ClientPrefs::lowQuality = false;
 
     ps = startSong("spookeez");
-    EXPECT_GT(indexOf(*ps, ps->stageParts().halloweenWhite), indexOf(*ps, ps->boyfriendGroup));
+    EXPECT_GT(indexOf(*ps, ps->stageParts().halloweenWhite), indexOf(*ps, ps->singers.boyfriendGroup));
     EXPECT_DOUBLE_EQ(ps->stageParts().halloweenWhite->alpha, 0);
     EXPECT_EQ(ps->stageParts().halloweenWhite->blend, BlendMode::ADD);
     EXPECT_DOUBLE_EQ(ps->stageParts().halloweenWhite->x, -800);
@@ -271,7 +271,7 @@ TEST_F(PlayStageTest, FrontLayersAndStageMembers) {
     EXPECT_DOUBLE_EQ(layersBehindSingers(*ps)[0].get() ? static_cast<FlxSprite*>(layersBehindSingers(*ps)[0].get())->scale->x : 0, 6);
 
     ps = startSong("ugh");
-    EXPECT_GT(indexOf(*ps, ps->stageParts().foregroundSprites), indexOf(*ps, ps->boyfriendGroup));
+    EXPECT_GT(indexOf(*ps, ps->stageParts().foregroundSprites), indexOf(*ps, ps->singers.boyfriendGroup));
     const char* fronts[] = {"tank0", "tank1", "tank2", "tank4", "tank5", "tank3"};
     ASSERT_EQ(ps->stageParts().foregroundSprites->members->length(), 6);
     for (int i = 0; i < 6; ++i) {
@@ -281,7 +281,7 @@ TEST_F(PlayStageTest, FrontLayersAndStageMembers) {
     }
 
     ps = startSong("whos-the-best");
-    EXPECT_GT(indexOf(*ps, ps->stageParts().frontShrubbery), indexOf(*ps, ps->boyfriendGroup));
+    EXPECT_GT(indexOf(*ps, ps->stageParts().frontShrubbery), indexOf(*ps, ps->singers.boyfriendGroup));
     EXPECT_DOUBLE_EQ(ps->stageParts().frontShrubbery->x, -51);
     EXPECT_DOUBLE_EQ(ps->stageParts().frontShrubbery->scrollFactor->x, 0.9);
     EXPECT_DOUBLE_EQ(ps->stageParts().frontShrubbery->scale->x, 1.5);
@@ -339,10 +339,10 @@ TEST_F(PlayStageTest, TankCloudsAndArc) {
         EXPECT_NEAR(ps->stageParts().tankAngle, before + ps->stageParts().tankSpeed, 1e-9);
         a = (ps->stageParts().tankAngle + 180) * M_PI / 180;
         EXPECT_NEAR(ps->stageParts().tankGround->x, 400 + 1500 * std::cos(a), 1e-9);
-        ps->inCutscene = true;
+        ps->flow.inCutscene = true;
         TankStage::moveTank(*ps, 1.0);
         EXPECT_NEAR(ps->stageParts().tankAngle, before + ps->stageParts().tankSpeed, 1e-9) << "no move in a cutscene";
-        ps->inCutscene = false;
+        ps->flow.inCutscene = false;
     }
     EXPECT_GT(cloudX.size(), 1u);
 }

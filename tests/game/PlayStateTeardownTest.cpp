@@ -41,9 +41,9 @@ TEST_F(PlayStateTest, SwitchingAwayFreesTheStateItsNotesAndSingers) {
         setting("botplay", true);
         Ref<PlayState> play = start(chart("tutorial"));
         ASSERT_TRUE(play);
-        std::vector<Ref<Note>> notes(play->unspawnNotes->items.begin(), play->unspawnNotes->items.end());
+        std::vector<Ref<Note>> notes(play->lanes.unspawnNotes->items.begin(), play->lanes.unspawnNotes->items.end());
         ASSERT_TRUE(std::any_of(notes.begin(), notes.end(), [](const Ref<Note>& n) { return n->isSustainNote; }));
-        std::vector<Ref<FlxSprite>> singers{play->boyfriend, play->dad, play->gf};
+        std::vector<Ref<FlxSprite>> singers{play->singers.boyfriend, play->singers.dad, play->singers.gf};
         for (auto& s : singers) ASSERT_TRUE(s);
 
         step(c.frames);
@@ -71,22 +71,22 @@ TEST_F(PlayStateTest, DestroyedStateIgnoresLateCallsAndDestroysOnce) {
     Ref<PlayState> play = start(chart("tutorial"));
     ASSERT_TRUE(play);
     step(60 * 4);
-    play->cpuControlled = false;
+    play->changers.cpuControlled = false;
     play->updateScore(false);  // a score tween holding the state
     play->finishSong();        // a finish timer holding the state
-    ASSERT_TRUE(play->finishTimer);
+    ASSERT_TRUE(play->progress.finishTimer);
     ASSERT_TRUE(play->hud.scoreTxtTween);
     play->destroy();
     play->destroy();
-    EXPECT_EQ(play->unspawnNotes->length(), 0);
-    EXPECT_FALSE(play->finishTimer);
+    EXPECT_EQ(play->lanes.unspawnNotes->length(), 0);
+    EXPECT_FALSE(play->progress.finishTimer);
     EXPECT_FALSE(play->hud.scoreTxtTween);
     // Calls on the finished state do nothing.
     play->finishSong();
     play->endSong();
     play->update(1.0 / 60);
-    EXPECT_FALSE(play->endingSong);
-    EXPECT_FALSE(play->finishTimer);
+    EXPECT_FALSE(play->flow.endingSong);
+    EXPECT_FALSE(play->progress.finishTimer);
 }
 
 // During the song a note that left play is freed unless a note still in use
@@ -96,9 +96,9 @@ TEST_F(PlayStateTest, NotesAndPopUpsAreFreedAsTheyLeavePlay) {
     setting("botplay", true);
     Ref<PlayState> play = start(chart("tutorial"));
     ASSERT_TRUE(play);
-    std::vector<Ref<Note>> notes(play->unspawnNotes->items.begin(), play->unspawnNotes->items.end());
+    std::vector<Ref<Note>> notes(play->lanes.unspawnNotes->items.begin(), play->lanes.unspawnNotes->items.end());
     step(60 * 20);
-    ASSERT_FALSE(play->endingSong);
+    ASSERT_FALSE(play->flow.endingSong);
     size_t gone = static_cast<size_t>(std::count_if(notes.begin(), notes.end(), [](const Ref<Note>& n) { return n->destroyed; }));
     ASSERT_GT(gone, 20u);
     dropUnowned(notes);
@@ -113,5 +113,5 @@ TEST_F(PlayStateTest, NotesAndPopUpsAreFreedAsTheyLeavePlay) {
     EXPECT_TRUE(std::none_of(play->members->items.begin(), play->members->items.end(),
                              [](const Ref<FlxBasic>& b) { return b && b->destroyed; }))
         << "a destroyed pop-up is still a member";
-    EXPECT_GT(play->combo, 3);
+    EXPECT_GT(play->score.combo, 3);
 }

@@ -37,8 +37,8 @@ TEST_F(PlayLaneTest, WholeSongBySeededKeyPresses) {
     auto collect = [&](const Ref<Note>& n) {
         if (n->mustPress) (n->isSustainNote ? pieces : heads).push_back(n);
     };
-    for (const auto& n : play->unspawnNotes->items) collect(n);
-    for (const auto& b : play->notes->members->items)
+    for (const auto& n : play->lanes.unspawnNotes->items) collect(n);
+    for (const auto& b : play->lanes.notes->members->items)
         if (b) collect(Ref<Note>(static_cast<Note*>(b.get())));
     ASSERT_GT(heads.size(), 20u);
 
@@ -51,7 +51,7 @@ TEST_F(PlayLaneTest, WholeSongBySeededKeyPresses) {
     double mods = 0;
     std::map<int, double> releaseAt;
     std::map<int, bool> down;
-    for (int frame = 0; frame < 60 * 200 && !play->endingSong; ++frame) {
+    for (int frame = 0; frame < 60 * 200 && !play->flow.endingSong; ++frame) {
         double now = musicTime();
         for (auto& [lane, at] : releaseAt)
             if (down[lane] && now >= at) {
@@ -76,7 +76,7 @@ TEST_F(PlayLaneTest, WholeSongBySeededKeyPresses) {
         }
         step();
     }
-    ASSERT_TRUE(play->endingSong);
+    ASSERT_TRUE(play->flow.endingSong);
     for (const auto& p : pieces) EXPECT_TRUE(p->wasGoodHit) << "hold piece at " << p->strumTime;
 
     double percent = mods / judged;
@@ -92,16 +92,16 @@ TEST_F(PlayLaneTest, WholeSongBySeededKeyPresses) {
             }
     std::string label = bads + shits > 0 ? "FC" : goods > 0 ? "GFC" : "SFC";
 
-    EXPECT_EQ(play->songMisses, 0);
-    EXPECT_EQ(play->songScore, score);
-    EXPECT_EQ(play->totalPlayed, judged);
-    EXPECT_NEAR(play->ratingPercent, percent, 1e-9);
-    EXPECT_EQ(play->ratingName, name);
-    EXPECT_EQ(play->ratingFC.asString(), label);
-    EXPECT_EQ(play->sicks, sicks);
-    EXPECT_EQ(play->goods, goods);
-    EXPECT_EQ(play->bads, bads);
-    EXPECT_EQ(play->shits, shits);
+    EXPECT_EQ(play->score.songMisses, 0);
+    EXPECT_EQ(play->score.songScore, score);
+    EXPECT_EQ(play->score.totalPlayed, judged);
+    EXPECT_NEAR(play->score.ratingPercent, percent, 1e-9);
+    EXPECT_EQ(play->score.ratingName, name);
+    EXPECT_EQ(play->score.ratingFC.asString(), label);
+    EXPECT_EQ(play->score.sicks, sicks);
+    EXPECT_EQ(play->score.goods, goods);
+    EXPECT_EQ(play->score.bads, bads);
+    EXPECT_EQ(play->score.shits, shits);
     EXPECT_GT(goods + bads, 0);  // the errors reach past the "sick" window
     Achievements::achievementsMap = savedAchievements;
 }

@@ -41,8 +41,8 @@ TEST(RatingTest, IncreaseAddsToTheNamedCounter) {
     good->increase();
     good->increase(3);
     Dynamic(good).get("increase")({});
-    EXPECT_EQ(PlayState::instance->goods, 5);
-    EXPECT_EQ(PlayState::instance->sicks, 0);
+    EXPECT_EQ(PlayState::instance->score.goods, 5);
+    EXPECT_EQ(PlayState::instance->score.sicks, 0);
     gametest::resetPlaySession();
 }
 

@@ -99,13 +99,13 @@ protected:
             if (!window) return;
             FlxG::game->attach(*window);
         }
-        ps.camFollow->set(x, y);
+        ps.cams.camFollow->set(x, y);
         ps.snapCamFollowToPos(x, y);
         FlxG::camera->set_zoom(zoom);
-        FlxG::camera->focusOn(ps.camFollow);
+        FlxG::camera->focusOn(ps.cams.camFollow);
         step();
         FlxG::camera->set_zoom(zoom);
-        FlxG::camera->focusOn(ps.camFollow);
+        FlxG::camera->focusOn(ps.cams.camFollow);
         step();
         window->renderer().savePng(std::string(JIVVIN_BINARY_DIR) + "/framing-" + GetParam() + "-" + name + ".png");
     }
@@ -124,29 +124,29 @@ TEST_P(Framing, SingersAndTheGirlfriendStayOnScreen) {
         const char* name;
         Ref<Character> who;
     };
-    std::vector<Aim> aims = {{"opponent", ps->dad}, {"player", ps->boyfriend}};
-    if (ps->gf && ps->gf->visible) aims.push_back({"girlfriend", ps->gf});
+    std::vector<Aim> aims = {{"opponent", ps->singers.dad}, {"player", ps->singers.boyfriend}};
+    if (ps->singers.gf && ps->singers.gf->visible) aims.push_back({"girlfriend", ps->singers.gf});
     for (const Aim& a : aims) {
-        double zoom = ps->defaultCamZoom;
-        if (a.who == ps->dad) {
+        double zoom = ps->cams.defaultCamZoom;
+        if (a.who == ps->singers.dad) {
             ps->moveCamera(true);
             if (tutorial) zoom = 1.3;
-        } else if (a.who == ps->boyfriend) {
+        } else if (a.who == ps->singers.boyfriend) {
             ps->moveCamera(false);
             if (tutorial) zoom = 1;
         } else {
-            Ref<FlxPoint> m = ps->gf->getMidpoint();
-            ps->camFollow->set(m->x + ps->gf->cameraPosition->at(0) + ps->girlfriendCameraOffset->at(0),
-                               m->y + ps->gf->cameraPosition->at(1) + ps->girlfriendCameraOffset->at(1));
+            Ref<FlxPoint> m = ps->singers.gf->getMidpoint();
+            ps->cams.camFollow->set(m->x + ps->singers.gf->cameraPosition->at(0) + ps->cams.girlfriendCameraOffset->at(0),
+                               m->y + ps->singers.gf->cameraPosition->at(1) + ps->cams.girlfriendCameraOffset->at(1));
         }
-        const double x = ps->camFollow->x, y = ps->camFollow->y;
+        const double x = ps->cams.camFollow->x, y = ps->cams.camFollow->y;
         SCOPED_TRACE(std::string(a.name) + " aim at zoom " + std::to_string(zoom));
         Box singer = onScreen(*a.who, everyPose(*a.who), x, y, zoom);
         EXPECT_TRUE(inside(singer)) << a.who->curCharacter << " " << show(singer);
         EXPECT_LE(singer.bottom - singer.top, 0.85 * h) << a.who->curCharacter << " " << show(singer);
-        if (ps->gf && ps->gf->visible) {
-            Box girl = onScreen(*ps->gf, nowDrawn(*ps->gf), x, y, zoom);
-            if (a.who == ps->gf) {
+        if (ps->singers.gf && ps->singers.gf->visible) {
+            Box girl = onScreen(*ps->singers.gf, nowDrawn(*ps->singers.gf), x, y, zoom);
+            if (a.who == ps->singers.gf) {
                 EXPECT_TRUE(inside(girl)) << show(girl);
             }
             EXPECT_GE(girl.top, 0) << "the girlfriend's head is cut off " << show(girl);
@@ -154,9 +154,9 @@ TEST_P(Framing, SingersAndTheGirlfriendStayOnScreen) {
         if (std::getenv("JIVVIN_FRAMING_PICTURES")) {
             std::printf("FRAME %s %s zoom %.3f singer %s %s", song.c_str(), a.name, zoom,
                         a.who->curCharacter.c_str(), show(singer).c_str());
-            if (ps->gf && ps->gf->visible)
-                std::printf(" gf %s", show(onScreen(*ps->gf, nowDrawn(*ps->gf), x, y, zoom)).c_str());
-            const FlxSprite& other = a.who == ps->dad ? *ps->boyfriend : *ps->dad;
+            if (ps->singers.gf && ps->singers.gf->visible)
+                std::printf(" gf %s", show(onScreen(*ps->singers.gf, nowDrawn(*ps->singers.gf), x, y, zoom)).c_str());
+            const FlxSprite& other = a.who == ps->singers.dad ? *ps->singers.boyfriend : *ps->singers.dad;
             std::printf(" other %s\n", show(onScreen(other, everyPose(other), x, y, zoom)).c_str());
         }
         picture(*ps, a.name, x, y, zoom);

@@ -132,7 +132,7 @@ protected:
         std::map<int, bool> down;
         for (int frame = 0; frame < 60 * 240 && FlxG::state.get() == play.get(); ++frame) {
             if (play->subState && dynamic_cast<GameOverSubstate*>(play->subState.get())) break;
-            if (play->startingSong && !play->startedCountdown && frame % 30 == 0) {
+            if (play->flow.startingSong && !play->countdown.startedCountdown && frame % 30 == 0) {
                 InputInjector::keyDown(FlxKey::SPACE);
                 step();
                 InputInjector::keyUp(FlxKey::SPACE);
@@ -153,8 +153,8 @@ protected:
                     down[lane] = true;
                     releaseAt[lane] = n->strumTime + n->sustainLength + 2 * Conductor::stepCrochet;
                 };
-                if (play->notes)
-                    for (const auto& b : play->notes->members->items)
+                if (play->lanes.notes)
+                    for (const auto& b : play->lanes.notes->members->items)
                         if (b) tryHit(Ref<Note>(static_cast<Note*>(b.get())));
             }
             step();

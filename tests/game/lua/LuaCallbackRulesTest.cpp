@@ -59,7 +59,7 @@ TEST_F(LuaCallbackTest, TweenTagsAcrossTheirCompletion) {
     // The pause menu freezes script tweens and timers; leaving it resumes them.
     PlayerSettings::reset();
     PlayerSettings::init();
-    for (int i = 0; i < 600 && play->startingSong; ++i) step();
+    for (int i = 0; i < 600 && play->flow.startingSong; ++i) step();
     run("doTweenX('slow', 'spr', 150, 0.5) runTimer('late', 0.3)");
     stepFor(0.1);
     play->openPauseMenu();
@@ -121,7 +121,7 @@ TEST_F(LuaCallbackTest, ReceptorTweensBeforeTheReceptorsExist) {
     // The countdown is held back, so no receptors are built.
     write("mods/scripts/hold.lua", "function onStartCountdown() return Function_Stop end");
     begin();
-    ASSERT_EQ(play->strumLineNotes->members->length(), 0);
+    ASSERT_EQ(play->lanes.strumLineNotes->members->length(), 0);
     Dynamic r = run("local ok, err = pcall(noteTweenX, 'n', 0, 10, 1) return tostring(ok) .. ' ' .. tostring(err)");
     EXPECT_TRUE(r == "false C++ exception") << r.toString();
     EXPECT_FALSE(play->hub().modchartTweens->exists("n"));
@@ -129,7 +129,7 @@ TEST_F(LuaCallbackTest, ReceptorTweensBeforeTheReceptorsExist) {
     // Once the countdown starts, the same call animates a receptor.
     play->hub().luaArray->shift();
     run("startCountdown()");
-    ASSERT_EQ(play->strumLineNotes->members->length(), 8);
+    ASSERT_EQ(play->lanes.strumLineNotes->members->length(), 8);
     EXPECT_TRUE(run("noteTweenX('n', 0, 10, 1) return true") == true);
     EXPECT_TRUE(play->hub().modchartTweens->exists("n"));
 }
@@ -365,16 +365,16 @@ TEST_F(LuaCallbackTest, FailingCallsShowTheirMessagesAndTheSongGoesOn) {
     EXPECT_EQ(PlayState::SONG.get("song").asString(), "Tutorial");
     step(10);
     EXPECT_EQ(FlxG::state.get(), play.get());
-    EXPECT_FALSE(play->isDead);
+    EXPECT_FALSE(play->flow.isDead);
 }
 
 TEST_F(LuaCallbackTest, ScriptSpritesAndTextsOnTheDeathScreen) {
     begin();
-    for (int i = 0; i < 600 && play->startingSong; ++i) step();
+    for (int i = 0; i < 600 && play->flow.startingSong; ++i) step();
     run("makeLuaSprite('behind') makeLuaSprite('front') makeLuaText('txt', 'x')");
     play->health = 0;
     step(3);
-    ASSERT_TRUE(play->isDead);
+    ASSERT_TRUE(play->flow.isDead);
     Ref<GameOverSubstate> over = GameOverSubstate::instance;
     ASSERT_TRUE(over);
     run("addLuaSprite('behind') addLuaSprite('front', true) addLuaText('txt')");
@@ -407,7 +407,7 @@ TEST_F(LuaCallbackTest, HostHelpersAndScriptObjectsAreReachableByName) {
     Dynamic ease = h.get("getFlxEaseByString").call(Args{Dynamic(" QuadIn ")});
     ASSERT_TRUE(ease.isFunction());
     EXPECT_DOUBLE_EQ(ease.call(Args{Dynamic(0.5)}).asFloat(), 0.25);
-    EXPECT_TRUE(h.get("cameraFromString").call(Args{Dynamic("HUD")}) == Dynamic(play->camHUD));
+    EXPECT_TRUE(h.get("cameraFromString").call(Args{Dynamic("HUD")}) == Dynamic(play->cams.camHUD));
     EXPECT_EQ(h.get("blendModeFromString").call(Args{Dynamic(" Add ")}).toString(), "ADD");
     run("makeLuaSprite('s') addLuaSprite('s') makeLuaText('t', 'x') addLuaText('t')");
     Ref<FlxSprite> s = play->hub().modchartSprites->get("s");

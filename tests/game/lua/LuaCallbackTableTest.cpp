@@ -98,8 +98,8 @@ const std::vector<CallbackRow>& spriteRows() {
          }},
         {"setObjectCamera", "return setObjectCamera('myspr', 'HUD') and setObjectCamera('tx', 'other')",
          [](T& t) {
-             EXPECT_EQ(spriteOf("myspr")->cameras->at(0), t.play->camHUD);
-             EXPECT_EQ(textOf("tx")->cameras->at(0), t.play->camOther);
+             EXPECT_EQ(spriteOf("myspr")->cameras->at(0), t.play->cams.camHUD);
+             EXPECT_EQ(textOf("tx")->cameras->at(0), t.play->cams.camOther);
          }},
         {"setScrollFactor",
          "setScrollFactor('myspr', 0.5, 0.25) setScrollFactor('dadGroup', 0.75, 1) return "
@@ -142,13 +142,13 @@ const std::vector<CallbackRow>& animationRows() {
              EXPECT_TRUE(spriteOf("a")->animation->getByName("idxLoop")->looped);
          }},
         {"addOffset", "return addOffset('a', 'idx', 5) and addOffset('boyfriend', 'hey', 1, 2) and not addOffset('tx', 'idx', 1, 1)",
-         [](T& t) { EXPECT_TRUE(t.play->boyfriend->animOffsets->exists("hey")); }},
+         [](T& t) { EXPECT_TRUE(t.play->singers.boyfriend->animOffsets->exists("hey")); }},
         {"playAnim",
          "local r = playAnim('a', 'idx', true) and getProperty('a.animation.curAnim.name') == 'idx' and "
          "getProperty('a.offset.x') == 5 and getProperty('a.offset.y') == 0 playAnim('a', 'frames') return r and "
          "getProperty('a.offset.x') == 0 and playAnim('a', 'missing') and not playAnim('nothing', 'idx') and "
          "playAnim('boyfriend', 'singUP', true)",
-         [](T& t) { EXPECT_EQ(t.play->boyfriend->curAnimName(), "singUP"); }},
+         [](T& t) { EXPECT_EQ(t.play->singers.boyfriend->curAnimName(), "singUP"); }},
         {"setGraphicSize", "setGraphicSize('a', 100) return getProperty('a.width') == 100"},
         {"scaleObject",
          "scaleObject('a', 2, 3) return getProperty('a.scale.x') == 2 and getProperty('a.scale.y') == 3 and "
@@ -174,7 +174,7 @@ const std::vector<CallbackRow>& animationRows() {
         {"isNoteChild", "return isNoteChild(1, 2) and not isNoteChild(2, 1) and not isNoteChild(7, 8)", {},
          [](T& t) {
              // A held note and its first piece, under the tags the callback reads.
-             for (const Ref<Note>& n : t.play->unspawnNotes->items)
+             for (const Ref<Note>& n : t.play->lanes.unspawnNotes->items)
                  if (n && n->tail && !n->tail->empty()) {
                      t.play->hub().variables->set("note1", Dynamic(n));
                      t.play->hub().variables->set("note2", Dynamic(n->tail->at(0)));
@@ -208,7 +208,7 @@ const std::vector<CallbackRow>& textRows() {
              EXPECT_EQ(text->borderStyle, FlxTextBorderStyle::OUTLINE);
              EXPECT_EQ(text->borderColor.value, 0xFF000000u);
              EXPECT_EQ(text->borderSize, 2);
-             EXPECT_EQ(text->cameras->at(0), t.play->camHUD);
+             EXPECT_EQ(text->cameras->at(0), t.play->cams.camHUD);
              EXPECT_EQ(text->scrollFactor->x, 0);
              EXPECT_FALSE(t.play->members->contains(textOf("t1")));
          }},
@@ -251,7 +251,7 @@ const std::vector<CallbackRow>& tweenRows() {
             EXPECT_FALSE(t.play->hub().modchartTweens->exists(tag));
         };
     };
-    auto receptor = [](int i) -> Ref<StrumNote> { return Ref<StrumNote>(dynamic_cast<StrumNote*>(PlayState::instance->strumLineNotes->members->at(i).get())); };
+    auto receptor = [](int i) -> Ref<StrumNote> { return Ref<StrumNote>(dynamic_cast<StrumNote*>(PlayState::instance->lanes.strumLineNotes->members->at(i).get())); };
     static const std::vector<CallbackRow> rows = {
         {"doTweenX", "makeLuaSprite('tw', nil, 0, 0) doTweenX('tx', 'tw', 100, 0.2, 'quadOut') return true",
          [finished](T& t) {
@@ -278,7 +278,7 @@ const std::vector<CallbackRow>& tweenRows() {
         {"doTweenZoom", "doTweenZoom('tz', 'camOther', 1.5, 0.2) return true",
          [finished](T& t) {
              finished("tz")(t);
-             EXPECT_EQ(t.play->camOther->zoom, 1.5);
+             EXPECT_EQ(t.play->cams.camOther->zoom, 1.5);
          }},
         {"doTweenColor", "doTweenColor('tc', 'tw', 'FF0000', 0.2) return true",
          [finished](T& t) {
@@ -577,9 +577,9 @@ const std::vector<CallbackRow>& gameRows() {
          }},
         {"addCharacterToList", "addCharacterToList('pico', 'dad') addCharacterToList('bf', 'nobody') return true",
          [](T& t) {
-             ASSERT_TRUE(t.play->dadMap->exists("pico"));
-             EXPECT_NEAR(t.play->dadMap->get("pico")->alpha, 0.00001, 1e-9);
-             EXPECT_TRUE(t.play->dadGroup->group->members->contains(t.play->dadMap->get("pico")));
+             ASSERT_TRUE(t.play->singers.dadMap->exists("pico"));
+             EXPECT_NEAR(t.play->singers.dadMap->get("pico")->alpha, 0.00001, 1e-9);
+             EXPECT_TRUE(t.play->singers.dadGroup->group->members->contains(t.play->singers.dadMap->get("pico")));
          }},
         {"setCharacterX", "setCharacterX('bf', 100) setCharacterX('OPPONENT', 5) return getProperty('boyfriendGroup.x') == 100"},
         {"getCharacterX", "return getCharacterX('BF') == 100 and getCharacterX('Opponent') == 5 and getCharacterX('dad') == 5"},
@@ -587,33 +587,33 @@ const std::vector<CallbackRow>& gameRows() {
         {"getCharacterY", "return getCharacterY() == 40 and getCharacterY('dad') == getProperty('dadGroup.y')"},
         {"characterDance", "characterDance('dad') characterDance('opponent') return true",
          [](T& t) {
-             EXPECT_NE(t.play->dad->curAnimName().find("dance"), std::string::npos) << t.play->dad->curAnimName();
-             EXPECT_EQ(t.play->boyfriend->curAnimName(), "idle");
+             EXPECT_NE(t.play->singers.dad->curAnimName().find("dance"), std::string::npos) << t.play->singers.dad->curAnimName();
+             EXPECT_EQ(t.play->singers.boyfriend->curAnimName(), "idle");
          }},
         {"cameraSetTarget", "return cameraSetTarget('dad') == true and cameraSetTarget('Dad') == false",
          [](T& t) {
-             double bfX = t.play->camFollow->x;
+             double bfX = t.play->cams.camFollow->x;
              t.run("cameraSetTarget('dad')");
-             EXPECT_NE(t.play->camFollow->x, bfX);
+             EXPECT_NE(t.play->cams.camFollow->x, bfX);
          }},
         {"cameraShake", "cameraShake('game', 0.05, 0.5) return true",
          [](T& t) {
              bool moved = false;
              for (int i = 0; i < 5 && !moved; ++i) {
                  LuaCallbackTest::step();
-                 moved = t.play->camGame->shakeOffsetX() != 0 || t.play->camGame->shakeOffsetY() != 0;
+                 moved = t.play->cams.camGame->shakeOffsetX() != 0 || t.play->cams.camGame->shakeOffsetY() != 0;
              }
              EXPECT_TRUE(moved);
          }},
         {"cameraFlash", "cameraFlash('hud', 'FFFFFF', 0.5) return true",
          [](T& t) {
-             EXPECT_TRUE(t.play->camHUD->flashActive());
-             EXPECT_EQ(t.play->camHUD->flashOverlay().value & 0x00FFFFFFu, 0x00FFFFFFu);
+             EXPECT_TRUE(t.play->cams.camHUD->flashActive());
+             EXPECT_EQ(t.play->cams.camHUD->flashOverlay().value & 0x00FFFFFFu, 0x00FFFFFFu);
          }},
         {"cameraFade", "cameraFade('other', '000000', 0.2) return true",
          [](T& t) {
-             EXPECT_TRUE(t.play->camOther->fadeActive());
-             t.play->camOther->stopFX();
+             EXPECT_TRUE(t.play->cams.camOther->fadeActive());
+             t.play->cams.camOther->stopFX();
          }},
         {"addScore", "local s, r = getScore(), ratings addScore(100) return getScore() == s + 100 and ratings == r + 1"},
         {"addMisses", "local m, r = getMisses(), ratings addMisses(1) return getMisses() == m + 1 and ratings == r + 1"},
@@ -660,13 +660,13 @@ const std::vector<CallbackRow>& leavingRows() {
     static const std::vector<CallbackRow> rows = {
         {"endSong", "return endSong() == true",
          [](T& t) {
-             EXPECT_TRUE(t.play->unspawnNotes->empty());
-             EXPECT_EQ(t.play->notes->countLiving(), 0);
-             EXPECT_TRUE(t.play->endingSong);
+             EXPECT_TRUE(t.play->lanes.unspawnNotes->empty());
+             EXPECT_EQ(t.play->lanes.notes->countLiving(), 0);
+             EXPECT_TRUE(t.play->flow.endingSong);
          }},
         {"exitSong", "return exitSong(true) == true",
          [](T& t) {
-             EXPECT_TRUE(t.play->transitioning);
+             EXPECT_TRUE(t.play->flow.transitioning);
              LuaCallbackTest::step(2);
              EXPECT_TRUE(dynamic_cast<FreeplayState*>(FlxG::state.get()));
          }},
@@ -707,12 +707,12 @@ const std::vector<CallbackRow>& deprecatedRows() {
         {"objectPlayAnimation",
          "return objectPlayAnimation('da', 'conf') and objectPlayAnimation('boyfriend', 'singUP', true) and not "
          "objectPlayAnimation('nothing', 'x')",
-         [](T& t) { EXPECT_EQ(t.play->boyfriend->curAnimName(), "singUP"); }},
+         [](T& t) { EXPECT_EQ(t.play->singers.boyfriend->curAnimName(), "singUP"); }},
         {"characterPlayAnim", "characterPlayAnim('bf', 'singLEFT', true) characterPlayAnim('girlfriend', 'cheer') return true",
-         [](T& t) { EXPECT_EQ(t.play->boyfriend->curAnimName(), "singLEFT"); }},
+         [](T& t) { EXPECT_EQ(t.play->singers.boyfriend->curAnimName(), "singLEFT"); }},
         {"setLuaSpriteCamera", "return setLuaSpriteCamera('d', 'hud') and not setLuaSpriteCamera('nope')",
          [](T& t) {
-             EXPECT_EQ(spriteOf("d")->cameras->at(0), t.play->camHUD);
+             EXPECT_EQ(spriteOf("d")->cameras->at(0), t.play->cams.camHUD);
              EXPECT_TRUE(t.shown("Lua sprite with tag: nope doesn't exist!"));
          }},
         {"setLuaSpriteScrollFactor",

@@ -18,7 +18,7 @@ Dynamic withEvents(Dynamic song, std::initializer_list<std::array<const char*, 3
 
 std::vector<double> timesOf(const Ref<PlayState>& ps, const std::string& name) {
     std::vector<double> out;
-    for (const Dynamic& e : ps->eventNotes->items)
+    for (const Dynamic& e : ps->lanes.eventNotes->items)
         if (e.get("event").asString() == name) out.push_back(e.get("strumTime").asFloat());
     return out;
 }
@@ -104,12 +104,12 @@ TEST_F(LuaTest, AFiringEventIsStillListedAndFiresOnce) {
                   "end\n"
                   "function firedList() return table.concat(fired, ';') end\n");
         Ref<PlayState> ps = start(withEvents(chart("tutorial"), {{"Hey!", "", ""}, {"Set GF Speed", "2", ""}, {"Hey!", "", ""}}, 3000));
-        ASSERT_EQ(ps->eventNotes->length(), 3);
+        ASSERT_EQ(ps->lanes.eventNotes->length(), 3);
         Conductor::songPosition = 5000;
         ps->checkEventNote();
         Ref<JivvinLua> host = ps->hub().luaArray->at(0);
         EXPECT_EQ(host->call("firedList", newDynArray()).asString(), c.fired);
-        EXPECT_TRUE(ps->eventNotes->empty());
+        EXPECT_TRUE(ps->lanes.eventNotes->empty());
         ps->checkEventNote();
         EXPECT_EQ(host->call("firedList", newDynArray()).asString(), c.fired) << "nothing fires twice";
     }

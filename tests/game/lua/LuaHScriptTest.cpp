@@ -185,10 +185,10 @@ TEST_F(LuaTest, HaxeCodeDrivesTweensTimersAndSpritesWhileTheSongPlays) {
     EXPECT_EQ(ps->hub().variables->get("ticks").toString(), "[1,2,3]");
     // The failing timer callback was reported with its script and function, not raised.
     EXPECT_EQ(tracesWith("mods/scripts/mod.lua:onCreate - hscript:14: Cannot call nope: it is null"), 1);
-    EXPECT_TRUE(ps->startedCountdown);
-    ASSERT_TRUE(ps->camHUD->filters);
-    ASSERT_EQ(ps->camHUD->filters->length(), 1);
-    auto* filter = ps->camHUD->filters->at(0).as<openfl::ShaderFilter>();
+    EXPECT_TRUE(ps->countdown.startedCountdown);
+    ASSERT_TRUE(ps->cams.camHUD->filters);
+    ASSERT_EQ(ps->cams.camHUD->filters->length(), 1);
+    auto* filter = ps->cams.camHUD->filters->at(0).as<openfl::ShaderFilter>();
     ASSERT_NE(filter, nullptr);
     EXPECT_NE(dynamic_cast<FlxRuntimeShader*>(filter->shader.get()), nullptr);
 }

@@ -65,9 +65,9 @@ TEST_F(LuaTest, AHandmadeModPlaysAsWritten) {
     // The camera is held by the opponent's note nudges once the player's sections come.
     EXPECT_EQ(report("song.lua"), "false,false,true,true|dad,dad");
 
-    EXPECT_EQ(p->songScore, 100);
-    EXPECT_DOUBLE_EQ(p->cameraSpeed, 1.5);
-    EXPECT_DOUBLE_EQ(p->defaultCamZoom, 0.95);
+    EXPECT_EQ(p->score.songScore, 100);
+    EXPECT_DOUBLE_EQ(p->cams.cameraSpeed, 1.5);
+    EXPECT_DOUBLE_EQ(p->cams.defaultCamZoom, 0.95);
 
     EXPECT_FALSE(p->hub().modchartTexts->exists("titleCard"));
     Ref<FlxText> clock = p->hub().modchartTexts->get("clock");
@@ -75,7 +75,7 @@ TEST_F(LuaTest, AHandmadeModPlaysAsWritten) {
     EXPECT_EQ(clock->text, "4");
     EXPECT_EQ(clock->alignment, "right");
     ASSERT_TRUE(clock->cameras && clock->cameras->length() == 1);
-    EXPECT_EQ(clock->cameras->items[0], p->camOther);
+    EXPECT_EQ(clock->cameras->items[0], p->cams.camOther);
     Ref<FlxText> score = p->hub().modchartTexts->get("modScore");
     ASSERT_TRUE(score);
     EXPECT_EQ(score->text, "Notes: 0");
@@ -97,12 +97,12 @@ TEST_F(LuaTest, AHandmadeModPlaysAsWritten) {
     ASSERT_TRUE(cutout->animation->curAnim);
     EXPECT_EQ(cutout->animation->curAnim->name, "danceLeft");
     // In front: added after the characters.
-    EXPECT_GT(p->members->indexOf(Ref<FlxBasic>(cutout)), p->members->indexOf(Ref<FlxBasic>(p->boyfriendGroup)));
-    EXPECT_LT(p->members->indexOf(Ref<FlxBasic>(sky)), p->members->indexOf(Ref<FlxBasic>(p->gfGroup)));
+    EXPECT_GT(p->members->indexOf(Ref<FlxBasic>(cutout)), p->members->indexOf(Ref<FlxBasic>(p->singers.boyfriendGroup)));
+    EXPECT_LT(p->members->indexOf(Ref<FlxBasic>(sky)), p->members->indexOf(Ref<FlxBasic>(p->singers.gfGroup)));
 
     // The hscript tween and timer ran to their ends.
     EXPECT_TRUE(p->hub().variables->get("labelFaded").asBool());
     EXPECT_EQ(p->hub().variables->get("labelTicks").asInt(), 3);
-    ASSERT_TRUE(p->camHUD->filters);
-    EXPECT_EQ(p->camHUD->filters->length(), 1);
+    ASSERT_TRUE(p->cams.camHUD->filters);
+    EXPECT_EQ(p->cams.camHUD->filters->length(), 1);
 }

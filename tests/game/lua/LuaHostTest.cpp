@@ -475,7 +475,7 @@ TEST_F(LuaTest, CreationGlobalsHoldTheirValues) {
     WeekData::weeksList = newArray<std::string>({"week1"});
     PlayState::storyDifficulty = 2;
     Ref<PlayState> p = start(chart("dad-battle"));
-    p->healthGain = 1.5;
+    p->changers.healthGain = 1.5;
     auto h = script("mods/globals.lua", R"(
         function get(name) return _G[name] end
         function kind(name) return type(_G[name]) end
@@ -533,9 +533,9 @@ TEST_F(LuaTest, CreationGlobalsHoldTheirValues) {
         {"practice", false},
         {"defaultPlayerStrumX0", 0},
         {"defaultOpponentStrumY3", 0},
-        {"defaultBoyfriendX", p->BF_X},
-        {"defaultOpponentY", p->DAD_Y},
-        {"defaultGirlfriendX", p->GF_X},
+        {"defaultBoyfriendX", p->singers.BF_X},
+        {"defaultOpponentY", p->singers.DAD_Y},
+        {"defaultGirlfriendX", p->singers.GF_X},
         {"boyfriendName", PlayState::SONG.get("player1")},
         {"dadName", PlayState::SONG.get("player2")},
         {"gfName", PlayState::SONG.get("gfVersion")},

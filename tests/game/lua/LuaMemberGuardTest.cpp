@@ -13,12 +13,12 @@ TEST_F(LuaTest, EmptyingAPlayStateMemberIsUndoneAndTheSongGoesOn) {
         SCOPED_TRACE(code);
         run(code);
     }
-    EXPECT_TRUE(p->notes);
-    EXPECT_TRUE(p->strumLineNotes);
-    EXPECT_TRUE(p->boyfriend);
-    EXPECT_TRUE(p->camHUD);
+    EXPECT_TRUE(p->lanes.notes);
+    EXPECT_TRUE(p->lanes.strumLineNotes);
+    EXPECT_TRUE(p->singers.boyfriend);
+    EXPECT_TRUE(p->cams.camHUD);
     step(120);  // the frame walks them
     // Plain values still change as asked.
     run("setProperty('songScore', 40)");
-    EXPECT_EQ(p->songScore, 40);
+    EXPECT_EQ(p->score.songScore, 40);
 }

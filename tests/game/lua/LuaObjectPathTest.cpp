@@ -22,21 +22,21 @@ TEST_F(LuaTest, PathsReadAndWriteMembersOfThePlayState) {
     auto h = script("mods/paths.lua", kRunner);
     auto run = [&](const std::string& code) { return h->call("run", newDynArray({code})); };
 
-    EXPECT_TRUE(run("return getProperty('boyfriend.x')") == p->boyfriend->x);
+    EXPECT_TRUE(run("return getProperty('boyfriend.x')") == p->singers.boyfriend->x);
     EXPECT_TRUE(run("return setProperty('boyfriend.x', 123)") == true);
-    EXPECT_EQ(p->boyfriend->x, 123);
+    EXPECT_EQ(p->singers.boyfriend->x, 123);
     run("setProperty('boyfriend.scale.x', 2)");
-    EXPECT_EQ(p->boyfriend->scale->x, 2);
+    EXPECT_EQ(p->singers.boyfriend->scale->x, 2);
     EXPECT_TRUE(run("return getProperty('songScore')") == 0);
     run("setProperty('songScore', 12.9)");
-    EXPECT_EQ(p->songScore, 12);  // an Int member truncates
+    EXPECT_EQ(p->score.songScore, 12);  // an Int member truncates
     run("setProperty('songSpeed', 3)");  // a property write runs the setter
     EXPECT_EQ(p->songSpeed, 3);
 
-    ASSERT_GE(p->playerStrums->get_length(), 2);
-    p->playerStrums->memberAt(1)->set_alpha(0.25);
+    ASSERT_GE(p->lanes.playerStrums->get_length(), 2);
+    p->lanes.playerStrums->memberAt(1)->set_alpha(0.25);
     EXPECT_TRUE(run("return getProperty('playerStrums.members[1].alpha')") == 0.25);
-    EXPECT_TRUE(run("return getProperty('unspawnNotes[first].strumTime')") == p->unspawnNotes->at(0)->strumTime);
+    EXPECT_TRUE(run("return getProperty('unspawnNotes[first].strumTime')") == p->lanes.unspawnNotes->at(0)->strumTime);
     EXPECT_TRUE(run("return getProperty('unspawnNotes[99999].strumTime') == nil") == true);
 
     EXPECT_TRUE(run("return getProperty('noSuchTag.x') == nil") == true);
@@ -76,7 +76,7 @@ TEST_F(LuaTest, TagsAndVariablesComeBeforeMembers) {
     run("setProperty('noSuchTag.x', 1)");
     EXPECT_TRUE(p->hub().variables->get("x") == 1);
     // A null entry does not hide a plain member, but does start an indexed one.
-    p->songScore = 5;
+    p->score.songScore = 5;
     p->hub().variables->set("songScore", Dynamic());
     EXPECT_TRUE(run("return getProperty('songScore')") == 5);
     p->hub().variables->set("unspawnNotes", Dynamic());
@@ -108,11 +108,11 @@ TEST_F(LuaTest, GroupCallbacks) {
 
     EXPECT_TRUE(run("return getPropertyFromGroup('playerStrums', 2, 'noteData')") == 2);
     run("setPropertyFromGroup('playerStrums', 0, 'alpha', 0.5)");
-    EXPECT_EQ(p->playerStrums->memberAt(0)->alpha, 0.5);
-    EXPECT_TRUE(run("return getPropertyFromGroup('playerStrums', 0, 'scale.x')") == p->playerStrums->memberAt(0)->scale->x);
-    EXPECT_TRUE(run("return getPropertyFromGroup('unspawnNotes', 0, 'strumTime')") == p->unspawnNotes->at(0)->strumTime);
+    EXPECT_EQ(p->lanes.playerStrums->memberAt(0)->alpha, 0.5);
+    EXPECT_TRUE(run("return getPropertyFromGroup('playerStrums', 0, 'scale.x')") == p->lanes.playerStrums->memberAt(0)->scale->x);
+    EXPECT_TRUE(run("return getPropertyFromGroup('unspawnNotes', 0, 'strumTime')") == p->lanes.unspawnNotes->at(0)->strumTime);
     // A whole-number field indexes into a list element.
-    EXPECT_TRUE(run("return getPropertyFromGroup('keysArray', 0, 1)") == p->keysArray->at(0)->at(1));
+    EXPECT_TRUE(run("return getPropertyFromGroup('keysArray', 0, 1)") == p->keys.keysArray->at(0)->at(1));
     // Missing members: an engine group says nothing, a list reports.
     EXPECT_TRUE(run("return getPropertyFromGroup('notes', 999, 'alpha') == nil") == true);
     EXPECT_TRUE(debugLines().empty());
@@ -125,32 +125,32 @@ TEST_F(LuaTest, GroupCallbacks) {
     EXPECT_TRUE(h->getGroupStuff(Dynamic(p), "variables.x").isNull());
     p->hub().variables->set("x", 3);
     EXPECT_TRUE(h->getGroupStuff(Dynamic(p), "variables.x") == 3);
-    EXPECT_TRUE(h->getGroupStuff(Dynamic(p), "boyfriend.scale.x") == p->boyfriend->scale->x);
+    EXPECT_TRUE(h->getGroupStuff(Dynamic(p), "boyfriend.scale.x") == p->singers.boyfriend->scale->x);
     auto byNumber = newMap<int, std::string>();
     byNumber->set(4, "four");
     p->hub().variables->set("numbers", Dynamic(byNumber));
     EXPECT_TRUE(h->getGroupStuff(Dynamic(p), "variables.numbers.4").isNull());  // a map member is not walked into
     EXPECT_TRUE(h->getGroupStuff(Dynamic(byNumber), "4") == "four");
     h->setGroupStuff(Dynamic(p), "boyfriend.scale.y", 3);
-    EXPECT_EQ(p->boyfriend->scale->y, 3);
+    EXPECT_EQ(p->singers.boyfriend->scale->y, 3);
 
     // removeFromGroup: a list loses the element only; an engine group kills and destroys it.
-    Ref<Note> first = p->unspawnNotes->at(0);
-    int before = p->unspawnNotes->length();
+    Ref<Note> first = p->lanes.unspawnNotes->at(0);
+    int before = p->lanes.unspawnNotes->length();
     run("removeFromGroup('unspawnNotes', 0)");
-    EXPECT_EQ(p->unspawnNotes->length(), before - 1);
+    EXPECT_EQ(p->lanes.unspawnNotes->length(), before - 1);
     EXPECT_TRUE(first->alive);
     EXPECT_FALSE(first->destroyed);
     first->destroy();
-    Ref<StrumNote> kept = p->playerStrums->memberAt(0);
+    Ref<StrumNote> kept = p->lanes.playerStrums->memberAt(0);
     run("removeFromGroup('playerStrums', 0, true)");
-    EXPECT_EQ(p->playerStrums->indexOf(kept), -1);
+    EXPECT_EQ(p->lanes.playerStrums->indexOf(kept), -1);
     EXPECT_TRUE(kept->alive && !kept->destroyed);
-    Ref<StrumNote> gone = p->playerStrums->memberAt(0);
+    Ref<StrumNote> gone = p->lanes.playerStrums->memberAt(0);
     run("removeFromGroup('playerStrums', 0)");
     EXPECT_FALSE(gone->alive);
     EXPECT_TRUE(gone->destroyed);
-    EXPECT_EQ(p->playerStrums->get_length(), 2);
+    EXPECT_EQ(p->lanes.playerStrums->get_length(), 2);
     run("removeFromGroup('playerStrums', 50)");
     run("removeFromGroup('nothing', 0)");
 }
@@ -164,7 +164,7 @@ TEST_F(LuaTest, ClassCallbacks) {
     EXPECT_TRUE(ClientPrefs::downScroll);
     EXPECT_TRUE(run("return getPropertyFromClass('ClientPrefs', 'downScroll')") == true);
     EXPECT_TRUE(run("return getPropertyFromClass('PlayState', 'instance.boyfriend.curCharacter')") ==
-                PlayState::instance->boyfriend->curCharacter);
+                PlayState::instance->singers.boyfriend->curCharacter);
     EXPECT_TRUE(run("return getPropertyFromClass('NoSuchClass', 'x') == nil") == true);
     EXPECT_TRUE(run("return setPropertyFromClass('NoSuchClass', 'x', 1)") == true);
     EXPECT_TRUE(run("return setPropertyFromClass('ClientPrefs', 'noSuchStatic', 1)") == true);
@@ -175,7 +175,7 @@ TEST_F(LuaTest, DrawOrderCallbacks) {
     Ref<PlayState> p = game();
     auto h = script("mods/order.lua", kRunner);
     auto run = [&](const std::string& code) { return h->call("run", newDynArray({code})); };
-    int bfAt = p->members->indexOf(p->boyfriendGroup);
+    int bfAt = p->members->indexOf(p->singers.boyfriendGroup);
     EXPECT_TRUE(run("return getObjectOrder('boyfriendGroup')") == bfAt);
     auto sprite = make<ModchartSprite>();
     p->hub().modchartSprites->set("thing", sprite);
@@ -185,7 +185,7 @@ TEST_F(LuaTest, DrawOrderCallbacks) {
     EXPECT_EQ(p->members->indexOf(sprite), 1);
     EXPECT_TRUE(run("return getObjectOrder('thing')") == 1);
     run("setObjectOrder('boyfriendGroup', 0)");
-    EXPECT_EQ(p->members->indexOf(p->boyfriendGroup), 0);
+    EXPECT_EQ(p->members->indexOf(p->singers.boyfriendGroup), 0);
     EXPECT_TRUE(run("return getObjectOrder('boyfriend.scale')") == -1);  // a point is no engine object
     EXPECT_EQ(debugLines(), std::vector<std::string>{"Object boyfriend.scale doesn't exist!"});
     run("setObjectOrder('nothing', 0)");
@@ -200,10 +200,10 @@ TEST_F(LuaTest, TheRootIsTheDeathScreenWhileThePlayerIsDead) {
     auto screen = make<GameOverSubstate>();
     Dynamic(screen).set("stageSuffix", "-only-here");
     over->setStatic("instance", Dynamic(screen));
-    p->isDead = true;
+    p->flow.isDead = true;
     EXPECT_TRUE(JivvinLua::getInstance() == Dynamic(screen));
     EXPECT_TRUE(h->call("run", newDynArray({"return getProperty('stageSuffix')"})) == Dynamic("-only-here"));
-    p->isDead = false;
+    p->flow.isDead = false;
     over->setStatic("instance", Dynamic());
     EXPECT_TRUE(JivvinLua::getInstance() == Dynamic(p));
 }
@@ -214,15 +214,15 @@ TEST_F(LuaTest, StaticPathFunctionsByName) {
     ASSERT_TRUE(cls.isClass());
     Dynamic parts = newDynArray({"boyfriend", "scale", "x"});
     Dynamic scale = cls.get("getPropertyLoopThingWhatever")({parts});
-    EXPECT_TRUE(scale == Dynamic(p->boyfriend->scale));
-    EXPECT_TRUE(cls.get("getPropertyLoopThingWhatever")({parts, true, false}) == p->boyfriend->scale->x);
+    EXPECT_TRUE(scale == Dynamic(p->singers.boyfriend->scale));
+    EXPECT_TRUE(cls.get("getPropertyLoopThingWhatever")({parts, true, false}) == p->singers.boyfriend->scale->x);
     EXPECT_TRUE(cls.get("getVarInArray")({Dynamic(p), "songSpeed"}) == p->songSpeed);
     cls.get("setVarInArray")({Dynamic(p), "health", 1.5});
     EXPECT_EQ(p->health, 1.5);
-    EXPECT_TRUE(cls.get("isOfTypes")({Dynamic(p->boyfriend),
+    EXPECT_TRUE(cls.get("isOfTypes")({Dynamic(p->singers.boyfriend),
                                        Dynamic(newDynArray({Dynamic(&FlxText::staticClass()),
                                                             Dynamic(&FlxSprite::staticClass())}))}) == true);
-    EXPECT_TRUE(cls.get("isOfTypes")({Dynamic(p->boyfriend), Dynamic(newDynArray())}) == false);
+    EXPECT_TRUE(cls.get("isOfTypes")({Dynamic(p->singers.boyfriend), Dynamic(newDynArray())}) == false);
     EXPECT_TRUE(cls.get("getInstance")({}) == Dynamic(p));
     EXPECT_TRUE(cls.get("Function_Stop") == 1);
     // Result codes are plain statics: scripts compare against what they hold now.
@@ -238,8 +238,8 @@ TEST_F(LuaTest, WritesThatWouldTakeAwayTheSongsListsAreRefused) {
     Ref<PlayState> p = game();
     auto h = script("mods/paths.lua", kRunner);
     auto run = [&](const std::string& code) { return h->call("run", newDynArray({code})); };
-    auto notes = p->notes;
-    auto unspawned = p->unspawnNotes;
+    auto notes = p->lanes.notes;
+    auto unspawned = p->lanes.unspawnNotes;
     auto hosts = p->hub().luaArray;
     auto members = p->members;
 
@@ -250,8 +250,8 @@ TEST_F(LuaTest, WritesThatWouldTakeAwayTheSongsListsAreRefused) {
         EXPECT_TRUE(run(std::string(code) + " return 'went on'") == JivvinLua::Function_Continue);
     }
     EXPECT_TRUE(run("runHaxeCode('game.unspawnNotes = null') return 'went on'") == "went on");
-    EXPECT_EQ(p->notes, notes);
-    EXPECT_EQ(p->unspawnNotes, unspawned);
+    EXPECT_EQ(p->lanes.notes, notes);
+    EXPECT_EQ(p->lanes.unspawnNotes, unspawned);
     EXPECT_EQ(p->hub().luaArray, hosts);
     EXPECT_EQ(p->members, members);
     ASSERT_FALSE(debugLines().empty());

@@ -116,14 +116,14 @@ TEST_F(LuaTest, ACharacterWithoutAnIconNameShowsTheDefaultIcon) {
     Dynamic song = chart("tutorial");
     song.set("player2", "faceless");
     Ref<PlayState> ps = start(song);
-    ASSERT_EQ(ps->dad->curCharacter, "faceless");
-    EXPECT_TRUE(Dynamic(ps->dad).get("healthIcon").isNull());
+    ASSERT_EQ(ps->singers.dad->curCharacter, "faceless");
+    EXPECT_TRUE(Dynamic(ps->singers.dad).get("healthIcon").isNull());
     EXPECT_EQ(ps->hud.iconP2->getCharacter(), "bf");
     ASSERT_TRUE(ps->hud.iconP2->graphic);
     EXPECT_NE(ps->hud.iconP2->graphic->key.find("icons/icon-bf.png"), std::string::npos);
     write("mods/characters/faceless-too.json", Json::stringify(file));
     ps->triggerEventNote("Change Character", "dad", "faceless-too");
-    ASSERT_EQ(ps->dad->curCharacter, "faceless-too");
+    ASSERT_EQ(ps->singers.dad->curCharacter, "faceless-too");
     ASSERT_TRUE(ps->hud.iconP2->graphic);
     EXPECT_NE(ps->hud.iconP2->graphic->key.find("icons/icon-face.png"), std::string::npos);
 }
@@ -265,8 +265,8 @@ TEST_F(LuaTest, SongEventsArriveWithTheirArguments) {
     write("mods/scripts/log.lua", logger({{"onEndSong", "Function_Stop"}}));
     Ref<PlayState> p = start(tutorialWithExtras());
     Ref<JivvinLua> h = hostAt(p, 0);
-    for (int i = 0; i < 60 * 120 && !p->endingSong; ++i) step();
-    ASSERT_TRUE(p->endingSong);
+    for (int i = 0; i < 60 * 120 && !p->flow.endingSong; ++i) step();
+    ASSERT_TRUE(p->flow.endingSong);
     step(5);
     EXPECT_EQ(FlxG::state.get(), p.get());  // the veto kept the song from leaving
 
@@ -336,12 +336,12 @@ TEST_F(LuaTest, LaneKeysAndMissesReachTheScripts) {
     Dynamic song = chart("tutorial");
     Ref<PlayState> p = start(song);
     Ref<JivvinLua> h = hostAt(p, 0);
-    for (int i = 0; i < 600 && p->startingSong; ++i) step();
+    for (int i = 0; i < 600 && p->flow.startingSong; ++i) step();
     step(5);
     h->call("clearLog", newDynArray());
     // A press where no note is: a ghost tap that counts as a miss, then the press.
     p->KillNotes();
-    int key = p->keysArray->at(2)->at(0);
+    int key = p->keys.keysArray->at(2)->at(0);
     InputInjector::keyDown(key);
     step();
     InputInjector::keyUp(key);
@@ -358,7 +358,7 @@ TEST_F(LuaTest, LaneKeysAndMissesReachTheScripts) {
     h->call("clearLog", newDynArray());
     auto n = make<Note>(FlxG::sound->music->get_time() - 400, 1, nullptr, false);
     n->mustPress = true;
-    p->notes->add(n);
+    p->lanes.notes->add(n);
     step(3);
     log = withoutFrames(logOf(h));
     int miss = indexOf(log, "noteMiss(0,1,nil,false)");
@@ -376,32 +376,32 @@ TEST_F(LuaTest, VetoesOfTheFiveStopRespectingEvents) {
     write("mods/scripts/b.lua", logger());
     Ref<PlayState> p = game();
     Ref<JivvinLua> a = hostAt(p, 0), b = hostAt(p, 1);
-    EXPECT_FALSE(p->startedCountdown);
-    EXPECT_EQ(p->strumLineNotes->get_length(), 0);
+    EXPECT_FALSE(p->countdown.startedCountdown);
+    EXPECT_EQ(p->lanes.strumLineNotes->get_length(), 0);
     EXPECT_TRUE(global(a, "startedCountdown") == false);
     EXPECT_TRUE(global(b, "defaultPlayerStrumX0") == 0);
     step(30);
-    EXPECT_FALSE(p->startedCountdown);
+    EXPECT_FALSE(p->countdown.startedCountdown);
     p->startCountdown();  // asks again, and is stopped again
-    EXPECT_FALSE(p->startedCountdown);
+    EXPECT_FALSE(p->countdown.startedCountdown);
     a->set("stopCountdown", false);
     p->startCountdown();
-    EXPECT_TRUE(p->startedCountdown);
+    EXPECT_TRUE(p->countdown.startedCountdown);
     EXPECT_TRUE(global(b, "startedCountdown") == true);
-    EXPECT_TRUE(global(b, "defaultPlayerStrumX0") == p->playerStrums->memberAt(0)->x);
-    EXPECT_TRUE(global(b, "defaultOpponentStrumY3") == p->opponentStrums->memberAt(3)->y);
+    EXPECT_TRUE(global(b, "defaultPlayerStrumX0") == p->lanes.playerStrums->memberAt(0)->x);
+    EXPECT_TRUE(global(b, "defaultOpponentStrumY3") == p->lanes.opponentStrums->memberAt(3)->y);
     // Started: the hook is sent again but changes nothing.
     int asked = countOf(logOf(b), "onStartCountdown(");
     p->startCountdown();
     EXPECT_EQ(countOf(logOf(b), "onStartCountdown("), asked + 1);
 
     // onRecalculateRating: the rating stays, the score text and globals follow.
-    p->ratingName = "kept";
-    p->totalPlayed = 3;
-    p->totalNotesHit = 3;
-    p->songScore = 700;
+    p->score.ratingName = "kept";
+    p->score.totalPlayed = 3;
+    p->score.totalNotesHit = 3;
+    p->score.songScore = 700;
     p->RecalculateRating();
-    EXPECT_EQ(p->ratingName, "kept");
+    EXPECT_EQ(p->score.ratingName, "kept");
     EXPECT_TRUE(global(b, "ratingName") == "kept");
     EXPECT_TRUE(global(b, "score") == 700);
 
@@ -410,7 +410,7 @@ TEST_F(LuaTest, VetoesOfTheFiveStopRespectingEvents) {
     a->set("gameOverAnswer", JivvinLua::Function_Stop);
     p->health = 0;
     EXPECT_FALSE(p->doDeathCheck());
-    EXPECT_FALSE(p->isDead);
+    EXPECT_FALSE(p->flow.isDead);
     EXPECT_EQ(countOf(logOf(b), "onGameOver("), 1);
     a->set("gameOverAnswer", JivvinLua::Function_StopLua);
     EXPECT_TRUE(p->doDeathCheck());
@@ -479,7 +479,7 @@ TEST_F(LuaTest, TheScriptLogKeepsThirtyFiveLinesThatFade) {
     }
     EXPECT_EQ(p->members->indexOf(p->hub().luaDebugGroup) >= 0, true);
     ASSERT_EQ(p->hub().luaDebugGroup->cameras->length(), 1);
-    EXPECT_EQ(p->hub().luaDebugGroup->cameras->at(0), p->camOther);
+    EXPECT_EQ(p->hub().luaDebugGroup->cameras->at(0), p->cams.camOther);
     // Lines fade with the play state's frames.
     step(60 * 5 + 30);
     auto* newest = dynamic_cast<DebugLuaText*>(lines[0].get());
@@ -496,7 +496,7 @@ TEST_F(LuaTest, CustomSubstatesSendTheirLifeToTheScripts) {
     Ref<PlayState> p = game();
     Ref<JivvinLua> h = hostAt(p, 0);
     EXPECT_EQ(CustomSubstate::name, "unnamed");
-    for (int i = 0; i < 600 && p->startingSong; ++i) step();
+    for (int i = 0; i < 600 && p->flow.startingSong; ++i) step();
     h->call("clearLog", newDynArray());
 
     // Opened without pausing: the song goes on; closing right away finds nothing yet.
@@ -537,7 +537,7 @@ TEST_F(LuaTest, CustomSubstatesSendTheirLifeToTheScripts) {
 
     // Pausing: music and vocals stop at once.
     h->call("run", newDynArray({"openCustomSubstate('paused', true)"}));
-    EXPECT_TRUE(p->paused);
+    EXPECT_TRUE(p->flow.paused);
     EXPECT_FALSE(p->persistentUpdate);
     EXPECT_FALSE(FlxG::sound->music->get_playing());
     step();
@@ -566,13 +566,13 @@ TEST_F(LuaTest, TheStackStaysBalancedOverAWholeSong) {
     Ref<PlayState> p = start(chart("tutorial"));
     std::vector<Ref<JivvinLua>> hosts{hostAt(p, 0), hostAt(p, 1)};
     int frames = 0;
-    for (; frames < 60 * 120 && !p->endingSong; ++frames) {
+    for (; frames < 60 * 120 && !p->flow.endingSong; ++frames) {
         step();
         if (frames % 600 == 0) {
             for (const auto& h : hosts) ASSERT_EQ(h->stackSize(), 0) << frames;
         }
     }
-    EXPECT_TRUE(p->endingSong);
+    EXPECT_TRUE(p->flow.endingSong);
     for (const auto& h : hosts) EXPECT_EQ(h->stackSize(), 0);
 }
 
@@ -683,33 +683,33 @@ TEST_F(LuaTest, BridgeHelpers) {
     int scripts = p->hub().luaArray->length();
     p->addCharacterToList("dad", 1);
     p->addCharacterToList("dad", 1);
-    EXPECT_EQ(p->dadMap->size(), 1);
+    EXPECT_EQ(p->singers.dadMap->size(), 1);
     EXPECT_EQ(p->hub().luaArray->length(), scripts + 1);
-    Ref<Character> dad = p->dadMap->get("dad");
+    Ref<Character> dad = p->singers.dadMap->get("dad");
     EXPECT_DOUBLE_EQ(dad->alpha, 0.00001);
-    EXPECT_GE(p->dadGroup->group->indexOf(dad), 0);
+    EXPECT_GE(p->singers.dadGroup->group->indexOf(dad), 0);
     p->hub().startCharacterLua("dad");
     EXPECT_EQ(p->hub().luaArray->length(), scripts + 1);
     p->hub().startCharacterLua("nobody");
     EXPECT_EQ(p->hub().luaArray->length(), scripts + 1);
     p->addCharacterToList("bf", 0);
-    EXPECT_EQ(p->boyfriendMap->size(), 1);
-    Ref<Character> gf = p->gf;
-    p->gf = nullptr;
+    EXPECT_EQ(p->singers.boyfriendMap->size(), 1);
+    Ref<Character> gf = p->singers.gf;
+    p->singers.gf = nullptr;
     p->addCharacterToList("gf", 2);
-    EXPECT_EQ(p->gfMap->size(), 0);
-    p->gf = gf;
+    EXPECT_EQ(p->singers.gfMap->size(), 0);
+    p->singers.gf = gf;
     p->addCharacterToList("gf", 7);
 
     // Draw order helpers.
     auto behind = make<FlxSprite>();
-    int bf = p->members->indexOf(p->boyfriendGroup);
+    int bf = p->members->indexOf(p->singers.boyfriendGroup);
     p->addBehindBF(behind);
     EXPECT_EQ(p->members->indexOf(behind), bf);
-    EXPECT_EQ(p->members->indexOf(p->boyfriendGroup), bf + 1);
+    EXPECT_EQ(p->members->indexOf(p->singers.boyfriendGroup), bf + 1);
     auto behindDad = make<FlxSprite>();
     p->addBehindDad(behindDad);
-    EXPECT_EQ(p->members->indexOf(behindDad) + 1, p->members->indexOf(p->dadGroup));
+    EXPECT_EQ(p->members->indexOf(behindDad) + 1, p->members->indexOf(p->singers.dadGroup));
 }
 
 TEST_F(LuaTest, PauseAndDeathEvents) {
@@ -719,7 +719,7 @@ TEST_F(LuaTest, PauseAndDeathEvents) {
     write("mods/scripts/b.lua", logger());
     Ref<PlayState> p = game();
     Ref<JivvinLua> a = hostAt(p, 0), b = hostAt(p, 1);
-    for (int i = 0; i < 600 && p->startingSong; ++i) step();
+    for (int i = 0; i < 600 && p->flow.startingSong; ++i) step();
     auto pressPause = [&] {
         InputInjector::keyDown(FlxKey::ENTER);
         step();
@@ -729,23 +729,23 @@ TEST_F(LuaTest, PauseAndDeathEvents) {
     // The first script's Function_Stop is not replaced by the second's nothing.
     pressPause();
     EXPECT_EQ(countOf(logOf(b), "onPause()"), 1);
-    EXPECT_FALSE(p->paused);
+    EXPECT_FALSE(p->flow.paused);
     EXPECT_FALSE(p->subState);
     a->set("pauseAnswer", Dynamic());
     pressPause();
-    EXPECT_TRUE(p->paused);
+    EXPECT_TRUE(p->flow.paused);
     ASSERT_TRUE(p->subState);
     // Leaving the pause menu resumes, then tells the scripts.
     p->subState->close();
     step();
-    EXPECT_FALSE(p->paused);
+    EXPECT_FALSE(p->flow.paused);
     EXPECT_EQ(countOf(logOf(b), "onResume()"), 1);
 
     // Death: the death screen is the root of paths and runs the frame events.
     b->call("clearLog", newDynArray());
     p->health = 0;
     step(3);
-    ASSERT_TRUE(p->isDead);
+    ASSERT_TRUE(p->flow.isDead);
     ASSERT_TRUE(GameOverSubstate::instance);
     std::vector<std::string> log = logOf(b);
     EXPECT_EQ(countOf(log, "onGameOver()"), 1);

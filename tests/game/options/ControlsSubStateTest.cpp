@@ -268,15 +268,15 @@ TEST_F(ControlsSubStateTest, ASongPlaysWithTheNewKey) {
     PlayState::SONG = song;
     auto play = start<PlayState>();
     ASSERT_TRUE(play);
-    for (int i = 0; i < 600 && play->startingSong; ++i) step();
-    ASSERT_FALSE(play->startingSong);
+    for (int i = 0; i < 600 && play->flow.startingSong; ++i) step();
+    ASSERT_FALSE(play->flow.startingSong);
     step(10);
 
     auto note = [&](int lane) {
         auto n = make<Note>(FlxG::sound->music->get_time(), lane, nullptr, false);
         n->mustPress = true;
         n->canBeHit = true;
-        play->notes->add(n);
+        play->lanes.notes->add(n);
         return n;
     };
     Ref<Note> left = note(0);
@@ -288,13 +288,13 @@ TEST_F(ControlsSubStateTest, ASongPlaysWithTheNewKey) {
     // The old key no longer plays the lane.
     ClientPrefs::ghostTapping = false;
     Ref<Note> again = note(0);
-    int misses = play->songMisses;
+    int misses = play->score.songMisses;
     InputInjector::keyDown(FlxKey::A);
     step();
     InputInjector::keyUp(FlxKey::A);
     step();
     EXPECT_FALSE(again->wasGoodHit);
-    EXPECT_EQ(play->songMisses, misses);  // A now feeds no lane at all
+    EXPECT_EQ(play->score.songMisses, misses);  // A now feeds no lane at all
 }
 
 }  // namespace

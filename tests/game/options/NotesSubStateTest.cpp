@@ -135,7 +135,7 @@ TEST_F(NotesSubStateTest, ResetsLeavingAndTheNextSong) {
     auto play = start<PlayState>();
     ASSERT_TRUE(play);
     int checked = 0;
-    for (const auto& note : play->unspawnNotes->items) {
+    for (const auto& note : play->lanes.unspawnNotes->items) {
         if (!note || note->noteData != 2 || !note->colorSwap) continue;
         EXPECT_DOUBLE_EQ(note->colorSwap->hue, 0.2);
         EXPECT_DOUBLE_EQ(note->colorSwap->saturation, 0.05);
@@ -143,7 +143,7 @@ TEST_F(NotesSubStateTest, ResetsLeavingAndTheNextSong) {
         ++checked;
     }
     EXPECT_GT(checked, 0);
-    for (const auto& note : play->unspawnNotes->items) {
+    for (const auto& note : play->lanes.unspawnNotes->items) {
         if (note && note->noteData == 0 && note->colorSwap) {
             EXPECT_DOUBLE_EQ(note->colorSwap->hue, 0);
         }
