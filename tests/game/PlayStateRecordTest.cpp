@@ -1,5 +1,6 @@
 // The play state's record: defaults, the rating steps, and by-name access.
 #include "PlayStateFixture.h"
+#include "OwnMembers.h"
 
 #include "JivvinLua.h"
 #include "ModchartSprite.h"
@@ -228,23 +229,7 @@ TEST_F(PlayStateTest, EveryListedMemberIsReachableByName) {
     // Registered by the play state itself, in declaration order: a lost or
     // moved registration fails here even where a base has the name.
     const ClassInfo& cls = PlayState::staticClass();
-    EXPECT_EQ(cls.ownMemberNames(), names);
-    int fields = 0;
-    for (const std::string& n : names) {
-        SCOPED_TRACE(n);
-        const Member* m = cls.findMember(n);
-        ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->owner, &cls);
-        auto it = arity.find(n);
-        if (it == arity.end()) {
-            EXPECT_NE(m->kind, Member::Kind::Method);
-            ++fields;
-        } else {
-            EXPECT_EQ(m->kind, Member::Kind::Method);
-            EXPECT_EQ(m->arity, it->second);
-            EXPECT_TRUE(d.get(n).isFunction());
-        }
-    }
+    const int fields = gametest::checkOwnMembers(cls, d, names, arity, false);
     EXPECT_EQ(fields, 199);
     EXPECT_EQ(cls.findStatic("cancelMusicFadeTween")->arity, 0);
     // A few of the methods, called by name with their listed number of arguments.

@@ -1,5 +1,6 @@
 // The test play's set-up, notes, song clock, spawning, removal and leaving.
 #include "EditorPlayFixture.h"
+#include "game/OwnMembers.h"
 
 #include "core/ClassInfo.h"
 
@@ -276,24 +277,8 @@ TEST_F(EditorPlayTest, EveryListedMemberIsReachableByName) {
     auto p = make<EditorPlayState>(250);
     Dynamic d(p);
     const ClassInfo& cls = EditorPlayState::staticClass();
-    EXPECT_EQ(cls.ownMemberNames(), names);
     EXPECT_EQ(cls.path(), "editors.EditorPlayState");
-    int fields = 0;
-    for (const std::string& n : names) {
-        SCOPED_TRACE(n);
-        const Member* m = cls.findMember(n);
-        ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->owner, &cls);
-        auto it = arity.find(n);
-        if (it == arity.end()) {
-            EXPECT_EQ(m->kind, Member::Kind::Field);
-            ++fields;
-        } else {
-            EXPECT_EQ(m->kind, Member::Kind::Method);
-            EXPECT_EQ(m->arity, it->second);
-            EXPECT_TRUE(d.get(n).isFunction());
-        }
-    }
+    const int fields = gametest::checkOwnMembers(cls, d, names, arity, true);
     EXPECT_EQ(fields, 27);
     EXPECT_TRUE(cls.hasStatic("instance"));
 
