@@ -71,7 +71,9 @@ void installInputProbe() {
             listener = makeFunction(
                 [](const Args& a) {
                     Ref<KeyboardEvent> e = a[0].asRef<KeyboardEvent>();
-                    if (e) std::printf("judged %lld\n", static_cast<long long>(monoNs() - static_cast<int64_t>(e->lag * 1e9)));
+                    if (e)
+                        std::printf("judged %lld\n",
+                                    static_cast<long long>(monoNs() - static_cast<int64_t>(e->lag * 1e9)));
                     std::fflush(stdout);
                     return Dynamic();
                 },

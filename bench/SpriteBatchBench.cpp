@@ -130,9 +130,10 @@ void BM_AnimatedRotatedSprites(benchmark::State& state) {
     Parts base;
     for (SpriteSet& set : sets) {
         const Parts at{median(set.frame), median(set.update), median(set.batching), median(set.upload)};
-        std::printf("%d sprites: %.3f ms CPU per frame before GPU work (median of %zu frames), %d draw calls per "
-                    "frame, %.3f of the 240 fps budget",
-                    set.count, at.total * 1000, set.frame.size(), set.calls, at.total / kBudget);
+        std::printf(
+            "%d sprites: %.3f ms CPU per frame before GPU work (median of %zu frames), %d draw calls per "
+            "frame, %.3f of the 240 fps budget",
+            set.count, at.total * 1000, set.frame.size(), set.calls, at.total / kBudget);
         if (set.count == 2000) {
             base = at;
             std::printf(" (goal %.2f, so %.2f of the goal)", kBudgetGoal, at.total / kBudget / kBudgetGoal);

@@ -57,8 +57,8 @@ void writeAtlas() {
     render::writePng(map, std::string(kDir) + "/spritemap.png");
     std::string sprites = "{\"ATLAS\":{\"SPRITES\":[";
     for (int i = 0; i < 64; ++i)
-        sprites += std::string(i ? "," : "") + "{\"SPRITE\":{\"name\":\"" + std::to_string(i) + "\",\"x\":" +
-                   std::to_string((i % 8) * 64) + ",\"y\":" + std::to_string((i / 8) * 64) +
+        sprites += std::string(i ? "," : "") + "{\"SPRITE\":{\"name\":\"" + std::to_string(i) +
+                   "\",\"x\":" + std::to_string((i % 8) * 64) + ",\"y\":" + std::to_string((i / 8) * 64) +
                    ",\"w\":64,\"h\":64,\"rotated\":" + (i % 5 == 0 ? "true" : "false") + "}}";
     sprites += "]}}";
     std::ofstream(std::string(kDir) + "/spritemap.json") << sprites;
@@ -126,7 +126,8 @@ int main() {
     double t = times[times.size() / 2];
     bool oneDecode = last && last->parent.get() == first->parent.get();
     std::printf("animate character: %d frames, frame %dx%d\n", last->numFrames(),
-                static_cast<int>(last->getByIndex(0)->frame->width), static_cast<int>(last->getByIndex(0)->frame->height));
+                static_cast<int>(last->getByIndex(0)->frame->width),
+                static_cast<int>(last->getByIndex(0)->frame->height));
     std::printf("build:            %8.2f ms  (%.3f ms per frame made)\n", t * 1e3, t * 1e3 / kFrames);
     std::printf("spritemap decoded once across builds: %s\n", oneDecode ? "yes" : "no");
 

@@ -122,8 +122,8 @@ Figures figures(std::vector<double> leads) {
 void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 // Reads the position for `seconds` after `settle` seconds, at random gaps.
-void measure(SimDevice& dev, const std::shared_ptr<Voice>& v, double settle, double seconds,
-             std::vector<double>& leads, uint32_t& seed, int& skipped) {
+void measure(SimDevice& dev, const std::shared_ptr<Voice>& v, double settle, double seconds, std::vector<double>& leads,
+             uint32_t& seed, int& skipped) {
     sleepFor(settle);
     auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     while (Clock::now() < end) {
@@ -182,15 +182,19 @@ void BM_AudioClockLead(benchmark::State& state) {
         all = figures(every);
         std::printf("  (%d reads taking over 50 us left out)\n", skipped);
         double medianRatio = std::abs(all.median) / kMedianGoalMs, spreadRatio = all.p99 / kSpreadGoalMs;
-        std::printf("  all: lead median %+.3f ms: %.2f of the goal (within %.1f ms); |lead| p99 %.3f ms: %.2f of the "
-                    "goal (under one mix, %.1f ms)\n",
-                    all.median, medianRatio, kMedianGoalMs, all.p99, spreadRatio, kSpreadGoalMs);
+        std::printf(
+            "  all: lead median %+.3f ms: %.2f of the goal (within %.1f ms); |lead| p99 %.3f ms: %.2f of the "
+            "goal (under one mix, %.1f ms)\n",
+            all.median, medianRatio, kMedianGoalMs, all.p99, spreadRatio, kSpreadGoalMs);
         state.counters["lead_median_ms"] = all.median;
         state.counters["lead_p99_ms"] = all.p99;
         state.counters["median_ratio_to_goal"] = medianRatio;
         state.counters["p99_ratio_to_goal"] = spreadRatio;
     }
 }
-BENCHMARK(BM_AudioClockLead)->Arg(Mixer::BUFFER_FRAMES)->Arg(2 * Mixer::BUFFER_FRAMES)->Iterations(1)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_AudioClockLead)
+    ->Arg(Mixer::BUFFER_FRAMES)
+    ->Arg(2 * Mixer::BUFFER_FRAMES)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 }  // namespace

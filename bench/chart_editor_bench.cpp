@@ -68,8 +68,9 @@ Dynamic generatedChart() {
     for (int s = 0; s < sections; ++s) {
         int beats = s % 2 == 0 ? 4 : 3;
         double length = beats * 400.0;
-        text << (s ? "," : "") << "{\"sectionBeats\": " << beats << ", \"mustHitSection\": "
-             << (s % 3 == 0 ? "true" : "false") << ", \"bpm\": 150, \"changeBPM\": false, \"sectionNotes\": [";
+        text << (s ? "," : "") << "{\"sectionBeats\": " << beats
+             << ", \"mustHitSection\": " << (s % 3 == 0 ? "true" : "false")
+             << ", \"bpm\": 150, \"changeBPM\": false, \"sectionNotes\": [";
         for (int n = 0; n < kPerSection; ++n) {
             text << (n ? "," : "") << "[" << start + length * n / kPerSection << "," << (n * 5 + s) % 8 << ","
                  << (n % 4 == 0 ? 300 : 0);
@@ -78,7 +79,8 @@ Dynamic generatedChart() {
         }
         text << "]}";
         for (int b = 0; b < beats; ++b) {
-            events << (firstEvent ? "" : ",") << "[" << start + b * 400.0 << ", [[\"Add Camera Zoom\", \"0.01\", \"\"]]]";
+            events << (firstEvent ? "" : ",") << "[" << start + b * 400.0
+                   << ", [[\"Add Camera Zoom\", \"0.01\", \"\"]]]";
             firstEvent = false;
         }
         start += length;
@@ -102,10 +104,13 @@ void BM_ChartSectionChange(benchmark::State& state) {
     FlxTransitionableState::skipNextTransOut = true;
     Ref<ChartingState> editor;
     double built = now();
-    FlxG::game = make<FlxGame>(1280, 720, [&editor] {
-        editor = make<ChartingState>();
-        return Ref<FlxState>(editor);
-    }, 1, static_cast<int>(kRate), static_cast<int>(kRate));
+    FlxG::game = make<FlxGame>(
+        1280, 720,
+        [&editor] {
+            editor = make<ChartingState>();
+            return Ref<FlxState>(editor);
+        },
+        1, static_cast<int>(kRate), static_cast<int>(kRate));
     FlxG::game->step(1 / kRate);
     built = now() - built;
     FlxG::game->step(1 / kRate);
@@ -141,11 +146,12 @@ void BM_ChartSectionChange(benchmark::State& state) {
     double change = median(changes);
     state.counters["ms_per_change_median"] = change * 1000;
     state.counters["ratio_to_240hz_frame"] = change * kRate;
-    std::printf("chart editor, %d notes: a section change with its grid, %zu drawn notes and the waveform of both "
-                "tracks takes %.3f ms (median; 99th percentile %.3f ms): %.3f of one 240 Hz frame (goal under 1.0); "
-                "the frame after it %.3f ms; opened in %.1f ms%s\n",
-                notes, changes.empty() ? 0 : drawn / changes.size(), change * 1000, percentile99(changes) * 1000,
-                change * kRate, median(frames) * 1000, built * 1000, window ? "" : " (no GL: uploads not counted)");
+    std::printf(
+        "chart editor, %d notes: a section change with its grid, %zu drawn notes and the waveform of both "
+        "tracks takes %.3f ms (median; 99th percentile %.3f ms): %.3f of one 240 Hz frame (goal under 1.0); "
+        "the frame after it %.3f ms; opened in %.1f ms%s\n",
+        notes, changes.empty() ? 0 : drawn / changes.size(), change * 1000, percentile99(changes) * 1000,
+        change * kRate, median(frames) * 1000, built * 1000, window ? "" : " (no GL: uploads not counted)");
 #ifndef NDEBUG
     std::printf("  (unoptimised build: measure from a Release build)\n");
 #endif

@@ -24,9 +24,10 @@ constexpr int kNotesPerSection = 16;
 const char* kPath = "assets/data/bench-song/bench-song-hard.json";
 
 std::string makeChart() {
-    std::string s = "{\"song\": {\"song\": \"Bench Song\", \"bpm\": 150, \"speed\": 2.4, \"needsVoices\": true,"
-                    " \"player1\": \"bf\", \"player2\": \"dad\", \"gfVersion\": \"gf\", \"stage\": \"stage\","
-                    " \"events\": [[1000, [[\"Hey!\", \"BF\", \"0.6\"]]]], \"notes\": [";
+    std::string s =
+        "{\"song\": {\"song\": \"Bench Song\", \"bpm\": 150, \"speed\": 2.4, \"needsVoices\": true,"
+        " \"player1\": \"bf\", \"player2\": \"dad\", \"gfVersion\": \"gf\", \"stage\": \"stage\","
+        " \"events\": [[1000, [[\"Hey!\", \"BF\", \"0.6\"]]]], \"notes\": [";
     int sections = kNotes / kNotesPerSection;
     for (int sec = 0; sec < sections; ++sec) {
         if (sec) s += ',';

@@ -77,10 +77,13 @@ void BM_FreeplayFrame(benchmark::State& state) {
     FlxTransitionableState::skipNextTransOut = true;
     Ref<FreeplayState> list;
     double built = now();
-    FlxG::game = make<FlxGame>(1280, 720, [&list] {
-        list = make<FreeplayState>();
-        return Ref<FlxState>(list);
-    }, 1, static_cast<int>(kRate), static_cast<int>(kRate));
+    FlxG::game = make<FlxGame>(
+        1280, 720,
+        [&list] {
+            list = make<FreeplayState>();
+            return Ref<FlxState>(list);
+        },
+        1, static_cast<int>(kRate), static_cast<int>(kRate));
     FlxG::game->step(1 / kRate);
     built = now() - built;
     auto& gl = window->renderer();
@@ -107,9 +110,10 @@ void BM_FreeplayFrame(benchmark::State& state) {
     double p99 = times.empty() ? 0 : times[std::min(times.size() - 1, times.size() * 99 / 100)];
     state.counters["ms_per_frame_median"] = median * 1000;
     state.counters["ratio_to_240fps_budget"] = median * kRate;
-    std::printf("freeplay, %d rows: %.3f ms per frame (median; 99th percentile %.3f ms), %.3f of the 240 fps budget "
-                "(goal under 0.25); built in %.1f ms\n",
-                rows, median * 1000, p99 * 1000, median * kRate, built * 1000);
+    std::printf(
+        "freeplay, %d rows: %.3f ms per frame (median; 99th percentile %.3f ms), %.3f of the 240 fps budget "
+        "(goal under 0.25); built in %.1f ms\n",
+        rows, median * 1000, p99 * 1000, median * kRate, built * 1000);
 #ifndef NDEBUG
     std::printf("  (unoptimised build: measure from a Release build)\n");
 #endif

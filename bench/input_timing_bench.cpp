@@ -51,10 +51,13 @@ Errors run(int rate) {
     FlxTransitionableState::skipNextTransIn = true;
     FlxTransitionableState::skipNextTransOut = true;
     Ref<PlayState> play;
-    FlxG::game = make<FlxGame>(1280, 720, [&play] {
-        play = make<PlayState>();
-        return Ref<FlxState>(play);
-    }, 1, rate, rate);
+    FlxG::game = make<FlxGame>(
+        1280, 720,
+        [&play] {
+            play = make<PlayState>();
+            return Ref<FlxState>(play);
+        },
+        1, rate, rate);
 
     FlxG::game->drawAlways = true;
     VirtualHost host;
@@ -128,11 +131,11 @@ int main() {
             std::printf("%d updates per second: no press was judged\n", rate);
             return 1;
         }
-        double worst = percentile(e.judged, 1.0), p99 = percentile(e.judged, 0.99),
-               median = percentile(e.judged, 0.5);
-        std::printf("%d updates per second, %zu presses: judged time error p99 %.4f ms, max %.4f ms, median %.4f ms; "
-                    "p99 / goal (2 ms) = %.4f, max / goal (3 ms) = %.4f\n",
-                    rate, e.judged.size(), p99, worst, median, p99 / 2, worst / 3);
+        double worst = percentile(e.judged, 1.0), p99 = percentile(e.judged, 0.99), median = percentile(e.judged, 0.5);
+        std::printf(
+            "%d updates per second, %zu presses: judged time error p99 %.4f ms, max %.4f ms, median %.4f ms; "
+            "p99 / goal (2 ms) = %.4f, max / goal (3 ms) = %.4f\n",
+            rate, e.judged.size(), p99, worst, median, p99 / 2, worst / 3);
         std::printf("  judged at the time of dispatch instead: p99 %.3f ms, max %.3f ms, median %.3f ms\n",
                     percentile(e.atDispatch, 0.99), percentile(e.atDispatch, 1.0), percentile(e.atDispatch, 0.5));
         met = met && p99 < 2 && worst < 3;

@@ -37,10 +37,8 @@ const std::string& chartText() {
                 double t = sec * 1600.0 + n * 100.0 + (rnd() % 1000) / 1000.0;
                 char buf[96];
                 unsigned len = rnd() % 4 == 0 ? rnd() % 800 : 0;
-                if (rnd() % 10 == 0)
-                    std::snprintf(buf, sizeof buf, "[%.4f,%u,%u,\"Hurt Note\"]", t, rnd() % 8, len);
-                else
-                    std::snprintf(buf, sizeof buf, "[%.4f,%u,%u]", t, rnd() % 8, len);
+                if (rnd() % 10 == 0) std::snprintf(buf, sizeof buf, "[%.4f,%u,%u,\"Hurt Note\"]", t, rnd() % 8, len);
+                else std::snprintf(buf, sizeof buf, "[%.4f,%u,%u]", t, rnd() % 8, len);
                 s += buf;
             }
             s += "]}";
@@ -105,10 +103,11 @@ void compare(benchmark::State& state, const char* heap, const std::function<void
         ++round;
     }
     double ratio = median(ours) / median(dom), bestRatio = best(ours) / best(dom);
-    std::printf("%s heap, %d rounds in alternating order: ours %.2f ms, RapidJSON %.2f ms (medians); ratio %.3f (goal "
-                "under 1.5, so %.2f of the goal); best times %.2f ms vs %.2f ms, ratio %.3f\n",
-                heap, round, median(ours) * 1e3, median(dom) * 1e3, ratio, ratio / 1.5, best(ours) * 1e3,
-                best(dom) * 1e3, bestRatio);
+    std::printf(
+        "%s heap, %d rounds in alternating order: ours %.2f ms, RapidJSON %.2f ms (medians); ratio %.3f (goal "
+        "under 1.5, so %.2f of the goal); best times %.2f ms vs %.2f ms, ratio %.3f\n",
+        heap, round, median(ours) * 1e3, median(dom) * 1e3, ratio, ratio / 1.5, best(ours) * 1e3, best(dom) * 1e3,
+        bestRatio);
     state.counters["ratio"] = ratio;
     state.counters["ratio_best"] = bestRatio;
 }

@@ -40,8 +40,13 @@ constexpr int kCallsPerHook = 50;
 
 // Eight paths of the kinds scripts use: tags of the root, nested members,
 // list elements.
-const char* const kPaths[] = {"boyfriend.x",        "dad.y",         "camFollowPos.x",        "healthBar.alpha",
-                              "iconP1.scale.x",     "songScore",     "playerStrums.members[1].alpha",
+const char* const kPaths[] = {"boyfriend.x",
+                              "dad.y",
+                              "camFollowPos.x",
+                              "healthBar.alpha",
+                              "iconP1.scale.x",
+                              "songScore",
+                              "playerStrums.members[1].alpha",
                               "boyfriendGroup.y"};
 
 std::string busyScript() {
@@ -49,7 +54,9 @@ std::string busyScript() {
     for (const char* p : kPaths) s += std::string("'") + p + "',";
     s += "}\n"
          "local function busy()\n"
-         "  for i = 1, " + std::to_string(kCallsPerHook / 2) + " do\n"
+         "  for i = 1, " +
+         std::to_string(kCallsPerHook / 2) +
+         " do\n"
          "    local path = paths[(i % #paths) + 1]\n"
          "    setProperty(path, getProperty(path))\n"
          "  end\n"
@@ -76,7 +83,8 @@ struct ScratchRoot {
         fs::create_directories(root / "mods" / "scripts");
         fs::create_directory_symlink(previous / "assets", root / "assets");
         fs::create_directory_symlink(build / "manifest", root / "manifest");
-        for (int i = 0; i < kScripts; ++i) std::ofstream(root / "mods" / "scripts" / ("busy" + std::to_string(i) + ".lua")) << busyScript();
+        for (int i = 0; i < kScripts; ++i)
+            std::ofstream(root / "mods" / "scripts" / ("busy" + std::to_string(i) + ".lua")) << busyScript();
         std::ofstream(root / "mods" / "loops.lua") << kLoops;
         fs::current_path(root);
     }
@@ -94,7 +102,8 @@ public:
         auto t0 = std::chrono::steady_clock::now();
         PlayState::update(elapsed);
         auto t1 = std::chrono::steady_clock::now();
-        if (!flow.startingSong && !flow.endingSong) times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (!flow.startingSong && !flow.endingSong)
+            times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
 };
 
@@ -122,10 +131,13 @@ void BM_LuaScriptsInAPlayedSong(benchmark::State& state) {
     for (auto _ : state) {
         PlayState::SONG = Song::loadFromJson("bopeebo", "bopeebo");
         Ref<TimedPlay> play;
-        FlxG::game = make<FlxGame>(1280, 720, [&play] {
-            play = make<TimedPlay>();
-            return Ref<FlxState>(play);
-        }, 1, 240, 240);
+        FlxG::game = make<FlxGame>(
+            1280, 720,
+            [&play] {
+                play = make<TimedPlay>();
+                return Ref<FlxState>(play);
+            },
+            1, 240, 240);
         FlxG::game->step(1 / kRate);
         hosts = play->hub().luaArray->length();
 
@@ -152,11 +164,13 @@ void BM_LuaScriptsInAPlayedSong(benchmark::State& state) {
     double median = all[all.size() / 2];
     double p99 = all[std::min(all.size() - 1, static_cast<size_t>(all.size() * 0.99))];
     double budget = 1000 / kRate;
-    std::printf("by-name callback from Lua: getProperty %.0f ns, setProperty %.0f ns, empty callback %.0f ns per call\n",
-                getNs, setNs, emptyNs);
-    std::printf("play state update with %d scripts x 2 hooks x %d calls, %zu frames at %g per second: median %.4f ms, "
-                "p99 %.4f ms; p99 / frame budget (%.3f ms) = %.3f (goal < 0.15)\n",
-                hosts, kCallsPerHook, all.size(), kRate, median, p99, budget, p99 / budget);
+    std::printf(
+        "by-name callback from Lua: getProperty %.0f ns, setProperty %.0f ns, empty callback %.0f ns per call\n", getNs,
+        setNs, emptyNs);
+    std::printf(
+        "play state update with %d scripts x 2 hooks x %d calls, %zu frames at %g per second: median %.4f ms, "
+        "p99 %.4f ms; p99 / frame budget (%.3f ms) = %.3f (goal < 0.15)\n",
+        hosts, kCallsPerHook, all.size(), kRate, median, p99, budget, p99 / budget);
     state.counters["get_ns"] = getNs;
     state.counters["set_ns"] = setNs;
     state.counters["empty_ns"] = emptyNs;

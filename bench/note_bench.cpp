@@ -86,9 +86,10 @@ int main() {
     std::sort(times.begin(), times.end());
     double t = times[times.size() / 2];
     std::printf("chart: %d notes, %d sustain pieces (%d sprites)\n", heads, pieces, heads + pieces);
-    std::printf("build:  %8.2f ms  (%.2f us per note with its pieces, %.2f us per sprite); goal under 10 us per "
-                "note, so %.2f of the goal\n",
-                t * 1e3, t * 1e6 / heads, t * 1e6 / (heads + pieces), t * 1e6 / heads / 10);
+    std::printf(
+        "build:  %8.2f ms  (%.2f us per note with its pieces, %.2f us per sprite); goal under 10 us per "
+        "note, so %.2f of the goal\n",
+        t * 1e3, t * 1e6 / heads, t * 1e6 / (heads + pieces), t * 1e6 / heads / 10);
     bool once = true;
     for (const auto& [path, n] : reads) {
         std::printf("atlas %s read %d time(s)\n", path.c_str(), n);

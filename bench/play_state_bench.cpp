@@ -292,8 +292,9 @@ void tearDown() {
 // Prints "fig <name> <value>" lines.
 int childRun(int count) {
     setUpBotPlay();
-    FlxG::game = make<FlxGame>(1280, 720, [] { return Ref<FlxState>(make<FreeplayState>()); }, 1,
-                               static_cast<int>(kRate), static_cast<int>(kRate));
+    FlxG::game = make<FlxGame>(
+        1280, 720, [] { return Ref<FlxState>(make<FreeplayState>()); }, 1, static_cast<int>(kRate),
+        static_cast<int>(kRate));
     FlxG::game->drawAlways = true;
     static DeviceStandIn standIn;
     static std::unique_ptr<platform::Window> window;
@@ -409,32 +410,35 @@ void printRun(int count, Figures& r, double perNote1000) {
     std::printf("\n  per live note (median %.0f live, above the song without notes): %.3f us", r["liveMedian"],
                 r["perNote"]);
     if (count != 1000 && perNote1000 > 0)
-        std::printf("; %.2f times the cost at 1,000 (goal under 1.25, so %.2f of the goal)",
-                    r["perNote"] / perNote1000, r["perNote"] / perNote1000 / 1.25);
+        std::printf("; %.2f times the cost at 1,000 (goal under 1.25, so %.2f of the goal)", r["perNote"] / perNote1000,
+                    r["perNote"] / perNote1000 / 1.25);
     double perChartNote = r["buildMs"] * 1000 / count;
     std::printf("\n  build (frame %.0f after the choice): %.1f ms, %.2f us per note, %.2f us per chart note",
-                r["buildFrame"], r["buildMs"],
-                r["sprites"] > 0 ? r["buildMs"] * 1000 / r["sprites"] : 0, perChartNote);
+                r["buildFrame"], r["buildMs"], r["sprites"] > 0 ? r["buildMs"] * 1000 / r["sprites"] : 0, perChartNote);
     if (count != 1000) std::printf(" (goal under 10, so %.2f of the goal)", perChartNote / 10);
     std::printf("; the process's first song (100 notes, cold caches): %.1f ms\n", r["coldBuildMs"]);
     std::printf("  heap per note %.2f KB (goal under 4, so %.2f of the goal)\n", r["heapKb"], r["heapKb"] / 4);
-    std::printf("  %.0f frames from the choice to a second after the switch back (at frame %.0f, %.3f ms): worst "
-                "%.3f ms at frame %.0f = %.2f budgets (goal under 1); %.0f over one budget, %.0f over two; median "
-                "%.4f ms\n",
-                r["frames"], r["switchFrame"], r["switchMs"], r["worstMs"], r["worstFrame"], r["worstMs"] / kBudget,
-                r["over1"], r["over2"], r["frameMedian"]);
-    std::printf("  choice to first note (frame %.0f): worst frame %.3f ms = %.2f of two budgets (goal under 1); the "
-                "process's first song: %.3f ms = %.2f of two budgets\n",
-                r["firstNoteFrame"], r["toFirstNoteMs"], r["toFirstNoteMs"] / (2 * kBudget), r["coldToFirstNoteMs"],
-                r["coldToFirstNoteMs"] / (2 * kBudget));
-    std::printf("  wipe's end to the first play frame: %.1f ms = %.2f of 150 ms (goal under 1); the process's first "
-                "song: %.1f ms = %.2f of 150 ms\n",
-                r["wipeToPlayMs"], r["wipeToPlayMs"] / 150, r["coldWipeToPlayMs"], r["coldWipeToPlayMs"] / 150);
+    std::printf(
+        "  %.0f frames from the choice to a second after the switch back (at frame %.0f, %.3f ms): worst "
+        "%.3f ms at frame %.0f = %.2f budgets (goal under 1); %.0f over one budget, %.0f over two; median "
+        "%.4f ms\n",
+        r["frames"], r["switchFrame"], r["switchMs"], r["worstMs"], r["worstFrame"], r["worstMs"] / kBudget, r["over1"],
+        r["over2"], r["frameMedian"]);
+    std::printf(
+        "  choice to first note (frame %.0f): worst frame %.3f ms = %.2f of two budgets (goal under 1); the "
+        "process's first song: %.3f ms = %.2f of two budgets\n",
+        r["firstNoteFrame"], r["toFirstNoteMs"], r["toFirstNoteMs"] / (2 * kBudget), r["coldToFirstNoteMs"],
+        r["coldToFirstNoteMs"] / (2 * kBudget));
+    std::printf(
+        "  wipe's end to the first play frame: %.1f ms = %.2f of 150 ms (goal under 1); the process's first "
+        "song: %.1f ms = %.2f of 150 ms\n",
+        r["wipeToPlayMs"], r["wipeToPlayMs"] / 150, r["coldWipeToPlayMs"], r["coldWipeToPlayMs"] / 150);
     std::printf("  first note to the switch: worst frame %.3f ms at frame %.0f = %.2f budgets; %.0f over one budget\n",
                 r["songWorstMs"], r["songWorstFrame"], r["songWorstMs"] / kBudget, r["songOver"]);
-    std::printf("  RSS on freeplay before the first song %.1f MB, before this song %.1f MB, a second after leaving "
-                "it %.1f MB: %+.1f MB over the first (goal at most +20); peak %.1f MB",
-                r["rssFirst"], r["rssBefore"], r["rssAfter"], r["rssAfter"] - r["rssFirst"], r["peakMb"]);
+    std::printf(
+        "  RSS on freeplay before the first song %.1f MB, before this song %.1f MB, a second after leaving "
+        "it %.1f MB: %+.1f MB over the first (goal at most +20); peak %.1f MB",
+        r["rssFirst"], r["rssBefore"], r["rssAfter"], r["rssAfter"] - r["rssFirst"], r["peakMb"]);
     if (count == 20000) std::printf(" (goal under 150, so %.2f of the goal)", r["peakMb"] / 150);
     std::printf("\n  heap in use before the first song %.1f MB, after leaving this one %.1f MB\n", r["heapFirst"],
                 r["heapAfter"]);
@@ -462,8 +466,9 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
         std::map<int, std::vector<Figures>> all;
         const char* renderer = std::getenv("PLAY_BENCH_RENDERER");
         std::printf("renderer: %s\n", renderer && std::string(renderer) == "none" ? "none (pictures keep their pixels)"
-                                       : renderer && std::string(renderer) == "gl" ? "GL, offscreen window"
-                                                                                   : "stand-in with its own texture memory");
+                                      : renderer && std::string(renderer) == "gl"
+                                          ? "GL, offscreen window"
+                                          : "stand-in with its own texture memory");
         for (int run = 0; run < runs; ++run) {
             std::printf("run %d of %d\n", run + 1, runs);
             for (int count : sizes) {
@@ -478,8 +483,7 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
         }
         std::printf("over %d run(s), each in fresh processes:\n", runs);
         for (int count : sizes) {
-            std::vector<double> p99, ratio, worst, heap, peak, rss, build, first, cold, song, wipe, coldWipe,
-                coldFirst;
+            std::vector<double> p99, ratio, worst, heap, peak, rss, build, first, cold, song, wipe, coldWipe, coldFirst;
             int runsOver = 0, ratioOver = 0, songOver = 0;
             double frames1 = 0, frames2 = 0;
             for (size_t i = 0; i < all[count].size(); ++i) {
@@ -511,9 +515,10 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
                 std::printf("  runs at or over 1.25: %d of %d (goal 0)\n", ratioOver, runs);
             }
             printSpread("worst frame / budget", worst, 1);
-            std::printf("  runs with a frame over the budget: %d of %d (goal 0); frames over one budget %.0f, over two "
-                        "%.0f in all\n",
-                        runsOver, runs, frames1, frames2);
+            std::printf(
+                "  runs with a frame over the budget: %d of %d (goal 0); frames over one budget %.0f, over two "
+                "%.0f in all\n",
+                runsOver, runs, frames1, frames2);
             printSpread("worst frame, choice to first note / two budgets", first, 1);
             printSpread("worst frame, first note to the switch / budget", song, 1);
             std::printf("  runs with a frame over the budget from the first note to the switch: %d of %d\n", songOver,
@@ -541,10 +546,13 @@ std::vector<double> playToEnd(const Dynamic& song) {
     FlxTransitionableState::skipNextTransIn = true;
     FlxTransitionableState::skipNextTransOut = true;
     Ref<TimedPlay> play;
-    FlxG::game = make<FlxGame>(1280, 720, [&play] {
-        play = make<TimedPlay>();
-        return Ref<FlxState>(play);
-    }, 1, 240, 240);
+    FlxG::game = make<FlxGame>(
+        1280, 720,
+        [&play] {
+            play = make<TimedPlay>();
+            return Ref<FlxState>(play);
+        },
+        1, 240, 240);
     int frames = 0;
     while ((!play || !play->flow.endingSong) && frames < 240 * 200) {
         FlxG::game->step(1 / kRate);
@@ -560,10 +568,12 @@ void BM_PlayStateStages(benchmark::State& state) {
     // Each built-in stage with a song of the content set; "blammed" and "milf"
     // carry the glow and the limousine kill in their events, "stress" the
     // tank soldiers.
-    const std::pair<const char*, const char*> stages[] = {
-        {"stage", "dad-battle"}, {"spooky", "spookeez"}, {"philly", "blammed"}, {"limo", "milf"},
-        {"mall", "cocoa"},       {"mallEvil", "winter-horrorland"}, {"school", "roses"},
-        {"schoolEvil", "thorns"}, {"tank", "stress"}, {"stageGrumb", "whos-the-best"}, {"stageWho", "videogames"}};
+    const std::pair<const char*, const char*> stages[] = {{"stage", "dad-battle"},   {"spooky", "spookeez"},
+                                                          {"philly", "blammed"},     {"limo", "milf"},
+                                                          {"mall", "cocoa"},         {"mallEvil", "winter-horrorland"},
+                                                          {"school", "roses"},       {"schoolEvil", "thorns"},
+                                                          {"tank", "stress"},        {"stageGrumb", "whos-the-best"},
+                                                          {"stageWho", "videogames"}};
     for (auto _ : state) {
         double worst = 0;
         const char* busiest = "";
@@ -577,8 +587,9 @@ void BM_PlayStateStages(benchmark::State& state) {
                 busiest = stage;
             }
         }
-        std::printf("busiest stage %s: p99 %.4f ms; p99 / frame budget (%.3f ms) = %.3f; goal 0.1, so %.2f of the goal\n",
-                    busiest, worst, kBudget, worst / kBudget, worst / kBudget / 0.1);
+        std::printf(
+            "busiest stage %s: p99 %.4f ms; p99 / frame budget (%.3f ms) = %.3f; goal 0.1, so %.2f of the goal\n",
+            busiest, worst, kBudget, worst / kBudget, worst / kBudget / 0.1);
         state.counters["busiest_p99_ms"] = worst;
         state.counters["busiest_p99_ratio"] = worst / kBudget;
     }

@@ -18,7 +18,8 @@ REFLECT_CLASS(EReg, Object, "EReg") {
     c.method("matchedRight", &EReg::matchedRight);
     c.method("matchedPos", [](EReg& r) {
         auto p = r.matchedPos();
-        return Dynamic(make<Anon>(std::initializer_list<std::pair<std::string, Dynamic>>{{"pos", p.pos}, {"len", p.len}}));
+        return Dynamic(
+            make<Anon>(std::initializer_list<std::pair<std::string, Dynamic>>{{"pos", p.pos}, {"len", p.len}}));
     });
     c.method("replace", [](EReg& r, S s, S by) { return r.replace(s, by); });
     c.method("split", [](EReg& r, S s) { return r.split(s); });
@@ -91,7 +92,8 @@ bool EReg::matchSub(std::string_view s, int pos, int len) {
         hasMatch_ = false;
         return false;
     }
-    size_t end = len < 0 ? subject_.size() : std::min(subject_.size(), static_cast<size_t>(pos) + static_cast<size_t>(len));
+    size_t end = len < 0 ? subject_.size()
+                         : std::min(subject_.size(), static_cast<size_t>(pos) + static_cast<size_t>(len));
     return search(static_cast<size_t>(pos), end);
 }
 
@@ -101,7 +103,8 @@ void EReg::requireMatch() const {
 
 std::optional<std::string> EReg::matched(int n) const {
     requireMatch();
-    if (n < 0 || static_cast<size_t>(n) * 2 + 1 >= groups_.size()) throw RuntimeError("EReg::matched: no group " + std::to_string(n));
+    if (n < 0 || static_cast<size_t>(n) * 2 + 1 >= groups_.size())
+        throw RuntimeError("EReg::matched: no group " + std::to_string(n));
     size_t a = groups_[2 * n], b = groups_[2 * n + 1];
     if (a == kUnset || b == kUnset) return std::nullopt;
     return subject_.substr(a, b - a);

@@ -77,7 +77,8 @@ double Std::parseFloat(std::string_view s) noexcept {
     }
     double v = 0;
     auto r = std::from_chars(s.data() + start, s.data() + i, v);
-    if (r.ec == std::errc::result_out_of_range) v = std::strtod(std::string(s.substr(start, i - start)).c_str(), nullptr);
+    if (r.ec == std::errc::result_out_of_range)
+        v = std::strtod(std::string(s.substr(start, i - start)).c_str(), nullptr);
     return neg ? -v : v;
 }
 

@@ -57,10 +57,8 @@ void Achievements::loadAchievements() {
     if (!FlxG::save || !FlxG::save->data.isObject()) return;
     Dynamic stored = FlxG::save->data.get("achievementsMap");
     if (!stored.isNull()) {
-        if (Map<std::string, bool> m = Conv<Map<std::string, bool>>::from(stored))
-            achievementsMap = m;
-        else
-            TRACE("Ignoring the saved achievements: not a map");
+        if (Map<std::string, bool> m = Conv<Map<std::string, bool>>::from(stored)) achievementsMap = m;
+        else TRACE("Ignoring the saved achievements: not a map");
     }
     // A number truncated toward zero, a Bool as 0 or 1.
     Dynamic count = FlxG::save->data.get("henchmenDeath");

@@ -15,10 +15,8 @@ void AttachedAchievement::changeAchievement(const std::string& value) {
 }
 
 void AttachedAchievement::reloadAchievementImage() {
-    if (Achievements::isAchievementUnlocked(tag))
-        loadGraphic(Dynamic(Paths::image("achievements/" + tag)));
-    else
-        loadGraphic(Dynamic(Paths::image("achievements/lockedachievement")));
+    if (Achievements::isAchievementUnlocked(tag)) loadGraphic(Dynamic(Paths::image("achievements/" + tag)));
+    else loadGraphic(Dynamic(Paths::image("achievements/lockedachievement")));
     scale->set(0.7, 0.7);
     updateHitbox();
 }

@@ -15,13 +15,10 @@ Boyfriend::Boyfriend(double x, double y, const std::string& character) : Charact
 void Boyfriend::update(double elapsed) {
     if (!debugMode && animation->curAnim) {
         const std::string name = curAnimName();
-        if (name.rfind("sing", 0) == 0)
-            holdTimer += elapsed;
-        else
-            holdTimer = 0;
+        if (name.rfind("sing", 0) == 0) holdTimer += elapsed;
+        else holdTimer = 0;
         bool finished = curAnimFinished();
-        if (finished && StringTools::endsWith(name, "miss"))
-            playAnim("idle", true, false, 10);
+        if (finished && StringTools::endsWith(name, "miss")) playAnim("idle", true, false, 10);
         if (finished && name == "firstDeath" && startedDeath) playAnim("deathLoop");
     }
     Character::update(elapsed);

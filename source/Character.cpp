@@ -64,9 +64,7 @@ REFLECT_CLASS(Character, FlxSprite, "Character") {
 namespace {
 
 // [x, y] of a JSON list; missing elements read as 0.
-Array<double> pairOf(const Dynamic& d) {
-    return newArray<double>({d.at(0).asFloat(), d.at(1).asFloat()});
-}
+Array<double> pairOf(const Dynamic& d) { return newArray<double>({d.at(0).asFloat(), d.at(1).asFloat()}); }
 
 // Is there a description file for this key: the mod copy on disk, the base
 // copy on disk, or the base copy as a packed asset.
@@ -189,8 +187,7 @@ void Character::applyFile(const Dynamic& json) {
             Dynamic indices = anim.get("indices");
             if (indices.isArray() && indices.length() > 0)
                 animation->addByIndices(gameName, prefix, Conv<Array<int>>::from(indices), "", fps, loop);
-            else
-                animation->addByPrefix(gameName, prefix, fps, loop);
+            else animation->addByPrefix(gameName, prefix, fps, loop);
             Dynamic offsets = anim.get("offsets");
             if (offsets.isArray() && offsets.length() >= 2)
                 addOffset(gameName, offsets.at(0).asFloat(), offsets.at(1).asFloat());
@@ -257,15 +254,11 @@ void Character::dance() {
 void Character::playAnim(const std::string& animName, bool force, bool reversed, int frame) {
     specialAnim = false;
     animation->play(animName, force, reversed, frame);
-    if (Array<double> o = animOffsets->get(animName))
-        offset->set(o->at(0), o->at(1));
-    else
-        offset->set(0, 0);
+    if (Array<double> o = animOffsets->get(animName)) offset->set(o->at(0), o->at(1));
+    else offset->set(0, 0);
     if (curCharacter.rfind("gf", 0) == 0) {
-        if (animName == "singLEFT")
-            danced = true;
-        else if (animName == "singRIGHT")
-            danced = false;
+        if (animName == "singLEFT") danced = true;
+        else if (animName == "singRIGHT") danced = false;
         if (animName == "singUP" || animName == "singDOWN") danced = !danced;
     }
 }
@@ -308,7 +301,9 @@ void Character::recalculateDanceIdle() {
     settingCharacterUp = false;
 }
 
-void Character::addOffset(const std::string& name, double x, double y) { animOffsets->set(name, newArray<double>({x, y})); }
+void Character::addOffset(const std::string& name, double x, double y) {
+    animOffsets->set(name, newArray<double>({x, y}));
+}
 
 void Character::quickAnimAdd(const std::string& name, const std::string& anim) {
     animation->addByPrefix(name, anim, 24, false);

@@ -17,8 +17,8 @@
 namespace {
 
 Array<Array<int>> defaultArrowHSV() {
-    return newArray<Array<int>>({newArray<int>({0, 0, 0}), newArray<int>({0, 0, 0}), newArray<int>({0, 0, 0}),
-                                 newArray<int>({0, 0, 0})});
+    return newArray<Array<int>>(
+        {newArray<int>({0, 0, 0}), newArray<int>({0, 0, 0}), newArray<int>({0, 0, 0}), newArray<int>({0, 0, 0})});
 }
 
 }  // namespace
@@ -286,10 +286,8 @@ ClientPrefs::KeyList storedBinding(const Dynamic& v) {
 bool mergeKeyBinds(const Dynamic& stored) {
     if (!ClientPrefs::keyBinds) ClientPrefs::keyBinds = ClientPrefs::makeDefaultKeyBinds();
     bool isMap = forEachEntry(stored, [](const std::string& action, const Dynamic& value) {
-        if (auto keys = storedBinding(value))
-            ClientPrefs::keyBinds->set(action, keys);
-        else
-            ignoreStored("customControls." + action, value);
+        if (auto keys = storedBinding(value)) ClientPrefs::keyBinds->set(action, keys);
+        else ignoreStored("customControls." + action, value);
     });
     if (!isMap) ignoreStored("customControls", stored);
     return isMap;
@@ -357,10 +355,10 @@ void ClientPrefs::saveSettings() {
         for (const char* k : keys) data.set(k, cls.getStatic(k));
     };
     if (data.isObject()) {
-        put({"downScroll", "middleScroll", "opponentStrums", "showFPS", "flashing", "globalAntialiasing",
-             "noteSplashes", "lowQuality", "shaders", "framerate", "cameraMovement", "camZooms", "noteOffset",
-             "hideHud", "arrowHSV", "ghostTapping", "timeBarType", "scoreZoom", "noReset", "healthBarAlpha",
-             "comboOffset"});
+        put({"downScroll",   "middleScroll",   "opponentStrums", "showFPS",      "flashing",       "globalAntialiasing",
+             "noteSplashes", "lowQuality",     "shaders",        "framerate",    "cameraMovement", "camZooms",
+             "noteOffset",   "hideHud",        "arrowHSV",       "ghostTapping", "timeBarType",    "scoreZoom",
+             "noReset",      "healthBarAlpha", "comboOffset"});
         data.set("achievementsMap", achievementsMap());
         data.set("henchmenDeath", henchmenDeath());
         put({"ratingOffset", "sickWindow", "goodWindow", "badWindow", "safeFrames", "gameplaySettings",
@@ -387,31 +385,37 @@ void ClientPrefs::loadPrefs() {
                         {"shaders", Kind::Bool}});
         // A rate below 1 would stop the game loop: it is ignored like a value
         // of the wrong kind.
-        if (Dynamic rate = data.get("framerate"); rate.isNumber() && rate.asInt() < 1)
-            ignoreStored("framerate", rate);
-        else if (loadKey(data, {"framerate", Kind::Int}))
-            applyFramerate(framerate);
-        loadKeys(data, {{"camZooms", Kind::Bool},       {"hideHud", Kind::Bool},        {"noteOffset", Kind::Int},
-                        {"arrowHSV", Kind::HSV},        {"ghostTapping", Kind::Bool},   {"timeBarType", Kind::Text},
-                        {"scoreZoom", Kind::Bool},      {"noReset", Kind::Bool},        {"healthBarAlpha", Kind::Float},
-                        {"comboOffset", Kind::Combo},   {"ratingOffset", Kind::Int},    {"sickWindow", Kind::Int},
-                        {"goodWindow", Kind::Int},      {"badWindow", Kind::Int},       {"safeFrames", Kind::Float},
-                        {"controllerMode", Kind::Bool}, {"hitsoundVolume", Kind::Float}, {"pauseMusic", Kind::Text}});
+        if (Dynamic rate = data.get("framerate"); rate.isNumber() && rate.asInt() < 1) ignoreStored("framerate", rate);
+        else if (loadKey(data, {"framerate", Kind::Int})) applyFramerate(framerate);
+        loadKeys(data, {{"camZooms", Kind::Bool},
+                        {"hideHud", Kind::Bool},
+                        {"noteOffset", Kind::Int},
+                        {"arrowHSV", Kind::HSV},
+                        {"ghostTapping", Kind::Bool},
+                        {"timeBarType", Kind::Text},
+                        {"scoreZoom", Kind::Bool},
+                        {"noReset", Kind::Bool},
+                        {"healthBarAlpha", Kind::Float},
+                        {"comboOffset", Kind::Combo},
+                        {"ratingOffset", Kind::Int},
+                        {"sickWindow", Kind::Int},
+                        {"goodWindow", Kind::Int},
+                        {"badWindow", Kind::Int},
+                        {"safeFrames", Kind::Float},
+                        {"controllerMode", Kind::Bool},
+                        {"hitsoundVolume", Kind::Float},
+                        {"pauseMusic", Kind::Text}});
         Dynamic modifiers = data.get("gameplaySettings");
         if (!modifiers.isNull()) mergeGameplaySettings(modifiers);
         Dynamic volume = data.get("volume");
         if (!volume.isNull()) {
-            if (volume.isNumber())
-                setVolume(volume.asFloat());
-            else
-                ignoreStored("volume", volume);
+            if (volume.isNumber()) setVolume(volume.asFloat());
+            else ignoreStored("volume", volume);
         }
         Dynamic mute = data.get("mute");
         if (!mute.isNull()) {
-            if (mute.isBool() || mute.isNumber())
-                setMuted(mute.asBool());
-            else
-                ignoreStored("mute", mute);
+            if (mute.isBool() || mute.isNumber()) setMuted(mute.asBool());
+            else ignoreStored("mute", mute);
         }
         loadKey(data, {"checkForUpdates", Kind::Bool});
     }

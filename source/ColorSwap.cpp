@@ -3,8 +3,14 @@
 #include "core/Reflect.h"
 
 REFLECT_CLASS(ColorSwapShader, FlxGraphicsShader, "ColorSwapShader") {
-    c.getter("uTime", [](ColorSwapShader& s) { s.__initGL(); return s.data->get("uTime"); });
-    c.getter("awesomeOutline", [](ColorSwapShader& s) { s.__initGL(); return s.data->get("awesomeOutline"); });
+    c.getter("uTime", [](ColorSwapShader& s) {
+        s.__initGL();
+        return s.data->get("uTime");
+    });
+    c.getter("awesomeOutline", [](ColorSwapShader& s) {
+        s.__initGL();
+        return s.data->get("awesomeOutline");
+    });
 }
 
 REFLECT_CLASS(ColorSwap, Object, "ColorSwap") {

@@ -95,10 +95,8 @@ void Conductor::mapBPMChanges(const Dynamic& song) {
     bpmChangeMap = newArray<Ref<BpmChangeMark>>();
     Dynamic songBpm = song.get("bpm");
     double tempo = bpm;
-    if (validTempo(songBpm))
-        tempo = songBpm.asFloat();
-    else
-        TRACE("Skipping unusable song tempo ", songBpm, ", keeping ", bpm);
+    if (validTempo(songBpm)) tempo = songBpm.asFloat();
+    else TRACE("Skipping unusable song tempo ", songBpm, ", keeping ", bpm);
     double steps = 0;  // saturates at the Int limit when it becomes a mark
     double position = 0;
     Dynamic notes = song.get("notes");

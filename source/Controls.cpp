@@ -108,8 +108,8 @@ void eachInputBackward(const Controls::Action& action, F fn) {
 // ---- Enums ---------------------------------------------------------------
 
 REFLECT_ENUM(Control, "Control") {
-    for (const char* n : {"UI_UP", "UI_LEFT", "UI_RIGHT", "UI_DOWN", "NOTE_UP", "NOTE_LEFT", "NOTE_RIGHT",
-                          "NOTE_DOWN", "RESET", "ACCEPT", "BACK", "PAUSE"})
+    for (const char* n : {"UI_UP", "UI_LEFT", "UI_RIGHT", "UI_DOWN", "NOTE_UP", "NOTE_LEFT", "NOTE_RIGHT", "NOTE_DOWN",
+                          "RESET", "ACCEPT", "BACK", "PAUSE"})
         c.value(n);
 }
 
@@ -180,7 +180,8 @@ Controls::Action Controls::getActionFromControl(Control control) {
 }
 
 std::vector<std::pair<Controls::Action, int>> Controls::actionsOf(Control control) {
-    if (auto d = directionOf(control)) return {{this->*d->held, HELD}, {this->*d->press, PRESS}, {this->*d->release, RELEASE}};
+    if (auto d = directionOf(control))
+        return {{this->*d->held, HELD}, {this->*d->press, PRESS}, {this->*d->release, RELEASE}};
     return {{this->*singleOf(control), PRESS}};
 }
 
@@ -196,10 +197,10 @@ void Controls::update() { FlxActionSet::update(); }
 namespace {
 
 const std::pair<Control, const char*> kSoloTable[] = {
-    {Control::UI_UP, "ui_up"},       {Control::UI_DOWN, "ui_down"},       {Control::UI_LEFT, "ui_left"},
-    {Control::UI_RIGHT, "ui_right"}, {Control::NOTE_UP, "note_up"},       {Control::NOTE_DOWN, "note_down"},
+    {Control::UI_UP, "ui_up"},         {Control::UI_DOWN, "ui_down"},       {Control::UI_LEFT, "ui_left"},
+    {Control::UI_RIGHT, "ui_right"},   {Control::NOTE_UP, "note_up"},       {Control::NOTE_DOWN, "note_down"},
     {Control::NOTE_LEFT, "note_left"}, {Control::NOTE_RIGHT, "note_right"}, {Control::ACCEPT, "accept"},
-    {Control::BACK, "back"},         {Control::PAUSE, "pause"},           {Control::RESET, "reset"},
+    {Control::BACK, "back"},           {Control::PAUSE, "pause"},           {Control::RESET, "reset"},
 };
 
 struct DuoRow {
@@ -238,7 +239,8 @@ void Controls::setKeyboardScheme(KeyboardScheme scheme, bool reset) {
         }
         break;
     case KeyboardScheme::Duo:
-        for (const auto& row : duoTable()) bindKeys(row.control, newArray<int>(scheme.duoFirst ? row.first : row.second));
+        for (const auto& row : duoTable())
+            bindKeys(row.control, newArray<int>(scheme.duoFirst ? row.first : row.second));
         break;
     default: break;
     }
@@ -341,10 +343,8 @@ void Controls::removeGamepad(int id) {
 }
 
 void Controls::removeDevice(Device device) {
-    if (device.kind == Device::Keys)
-        setKeyboardScheme(KeyboardScheme::none());
-    else
-        removeGamepad(device.id);
+    if (device.kind == Device::Keys) setKeyboardScheme(KeyboardScheme::none());
+    else removeGamepad(device.id);
 }
 
 void Controls::copyFrom(const Ref<Controls>& other, std::optional<Device> device) {
@@ -468,20 +468,34 @@ REFLECT_CLASS(Controls, FlxActionSet, "Controls") {
 
     using G = bool (Controls::*)();
     const std::pair<const char*, G> props[] = {
-        {"UI_UP", &Controls::get_UI_UP},         {"UI_LEFT", &Controls::get_UI_LEFT},
-        {"UI_RIGHT", &Controls::get_UI_RIGHT},   {"UI_DOWN", &Controls::get_UI_DOWN},
-        {"UI_UP_P", &Controls::get_UI_UP_P},     {"UI_LEFT_P", &Controls::get_UI_LEFT_P},
-        {"UI_RIGHT_P", &Controls::get_UI_RIGHT_P}, {"UI_DOWN_P", &Controls::get_UI_DOWN_P},
-        {"UI_UP_R", &Controls::get_UI_UP_R},     {"UI_LEFT_R", &Controls::get_UI_LEFT_R},
-        {"UI_RIGHT_R", &Controls::get_UI_RIGHT_R}, {"UI_DOWN_R", &Controls::get_UI_DOWN_R},
-        {"NOTE_UP", &Controls::get_NOTE_UP},     {"NOTE_LEFT", &Controls::get_NOTE_LEFT},
-        {"NOTE_RIGHT", &Controls::get_NOTE_RIGHT}, {"NOTE_DOWN", &Controls::get_NOTE_DOWN},
-        {"NOTE_UP_P", &Controls::get_NOTE_UP_P}, {"NOTE_LEFT_P", &Controls::get_NOTE_LEFT_P},
-        {"NOTE_RIGHT_P", &Controls::get_NOTE_RIGHT_P}, {"NOTE_DOWN_P", &Controls::get_NOTE_DOWN_P},
-        {"NOTE_UP_R", &Controls::get_NOTE_UP_R}, {"NOTE_LEFT_R", &Controls::get_NOTE_LEFT_R},
-        {"NOTE_RIGHT_R", &Controls::get_NOTE_RIGHT_R}, {"NOTE_DOWN_R", &Controls::get_NOTE_DOWN_R},
-        {"ACCEPT", &Controls::get_ACCEPT},       {"BACK", &Controls::get_BACK},
-        {"PAUSE", &Controls::get_PAUSE},         {"RESET", &Controls::get_RESET},
+        {"UI_UP", &Controls::get_UI_UP},
+        {"UI_LEFT", &Controls::get_UI_LEFT},
+        {"UI_RIGHT", &Controls::get_UI_RIGHT},
+        {"UI_DOWN", &Controls::get_UI_DOWN},
+        {"UI_UP_P", &Controls::get_UI_UP_P},
+        {"UI_LEFT_P", &Controls::get_UI_LEFT_P},
+        {"UI_RIGHT_P", &Controls::get_UI_RIGHT_P},
+        {"UI_DOWN_P", &Controls::get_UI_DOWN_P},
+        {"UI_UP_R", &Controls::get_UI_UP_R},
+        {"UI_LEFT_R", &Controls::get_UI_LEFT_R},
+        {"UI_RIGHT_R", &Controls::get_UI_RIGHT_R},
+        {"UI_DOWN_R", &Controls::get_UI_DOWN_R},
+        {"NOTE_UP", &Controls::get_NOTE_UP},
+        {"NOTE_LEFT", &Controls::get_NOTE_LEFT},
+        {"NOTE_RIGHT", &Controls::get_NOTE_RIGHT},
+        {"NOTE_DOWN", &Controls::get_NOTE_DOWN},
+        {"NOTE_UP_P", &Controls::get_NOTE_UP_P},
+        {"NOTE_LEFT_P", &Controls::get_NOTE_LEFT_P},
+        {"NOTE_RIGHT_P", &Controls::get_NOTE_RIGHT_P},
+        {"NOTE_DOWN_P", &Controls::get_NOTE_DOWN_P},
+        {"NOTE_UP_R", &Controls::get_NOTE_UP_R},
+        {"NOTE_LEFT_R", &Controls::get_NOTE_LEFT_R},
+        {"NOTE_RIGHT_R", &Controls::get_NOTE_RIGHT_R},
+        {"NOTE_DOWN_R", &Controls::get_NOTE_DOWN_R},
+        {"ACCEPT", &Controls::get_ACCEPT},
+        {"BACK", &Controls::get_BACK},
+        {"PAUSE", &Controls::get_PAUSE},
+        {"RESET", &Controls::get_RESET},
     };
     for (const auto& [name, getter] : props) {
         c.getter(name, getter);
@@ -547,7 +561,8 @@ REFLECT_CLASS(Controls, FlxActionSet, "Controls") {
         return Dynamic(d && Controls::isDevice(a[0].asRef<FlxActionInput>(), *d));
     });
     c.staticMethod("isGamepad", &Controls::isGamepad);
-    c.method("getDialogueName", [](Controls&, const Controls::Action& action) { return Controls::getDialogueName(action); });
+    c.method("getDialogueName",
+             [](Controls&, const Controls::Action& action) { return Controls::getDialogueName(action); });
     c.method("getDialogueNameFromToken", &Controls::getDialogueNameFromToken);
     c.staticMethod("init", &Controls::init);
 }

@@ -24,7 +24,20 @@
 #include <utility>
 #include <vector>
 
-enum class Control { UI_UP, UI_LEFT, UI_RIGHT, UI_DOWN, NOTE_UP, NOTE_LEFT, NOTE_RIGHT, NOTE_DOWN, RESET, ACCEPT, BACK, PAUSE };
+enum class Control {
+    UI_UP,
+    UI_LEFT,
+    UI_RIGHT,
+    UI_DOWN,
+    NOTE_UP,
+    NOTE_LEFT,
+    NOTE_RIGHT,
+    NOTE_DOWN,
+    RESET,
+    ACCEPT,
+    BACK,
+    PAUSE
+};
 REFLECT_ENUM_DECL(Control)
 
 // Solo: bound from ClientPrefs.keyBinds; Duo(first): a fixed two-player layout

@@ -68,10 +68,8 @@ int CoolUtil::dominantColor(const Ref<FlxSprite>& sprite) {
             for (int y = 0; y < sprite->frameHeight; ++y) {
                 int c = static_cast<int>(pixels->getPixel32(x, y));
                 if (c == 0) continue;
-                if (int* n = counts->find(c))
-                    ++*n;
-                else
-                    counts->set(c, 1);
+                if (int* n = counts->find(c)) ++*n;
+                else counts->set(c, 1);
             }
         }
     }

@@ -44,9 +44,7 @@ CreditsRow title(const char* text) { return newArray<std::string>({text}); }
 
 bool isBlank(const std::string& s) { return StringTools::trim(s).empty(); }
 
-bool isHostChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
-}
+bool isHostChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.'; }
 
 // host[:port] of an address: letters, digits, '-' and '.' (or a bracketed
 // IPv6 form) and an optional port of digits.
@@ -89,8 +87,8 @@ CreditsState::~CreditsState() = default;
 Array<CreditsRow> CreditsState::builtInRows() {
     return newArray<CreditsRow>({
         title("Jivvin' Team"),
-        person("The Grumb Crew", "studio", "Made the game: music, art, charts and code", "https://example.org/grumb-crew",
-               "FF8A3D"),
+        person("The Grumb Crew", "studio", "Made the game: music, art, charts and code",
+               "https://example.org/grumb-crew", "FF8A3D"),
         title(""),
         title("Kinet Engine Team"),
         person("Marble Fox", "engine", "Main Programmer of the Engine", "https://example.org/marble-fox", "6B46C1"),
@@ -227,10 +225,8 @@ void CreditsState::create() {
                 if (Paths::ignoreModFolders->contains(StringTools::toLowerCase(folder)) || modsAdded->contains(folder))
                     continue;
                 if (!isModFolder(folder)) continue;
-                if (parts->length() > 1 && parts->at(1) == "1")
-                    pushModCreditsToList(folder);
-                else
-                    modsAdded->push(folder);
+                if (parts->length() > 1 && parts->at(1) == "1") pushModCreditsToList(folder);
+                else modsAdded->push(folder);
             }
         }
     }
@@ -256,10 +252,8 @@ void CreditsState::create() {
         }
         if (row->length() > 5) {
             const std::string& folder = row->at(5);
-            if (isModFolder(folder))
-                Paths::currentModDirectory = folder;
-            else if (!isBlank(folder))
-                TRACE("Ignoring the icon folder \"", folder, "\": not a mod folder");
+            if (isModFolder(folder)) Paths::currentModDirectory = folder;
+            else if (!isBlank(folder)) TRACE("Ignoring the icon folder \"", folder, "\": not a mod folder");
         }
         std::string key = "credits/" + row->at(1);
         auto icon = Paths::isSafeKey(key) ? make<AttachedSprite>(Dynamic(key)) : make<AttachedSprite>();
@@ -325,7 +319,8 @@ void CreditsState::changeSelection(int change) {
         TweenOptions options;
         CreditsState* self = this;  // tweens are dropped when the screen goes
         options.onComplete = [self](Ref<FlxTween>) { self->colorTween = nullptr; };
-        colorTween = FlxTween::color(Dynamic(bg), 1, bg->color, FlxColor(static_cast<uint32_t>(intendedColor)), options);
+        colorTween = FlxTween::color(Dynamic(bg), 1, bg->color, FlxColor(static_cast<uint32_t>(intendedColor)),
+                                     options);
     }
 
     for (int k = 0; k < grpOptions->get_length(); ++k) {

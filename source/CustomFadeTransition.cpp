@@ -37,8 +37,9 @@ Ref<openfl::BitmapData> gradientBitmap(int rows, uint32_t top, uint32_t bottom) 
     };
     for (int r = 0; r < rows; ++r) {
         double t = rows > 1 ? static_cast<double>(r) / (rows - 1) : 0;
-        bmp->setPixel32(0, r, lerp(top, bottom, 24, t) | lerp(top, bottom, 16, t) | lerp(top, bottom, 8, t) |
-                                  lerp(top, bottom, 0, t));
+        bmp->setPixel32(
+            0, r,
+            lerp(top, bottom, 24, t) | lerp(top, bottom, 16, t) | lerp(top, bottom, 8, t) | lerp(top, bottom, 0, t));
     }
     return bmp;
 }
@@ -85,10 +86,8 @@ CustomFadeTransition::CustomFadeTransition(double duration, bool isTransIn) : is
 }
 
 void CustomFadeTransition::placeBlock() {
-    if (isTransIn)
-        transBlack->y = transGradient->y + transGradient->height;
-    else
-        transBlack->y = transGradient->y - transBlack->height;
+    if (isTransIn) transBlack->y = transGradient->y + transGradient->height;
+    else transBlack->y = transGradient->y - transBlack->height;
 }
 
 void CustomFadeTransition::update(double elapsed) {

@@ -59,31 +59,32 @@ REFLECT_CLASS(CustomSubstate, MusicBeatSubstate, "CustomSubstate") {
 namespace {
 
 const LuaCallbackTable substateCallbacks(115, {
-    {"openCustomSubstate",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         Ref<PlayState> game = PlayState::instance;
-         if (!game) return Dynamic();
-         if (a.boolean(1)) {
-             game->persistentUpdate = false;
-             game->persistentDraw = true;
-             game->flow.paused = true;
-             if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) {
-                 m->pause();
-                 if (game->vocals) game->vocals->pause();
-             }
-         }
-         game->openSubState(make<CustomSubstate>(a.str(0)));
-         return Dynamic();
-     }},
-    {"closeCustomSubstate",
-     [](JivvinLua&, const LuaArgs&) -> Dynamic {
-         Ref<CustomSubstate> open = CustomSubstate::instance;
-         if (!open) return false;
-         Ref<PlayState> game = PlayState::instance;
-         if (game && game->subState.get() == open.get()) game->closeSubState();
-         CustomSubstate::instance = nullptr;
-         return true;
-     }},
-});
+                                                  {"openCustomSubstate",
+                                                   [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                                                       Ref<PlayState> game = PlayState::instance;
+                                                       if (!game) return Dynamic();
+                                                       if (a.boolean(1)) {
+                                                           game->persistentUpdate = false;
+                                                           game->persistentDraw = true;
+                                                           game->flow.paused = true;
+                                                           if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) {
+                                                               m->pause();
+                                                               if (game->vocals) game->vocals->pause();
+                                                           }
+                                                       }
+                                                       game->openSubState(make<CustomSubstate>(a.str(0)));
+                                                       return Dynamic();
+                                                   }},
+                                                  {"closeCustomSubstate",
+                                                   [](JivvinLua&, const LuaArgs&) -> Dynamic {
+                                                       Ref<CustomSubstate> open = CustomSubstate::instance;
+                                                       if (!open) return false;
+                                                       Ref<PlayState> game = PlayState::instance;
+                                                       if (game && game->subState.get() == open.get())
+                                                           game->closeSubState();
+                                                       CustomSubstate::instance = nullptr;
+                                                       return true;
+                                                   }},
+                                              });
 
 }  // namespace

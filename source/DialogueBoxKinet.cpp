@@ -53,12 +53,9 @@ void DialogueBoxKinet::updateBoxOffsets(const Ref<FlxSprite>& box) {
     box->centerOffsets();
     box->updateHitbox();
     std::string name = box->curAnimName();
-    if (name.starts_with("angry"))
-        box->offset->set(50, 65);
-    else if (name.starts_with("center-angry"))
-        box->offset->set(50, 30);
-    else
-        box->offset->set(10, 0);
+    if (name.starts_with("angry")) box->offset->set(50, 65);
+    else if (name.starts_with("center-angry")) box->offset->set(50, 30);
+    else box->offset->set(10, 0);
     if (!box->flipX) box->offset->y += 10;
 }
 
@@ -241,10 +238,8 @@ void DialogueBoxKinet::openPhase(double elapsed, double s) {
             if (skipDialogueThing) skipDialogueThing();
         } else {
             skipNonLines();
-            if (currentText >= lineCount())
-                startClosing();
-            else
-                startNextDialog();
+            if (currentText >= lineCount()) startClosing();
+            else startNextDialog();
         }
         if (FlxG::sound) FlxG::sound->play(Dynamic(Paths::sound(closeSound)), closeVolume);
     } else if (lastCharacter >= 0 && lastCharacter < arrayCharacters->length()) {
@@ -274,20 +269,14 @@ void DialogueBoxKinet::openPhase(double elapsed, double s) {
         DialogueCharacter& c = *arrayCharacters->at(i);
         std::string pos = c.dialoguePos();
         if (i == lastCharacter) {
-            if (pos == "left")
-                c.x = std::min(c.x + s, c.startingPos);
-            else if (pos == "center")
-                c.y = std::max(c.y - s, c.startingPos);
-            else if (pos == "right")
-                c.x = std::max(c.x - s, c.startingPos);
+            if (pos == "left") c.x = std::min(c.x + s, c.startingPos);
+            else if (pos == "center") c.y = std::max(c.y - s, c.startingPos);
+            else if (pos == "right") c.x = std::max(c.x - s, c.startingPos);
             c.set_alpha(std::min(c.alpha + 3 * elapsed, 1.0));
         } else {
-            if (pos == "left")
-                c.x = std::max(c.x - s, c.startingPos + offsetPos);
-            else if (pos == "center")
-                c.y = std::min(c.y + s, c.startingPos + H);
-            else if (pos == "right")
-                c.x = std::min(c.x + s, c.startingPos - offsetPos);
+            if (pos == "left") c.x = std::max(c.x - s, c.startingPos + offsetPos);
+            else if (pos == "center") c.y = std::min(c.y + s, c.startingPos + H);
+            else if (pos == "right") c.x = std::min(c.x + s, c.startingPos - offsetPos);
             c.set_alpha(std::max(c.alpha - 3 * elapsed, 0.00001));
         }
     }
@@ -330,12 +319,9 @@ void DialogueBoxKinet::closingPhase(double elapsed, double s) {
     }
     for (const Ref<DialogueCharacter>& c : arrayCharacters->items) {
         std::string pos = c->dialoguePos();
-        if (pos == "left")
-            c->x -= s;
-        else if (pos == "center")
-            c->y += s;
-        else if (pos == "right")
-            c->x += s;
+        if (pos == "left") c->x -= s;
+        else if (pos == "center") c->y += s;
+        else if (pos == "right") c->x += s;
         c->set_alpha(c->alpha - 10 * elapsed);
     }
     if (box || bgFade) return;

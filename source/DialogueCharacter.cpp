@@ -96,8 +96,8 @@ void DialogueCharacter::playAnim(const Dynamic& animName, bool playIdle) {
 bool DialogueCharacter::animationIsLoop() {
     if (!animation->curAnim) return false;
     const std::string& name = animation->curAnim->name;
-    return !(name.size() >= IDLE_SUFFIX.size() && name.compare(name.size() - IDLE_SUFFIX.size(), IDLE_SUFFIX.size(),
-                                                                 IDLE_SUFFIX) == 0);
+    return !(name.size() >= IDLE_SUFFIX.size() &&
+             name.compare(name.size() - IDLE_SUFFIX.size(), IDLE_SUFFIX.size(), IDLE_SUFFIX) == 0);
 }
 
 std::string DialogueCharacter::dialoguePos() const { return text(jsonFile.get("dialogue_pos")); }

@@ -129,9 +129,7 @@ void DiscordClient::onReady() {
     DiscordRpc::updatePresence(p);
 }
 
-void DiscordClient::onError(int errorCode, const std::string& message) {
-    TRACE("Error! ", errorCode, " : ", message);
-}
+void DiscordClient::onError(int errorCode, const std::string& message) { TRACE("Error! ", errorCode, " : ", message); }
 
 void DiscordClient::onDisconnected(int errorCode, const std::string& message) {
     TRACE("Disconnected! ", errorCode, " : ", message);

@@ -212,38 +212,37 @@ bool handleFrame(Client& c, uint32_t op, const std::string& body) {
     rapidjson::Document doc;
     doc.Parse(body.c_str(), body.size());
     switch (op) {
-        case Frame: {
-            if (!doc.IsObject()) return true;
-            auto evt = doc.FindMember("evt");
-            if (evt == doc.MemberEnd() || !evt->value.IsString()) return true;
-            std::string name = evt->value.GetString();
-            if (name == "READY") {
-                c.ready = true;
-                queue(c, {Event::Ready, 0, ""});
-            } else if (name == "ERROR") {
-                int code = 0;
-                std::string message;
-                auto data = doc.FindMember("data");
-                if (data != doc.MemberEnd()) readError(data->value, code, message);
-                queue(c, {Event::Error, code, message});
-            }
-            return true;
-        }
-        case Close: {
+    case Frame: {
+        if (!doc.IsObject()) return true;
+        auto evt = doc.FindMember("evt");
+        if (evt == doc.MemberEnd() || !evt->value.IsString()) return true;
+        std::string name = evt->value.GetString();
+        if (name == "READY") {
+            c.ready = true;
+            queue(c, {Event::Ready, 0, ""});
+        } else if (name == "ERROR") {
             int code = 0;
             std::string message;
-            readError(doc, code, message);
-            dropConnection(c, code, message);
+            auto data = doc.FindMember("data");
+            if (data != doc.MemberEnd()) readError(data->value, code, message);
+            queue(c, {Event::Error, code, message});
+        }
+        return true;
+    }
+    case Close: {
+        int code = 0;
+        std::string message;
+        readError(doc, code, message);
+        dropConnection(c, code, message);
+        return false;
+    }
+    case Ping:
+        if (!sendFrame(c.fd, Pong, body)) {
+            dropConnection(c, kPipeClosed, "Pipe closed");
             return false;
         }
-        case Ping:
-            if (!sendFrame(c.fd, Pong, body)) {
-                dropConnection(c, kPipeClosed, "Pipe closed");
-                return false;
-            }
-            return true;
-        default:
-            return true;
+        return true;
+    default: return true;
     }
 }
 
@@ -362,15 +361,15 @@ void DiscordRpc::runCallbacks() {
     }
     for (const Event& e : events) {
         switch (e.kind) {
-            case Event::Ready:
-                if (handlers.ready) handlers.ready();
-                break;
-            case Event::Error:
-                if (handlers.errored) handlers.errored(e.code, e.message);
-                break;
-            case Event::Disconnected:
-                if (handlers.disconnected) handlers.disconnected(e.code, e.message);
-                break;
+        case Event::Ready:
+            if (handlers.ready) handlers.ready();
+            break;
+        case Event::Error:
+            if (handlers.errored) handlers.errored(e.code, e.message);
+            break;
+        case Event::Disconnected:
+            if (handlers.disconnected) handlers.disconnected(e.code, e.message);
+            break;
         }
     }
 }

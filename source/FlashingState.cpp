@@ -52,9 +52,7 @@ void FlashingState::update(double elapsed) {
                 ClientPrefs::saveSettings();
                 FlxG::sound->play(Paths::sound("confirmMenu"));
                 FlxFlicker::flicker(warnText, 1.0, 0.1, false, true, [](Ref<FlxFlicker>) {
-                    make<FlxTimer>()->start(0.5, [](Ref<FlxTimer>) {
-                        MusicBeatState::switchState(make<OpenState>());
-                    });
+                    make<FlxTimer>()->start(0.5, [](Ref<FlxTimer>) { MusicBeatState::switchState(make<OpenState>()); });
                 });
             } else {
                 FlxG::sound->play(Paths::sound("cancelMenu"));

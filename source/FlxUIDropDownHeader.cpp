@@ -23,7 +23,8 @@ FlxUIDropDownHeader::FlxUIDropDownHeader(int width, const Ref<FlxSprite>& bg, co
                                              Dynamic(make<FlxRect>(0, 0, width, 20)),
                                              Dynamic(newArray<int>({1, 1, 14, 14})));
     if (!button) {
-        button = make<FlxUISpriteButton>(0, 0, make<FlxSprite>(0, 0, Dynamic("flixel/flixel-ui/img/dropdown_mark.png")));
+        button = make<FlxUISpriteButton>(0, 0,
+                                         make<FlxSprite>(0, 0, Dynamic("flixel/flixel-ui/img/dropdown_mark.png")));
         button->loadGraphicSlice9(Dynamic(newDynArray({Dynamic("flixel/flixel-ui/img/button_thin.png")})), 80, 20,
                                   Dynamic(newDynArray({Dynamic(newArray<int>({6, 6, 11, 11}))})), 0, -1, false, 18, 18);
     }

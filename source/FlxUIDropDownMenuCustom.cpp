@@ -99,7 +99,8 @@ FlxUIDropDownMenuCustom::FlxUIDropDownMenuCustom(double nx, double ny, const Arr
     add(header);
 }
 
-Array<Ref<StrNameLabel>> FlxUIDropDownMenuCustom::makeStrIdLabelArray(const Array<std::string>& names, bool useIndexID) {
+Array<Ref<StrNameLabel>> FlxUIDropDownMenuCustom::makeStrIdLabelArray(const Array<std::string>& names,
+                                                                      bool useIndexID) {
     auto out = newArray<Ref<StrNameLabel>>();
     if (!names) return out;
     for (int i = 0; i < names->length(); ++i) {

@@ -234,7 +234,8 @@ void FreeplayState::changeSelection(int change, bool withSound) {
         TweenOptions options;
         FreeplayState* self = this;  // tweens are dropped when the screen goes
         options.onComplete = [self](Ref<FlxTween>) { self->colorTween = nullptr; };
-        colorTween = FlxTween::color(Dynamic(bg), 1, bg->color, FlxColor(static_cast<uint32_t>(intendedColor)), options);
+        colorTween = FlxTween::color(Dynamic(bg), 1, bg->color, FlxColor(static_cast<uint32_t>(intendedColor)),
+                                     options);
     }
 
     intendedScore = Highscore::getScore(row->songName, curDifficulty);
@@ -292,7 +293,8 @@ void FreeplayState::update(double elapsed) {
     if (Ref<FlxSound> m = SoundFrontEnd::currentMusic(); m && m->volume < 0.7)
         m->set_volume(m->volume + 0.5 * FlxG::elapsed);
 
-    lerpScore = static_cast<int>(std::floor(lerpScore + (intendedScore - lerpScore) * std::clamp(elapsed * 24, 0.0, 1.0)));
+    lerpScore = static_cast<int>(
+        std::floor(lerpScore + (intendedScore - lerpScore) * std::clamp(elapsed * 24, 0.0, 1.0)));
     lerpRating = lerpRating + (intendedRating - lerpRating) * std::clamp(elapsed * 12, 0.0, 1.0);
     if (std::abs(lerpScore - intendedScore) <= 10) lerpScore = intendedScore;
     if (std::abs(lerpRating - intendedRating) <= 0.01) lerpRating = intendedRating;
@@ -332,12 +334,9 @@ void FreeplayState::update(double elapsed) {
             }
         }
 
-        if (controls->get_UI_LEFT_P())
-            changeDiff(-1);
-        else if (controls->get_UI_RIGHT_P())
-            changeDiff(1);
-        else if (upP || downP)
-            changeDiff();
+        if (controls->get_UI_LEFT_P()) changeDiff(-1);
+        else if (controls->get_UI_RIGHT_P()) changeDiff(1);
+        else if (upP || downP) changeDiff();
 
         if (controls->get_BACK()) {
             persistentUpdate = false;
@@ -406,10 +405,8 @@ void FreeplayState::startSong(bool inEditor) {
     Dynamic week = WeekData::getWeekFileName();
     TRACE("CURRENT WEEK: " + (week.isNull() ? std::string("null") : week.asString()));
     if (colorTween) colorTween->cancel();
-    if (inEditor)
-        LoadingState::loadAndSwitchState(make<ChartingState>());
-    else
-        LoadingState::loadAndSwitchState(make<PlayState>());
+    if (inEditor) LoadingState::loadAndSwitchState(make<ChartingState>());
+    else LoadingState::loadAndSwitchState(make<PlayState>());
     if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->set_volume(0);
     destroyFreeplayVocals();
 }

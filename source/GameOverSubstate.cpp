@@ -133,10 +133,8 @@ void GameOverSubstate::leave() {
     PlayState::seenCutscene = false;
     PlayState::chartingMode = false;
     WeekData::loadTheFirstEnabledMod();
-    if (PlayState::isStoryMode)
-        MusicBeatState::switchState(make<StoryMenuState>());
-    else
-        MusicBeatState::switchState(make<FreeplayState>());
+    if (PlayState::isStoryMode) MusicBeatState::switchState(make<StoryMenuState>());
+    else MusicBeatState::switchState(make<FreeplayState>());
     if (FlxG::sound) FlxG::sound->playMusic(Dynamic(Paths::music("freakyMenu")), 1, true);
     callEvent("onGameOverConfirm", newDynArray({false}));
 }

@@ -23,7 +23,9 @@ bool isTrue(const Dynamic& v) { return v.isBool() && v.asBool(); }
 // A row's value as a number; anything else counts as its default.
 double numberOf(const GameplayOption& o) { return optionrules::numberOr(o.getValue(), o.defaultValue); }
 
-double clampToBounds(const GameplayOption& o, double v) { return optionrules::clampToBounds(v, o.minValue, o.maxValue); }
+double clampToBounds(const GameplayOption& o, double v) {
+    return optionrules::clampToBounds(v, o.minValue, o.maxValue);
+}
 
 bool isConstant(const Dynamic& scrollType) { return scrollType.isString() && scrollType.asString() == "constant"; }
 
@@ -121,8 +123,8 @@ GameplayChangersSubstate::GameplayChangersSubstate() {
 }
 
 void GameplayChangersSubstate::getOptions() {
-    auto add = [this](const std::string& name, const std::string& variable, const std::string& type,
-                      const Dynamic& def, const Array<std::string>& choices = nullptr) {
+    auto add = [this](const std::string& name, const std::string& variable, const std::string& type, const Dynamic& def,
+                      const Array<std::string>& choices = nullptr) {
         auto row = make<GameplayOption>(name, variable, type, def, choices);
         optionsArray->push(row);
         return row;

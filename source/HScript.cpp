@@ -56,18 +56,24 @@ HScript::HScript() : interp(make<hscript::Interp>()) {
     v->set("FlxRuntimeShader", Dynamic(&FlxRuntimeShader::staticClass()));
     v->set("ShaderFilter", Dynamic(&openfl::ShaderFilter::staticClass()));
     v->set("StringTools", Dynamic(&StringTools::staticClass()));
-    v->set("setVar", makeFunction([](const Args& a) {
-        if (StringMap vars = playStateVariables()) vars->set(a[0].asString(), a[1]);
-        return Dynamic();
-    }, "setVar"));
-    v->set("getVar", makeFunction([](const Args& a) {
-        StringMap vars = playStateVariables();
-        return vars ? vars->get(a[0].asString()) : Dynamic();
-    }, "getVar"));
-    v->set("removeVar", makeFunction([](const Args& a) {
-        StringMap vars = playStateVariables();
-        return Dynamic(vars && vars->remove(a[0].asString()));
-    }, "removeVar"));
+    v->set("setVar", makeFunction(
+                         [](const Args& a) {
+                             if (StringMap vars = playStateVariables()) vars->set(a[0].asString(), a[1]);
+                             return Dynamic();
+                         },
+                         "setVar"));
+    v->set("getVar", makeFunction(
+                         [](const Args& a) {
+                             StringMap vars = playStateVariables();
+                             return vars ? vars->get(a[0].asString()) : Dynamic();
+                         },
+                         "getVar"));
+    v->set("removeVar", makeFunction(
+                            [](const Args& a) {
+                                StringMap vars = playStateVariables();
+                                return Dynamic(vars && vars->remove(a[0].asString()));
+                            },
+                            "removeVar"));
 }
 
 Map<std::string, Dynamic> HScript::get_variables() const { return interp ? interp->variables() : nullptr; }

@@ -139,6 +139,7 @@ REFLECT_CLASS(Highscore, Object, "Highscore") {
     c.staticMethod("getWeekScore", [](S s, int d) { return Highscore::getWeekScore(s, d); });
     c.staticMethod("load", &Highscore::load);
     // These write the player's scores to the save at once.
-    for (const char* name : {"resetSong", "resetWeek", "saveScore", "saveWeekScore", "setScore", "setWeekScore", "setRating"})
+    for (const char* name :
+         {"resetSong", "resetWeek", "saveScore", "saveWeekScore", "setScore", "setWeekScore", "setRating"})
         c.notForScripts(name, Reach::Saves);
 }

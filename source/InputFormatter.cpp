@@ -50,6 +50,4 @@ std::string InputFormatter::getKeyName(int key) {
     return lower;
 }
 
-REFLECT_CLASS(InputFormatter, Object, "InputFormatter") {
-    c.staticMethod("getKeyName", &InputFormatter::getKeyName);
-}
+REFLECT_CLASS(InputFormatter, Object, "InputFormatter") { c.staticMethod("getKeyName", &InputFormatter::getKeyName); }

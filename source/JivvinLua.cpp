@@ -380,15 +380,12 @@ std::optional<Dynamic> JivvinLua::invoke(const std::string& event, const DynArra
         if (lua_pcall(L, n, 1, 0) != 0) {
             Dynamic message = report ? getErrorMessage() : Dynamic();
             lua_settop(L, top);
-            if (!message.isNull())
-                luaTrace("ERROR (" + event + "): " + message.str(), false, false, kRed);
+            if (!message.isNull()) luaTrace("ERROR (" + event + "): " + message.str(), false, false, kRed);
             return std::nullopt;
         }
         std::optional<Dynamic> result;
-        if (resultIsAllowed(L, -1))
-            result = getResult(L, -1);
-        else if (tables && lua_type(L, -1) == LUA_TTABLE)
-            result = luavalue::toDynamic(L, -1);
+        if (resultIsAllowed(L, -1)) result = getResult(L, -1);
+        else if (tables && lua_type(L, -1) == LUA_TTABLE) result = luavalue::toDynamic(L, -1);
         lua_settop(L, top);
         return result;
     } catch (const std::exception& e) {
@@ -476,10 +473,8 @@ bool JivvinLua::getBool(const std::string& variable) {
 
 void JivvinLua::stop() {
     if (!lua) return;
-    if (depth_ > 0)
-        closing_ = lua;
-    else
-        lua->close();
+    if (depth_ > 0) closing_ = lua;
+    else lua->close();
     lua = nullptr;
 }
 
@@ -512,10 +507,11 @@ REFLECT_CLASS(JivvinLua, Object, "JivvinLua") {
     using S = const std::string&;
     using D = const Dynamic&;
     // Writing null stops the host; any other value is ignored.
-    c.computed("lua", [](JivvinLua& h) { return h.lua; },
-               [](JivvinLua& h, const Dynamic& v) {
-                   if (v.isNull()) h.stop();
-               });
+    c.computed(
+        "lua", [](JivvinLua& h) { return h.lua; },
+        [](JivvinLua& h, const Dynamic& v) {
+            if (v.isNull()) h.stop();
+        });
     c.field("camTarget", &JivvinLua::camTarget);
     c.field("scriptName", &JivvinLua::scriptName);
     c.field("closed", &JivvinLua::closed);
@@ -533,7 +529,8 @@ REFLECT_CLASS(JivvinLua, Object, "JivvinLua") {
     c.method("getShader", &JivvinLua::getShader);
     c.method("initLuaShader", &JivvinLua::initLuaShader, {120});
     c.method("getGroupStuff", [](JivvinLua& h, D a, S v) { return h.getGroupStuff(a, v); });
-    c.method("loadFrames", [](JivvinLua& h, const Ref<FlxSprite>& spr, S image, S type) { h.loadFrames(spr, image, type); },
+    c.method("loadFrames",
+             [](JivvinLua& h, const Ref<FlxSprite>& spr, S image, S type) { h.loadFrames(spr, image, type); },
              {std::string("sparrow")});
     c.method("setGroupStuff", [](JivvinLua& h, D a, S v, D value) { h.setGroupStuff(a, v, value); });
     c.method("resetTextTag", &JivvinLua::resetTextTag);
@@ -553,7 +550,8 @@ REFLECT_CLASS(JivvinLua, Object, "JivvinLua") {
              },
              {false, false, Dynamic(static_cast<int>(0xFFFFFFFFu))});
     c.method("getErrorMessage", &JivvinLua::getErrorMessage);
-    c.method("getResult", [stateOf](JivvinLua&, D state, int index) { return JivvinLua::getResult(stateOf(state), index); });
+    c.method("getResult",
+             [stateOf](JivvinLua&, D state, int index) { return JivvinLua::getResult(stateOf(state), index); });
     c.method("call", [](JivvinLua& h, S event, const DynArray& args) { return h.call(event, args); });
     c.method("resultIsAllowed",
              [stateOf](JivvinLua&, D state, int index) { return JivvinLua::resultIsAllowed(stateOf(state), index); });

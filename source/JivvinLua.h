@@ -140,8 +140,8 @@ public:
     static bool addAnimByIndices(const std::string& obj, const std::string& name, const std::string& prefix,
                                  const std::string& indices, int framerate = 24, bool loop = false);
     static Ref<FlxText> getTextObject(const std::string& name);
-    static Dynamic getPropertyLoopThingWhatever(const std::vector<std::string_view>& parts, bool checkForTextsToo = true,
-                                                bool getProperty = true);
+    static Dynamic getPropertyLoopThingWhatever(const std::vector<std::string_view>& parts,
+                                                bool checkForTextsToo = true, bool getProperty = true);
     static Dynamic getObjectDirectly(std::string_view objectName, bool checkForTextsToo = true);
     // The root of object paths: the game-over screen while the player is
     // dead, else the play state.
@@ -180,8 +180,8 @@ private:
 
     static DynArray retired_;
 
-    int depth_ = 0;            // calls into the state now running
-    Ref<LuaState> closing_;    // stopped while in use; closed when the last call returns
+    int depth_ = 0;          // calls into the state now running
+    Ref<LuaState> closing_;  // stopped while in use; closed when the last call returns
     std::vector<std::shared_ptr<const LuaHandler>> handlers_;
     std::deque<std::string> handlerNames_;  // stable while a handler adds more
     std::unordered_map<std::string, size_t> slots_;

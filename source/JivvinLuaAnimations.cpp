@@ -38,9 +38,10 @@ int indexPiece(const std::string& piece) {
         long long v = 0;
         for (size_t i = 2; i < piece.size(); ++i) {
             char ch = piece[i];
-            int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                                                      : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
-                                                                               : -1;
+            int d = ch >= '0' && ch <= '9'   ? ch - '0'
+                    : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                    : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                             : -1;
             if (d < 0) break;
             v = v * 16 + d;
             if (v > INT_MAX) return INT_MAX;
@@ -90,189 +91,189 @@ double queryOf(const std::string& name, double (*read)(FlxSprite&)) {
     return spr ? read(*spr) : 0.0;
 }
 
-const LuaCallbackTable animationCallbacks(106, {
-    {"getMidpointX",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         return queryOf(a.str(0), [](FlxSprite& s) { return s.getMidpoint()->x; });
-     }},
-    {"getMidpointY",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         return queryOf(a.str(0), [](FlxSprite& s) { return s.getMidpoint()->y; });
-     }},
-    {"getGraphicMidpointX",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         return queryOf(a.str(0), [](FlxSprite& s) { return s.getGraphicMidpoint()->x; });
-     }},
-    {"getGraphicMidpointY",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         return queryOf(a.str(0), [](FlxSprite& s) { return s.getGraphicMidpoint()->y; });
-     }},
-    {"getScreenPositionX",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         return queryOf(a.str(0), [](FlxSprite& s) { return s.getScreenPosition(FlxG::camera)->x; });
-     }},
-    {"getScreenPositionY",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         return queryOf(a.str(0), [](FlxSprite& s) { return s.getScreenPosition(FlxG::camera)->y; });
-     }},
-    {"addAnimationByPrefix",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         Ref<FlxSprite> spr = byTagOrMember(a.str(0));
-         if (!spr || !spr->animation) return Dynamic();
-         std::string name = a.str(1);
-         spr->animation->addByPrefix(name, a.str(2), a.integer(3, 24), a.boolean(4, true));
-         startIfIdle(*spr, name);
-         return Dynamic();
-     }},
-    {"addAnimation",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         Ref<FlxSprite> spr = byTagOrMember(a.str(0));
-         if (!spr || !spr->animation) return Dynamic();
-         std::string name = a.str(1);
-         spr->animation->add(name, frameList(a[2]), a.integer(3, 24), a.boolean(4, true));
-         startIfIdle(*spr, name);
-         return Dynamic();
-     }},
-    {"addAnimationByIndices",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         return JivvinLua::addAnimByIndices(a.str(0), a.str(1), a.str(2), a.str(3), a.integer(4, 24), false);
-     }},
-    {"addAnimationByIndicesLoop",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         return JivvinLua::addAnimByIndices(a.str(0), a.str(1), a.str(2), a.str(3), a.integer(4, 24), true);
-     }},
-    {"playAnim",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         std::string obj = a.str(0), name = a.str(1);
-         bool force = a.boolean(2), reversed = a.boolean(3);
-         int frame = a.integer(4);
-         ScriptHub* h = hub();
-         if (Ref<FlxSprite> spr = h ? h->getLuaObject(obj, false) : nullptr) {
-             if (!spr->animation || !spr->animation->exists(name)) return true;
-             spr->animation->play(name, force, reversed, frame);
-             if (auto* ms = dynamic_cast<ModchartSprite*>(spr.get())) {
-                 Array<double> off = ms->animOffsets->get(name);
-                 ms->offset->set(off ? off->at(0) : 0.0, off ? off->at(1) : 0.0);
-             }
-             return true;
-         }
-         Ref<FlxSprite> spr = JivvinLua::getInstance().get(obj).asRef<FlxSprite>();
-         if (!spr) return false;
-         if (!spr->animation || !spr->animation->exists(name)) return true;
-         if (auto* ch = dynamic_cast<Character*>(spr.get()))
-             ch->playAnim(name, force, reversed, frame);
-         else
-             spr->animation->play(name, force, reversed, frame);
-         return true;
-     }},
-    {"addOffset",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         std::string obj = a.str(0), anim = a.str(1);
-         ScriptHub* h = hub();
-         if (h && h->modchartSprites && h->modchartSprites->exists(obj)) {
-             if (auto* ms = dynamic_cast<ModchartSprite*>(h->modchartSprites->get(obj).get())) {
-                 ms->animOffsets->set(anim, newArray<double>({a.num(2), a.num(3)}));
-                 return true;
-             }
-         }
-         if (auto* ch = JivvinLua::getInstance().get(obj).as<Character>()) {
-             ch->addOffset(anim, a.num(2), a.num(3));
-             return true;
-         }
-         return false;
-     }},
-    {"setGraphicSize",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string obj = a.str(0);
-         Ref<FlxSprite> spr = byTagOrPath(obj);
-         if (!spr) {
-             lua.luaTrace("Couldnt find object: " + obj, false, false, FlxColor(kRed));
-             return Dynamic();
-         }
-         spr->setGraphicSize(a.integer(1), a.integer(2));
-         if (a.boolean(3, true)) spr->updateHitbox();
-         return Dynamic();
-     }},
-    {"scaleObject",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string obj = a.str(0);
-         Ref<FlxSprite> spr = byTagOrPath(obj);
-         if (!spr) {
-             lua.luaTrace("Couldnt find object: " + obj, false, false, FlxColor(kRed));
-             return Dynamic();
-         }
-         spr->scale->set(a.num(1), a.num(2));
-         if (a.boolean(3, true)) spr->updateHitbox();
-         return Dynamic();
-     }},
-    {"updateHitbox",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string obj = a.str(0);
-         ScriptHub* h = hub();
-         Ref<FlxSprite> spr = h ? h->getLuaObject(obj, true) : nullptr;
-         if (!spr) spr = JivvinLua::getInstance().get(obj).asRef<FlxSprite>();
-         if (!spr) {
-             lua.luaTrace("Couldnt find object: " + obj, false, false, FlxColor(kRed));
-             return Dynamic();
-         }
-         spr->updateHitbox();
-         return Dynamic();
-     }},
-    {"updateHitboxFromGroup",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         Dynamic group = JivvinLua::getInstance().get(a.str(0));
-         int index = a.integer(1);
-         Dynamic element = group.as<FlxGroup>() ? Dynamic(group.as<FlxGroup>()->members->at(index)) : group.at(index);
-         Dynamic method = element.get("updateHitbox");
-         if (!method.isFunction()) throw RuntimeError("updateHitbox: no such element");
-         method.call(Args());
-         return Dynamic();
-     }},
-    {"isNoteChild",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         int parent = a.integer(0), child = a.integer(1);
-         ScriptHub* h = hub();
-         auto noteOf = [h](int id) -> Ref<Note> {
-             if (!h) return nullptr;
-             Ref<FlxSprite> s = h->getLuaObject("note" + std::to_string(id), false);
-             return Ref<Note>(dynamic_cast<Note*>(s.get()));
-         };
-         Ref<Note> p = noteOf(parent), c = noteOf(child);
-         if (p && c) return p->tail && p->tail->contains(c);
-         lua.luaTrace(std::to_string(parent) + " or " + std::to_string(child) + " is not a valid note ID", false, false,
-                      FlxColor(kRed));
-         return false;
-     }},
-    {"setHealthBarColors",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         setBarColors(PlaySession::currentHealthBar(), colorFromText(a.str(0)), colorFromText(a.str(1)));
-         return Dynamic();
-     }},
-    {"setTimeBarColors",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         setBarColors(PlaySession::currentTimeBar(), colorFromText(a.str(1)), colorFromText(a.str(0)));
-         return Dynamic();
-     }},
-    {"objectsOverlap",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         auto find = [](const std::string& name) -> Ref<FlxBasic> {
-             if (ScriptHub* h = hub())
-                 if (Ref<FlxSprite> s = h->getLuaObject(name, true)) return s;
-             return JivvinLua::getInstance().get(name).asRef<FlxBasic>();
-         };
-         Ref<FlxBasic> first = find(a.str(0)), second = find(a.str(1));
-         if (!first || !second) return false;
-         return FlxG::overlap(first, second);
-     }},
-    {"getPixelColor",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         Ref<FlxSprite> spr = byPath(a.str(0));
-         if (!spr) return 0;
-         Ref<openfl::BitmapData> pixels = spr->get_pixels();
-         if (!pixels) return 0;
-         return static_cast<int32_t>(pixels->getPixel32(a.integer(1), a.integer(2)));
-     }},
-});
+const LuaCallbackTable animationCallbacks(
+    106, {
+             {"getMidpointX",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  return queryOf(a.str(0), [](FlxSprite& s) { return s.getMidpoint()->x; });
+              }},
+             {"getMidpointY",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  return queryOf(a.str(0), [](FlxSprite& s) { return s.getMidpoint()->y; });
+              }},
+             {"getGraphicMidpointX",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  return queryOf(a.str(0), [](FlxSprite& s) { return s.getGraphicMidpoint()->x; });
+              }},
+             {"getGraphicMidpointY",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  return queryOf(a.str(0), [](FlxSprite& s) { return s.getGraphicMidpoint()->y; });
+              }},
+             {"getScreenPositionX",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  return queryOf(a.str(0), [](FlxSprite& s) { return s.getScreenPosition(FlxG::camera)->x; });
+              }},
+             {"getScreenPositionY",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  return queryOf(a.str(0), [](FlxSprite& s) { return s.getScreenPosition(FlxG::camera)->y; });
+              }},
+             {"addAnimationByPrefix",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  Ref<FlxSprite> spr = byTagOrMember(a.str(0));
+                  if (!spr || !spr->animation) return Dynamic();
+                  std::string name = a.str(1);
+                  spr->animation->addByPrefix(name, a.str(2), a.integer(3, 24), a.boolean(4, true));
+                  startIfIdle(*spr, name);
+                  return Dynamic();
+              }},
+             {"addAnimation",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  Ref<FlxSprite> spr = byTagOrMember(a.str(0));
+                  if (!spr || !spr->animation) return Dynamic();
+                  std::string name = a.str(1);
+                  spr->animation->add(name, frameList(a[2]), a.integer(3, 24), a.boolean(4, true));
+                  startIfIdle(*spr, name);
+                  return Dynamic();
+              }},
+             {"addAnimationByIndices",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  return JivvinLua::addAnimByIndices(a.str(0), a.str(1), a.str(2), a.str(3), a.integer(4, 24), false);
+              }},
+             {"addAnimationByIndicesLoop",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  return JivvinLua::addAnimByIndices(a.str(0), a.str(1), a.str(2), a.str(3), a.integer(4, 24), true);
+              }},
+             {"playAnim",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  std::string obj = a.str(0), name = a.str(1);
+                  bool force = a.boolean(2), reversed = a.boolean(3);
+                  int frame = a.integer(4);
+                  ScriptHub* h = hub();
+                  if (Ref<FlxSprite> spr = h ? h->getLuaObject(obj, false) : nullptr) {
+                      if (!spr->animation || !spr->animation->exists(name)) return true;
+                      spr->animation->play(name, force, reversed, frame);
+                      if (auto* ms = dynamic_cast<ModchartSprite*>(spr.get())) {
+                          Array<double> off = ms->animOffsets->get(name);
+                          ms->offset->set(off ? off->at(0) : 0.0, off ? off->at(1) : 0.0);
+                      }
+                      return true;
+                  }
+                  Ref<FlxSprite> spr = JivvinLua::getInstance().get(obj).asRef<FlxSprite>();
+                  if (!spr) return false;
+                  if (!spr->animation || !spr->animation->exists(name)) return true;
+                  if (auto* ch = dynamic_cast<Character*>(spr.get())) ch->playAnim(name, force, reversed, frame);
+                  else spr->animation->play(name, force, reversed, frame);
+                  return true;
+              }},
+             {"addOffset",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  std::string obj = a.str(0), anim = a.str(1);
+                  ScriptHub* h = hub();
+                  if (h && h->modchartSprites && h->modchartSprites->exists(obj)) {
+                      if (auto* ms = dynamic_cast<ModchartSprite*>(h->modchartSprites->get(obj).get())) {
+                          ms->animOffsets->set(anim, newArray<double>({a.num(2), a.num(3)}));
+                          return true;
+                      }
+                  }
+                  if (auto* ch = JivvinLua::getInstance().get(obj).as<Character>()) {
+                      ch->addOffset(anim, a.num(2), a.num(3));
+                      return true;
+                  }
+                  return false;
+              }},
+             {"setGraphicSize",
+              [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                  std::string obj = a.str(0);
+                  Ref<FlxSprite> spr = byTagOrPath(obj);
+                  if (!spr) {
+                      lua.luaTrace("Couldnt find object: " + obj, false, false, FlxColor(kRed));
+                      return Dynamic();
+                  }
+                  spr->setGraphicSize(a.integer(1), a.integer(2));
+                  if (a.boolean(3, true)) spr->updateHitbox();
+                  return Dynamic();
+              }},
+             {"scaleObject",
+              [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                  std::string obj = a.str(0);
+                  Ref<FlxSprite> spr = byTagOrPath(obj);
+                  if (!spr) {
+                      lua.luaTrace("Couldnt find object: " + obj, false, false, FlxColor(kRed));
+                      return Dynamic();
+                  }
+                  spr->scale->set(a.num(1), a.num(2));
+                  if (a.boolean(3, true)) spr->updateHitbox();
+                  return Dynamic();
+              }},
+             {"updateHitbox",
+              [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                  std::string obj = a.str(0);
+                  ScriptHub* h = hub();
+                  Ref<FlxSprite> spr = h ? h->getLuaObject(obj, true) : nullptr;
+                  if (!spr) spr = JivvinLua::getInstance().get(obj).asRef<FlxSprite>();
+                  if (!spr) {
+                      lua.luaTrace("Couldnt find object: " + obj, false, false, FlxColor(kRed));
+                      return Dynamic();
+                  }
+                  spr->updateHitbox();
+                  return Dynamic();
+              }},
+             {"updateHitboxFromGroup",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  Dynamic group = JivvinLua::getInstance().get(a.str(0));
+                  int index = a.integer(1);
+                  Dynamic element = group.as<FlxGroup>() ? Dynamic(group.as<FlxGroup>()->members->at(index))
+                                                         : group.at(index);
+                  Dynamic method = element.get("updateHitbox");
+                  if (!method.isFunction()) throw RuntimeError("updateHitbox: no such element");
+                  method.call(Args());
+                  return Dynamic();
+              }},
+             {"isNoteChild",
+              [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                  int parent = a.integer(0), child = a.integer(1);
+                  ScriptHub* h = hub();
+                  auto noteOf = [h](int id) -> Ref<Note> {
+                      if (!h) return nullptr;
+                      Ref<FlxSprite> s = h->getLuaObject("note" + std::to_string(id), false);
+                      return Ref<Note>(dynamic_cast<Note*>(s.get()));
+                  };
+                  Ref<Note> p = noteOf(parent), c = noteOf(child);
+                  if (p && c) return p->tail && p->tail->contains(c);
+                  lua.luaTrace(std::to_string(parent) + " or " + std::to_string(child) + " is not a valid note ID",
+                               false, false, FlxColor(kRed));
+                  return false;
+              }},
+             {"setHealthBarColors",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  setBarColors(PlaySession::currentHealthBar(), colorFromText(a.str(0)), colorFromText(a.str(1)));
+                  return Dynamic();
+              }},
+             {"setTimeBarColors",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  setBarColors(PlaySession::currentTimeBar(), colorFromText(a.str(1)), colorFromText(a.str(0)));
+                  return Dynamic();
+              }},
+             {"objectsOverlap",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  auto find = [](const std::string& name) -> Ref<FlxBasic> {
+                      if (ScriptHub* h = hub())
+                          if (Ref<FlxSprite> s = h->getLuaObject(name, true)) return s;
+                      return JivvinLua::getInstance().get(name).asRef<FlxBasic>();
+                  };
+                  Ref<FlxBasic> first = find(a.str(0)), second = find(a.str(1));
+                  if (!first || !second) return false;
+                  return FlxG::overlap(first, second);
+              }},
+             {"getPixelColor",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  Ref<FlxSprite> spr = byPath(a.str(0));
+                  if (!spr) return 0;
+                  Ref<openfl::BitmapData> pixels = spr->get_pixels();
+                  if (!pixels) return 0;
+                  return static_cast<int32_t>(pixels->getPixel32(a.integer(1), a.integer(2)));
+              }},
+         });
 
 }  // namespace
 

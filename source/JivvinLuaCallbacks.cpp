@@ -25,8 +25,7 @@ Registry& registry() {
 LuaCallbackTable::LuaCallbackTable(int order, std::initializer_list<LuaCallback> entries) {
     Family f{order, {}};
     f.entries.reserve(entries.size());
-    for (const LuaCallback& e : entries)
-        f.entries.push_back({e.name, std::make_shared<const LuaHandler>(e.handler)});
+    for (const LuaCallback& e : entries) f.entries.push_back({e.name, std::make_shared<const LuaHandler>(e.handler)});
     Registry& r = registry();
     r.families.push_back(std::move(f));
     r.dirty = true;

@@ -128,178 +128,177 @@ std::optional<std::string> optText(const LuaArgs& a, size_t i) {
     return a.str(i);
 }
 
-const LuaCallbackTable fileCallbacks(112, {
-    {"initSaveData",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         ScriptHub* h = hub();
-         if (!h) return Dynamic();
-         std::string name = a.str(0);
-         if (h->modchartSaves->exists(name)) {
-             lua.luaTrace("Save file already initialized: " + name);
+const LuaCallbackTable fileCallbacks(
+    112,
+    {
+        {"initSaveData",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             ScriptHub* h = hub();
+             if (!h) return Dynamic();
+             std::string name = a.str(0);
+             if (h->modchartSaves->exists(name)) {
+                 lua.luaTrace("Save file already initialized: " + name);
+                 return Dynamic();
+             }
+             std::string folder = savePart(a.str(1, "kinetenginemods"));
+             auto save = make<FlxSave>();
+             if (isGameSaveFolder(folder)) {
+                 lua.luaTrace("Save file " + name + " refused: scripts cannot open the game's own saves", false, false,
+                              FlxColor(kRed));
+                 save->bind("");
+             } else {
+                 save->bind(savePart(name), folder);
+             }
+             h->modchartSaves->set(name, save);
              return Dynamic();
-         }
-         std::string folder = savePart(a.str(1, "kinetenginemods"));
-         auto save = make<FlxSave>();
-         if (isGameSaveFolder(folder)) {
-             lua.luaTrace("Save file " + name + " refused: scripts cannot open the game's own saves", false, false,
-                          FlxColor(kRed));
-             save->bind("");
-         } else {
-             save->bind(savePart(name), folder);
-         }
-         h->modchartSaves->set(name, save);
-         return Dynamic();
-     }},
-    {"flushSaveData",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string name = a.str(0);
-         if (Ref<FlxSave> s = slot(name)) {
-             if (s->isBound()) s->flush();
-         } else {
-             lua.luaTrace("Save file not initialized: " + name, false, false, FlxColor(kRed));
-         }
-         return Dynamic();
-     }},
-    {"getDataFromSave",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string name = a.str(0);
-         if (Ref<FlxSave> s = slot(name)) return s->data.get(a.str(1));
-         lua.luaTrace("Save file not initialized: " + name, false, false, FlxColor(kRed));
-         return a[2];
-     }},
-    {"setDataFromSave",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string name = a.str(0);
-         if (Ref<FlxSave> s = slot(name))
-             s->data.set(a.str(1), a[2], Access::Field);
-         else
-             lua.luaTrace("Save file not initialized: " + name, false, false, FlxColor(kRed));
-         return Dynamic();
-     }},
-    {"checkFileExists",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string filename = a.str(0);
-         if (a.boolean(1) || !plainRelative(filename)) {
-             refuse(lua, filename, true);
-             return false;
-         }
-         // A link that leads out of the content folders answers false, whether or not its target exists.
-         if (Paths::onDisk(Paths::modFolders(filename))) return true;
-         return Paths::onDisk(Paths::getPath(filename, Paths::AssetType::TEXT));
-     }},
-    {"saveFile",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string path = a.str(0);
-         std::string target = "mods/" + path;
-         std::string folder = fs::path(target).parent_path().string();
-         if (a.boolean(2) || !plainRelative(path) || !stays(folder) || !stays(target)) {
-             refuse(lua, path, false);
-             return false;
-         }
-         try {
-             File::saveContent(target, a.str(1));
-             return true;
-         } catch (const std::exception& e) {
-             lua.luaTrace("Error trying to save " + path + ": " + e.what(), false, false, FlxColor(kRed));
-             return false;
-         }
-     }},
-    {"deleteFile",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string path = a.str(0);
-         if (!plainRelative(path)) {
-             refuse(lua, path, false);
-             return false;
-         }
-         if (a.boolean(1)) return false;  // only mod files may go, and this asks for the base one
-         std::string mod = Paths::modFolders(path);
-         if (mod.empty() || !FileSystem::exists(mod) || FileSystem::isDirectory(mod)) return false;
-         if (!Paths::isContentFile(mod)) {
-             refuse(lua, path, false);
-             return false;
-         }
-         std::error_code ec;
-         if (fs::remove(mod, ec) && !ec) return true;
-         lua.luaTrace("Error trying to delete " + path + ": " + (ec ? ec.message() : std::string("not deleted")), false,
-                      false, FlxColor(kRed));
-         return false;
-     }},
-    {"getTextFromFile",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string path = a.str(0);
-         bool ignoreMods = a.boolean(1);
-         std::string mod = ignoreMods ? std::string() : Paths::modFolders(path);
-         if (!plainRelative(path) || (!mod.empty() && !stays(mod))) {
-             refuse(lua, path, true);
+         }},
+        {"flushSaveData",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             std::string name = a.str(0);
+             if (Ref<FlxSave> s = slot(name)) {
+                 if (s->isBound()) s->flush();
+             } else {
+                 lua.luaTrace("Save file not initialized: " + name, false, false, FlxColor(kRed));
+             }
              return Dynamic();
-         }
-         return Paths::getTextFromFile(path, ignoreMods);
-     }},
-    {"directoryFileList",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string folder = a.str(0);
-         auto list = newArray<std::string>();
-         bool content = folder == "mods" || folder == "assets" || startsWith(folder, "mods/") ||
-                        startsWith(folder, "assets/");
-         if (!content || !Paths::isSafeKey(folder, false) || !stays(folder)) {
-             refuse(lua, folder, true);
+         }},
+        {"getDataFromSave",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             std::string name = a.str(0);
+             if (Ref<FlxSave> s = slot(name)) return s->data.get(a.str(1));
+             lua.luaTrace("Save file not initialized: " + name, false, false, FlxColor(kRed));
+             return a[2];
+         }},
+        {"setDataFromSave",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             std::string name = a.str(0);
+             if (Ref<FlxSave> s = slot(name)) s->data.set(a.str(1), a[2], Access::Field);
+             else lua.luaTrace("Save file not initialized: " + name, false, false, FlxColor(kRed));
+             return Dynamic();
+         }},
+        {"checkFileExists",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             std::string filename = a.str(0);
+             if (a.boolean(1) || !plainRelative(filename)) {
+                 refuse(lua, filename, true);
+                 return false;
+             }
+             // A link that leads out of the content folders answers false, whether or not its target exists.
+             if (Paths::onDisk(Paths::modFolders(filename))) return true;
+             return Paths::onDisk(Paths::getPath(filename, Paths::AssetType::TEXT));
+         }},
+        {"saveFile",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             std::string path = a.str(0);
+             std::string target = "mods/" + path;
+             std::string folder = fs::path(target).parent_path().string();
+             if (a.boolean(2) || !plainRelative(path) || !stays(folder) || !stays(target)) {
+                 refuse(lua, path, false);
+                 return false;
+             }
+             try {
+                 File::saveContent(target, a.str(1));
+                 return true;
+             } catch (const std::exception& e) {
+                 lua.luaTrace("Error trying to save " + path + ": " + e.what(), false, false, FlxColor(kRed));
+                 return false;
+             }
+         }},
+        {"deleteFile",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             std::string path = a.str(0);
+             if (!plainRelative(path)) {
+                 refuse(lua, path, false);
+                 return false;
+             }
+             if (a.boolean(1)) return false;  // only mod files may go, and this asks for the base one
+             std::string mod = Paths::modFolders(path);
+             if (mod.empty() || !FileSystem::exists(mod) || FileSystem::isDirectory(mod)) return false;
+             if (!Paths::isContentFile(mod)) {
+                 refuse(lua, path, false);
+                 return false;
+             }
+             std::error_code ec;
+             if (fs::remove(mod, ec) && !ec) return true;
+             lua.luaTrace("Error trying to delete " + path + ": " + (ec ? ec.message() : std::string("not deleted")),
+                          false, false, FlxColor(kRed));
+             return false;
+         }},
+        {"getTextFromFile",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             std::string path = a.str(0);
+             bool ignoreMods = a.boolean(1);
+             std::string mod = ignoreMods ? std::string() : Paths::modFolders(path);
+             if (!plainRelative(path) || (!mod.empty() && !stays(mod))) {
+                 refuse(lua, path, true);
+                 return Dynamic();
+             }
+             return Paths::getTextFromFile(path, ignoreMods);
+         }},
+        {"directoryFileList",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             std::string folder = a.str(0);
+             auto list = newArray<std::string>();
+             bool content = folder == "mods" || folder == "assets" || startsWith(folder, "mods/") ||
+                            startsWith(folder, "assets/");
+             if (!content || !Paths::isSafeKey(folder, false) || !stays(folder)) {
+                 refuse(lua, folder, true);
+                 return list;
+             }
+             if (!FileSystem::isDirectory(folder)) return list;
+             Array<std::string> names = FileSystem::readDirectory(folder);
+             for (const std::string& name : names->items)
+                 if (!list->contains(name)) list->push(name);
              return list;
-         }
-         if (!FileSystem::isDirectory(folder)) return list;
-         Array<std::string> names = FileSystem::readDirectory(folder);
-         for (const std::string& name : names->items)
-             if (!list->contains(name)) list->push(name);
-         return list;
-     }},
-    {"getRandomInt",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         int lo = a.integer(0, 0), hi = a.integer(1, INT_MAX);
-         Array<int> excluded = exclusions<int>(a.str(2), intPiece);
-         if (coversRange(excluded, lo, hi)) {
-             lua.luaTrace("getRandomInt: every number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                              " is excluded",
-                          false, false, FlxColor(kRed));
-             return lo;
-         }
-         return FlxG::random ? FlxG::random->int_(lo, hi, excluded) : lo;
-     }},
-    {"getRandomFloat",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         double lo = a.num(0, 0), hi = a.num(1, 1);
-         Array<double> excluded = exclusions<double>(a.str(2), floatPiece);
-         if (lo == hi && excluded->contains(lo)) {
-             lua.luaTrace("getRandomFloat: every number from " + Dynamic(lo).toString() + " to " +
-                              Dynamic(hi).toString() + " is excluded",
-                          false, false, FlxColor(kRed));
-             return lo;
-         }
-         return FlxG::random ? FlxG::random->float_(lo, hi, excluded) : lo;
-     }},
-    {"getRandomBool",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         double chance = a.num(0, 50);
-         return FlxG::random ? chance > FlxG::random->float_(0, 100) : chance >= 50;
-     }},
-    {"debugPrint",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string text;
-         for (size_t i = 0; i < LuaArgs::kMax; ++i)
-             if (a.has(i)) text += a[i].isString() ? a[i].str() : a[i].toString();
-         lua.luaTrace(text, true, false);
-         return Dynamic();
-     }},
-    {"changePresence",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         DiscordClient::changePresence(a.str(0), optText(a, 1), optText(a, 2), a.boolean(3), a.num(4));
-         return Dynamic();
-     }},
-    {"stringStartsWith",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic { return StringTools::startsWith(a.str(0), a.str(1)); }},
-    {"stringEndsWith",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic { return StringTools::endsWith(a.str(0), a.str(1)); }},
-    {"stringSplit",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic { return StringTools::split(a.str(0), a.str(1)); }},
-    {"stringTrim", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return StringTools::trim(a.str(0)); }},
-});
+         }},
+        {"getRandomInt",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             int lo = a.integer(0, 0), hi = a.integer(1, INT_MAX);
+             Array<int> excluded = exclusions<int>(a.str(2), intPiece);
+             if (coversRange(excluded, lo, hi)) {
+                 lua.luaTrace("getRandomInt: every number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                                  " is excluded",
+                              false, false, FlxColor(kRed));
+                 return lo;
+             }
+             return FlxG::random ? FlxG::random->int_(lo, hi, excluded) : lo;
+         }},
+        {"getRandomFloat",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             double lo = a.num(0, 0), hi = a.num(1, 1);
+             Array<double> excluded = exclusions<double>(a.str(2), floatPiece);
+             if (lo == hi && excluded->contains(lo)) {
+                 lua.luaTrace("getRandomFloat: every number from " + Dynamic(lo).toString() + " to " +
+                                  Dynamic(hi).toString() + " is excluded",
+                              false, false, FlxColor(kRed));
+                 return lo;
+             }
+             return FlxG::random ? FlxG::random->float_(lo, hi, excluded) : lo;
+         }},
+        {"getRandomBool",
+         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+             double chance = a.num(0, 50);
+             return FlxG::random ? chance > FlxG::random->float_(0, 100) : chance >= 50;
+         }},
+        {"debugPrint",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             std::string text;
+             for (size_t i = 0; i < LuaArgs::kMax; ++i)
+                 if (a.has(i)) text += a[i].isString() ? a[i].str() : a[i].toString();
+             lua.luaTrace(text, true, false);
+             return Dynamic();
+         }},
+        {"changePresence",
+         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+             DiscordClient::changePresence(a.str(0), optText(a, 1), optText(a, 2), a.boolean(3), a.num(4));
+             return Dynamic();
+         }},
+        {"stringStartsWith",
+         [](JivvinLua&, const LuaArgs& a) -> Dynamic { return StringTools::startsWith(a.str(0), a.str(1)); }},
+        {"stringEndsWith",
+         [](JivvinLua&, const LuaArgs& a) -> Dynamic { return StringTools::endsWith(a.str(0), a.str(1)); }},
+        {"stringSplit", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return StringTools::split(a.str(0), a.str(1)); }},
+        {"stringTrim", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return StringTools::trim(a.str(0)); }},
+    });
 
 }  // namespace

@@ -31,36 +31,40 @@ void reportError(JivvinLua& lua, const std::exception& e) {
 
 bool passesToLua(const Dynamic& v) { return v.isBool() || v.isNumber() || v.isString() || v.isArray(); }
 
-const LuaCallbackTable hscriptCallbacks(114, {
-    {"runHaxeCode", [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         Dynamic result;
-         try {
-             lua.initHaxeModule();
-             Dynamic running = JivvinLua::hscript;  // kept while its code runs, even if the play state drops it
-             HScript* hs = running.as<HScript>();
-             if (!hs) return Dynamic();
-             if (hs->interp) hs->interp->setOrigin(lua.scriptName + ":" + lua.lastCalledFunction);
-             result = hs->execute(a.str(0));
-         } catch (const std::exception& e) {
-             reportError(lua, e);
+const LuaCallbackTable hscriptCallbacks(
+    114,
+    {
+        {"runHaxeCode",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             Dynamic result;
+             try {
+                 lua.initHaxeModule();
+                 Dynamic running = JivvinLua::hscript;  // kept while its code runs, even if the play state drops it
+                 HScript* hs = running.as<HScript>();
+                 if (!hs) return Dynamic();
+                 if (hs->interp) hs->interp->setOrigin(lua.scriptName + ":" + lua.lastCalledFunction);
+                 result = hs->execute(a.str(0));
+             } catch (const std::exception& e) {
+                 reportError(lua, e);
+                 return Dynamic();
+             }
+             return passesToLua(result) ? result : Dynamic();
+         }},
+        {"addHaxeLibrary",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             try {
+                 lua.initHaxeModule();
+                 HScript* hs = shared();
+                 if (!hs || !hs->interp) return Dynamic();
+                 std::string name = a.str(0);
+                 std::string package = a.str(1);
+                 std::string path = package.empty() ? name : package + "." + name;
+                 hs->interp->variables()->set(name, Dynamic(Classes::find(path)));
+             } catch (const std::exception& e) {
+                 reportError(lua, e);
+             }
              return Dynamic();
-         }
-         return passesToLua(result) ? result : Dynamic();
-     }},
-    {"addHaxeLibrary", [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         try {
-             lua.initHaxeModule();
-             HScript* hs = shared();
-             if (!hs || !hs->interp) return Dynamic();
-             std::string name = a.str(0);
-             std::string package = a.str(1);
-             std::string path = package.empty() ? name : package + "." + name;
-             hs->interp->variables()->set(name, Dynamic(Classes::find(path)));
-         } catch (const std::exception& e) {
-             reportError(lua, e);
-         }
-         return Dynamic();
-     }},
-});
+         }},
+    });
 
 }  // namespace

@@ -34,7 +34,9 @@ Dynamic mouseAxis(JivvinLua& lua, const LuaArgs& a, bool horizontal) {
 }
 
 // The key list's value for the name: a Bool, or null for a name that is not a key.
-Dynamic keyList(const Ref<FlxKeyList>& list, const LuaArgs& a) { return list ? Dynamic(list).get(a.str(0)) : Dynamic(); }
+Dynamic keyList(const Ref<FlxKeyList>& list, const LuaArgs& a) {
+    return list ? Dynamic(list).get(a.str(0)) : Dynamic();
+}
 
 bool anyGamepad(const LuaArgs& a, int status) {
     if (!FlxG::gamepads) return false;
@@ -71,7 +73,8 @@ bool action(const LuaArgs& a, int form) {
     for (int i = 0; i < 4; ++i)
         if (name == kLanes[i]) return h && h->getControl(std::string(kControls[i]) + kSuffix[form]);
     if (name == "space") {
-        static const int kStatus[] = {FlxInputState::JUST_PRESSED, FlxInputState::PRESSED, FlxInputState::JUST_RELEASED};
+        static const int kStatus[] = {FlxInputState::JUST_PRESSED, FlxInputState::PRESSED,
+                                      FlxInputState::JUST_RELEASED};
         return FlxG::keys && FlxG::keys->checkStatus(FlxKey::SPACE, kStatus[form]);
     }
     if (form != 0) return false;
@@ -82,36 +85,45 @@ bool action(const LuaArgs& a, int form) {
     return false;
 }
 
-const LuaCallbackTable inputCallbacks(110, {
-    {"mouseClicked", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return mouseButton(a, FlxInputState::JUST_PRESSED); }},
-    {"mousePressed", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return mouseButton(a, FlxInputState::PRESSED); }},
-    {"mouseReleased",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic { return mouseButton(a, FlxInputState::JUST_RELEASED); }},
-    {"getMouseX", [](JivvinLua& lua, const LuaArgs& a) -> Dynamic { return mouseAxis(lua, a, true); }},
-    {"getMouseY", [](JivvinLua& lua, const LuaArgs& a) -> Dynamic { return mouseAxis(lua, a, false); }},
-    {"keyboardJustPressed",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic { return FlxG::keys ? keyList(FlxG::keys->justPressed, a) : Dynamic(); }},
-    {"keyboardPressed",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic { return FlxG::keys ? keyList(FlxG::keys->pressed, a) : Dynamic(); }},
-    {"keyboardReleased",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         return FlxG::keys ? keyList(FlxG::keys->justReleased, a) : Dynamic();
-     }},
-    {"anyGamepadJustPressed",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic { return anyGamepad(a, FlxInputState::JUST_PRESSED); }},
-    {"anyGamepadPressed", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return anyGamepad(a, FlxInputState::PRESSED); }},
-    {"anyGamepadReleased",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic { return anyGamepad(a, FlxInputState::JUST_RELEASED); }},
-    {"gamepadAnalogX", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return stickAxis(a, true); }},
-    {"gamepadAnalogY", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return stickAxis(a, false); }},
-    {"gamepadJustPressed",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic { return gamepadButton(a, &FlxGamepad::justPressed); }},
-    {"gamepadPressed", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return gamepadButton(a, &FlxGamepad::pressed); }},
-    {"gamepadReleased",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic { return gamepadButton(a, &FlxGamepad::justReleased); }},
-    {"keyJustPressed", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return action(a, 0); }},
-    {"keyPressed", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return action(a, 1); }},
-    {"keyReleased", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return action(a, 2); }},
-});
+const LuaCallbackTable inputCallbacks(
+    110, {
+             {"mouseClicked",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic { return mouseButton(a, FlxInputState::JUST_PRESSED); }},
+             {"mousePressed",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic { return mouseButton(a, FlxInputState::PRESSED); }},
+             {"mouseReleased",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic { return mouseButton(a, FlxInputState::JUST_RELEASED); }},
+             {"getMouseX", [](JivvinLua& lua, const LuaArgs& a) -> Dynamic { return mouseAxis(lua, a, true); }},
+             {"getMouseY", [](JivvinLua& lua, const LuaArgs& a) -> Dynamic { return mouseAxis(lua, a, false); }},
+             {"keyboardJustPressed",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  return FlxG::keys ? keyList(FlxG::keys->justPressed, a) : Dynamic();
+              }},
+             {"keyboardPressed",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  return FlxG::keys ? keyList(FlxG::keys->pressed, a) : Dynamic();
+              }},
+             {"keyboardReleased",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  return FlxG::keys ? keyList(FlxG::keys->justReleased, a) : Dynamic();
+              }},
+             {"anyGamepadJustPressed",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic { return anyGamepad(a, FlxInputState::JUST_PRESSED); }},
+             {"anyGamepadPressed",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic { return anyGamepad(a, FlxInputState::PRESSED); }},
+             {"anyGamepadReleased",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic { return anyGamepad(a, FlxInputState::JUST_RELEASED); }},
+             {"gamepadAnalogX", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return stickAxis(a, true); }},
+             {"gamepadAnalogY", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return stickAxis(a, false); }},
+             {"gamepadJustPressed",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic { return gamepadButton(a, &FlxGamepad::justPressed); }},
+             {"gamepadPressed",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic { return gamepadButton(a, &FlxGamepad::pressed); }},
+             {"gamepadReleased",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic { return gamepadButton(a, &FlxGamepad::justReleased); }},
+             {"keyJustPressed", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return action(a, 0); }},
+             {"keyPressed", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return action(a, 1); }},
+             {"keyReleased", [](JivvinLua&, const LuaArgs& a) -> Dynamic { return action(a, 2); }},
+         });
 
 }  // namespace

@@ -134,10 +134,8 @@ Dynamic JivvinLua::setVarInArray(const Dynamic& instance, std::string_view varia
     if (bracket == std::string_view::npos) {
         ScriptHub* h = hub();
         std::string key(variable);
-        if (h && h->variables && h->variables->exists(key))
-            h->variables->set(key, value);
-        else if (!instance.isNull())
-            writeMember(instance, h, key, value);
+        if (h && h->variables && h->variables->exists(key)) h->variables->set(key, value);
+        else if (!instance.isNull()) writeMember(instance, h, key, value);
         return true;
     }
     Dynamic target = startValue(instance, variable.substr(0, bracket));
@@ -204,7 +202,8 @@ Dynamic JivvinLua::getGroupStuff(const Dynamic& root, const std::string& variabl
         char* end = nullptr;
         std::string text(last);
         long n = std::strtol(text.c_str(), &end, 10);
-        if (!text.empty() && end && *end == '\0' && n >= INT_MIN && n <= INT_MAX) return map->getDyn(Dynamic(static_cast<int>(n)));
+        if (!text.empty() && end && *end == '\0' && n >= INT_MIN && n <= INT_MAX)
+            return map->getDyn(Dynamic(static_cast<int>(n)));
         return map->getDyn(key);
     }
     return obj.get(last);
@@ -233,114 +232,117 @@ Ref<FlxBasic> orderedObject(const std::string& path) {
     return obj.asRef<FlxBasic>();
 }
 
-const LuaCallbackTable objectPathCallbacks(104, {
-    {"getProperty",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         std::string path = a.str(0);
-         auto parts = JivvinLua::splitPath(path);
-         if (parts.size() > 1)
-             return JivvinLua::getVarInArray(JivvinLua::getPropertyLoopThingWhatever(parts), parts.back());
-         return JivvinLua::getVarInArray(JivvinLua::getInstance(), path);
-     }},
-    {"setProperty",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         std::string path = a.str(0);
-         auto parts = JivvinLua::splitPath(path);
-         if (parts.size() > 1)
-             JivvinLua::setVarInArray(JivvinLua::getPropertyLoopThingWhatever(parts), parts.back(), a[1]);
-         else
-             JivvinLua::setVarInArray(JivvinLua::getInstance(), path, a[1]);
-         return true;
-     }},
-    {"getPropertyFromGroup",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string name = a.str(0);
-         int index = a.integer(1);
-         const Dynamic& field = a[2];
-         Dynamic group = groupObject(name);
-         if (auto* g = group.as<FlxGroup>()) return lua.getGroupStuff(g->members->getDyn(index), field.toString());
-         Dynamic element = group.at(index);
-         if (!element.isNull()) {
-             if (wholeNumber(field)) return element.at(field.asInt());
-             return lua.getGroupStuff(element, field.toString());
-         }
-         lua.luaTrace("Object #" + a[1].toString() + " from group: " + name + " doesn't exist!", false, false, kRed);
-         return Dynamic();
-     }},
-    {"setPropertyFromGroup",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         int index = a.integer(1);
-         const Dynamic& field = a[2];
-         Dynamic group = groupObject(a.str(0));
-         if (auto* g = group.as<FlxGroup>()) {
-             Dynamic member = g->members->getDyn(index);
-             if (!member.isNull()) lua.setGroupStuff(member, field.toString(), a[3]);
-             return Dynamic();
-         }
-         Dynamic element = group.at(index);
-         if (element.isNull()) return Dynamic();
-         if (wholeNumber(field)) {
-             if (ArrayBase* list = element.asArray()) writeElement(*list, field.asInt(), a[3]);
-         } else {
-             lua.setGroupStuff(element, field.toString(), a[3]);
-         }
-         return Dynamic();
-     }},
-    {"removeFromGroup",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         int index = a.integer(1);
-         bool keepAlive = a.boolean(2);
-         Dynamic group = JivvinLua::getInstance().get(a.str(0));
-         if (auto* g = group.as<FlxGroup>()) {
-             Ref<FlxBasic> member = g->members->at(index);
-             if (!member) return Dynamic();
-             if (!keepAlive) member->kill();
-             g->remove(member, true);
-             if (!keepAlive) member->destroy();
-         } else if (ArrayBase* list = group.asArray()) {
-             if (index >= 0 && index < list->length()) list->removeDyn(list->getDyn(index));
-         }
-         return Dynamic();
-     }},
-    {"getPropertyFromClass",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         Dynamic value(Classes::find(a.str(0)));
-         std::string path = a.str(1);
-         for (std::string_view part : JivvinLua::splitPath(path)) value = JivvinLua::getVarInArray(value, part);
-         return value;
-     }},
-    {"setPropertyFromClass",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         Dynamic value(Classes::find(a.str(0)));
-         std::string path = a.str(1);
-         auto parts = JivvinLua::splitPath(path);
-         for (size_t i = 0; i + 1 < parts.size(); ++i) value = JivvinLua::getVarInArray(value, parts[i]);
-         JivvinLua::setVarInArray(value, parts.back(), a[2]);
-         return true;
-     }},
-    {"getObjectOrder",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string path = a.str(0);
-         if (Ref<FlxBasic> obj = orderedObject(path)) {
-             auto* root = JivvinLua::getInstance().as<FlxGroup>();
-             return root ? root->indexOf(obj) : -1;
-         }
-         lua.luaTrace("Object " + path + " doesn't exist!", false, false, kRed);
-         return -1;
-     }},
-    {"setObjectOrder",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string path = a.str(0);
-         if (Ref<FlxBasic> obj = orderedObject(path)) {
-             if (auto* root = JivvinLua::getInstance().as<FlxGroup>()) {
-                 root->remove(obj, true);
-                 root->insert(a.integer(1), obj);
-             }
-             return Dynamic();
-         }
-         lua.luaTrace("Object " + path + " doesn't exist!", false, false, kRed);
-         return Dynamic();
-     }},
-});
+const LuaCallbackTable objectPathCallbacks(
+    104, {
+             {"getProperty",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  std::string path = a.str(0);
+                  auto parts = JivvinLua::splitPath(path);
+                  if (parts.size() > 1)
+                      return JivvinLua::getVarInArray(JivvinLua::getPropertyLoopThingWhatever(parts), parts.back());
+                  return JivvinLua::getVarInArray(JivvinLua::getInstance(), path);
+              }},
+             {"setProperty",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  std::string path = a.str(0);
+                  auto parts = JivvinLua::splitPath(path);
+                  if (parts.size() > 1)
+                      JivvinLua::setVarInArray(JivvinLua::getPropertyLoopThingWhatever(parts), parts.back(), a[1]);
+                  else JivvinLua::setVarInArray(JivvinLua::getInstance(), path, a[1]);
+                  return true;
+              }},
+             {"getPropertyFromGroup",
+              [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                  std::string name = a.str(0);
+                  int index = a.integer(1);
+                  const Dynamic& field = a[2];
+                  Dynamic group = groupObject(name);
+                  if (auto* g = group.as<FlxGroup>())
+                      return lua.getGroupStuff(g->members->getDyn(index), field.toString());
+                  Dynamic element = group.at(index);
+                  if (!element.isNull()) {
+                      if (wholeNumber(field)) return element.at(field.asInt());
+                      return lua.getGroupStuff(element, field.toString());
+                  }
+                  lua.luaTrace("Object #" + a[1].toString() + " from group: " + name + " doesn't exist!", false, false,
+                               kRed);
+                  return Dynamic();
+              }},
+             {"setPropertyFromGroup",
+              [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                  int index = a.integer(1);
+                  const Dynamic& field = a[2];
+                  Dynamic group = groupObject(a.str(0));
+                  if (auto* g = group.as<FlxGroup>()) {
+                      Dynamic member = g->members->getDyn(index);
+                      if (!member.isNull()) lua.setGroupStuff(member, field.toString(), a[3]);
+                      return Dynamic();
+                  }
+                  Dynamic element = group.at(index);
+                  if (element.isNull()) return Dynamic();
+                  if (wholeNumber(field)) {
+                      if (ArrayBase* list = element.asArray()) writeElement(*list, field.asInt(), a[3]);
+                  } else {
+                      lua.setGroupStuff(element, field.toString(), a[3]);
+                  }
+                  return Dynamic();
+              }},
+             {"removeFromGroup",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  int index = a.integer(1);
+                  bool keepAlive = a.boolean(2);
+                  Dynamic group = JivvinLua::getInstance().get(a.str(0));
+                  if (auto* g = group.as<FlxGroup>()) {
+                      Ref<FlxBasic> member = g->members->at(index);
+                      if (!member) return Dynamic();
+                      if (!keepAlive) member->kill();
+                      g->remove(member, true);
+                      if (!keepAlive) member->destroy();
+                  } else if (ArrayBase* list = group.asArray()) {
+                      if (index >= 0 && index < list->length()) list->removeDyn(list->getDyn(index));
+                  }
+                  return Dynamic();
+              }},
+             {"getPropertyFromClass",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  Dynamic value(Classes::find(a.str(0)));
+                  std::string path = a.str(1);
+                  for (std::string_view part : JivvinLua::splitPath(path))
+                      value = JivvinLua::getVarInArray(value, part);
+                  return value;
+              }},
+             {"setPropertyFromClass",
+              [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+                  Dynamic value(Classes::find(a.str(0)));
+                  std::string path = a.str(1);
+                  auto parts = JivvinLua::splitPath(path);
+                  for (size_t i = 0; i + 1 < parts.size(); ++i) value = JivvinLua::getVarInArray(value, parts[i]);
+                  JivvinLua::setVarInArray(value, parts.back(), a[2]);
+                  return true;
+              }},
+             {"getObjectOrder",
+              [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                  std::string path = a.str(0);
+                  if (Ref<FlxBasic> obj = orderedObject(path)) {
+                      auto* root = JivvinLua::getInstance().as<FlxGroup>();
+                      return root ? root->indexOf(obj) : -1;
+                  }
+                  lua.luaTrace("Object " + path + " doesn't exist!", false, false, kRed);
+                  return -1;
+              }},
+             {"setObjectOrder",
+              [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                  std::string path = a.str(0);
+                  if (Ref<FlxBasic> obj = orderedObject(path)) {
+                      if (auto* root = JivvinLua::getInstance().as<FlxGroup>()) {
+                          root->remove(obj, true);
+                          root->insert(a.integer(1), obj);
+                      }
+                      return Dynamic();
+                  }
+                  lua.luaTrace("Object " + path + " doesn't exist!", false, false, kRed);
+                  return Dynamic();
+              }},
+         });
 
 }  // namespace

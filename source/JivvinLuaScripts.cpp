@@ -107,100 +107,106 @@ Dynamic scriptGlobal(JivvinLua& host, const std::string& name) {
     return out;
 }
 
-const LuaCallbackTable scriptCallbacks(111, {
-    {"getRunningScripts",
-     [](JivvinLua&, const LuaArgs&) -> Dynamic {
-         auto names = newDynArray();
-         Array<Ref<JivvinLua>> hosts = runningHosts();
-         for (const Ref<JivvinLua>& h : hosts->items)
-             if (h) names->push(Dynamic(h->scriptName));
-         return names;
-     }},
-    {"callOnLuas",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string funcName = a.checkString(0);
-         DynArray args = listArg(a[1]);
-         bool ignoreStops = a.boolean(2, false);
-         bool ignoreSelf = a.boolean(3, true);
-         DynArray exclusions = listArg(a[4]);
-         Dynamic self = scriptGlobal(lua, "scriptName");
-         if (self.isNumber()) self = Dynamic(self.toString());
-         if (ignoreSelf && self.isString() && exclusions->indexOfDyn(self) < 0) exclusions->push(self);
-         if (Ref<ScriptHub> h = PlaySession::scripts()) h->callOnLuas(funcName, args, ignoreStops, exclusions);
-         return Dynamic();
-     }},
-    {"callScript",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string luaFile = a.checkString(0);
-         std::string funcName = a.checkString(1);
-         DynArray args = listArg(a[2]);
-         std::string path = resolveScript(lua, luaFile);
-         if (path.empty()) return Dynamic();
-         if (Ref<JivvinLua> h = firstRunning(path)) h->call(funcName, args);
-         return Dynamic();
-     }},
-    {"getGlobalFromScript",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string luaFile = a.checkString(0);
-         std::string global = a.checkString(1);
-         std::string path = resolveScript(lua, luaFile);
-         if (path.empty()) return Dynamic();
-         Ref<JivvinLua> h = firstRunning(path);
-         return h ? scriptGlobal(*h, global) : Dynamic();
-     }},
-    {"setGlobalFromScript",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string path = resolveScript(lua, a.str(0));
-         if (path.empty()) return Dynamic();
-         std::string global = a.str(1);
-         Array<Ref<JivvinLua>> hosts = runningHosts();
-         for (int i = 0; i < hosts->length(); ++i)
-             if (Ref<JivvinLua> h = hosts->at(i); h && h->scriptName == path) h->set(global, a[2]);
-         return Dynamic();
-     }},
-    {"isRunning",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string path = resolveScript(lua, a.str(0));
-         return !path.empty() && firstRunning(path);
-     }},
-    {"addLuaScript",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         bool refused = false;
-         std::string path = resolveScript(lua, a.str(0), &refused);
-         if (path.empty()) {
-             if (!refused) lua.luaTrace("Script doesn't exist!", false, false, kRed);
-             return Dynamic();
-         }
-         if (!a.boolean(1) && firstRunning(path)) {
-             lua.luaTrace("The script \"" + path + "\" is already running!");
-             return Dynamic();
-         }
-         Ref<ScriptHub> h = PlaySession::scripts();
-         if (!h) return Dynamic();
-         auto host = make<JivvinLua>(path);
-         if (h->luaArray) h->luaArray->push(host);
-         return Dynamic();
-     }},
-    {"removeLuaScript",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         bool refused = false;
-         std::string path = resolveScript(lua, a.str(0), &refused);
-         if (path.empty()) {
-             if (!refused) lua.luaTrace("Script doesn't exist!", false, false, kRed);
-             return Dynamic();
-         }
-         if (a.boolean(1)) return Dynamic();
-         if (Ref<JivvinLua> h = firstRunning(path)) {
-             JivvinLua::retire(h);
-             runningHosts()->remove(h);
-         }
-         return Dynamic();
-     }},
-    {"close",
-     [](JivvinLua& lua, const LuaArgs&) -> Dynamic {
-         lua.closed = true;
-         return true;
-     }},
-});
+const LuaCallbackTable scriptCallbacks(111,
+                                       {
+                                           {"getRunningScripts",
+                                            [](JivvinLua&, const LuaArgs&) -> Dynamic {
+                                                auto names = newDynArray();
+                                                Array<Ref<JivvinLua>> hosts = runningHosts();
+                                                for (const Ref<JivvinLua>& h : hosts->items)
+                                                    if (h) names->push(Dynamic(h->scriptName));
+                                                return names;
+                                            }},
+                                           {"callOnLuas",
+                                            [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                                                std::string funcName = a.checkString(0);
+                                                DynArray args = listArg(a[1]);
+                                                bool ignoreStops = a.boolean(2, false);
+                                                bool ignoreSelf = a.boolean(3, true);
+                                                DynArray exclusions = listArg(a[4]);
+                                                Dynamic self = scriptGlobal(lua, "scriptName");
+                                                if (self.isNumber()) self = Dynamic(self.toString());
+                                                if (ignoreSelf && self.isString() && exclusions->indexOfDyn(self) < 0)
+                                                    exclusions->push(self);
+                                                if (Ref<ScriptHub> h = PlaySession::scripts())
+                                                    h->callOnLuas(funcName, args, ignoreStops, exclusions);
+                                                return Dynamic();
+                                            }},
+                                           {"callScript",
+                                            [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                                                std::string luaFile = a.checkString(0);
+                                                std::string funcName = a.checkString(1);
+                                                DynArray args = listArg(a[2]);
+                                                std::string path = resolveScript(lua, luaFile);
+                                                if (path.empty()) return Dynamic();
+                                                if (Ref<JivvinLua> h = firstRunning(path)) h->call(funcName, args);
+                                                return Dynamic();
+                                            }},
+                                           {"getGlobalFromScript",
+                                            [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                                                std::string luaFile = a.checkString(0);
+                                                std::string global = a.checkString(1);
+                                                std::string path = resolveScript(lua, luaFile);
+                                                if (path.empty()) return Dynamic();
+                                                Ref<JivvinLua> h = firstRunning(path);
+                                                return h ? scriptGlobal(*h, global) : Dynamic();
+                                            }},
+                                           {"setGlobalFromScript",
+                                            [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                                                std::string path = resolveScript(lua, a.str(0));
+                                                if (path.empty()) return Dynamic();
+                                                std::string global = a.str(1);
+                                                Array<Ref<JivvinLua>> hosts = runningHosts();
+                                                for (int i = 0; i < hosts->length(); ++i)
+                                                    if (Ref<JivvinLua> h = hosts->at(i); h && h->scriptName == path)
+                                                        h->set(global, a[2]);
+                                                return Dynamic();
+                                            }},
+                                           {"isRunning",
+                                            [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                                                std::string path = resolveScript(lua, a.str(0));
+                                                return !path.empty() && firstRunning(path);
+                                            }},
+                                           {"addLuaScript",
+                                            [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                                                bool refused = false;
+                                                std::string path = resolveScript(lua, a.str(0), &refused);
+                                                if (path.empty()) {
+                                                    if (!refused)
+                                                        lua.luaTrace("Script doesn't exist!", false, false, kRed);
+                                                    return Dynamic();
+                                                }
+                                                if (!a.boolean(1) && firstRunning(path)) {
+                                                    lua.luaTrace("The script \"" + path + "\" is already running!");
+                                                    return Dynamic();
+                                                }
+                                                Ref<ScriptHub> h = PlaySession::scripts();
+                                                if (!h) return Dynamic();
+                                                auto host = make<JivvinLua>(path);
+                                                if (h->luaArray) h->luaArray->push(host);
+                                                return Dynamic();
+                                            }},
+                                           {"removeLuaScript",
+                                            [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                                                bool refused = false;
+                                                std::string path = resolveScript(lua, a.str(0), &refused);
+                                                if (path.empty()) {
+                                                    if (!refused)
+                                                        lua.luaTrace("Script doesn't exist!", false, false, kRed);
+                                                    return Dynamic();
+                                                }
+                                                if (a.boolean(1)) return Dynamic();
+                                                if (Ref<JivvinLua> h = firstRunning(path)) {
+                                                    JivvinLua::retire(h);
+                                                    runningHosts()->remove(h);
+                                                }
+                                                return Dynamic();
+                                            }},
+                                           {"close",
+                                            [](JivvinLua& lua, const LuaArgs&) -> Dynamic {
+                                                lua.closed = true;
+                                                return true;
+                                            }},
+                                       });
 
 }  // namespace

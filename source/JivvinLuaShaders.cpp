@@ -47,63 +47,66 @@ Dynamic withShader(JivvinLua& lua, const LuaArgs& a, F&& fn) {
     return Dynamic();
 }
 
-const LuaCallbackTable shaderCallbacks(113, {
-    {"initLuaShader",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         return ClientPrefs::shaders && lua.initLuaShader(a.str(0), a.integer(1, 120));
-     }},
-    {"setSpriteShader",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         ScriptHub* h = hub();
-         if (!ClientPrefs::shaders || !h) return false;
-         std::string name = a.str(1);
-         if (!h->runtimeShaders->exists(name) && !lua.initLuaShader(name)) {
-             lua.luaTrace("Shader " + name + " is missing!", false, false, FlxColor(kRed));
-             return false;
-         }
-         Ref<FlxSprite> spr = byPath(a.str(0));
-         if (!spr) return false;
-         DynArray sources = h->runtimeShaders->get(name);
-         spr->set_shader(make<FlxRuntimeShader>(sources ? sources->at(0) : Dynamic(), sources ? sources->at(1) : Dynamic()));
-         return true;
-     }},
-    {"removeSpriteShader",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         Ref<FlxSprite> spr = byPath(a.str(0));
-         if (!spr) return false;
-         spr->set_shader(nullptr);
-         return true;
-     }},
-    {"getShaderBool", getter(&FlxRuntimeShader::getBool)},
-    {"getShaderBoolArray", getter(&FlxRuntimeShader::getBoolArray)},
-    {"getShaderInt", getter(&FlxRuntimeShader::getInt)},
-    {"getShaderIntArray", getter(&FlxRuntimeShader::getIntArray)},
-    {"getShaderFloat", getter(&FlxRuntimeShader::getFloat)},
-    {"getShaderFloatArray", getter(&FlxRuntimeShader::getFloatArray)},
-    {"setShaderBool",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         return withShader(lua, a, [&](FlxRuntimeShader& s, const std::string& p) { s.setBool(p, a.boolean(2)); });
-     }},
-    {"setShaderBoolArray",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         return withShader(lua, a, [&](FlxRuntimeShader& s, const std::string& p) { s.setBoolArray(p, a[2]); });
-     }},
-    {"setShaderInt",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         return withShader(lua, a, [&](FlxRuntimeShader& s, const std::string& p) { s.setInt(p, a.integer(2)); });
-     }},
-    {"setShaderIntArray",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         return withShader(lua, a, [&](FlxRuntimeShader& s, const std::string& p) { s.setIntArray(p, a[2]); });
-     }},
-    {"setShaderFloat",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         return withShader(lua, a, [&](FlxRuntimeShader& s, const std::string& p) { s.setFloat(p, a.num(2)); });
-     }},
-    {"setShaderFloatArray",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         return withShader(lua, a, [&](FlxRuntimeShader& s, const std::string& p) { s.setFloatArray(p, a[2]); });
-     }},
-});
+const LuaCallbackTable shaderCallbacks(
+    113,
+    {
+        {"initLuaShader",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             return ClientPrefs::shaders && lua.initLuaShader(a.str(0), a.integer(1, 120));
+         }},
+        {"setSpriteShader",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             ScriptHub* h = hub();
+             if (!ClientPrefs::shaders || !h) return false;
+             std::string name = a.str(1);
+             if (!h->runtimeShaders->exists(name) && !lua.initLuaShader(name)) {
+                 lua.luaTrace("Shader " + name + " is missing!", false, false, FlxColor(kRed));
+                 return false;
+             }
+             Ref<FlxSprite> spr = byPath(a.str(0));
+             if (!spr) return false;
+             DynArray sources = h->runtimeShaders->get(name);
+             spr->set_shader(
+                 make<FlxRuntimeShader>(sources ? sources->at(0) : Dynamic(), sources ? sources->at(1) : Dynamic()));
+             return true;
+         }},
+        {"removeSpriteShader",
+         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+             Ref<FlxSprite> spr = byPath(a.str(0));
+             if (!spr) return false;
+             spr->set_shader(nullptr);
+             return true;
+         }},
+        {"getShaderBool", getter(&FlxRuntimeShader::getBool)},
+        {"getShaderBoolArray", getter(&FlxRuntimeShader::getBoolArray)},
+        {"getShaderInt", getter(&FlxRuntimeShader::getInt)},
+        {"getShaderIntArray", getter(&FlxRuntimeShader::getIntArray)},
+        {"getShaderFloat", getter(&FlxRuntimeShader::getFloat)},
+        {"getShaderFloatArray", getter(&FlxRuntimeShader::getFloatArray)},
+        {"setShaderBool",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             return withShader(lua, a, [&](FlxRuntimeShader& s, const std::string& p) { s.setBool(p, a.boolean(2)); });
+         }},
+        {"setShaderBoolArray",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             return withShader(lua, a, [&](FlxRuntimeShader& s, const std::string& p) { s.setBoolArray(p, a[2]); });
+         }},
+        {"setShaderInt",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             return withShader(lua, a, [&](FlxRuntimeShader& s, const std::string& p) { s.setInt(p, a.integer(2)); });
+         }},
+        {"setShaderIntArray",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             return withShader(lua, a, [&](FlxRuntimeShader& s, const std::string& p) { s.setIntArray(p, a[2]); });
+         }},
+        {"setShaderFloat",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             return withShader(lua, a, [&](FlxRuntimeShader& s, const std::string& p) { s.setFloat(p, a.num(2)); });
+         }},
+        {"setShaderFloatArray",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             return withShader(lua, a, [&](FlxRuntimeShader& s, const std::string& p) { s.setFloatArray(p, a[2]); });
+         }},
+    });
 
 }  // namespace

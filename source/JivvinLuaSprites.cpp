@@ -64,8 +64,7 @@ std::string withoutDots(std::string_view tag) {
 
 Dynamic pathObject(const std::string& name) {
     auto parts = JivvinLua::splitPath(name);
-    if (parts.size() > 1)
-        return JivvinLua::getVarInArray(JivvinLua::getPropertyLoopThingWhatever(parts), parts.back());
+    if (parts.size() > 1) return JivvinLua::getVarInArray(JivvinLua::getPropertyLoopThingWhatever(parts), parts.back());
     return JivvinLua::getObjectDirectly(parts[0]);
 }
 
@@ -104,14 +103,12 @@ void JivvinLua::resetSpriteTag(const std::string& tag) {
 void JivvinLua::loadFrames(const Ref<FlxSprite>& spr, const std::string& image, const std::string& spriteType) {
     if (!spr) return;
     std::string kind = StringTools::trim(StringTools::toLowerCase(spriteType));
-    if (kind == "pac" || kind == "packer" || kind == "packeratlas")
-        spr->set_frames(Paths::getPackerAtlas(image));
+    if (kind == "pac" || kind == "packer" || kind == "packeratlas") spr->set_frames(Paths::getPackerAtlas(image));
     else if (kind == "tex" || kind == "texture" || kind == "textureatlas")
         spr->set_frames(animateatlas::AtlasFrameMaker::construct(image));
     else if (kind == "tex_noaa" || kind == "texture_noaa" || kind == "textureatlas_noaa")
         spr->set_frames(animateatlas::AtlasFrameMaker::construct(image, nullptr, true));
-    else
-        spr->set_frames(Paths::getSparrowAtlas(image));
+    else spr->set_frames(Paths::getSparrowAtlas(image));
 }
 
 Ref<FlxCamera> JivvinLua::cameraFromString(const std::string& cam) {
@@ -137,10 +134,8 @@ int behindCharacters(FlxState& screen) {
     int p = at(Singer::Girlfriend);
     int bf = at(Singer::Player);
     int dad = at(Singer::Opponent);
-    if (bf < p)
-        p = bf;
-    else if (dad < p)
-        p = dad;
+    if (bf < p) p = bf;
+    else if (dad < p) p = dad;
     return p;
 }
 
@@ -155,155 +150,152 @@ Ref<ModchartSprite> scriptSprite(const std::string& tag) {
     return s ? *s : nullptr;
 }
 
-const LuaCallbackTable spriteCallbacks(105, {
-    {"loadGraphic",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         Ref<FlxSprite> spr = byPath(a.str(0));
-         std::string image = a.str(1);
-         if (!spr || image.empty()) return Dynamic();
-         int w = a.integer(2), h = a.integer(3);
-         spr->loadGraphic(Dynamic(Paths::image(image)), w != 0 || h != 0, w, h);
-         return Dynamic();
-     }},
-    {"loadFrames",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         Ref<FlxSprite> spr = byPath(a.str(0));
-         std::string image = a.str(1);
-         if (spr && !image.empty()) lua.loadFrames(spr, image, a.str(2, "sparrow"));
-         return Dynamic();
-     }},
-    {"getColorFromHex",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         return static_cast<int32_t>(colorFromText(a.str(0)).value);
-     }},
-    {"makeLuaSprite",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         ScriptHub* h = hub();
-         if (!h) return Dynamic();
-         std::string tag = withoutDots(a.str(0));
-         lua.resetSpriteTag(tag);
-         auto spr = make<ModchartSprite>(a.num(2), a.num(3));
-         std::string image = a.str(1);
-         if (!image.empty()) spr->loadGraphic(Dynamic(Paths::image(image)));
-         spr->set_antialiasing(ClientPrefs::globalAntialiasing);
-         h->modchartSprites->set(tag, spr);
-         spr->set_active(true);
-         return Dynamic();
-     }},
-    {"makeAnimatedLuaSprite",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         ScriptHub* h = hub();
-         if (!h) return Dynamic();
-         std::string tag = withoutDots(a.str(0));
-         lua.resetSpriteTag(tag);
-         auto spr = make<ModchartSprite>(a.num(2), a.num(3));
-         lua.loadFrames(spr, a.str(1), a.str(4, "sparrow"));
-         spr->set_antialiasing(ClientPrefs::globalAntialiasing);
-         h->modchartSprites->set(tag, spr);
-         return Dynamic();
-     }},
-    {"makeGraphic",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         if (Ref<FlxSprite> spr = byTagOrMember(a.str(0)))
-             spr->makeGraphic(a.integer(1), a.integer(2), colorFromText(a.str(3)));
-         return Dynamic();
-     }},
-    {"setScrollFactor",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         std::string name = a.str(0);
-         Ref<FlxObject> obj;
-         if (ScriptHub* h = hub()) obj = h->getLuaObject(name, false);
-         if (!obj) obj = JivvinLua::getInstance().get(name).asRef<FlxObject>();
-         if (obj) obj->scrollFactor->set(a.num(1), a.num(2));
-         return Dynamic();
-     }},
-    {"addLuaSprite",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         ScriptHub* h = hub();
-         Ref<ModchartSprite> spr = scriptSprite(a.str(0));
-         if (!h || !spr || spr->wasAdded) return Dynamic();
-         if (a.boolean(1)) {
-             if (FlxGroup* root = rootGroup()) root->add(spr);
-         } else if (h->atGameOver()) {
-             if (GameOverSubstate* over = GameOverSubstate::instance.get())
-                 over->insert(over->members->indexOf(over->boyfriend), spr);
-         } else if (FlxState* screen = h->screen()) {
-             screen->insert(behindCharacters(*screen), spr);
-         }
-         spr->wasAdded = true;
-         return Dynamic();
-     }},
-    {"removeLuaSprite",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         std::string tag = a.str(0);
-         Ref<ModchartSprite> spr = scriptSprite(tag);
-         if (!spr) return Dynamic();
-         bool destroy = a.boolean(1, true);
-         if (destroy) spr->kill();
-         if (spr->wasAdded) {
-             if (FlxGroup* root = rootGroup()) root->remove(spr, true);
-             spr->wasAdded = false;
-         }
-         if (destroy) {
-             spr->destroy();
-             if (ScriptHub* h = hub()) h->modchartSprites->remove(tag);
-         }
-         return Dynamic();
-     }},
-    {"luaSpriteExists",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         ScriptHub* h = hub();
-         return h && h->modchartSprites && h->modchartSprites->exists(a.str(0));
-     }},
-    {"luaTextExists",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         ScriptHub* h = hub();
-         return h && h->modchartTexts && h->modchartTexts->exists(a.str(0));
-     }},
-    {"luaSoundExists",
-     [](JivvinLua&, const LuaArgs& a) -> Dynamic {
-         ScriptHub* h = hub();
-         return h && h->modchartSounds && h->modchartSounds->exists(a.str(0));
-     }},
-    {"setObjectCamera",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string name = a.str(0);
-         Ref<FlxSprite> spr = byTagOrPath(name);
-         Ref<FlxCamera> cam = lua.cameraFromString(a.str(1));
-         if (spr && cam) {
-             spr->set_cameras(newArray<Ref<FlxCamera>>({cam}));
-             return true;
-         }
-         lua.luaTrace("Object " + name + " doesn't exist!", false, false, FlxColor(kRed));
-         return false;
-     }},
-    {"setBlendMode",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string name = a.str(0);
-         if (Ref<FlxSprite> spr = byTagOrPath(name)) {
-             spr->set_blend(lua.blendModeFromString(a.str(1)));
-             return true;
-         }
-         lua.luaTrace("Object " + name + " doesn't exist!", false, false, FlxColor(kRed));
-         return false;
-     }},
-    {"screenCenter",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string name = a.str(0);
-         Ref<FlxSprite> spr = byTagOrPath(name);
-         if (!spr) {
-             lua.luaTrace("Object " + name + " doesn't exist!", false, false, FlxColor(kRed));
+const LuaCallbackTable spriteCallbacks(
+    105,
+    {
+        {"loadGraphic",
+         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+             Ref<FlxSprite> spr = byPath(a.str(0));
+             std::string image = a.str(1);
+             if (!spr || image.empty()) return Dynamic();
+             int w = a.integer(2), h = a.integer(3);
+             spr->loadGraphic(Dynamic(Paths::image(image)), w != 0 || h != 0, w, h);
              return Dynamic();
-         }
-         std::string axes = StringTools::toLowerCase(StringTools::trim(a.str(1, "xy")));
-         if (axes == "x")
-             spr->screenCenter(FlxAxes::X);
-         else if (axes == "y")
-             spr->screenCenter(FlxAxes::Y);
-         else
-             spr->screenCenter(FlxAxes::XY);
-         return Dynamic();
-     }},
-});
+         }},
+        {"loadFrames",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             Ref<FlxSprite> spr = byPath(a.str(0));
+             std::string image = a.str(1);
+             if (spr && !image.empty()) lua.loadFrames(spr, image, a.str(2, "sparrow"));
+             return Dynamic();
+         }},
+        {"getColorFromHex",
+         [](JivvinLua&, const LuaArgs& a) -> Dynamic { return static_cast<int32_t>(colorFromText(a.str(0)).value); }},
+        {"makeLuaSprite",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             ScriptHub* h = hub();
+             if (!h) return Dynamic();
+             std::string tag = withoutDots(a.str(0));
+             lua.resetSpriteTag(tag);
+             auto spr = make<ModchartSprite>(a.num(2), a.num(3));
+             std::string image = a.str(1);
+             if (!image.empty()) spr->loadGraphic(Dynamic(Paths::image(image)));
+             spr->set_antialiasing(ClientPrefs::globalAntialiasing);
+             h->modchartSprites->set(tag, spr);
+             spr->set_active(true);
+             return Dynamic();
+         }},
+        {"makeAnimatedLuaSprite",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             ScriptHub* h = hub();
+             if (!h) return Dynamic();
+             std::string tag = withoutDots(a.str(0));
+             lua.resetSpriteTag(tag);
+             auto spr = make<ModchartSprite>(a.num(2), a.num(3));
+             lua.loadFrames(spr, a.str(1), a.str(4, "sparrow"));
+             spr->set_antialiasing(ClientPrefs::globalAntialiasing);
+             h->modchartSprites->set(tag, spr);
+             return Dynamic();
+         }},
+        {"makeGraphic",
+         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+             if (Ref<FlxSprite> spr = byTagOrMember(a.str(0)))
+                 spr->makeGraphic(a.integer(1), a.integer(2), colorFromText(a.str(3)));
+             return Dynamic();
+         }},
+        {"setScrollFactor",
+         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+             std::string name = a.str(0);
+             Ref<FlxObject> obj;
+             if (ScriptHub* h = hub()) obj = h->getLuaObject(name, false);
+             if (!obj) obj = JivvinLua::getInstance().get(name).asRef<FlxObject>();
+             if (obj) obj->scrollFactor->set(a.num(1), a.num(2));
+             return Dynamic();
+         }},
+        {"addLuaSprite",
+         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+             ScriptHub* h = hub();
+             Ref<ModchartSprite> spr = scriptSprite(a.str(0));
+             if (!h || !spr || spr->wasAdded) return Dynamic();
+             if (a.boolean(1)) {
+                 if (FlxGroup* root = rootGroup()) root->add(spr);
+             } else if (h->atGameOver()) {
+                 if (GameOverSubstate* over = GameOverSubstate::instance.get())
+                     over->insert(over->members->indexOf(over->boyfriend), spr);
+             } else if (FlxState* screen = h->screen()) {
+                 screen->insert(behindCharacters(*screen), spr);
+             }
+             spr->wasAdded = true;
+             return Dynamic();
+         }},
+        {"removeLuaSprite",
+         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+             std::string tag = a.str(0);
+             Ref<ModchartSprite> spr = scriptSprite(tag);
+             if (!spr) return Dynamic();
+             bool destroy = a.boolean(1, true);
+             if (destroy) spr->kill();
+             if (spr->wasAdded) {
+                 if (FlxGroup* root = rootGroup()) root->remove(spr, true);
+                 spr->wasAdded = false;
+             }
+             if (destroy) {
+                 spr->destroy();
+                 if (ScriptHub* h = hub()) h->modchartSprites->remove(tag);
+             }
+             return Dynamic();
+         }},
+        {"luaSpriteExists",
+         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+             ScriptHub* h = hub();
+             return h && h->modchartSprites && h->modchartSprites->exists(a.str(0));
+         }},
+        {"luaTextExists",
+         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+             ScriptHub* h = hub();
+             return h && h->modchartTexts && h->modchartTexts->exists(a.str(0));
+         }},
+        {"luaSoundExists",
+         [](JivvinLua&, const LuaArgs& a) -> Dynamic {
+             ScriptHub* h = hub();
+             return h && h->modchartSounds && h->modchartSounds->exists(a.str(0));
+         }},
+        {"setObjectCamera",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             std::string name = a.str(0);
+             Ref<FlxSprite> spr = byTagOrPath(name);
+             Ref<FlxCamera> cam = lua.cameraFromString(a.str(1));
+             if (spr && cam) {
+                 spr->set_cameras(newArray<Ref<FlxCamera>>({cam}));
+                 return true;
+             }
+             lua.luaTrace("Object " + name + " doesn't exist!", false, false, FlxColor(kRed));
+             return false;
+         }},
+        {"setBlendMode",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             std::string name = a.str(0);
+             if (Ref<FlxSprite> spr = byTagOrPath(name)) {
+                 spr->set_blend(lua.blendModeFromString(a.str(1)));
+                 return true;
+             }
+             lua.luaTrace("Object " + name + " doesn't exist!", false, false, FlxColor(kRed));
+             return false;
+         }},
+        {"screenCenter",
+         [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+             std::string name = a.str(0);
+             Ref<FlxSprite> spr = byTagOrPath(name);
+             if (!spr) {
+                 lua.luaTrace("Object " + name + " doesn't exist!", false, false, FlxColor(kRed));
+                 return Dynamic();
+             }
+             std::string axes = StringTools::toLowerCase(StringTools::trim(a.str(1, "xy")));
+             if (axes == "x") spr->screenCenter(FlxAxes::X);
+             else if (axes == "y") spr->screenCenter(FlxAxes::Y);
+             else spr->screenCenter(FlxAxes::XY);
+             return Dynamic();
+         }},
+    });
 
 }  // namespace

@@ -169,56 +169,63 @@ uint32_t startColor(const Dynamic& target) {
     return (static_cast<uint32_t>(a) << 24) | (spr->color.value & 0x00FFFFFFu);
 }
 
-const LuaCallbackTable tweenCallbacks(108, {
-    {"doTweenX", propertyTween("x")},
-    {"doTweenY", propertyTween("y")},
-    {"doTweenAngle", propertyTween("angle")},
-    {"doTweenAlpha", propertyTween("alpha")},
-    {"doTweenZoom", propertyTween("zoom")},
-    {"doTweenColor",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string tag = a.str(0), vars = a.str(1);
-         Dynamic target = lua.tweenShit(tag, vars);
-         if (target.isNull()) {
-             lua.luaTrace("Couldnt find object: " + vars, false, false, FlxColor(kRed));
-             return Dynamic();
-         }
-         FlxColor to = colorFromText(a.str(2));
-         store(tag, FlxTween::color(target, a.num(3), FlxColor(startColor(target)), to, optionsFor(lua, tag, a.str(4))));
-         return Dynamic();
-     }},
-    {"noteTweenX", receptorTween("x")},
-    {"noteTweenY", receptorTween("y")},
-    {"noteTweenAngle", receptorTween("angle")},
-    {"noteTweenDirection", receptorTween("direction")},
-    {"noteTweenAngle", receptorTween("angle")},
-    {"noteTweenAlpha", receptorTween("alpha")},
-    {"cancelTween",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         lua.cancelTween(a.str(0));
-         return Dynamic();
-     }},
-    {"runTimer",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         std::string tag = a.str(0);
-         lua.cancelTimer(tag);
-         ScriptHub* h = hub();
-         if (!h) return Dynamic();
-         auto timer = make<FlxTimer>();
-         timer->start(a.num(1, 1), [tag](const Ref<FlxTimer>& t) {
-             ScriptHub* now = hub();
-             if (!now) return;
-             if (t->finished && now->modchartTimers && now->modchartTimers->get(tag) == t) now->modchartTimers->remove(tag);
-             now->callOnLuas("onTimerCompleted", newDynArray({Dynamic(tag), Dynamic(t->loops), Dynamic(t->loopsLeft())}));
-         }, a.integer(2, 1));
-         h->modchartTimers->set(tag, timer);
-         return Dynamic();
-     }},
-    {"cancelTimer",
-     [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
-         lua.cancelTimer(a.str(0));
-         return Dynamic();
-     }},
-});
+const LuaCallbackTable tweenCallbacks(
+    108, {
+             {"doTweenX", propertyTween("x")},
+             {"doTweenY", propertyTween("y")},
+             {"doTweenAngle", propertyTween("angle")},
+             {"doTweenAlpha", propertyTween("alpha")},
+             {"doTweenZoom", propertyTween("zoom")},
+             {"doTweenColor",
+              [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                  std::string tag = a.str(0), vars = a.str(1);
+                  Dynamic target = lua.tweenShit(tag, vars);
+                  if (target.isNull()) {
+                      lua.luaTrace("Couldnt find object: " + vars, false, false, FlxColor(kRed));
+                      return Dynamic();
+                  }
+                  FlxColor to = colorFromText(a.str(2));
+                  store(tag, FlxTween::color(target, a.num(3), FlxColor(startColor(target)), to,
+                                             optionsFor(lua, tag, a.str(4))));
+                  return Dynamic();
+              }},
+             {"noteTweenX", receptorTween("x")},
+             {"noteTweenY", receptorTween("y")},
+             {"noteTweenAngle", receptorTween("angle")},
+             {"noteTweenDirection", receptorTween("direction")},
+             {"noteTweenAngle", receptorTween("angle")},
+             {"noteTweenAlpha", receptorTween("alpha")},
+             {"cancelTween",
+              [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                  lua.cancelTween(a.str(0));
+                  return Dynamic();
+              }},
+             {"runTimer",
+              [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                  std::string tag = a.str(0);
+                  lua.cancelTimer(tag);
+                  ScriptHub* h = hub();
+                  if (!h) return Dynamic();
+                  auto timer = make<FlxTimer>();
+                  timer->start(
+                      a.num(1, 1),
+                      [tag](const Ref<FlxTimer>& t) {
+                          ScriptHub* now = hub();
+                          if (!now) return;
+                          if (t->finished && now->modchartTimers && now->modchartTimers->get(tag) == t)
+                              now->modchartTimers->remove(tag);
+                          now->callOnLuas("onTimerCompleted",
+                                          newDynArray({Dynamic(tag), Dynamic(t->loops), Dynamic(t->loopsLeft())}));
+                      },
+                      a.integer(2, 1));
+                  h->modchartTimers->set(tag, timer);
+                  return Dynamic();
+              }},
+             {"cancelTimer",
+              [](JivvinLua& lua, const LuaArgs& a) -> Dynamic {
+                  lua.cancelTimer(a.str(0));
+                  return Dynamic();
+              }},
+         });
 
 }  // namespace

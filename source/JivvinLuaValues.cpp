@@ -133,7 +133,7 @@ bool wholeKey(lua_State* L, int index, double& out) {
 
 struct Reader {
     lua_State* L;
-    std::vector<const void*> path;            // tables being converted
+    std::vector<const void*> path;                  // tables being converted
     std::unordered_map<const void*, Dynamic> done;  // tables already converted
     bool reported = false;
 

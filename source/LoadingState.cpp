@@ -150,10 +150,8 @@ void LoadingState::onLoad() {
 void LoadingState::leaveForTarget() {
     if (left_) return;
     left_ = true;
-    if (target)
-        MusicBeatState::switchState(target);
-    else
-        TRACE("The loading screen has no screen to go on to");
+    if (target) MusicBeatState::switchState(target);
+    else TRACE("The loading screen has no screen to go on to");
 }
 
 void LoadingState::create() {

@@ -54,7 +54,8 @@ private:
 class LoadingState : public MusicBeatState {
     REFLECT_CLASS_DECL(LoadingState)
 public:
-    explicit LoadingState(const Ref<FlxState>& target = nullptr, bool stopMusic = false, const std::string& directory = "");
+    explicit LoadingState(const Ref<FlxState>& target = nullptr, bool stopMusic = false,
+                          const std::string& directory = "");
 
     Ref<FlxState> target;
     bool stopMusic = false;

@@ -82,8 +82,8 @@ void Main::setupGame() {
     const ClassInfo* first = initialState;
     game = make<FlxGame>(
         gameWidth, gameHeight,
-        [first]() -> Ref<FlxState> { return first ? first->create(Args()).asRef<FlxState>() : Ref<FlxState>(); },
-        zoom, framerate, framerate, skipSplash, startFullscreen);
+        [first]() -> Ref<FlxState> { return first ? first->create(Args()).asRef<FlxState>() : Ref<FlxState>(); }, zoom,
+        framerate, framerate, skipSplash, startFullscreen);
     FlxG::game = game;
     addChild(game);
 
@@ -104,10 +104,8 @@ REFLECT_CLASS(Main, openfl::Sprite, "Main") {
         "initialState", [](Main& m) { return Dynamic(m.initialState); },
         [](Main& m, const Dynamic& v) {
             const ClassInfo* cls = v.asClass();
-            if (cls && cls->isSubclassOf(FlxState::staticClass()))
-                m.initialState = cls;
-            else
-                TRACE("Main.initialState must be a screen class, not ", v);
+            if (cls && cls->isSubclassOf(FlxState::staticClass())) m.initialState = cls;
+            else TRACE("Main.initialState must be a screen class, not ", v);
         });
     c.field("zoom", &Main::zoom);
     c.field("framerate", &Main::framerate);

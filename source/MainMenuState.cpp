@@ -198,10 +198,8 @@ void MainMenuState::enterSelection() {
     if (curSelected < 0 || curSelected >= optionShit->length()) return;
     const std::string& entry = optionShit->at(curSelected);
     if (entry == "twitter") {
-        if (socialUrl.empty())
-            TRACE("No page is set for this entry");
-        else
-            CoolUtil::browserLoad(socialUrl);
+        if (socialUrl.empty()) TRACE("No page is set for this entry");
+        else CoolUtil::browserLoad(socialUrl);
         return;
     }
     if (const char* path = screenOf(entry); path && !MenuTargets::hasScreen(path)) {

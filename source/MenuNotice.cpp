@@ -72,10 +72,8 @@ Dynamic loadChart(FlxState* screen, const std::string& chart, const std::string&
     }
     if (FlxG::sound) FlxG::sound->play(Paths::sound("cancelMenu"));
     std::string text = "Missing or unreadable chart: " + file;
-    if (screen)
-        show(*screen, text);
-    else
-        post(text);
+    if (screen) show(*screen, text);
+    else post(text);
     return Dynamic();
 }
 

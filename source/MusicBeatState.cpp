@@ -39,10 +39,8 @@ void MusicBeatState::update(double elapsed) {
     if (oldStep != curStep) {
         if (curStep > 0) stepHit();
         if (!PlaySession::SONG.isNull()) {
-            if (oldStep < curStep)
-                updateSection();
-            else
-                rollbackSection();
+            if (oldStep < curStep) updateSection();
+            else rollbackSection();
         }
     }
     if (FlxG::save && FlxG::save->data.isObject()) FlxG::save->data.set("fullscreen", FlxG::fullscreen);
@@ -117,24 +115,22 @@ void MusicBeatState::switchState(const Ref<FlxState>& nextState) {
         Ref<FlxState> target = nextState;
         FlxState* currentRaw = current.get();
         CustomFadeTransition::finishCallback = [target, currentRaw]() {
-            if (target.get() == currentRaw)
-                FlxG::resetState();
-            else
-                FlxG::switchState(target);
+            if (target.get() == currentRaw) FlxG::resetState();
+            else FlxG::switchState(target);
         };
         return;
     }
     FlxTransitionableState::skipNextTransIn = false;
     // Switching to the running screen rebuilds it (never destroys and re-creates one object).
-    if (current && nextState.get() == current.get())
-        FlxG::resetState();
-    else
-        FlxG::switchState(nextState);
+    if (current && nextState.get() == current.get()) FlxG::resetState();
+    else FlxG::switchState(nextState);
 }
 
 void MusicBeatState::resetState() { switchState(FlxG::state); }
 
-Ref<MusicBeatState> MusicBeatState::getState() { return Ref<MusicBeatState>(dynamic_cast<MusicBeatState*>(FlxG::state.get())); }
+Ref<MusicBeatState> MusicBeatState::getState() {
+    return Ref<MusicBeatState>(dynamic_cast<MusicBeatState*>(FlxG::state.get()));
+}
 
 REFLECT_CLASS(MusicBeatState, FlxUIState, "MusicBeatState") {
     c.field("curSection", &MusicBeatState::curSection);

@@ -32,10 +32,11 @@ REFLECT_CLASS(Note, FlxSprite, "Note") {
     c.field("ignoreNote", &Note::ignoreNote);
     c.field("hitByOpponent", &Note::hitByOpponent);
     c.field("noteWasHit", &Note::noteWasHit);
-    c.computed("prevNote", [](Note& n) { return Ref<Note>(n.prevNote); },
-               [](Note& n, Ref<Note> v) { n.set_prevNote(v.get()); });
-    c.computed("nextNote", [](Note& n) { return Ref<Note>(n.nextNote); },
-               [](Note& n, Ref<Note> v) { n.nextNote = v.get(); });
+    c.computed(
+        "prevNote", [](Note& n) { return Ref<Note>(n.prevNote); },
+        [](Note& n, Ref<Note> v) { n.set_prevNote(v.get()); });
+    c.computed(
+        "nextNote", [](Note& n) { return Ref<Note>(n.nextNote); }, [](Note& n, Ref<Note> v) { n.nextNote = v.get(); });
     c.field("spawned", &Note::spawned);
     c.field("tail", &Note::tail);
     c.field("parent", &Note::parent);
@@ -331,7 +332,8 @@ void Note::loadPixelNoteAnims() {
 }
 
 void Note::resizeByRatio(double ratio) {
-    if (!isSustainNote || !animation || !animation->curAnim || StringTools::endsWith(animation->curAnim->name, "end")) return;
+    if (!isSustainNote || !animation || !animation->curAnim || StringTools::endsWith(animation->curAnim->name, "end"))
+        return;
     if (!std::isfinite(ratio)) return;
     scale->y *= ratio;
     updateHitbox();

@@ -72,10 +72,8 @@ Ref<FlxAtlasFrames> sparrow(const std::string& key) {
         return it->second.frames;
     }
     Ref<FlxAtlasFrames> frames = Paths::getSparrowAtlas(key);
-    if (frames && frames->parent == graphic)
-        c[key] = Entry{graphic, frames};
-    else
-        c.erase(key);
+    if (frames && frames->parent == graphic) c[key] = Entry{graphic, frames};
+    else c.erase(key);
     remember(key, graphic, frames, trackedBefore);
     return frames;
 }

@@ -112,9 +112,8 @@ void OpenState::update(double elapsed) {
     if (initialized && !leaveTimersStarted_) {
         leaveTimersStarted_ = true;
         OpenState* self = this;
-        make<FlxTimer>()->start(5.0, [self](Ref<FlxTimer>) {
-            FlxTween::tween(Dynamic(self->blackScreen), Dynamic(alphaTo(1)), 1.0);
-        });
+        make<FlxTimer>()->start(
+            5.0, [self](Ref<FlxTimer>) { FlxTween::tween(Dynamic(self->blackScreen), Dynamic(alphaTo(1)), 1.0); });
         make<FlxTimer>()->start(7.0, [](Ref<FlxTimer>) { MusicBeatState::switchState(make<MainMenuState>()); });
     }
     MusicBeatState::update(elapsed);

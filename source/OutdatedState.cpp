@@ -48,10 +48,8 @@ void OutdatedState::update(double elapsed) {
     if (!leftState && controls) {
         if (controls->get_ACCEPT()) {
             leftState = true;
-            if (releasesUrl.empty())
-                TRACE("No release page is set");
-            else
-                CoolUtil::browserLoad(releasesUrl);
+            if (releasesUrl.empty()) TRACE("No release page is set");
+            else CoolUtil::browserLoad(releasesUrl);
         } else if (controls->get_BACK()) {
             leftState = true;
         }

@@ -27,9 +27,9 @@
 
 const std::string Paths::SOUND_EXT = "ogg";
 const std::string Paths::VIDEO_EXT = "mp4";
-Array<std::string> Paths::ignoreModFolders =
-    newArray<std::string>({"characters", "custom_events", "custom_notetypes", "data", "songs", "music", "sounds",
-                           "shaders", "videos", "images", "stages", "weeks", "fonts", "scripts", "achievements"});
+Array<std::string> Paths::ignoreModFolders = newArray<std::string>(
+    {"characters", "custom_events", "custom_notetypes", "data", "songs", "music", "sounds", "shaders", "videos",
+     "images", "stages", "weeks", "fonts", "scripts", "achievements"});
 Array<std::string> Paths::dumpExclusions = newArray<std::string>(
     {"assets/music/freakyMenu.ogg", "assets/shared/music/breakfast.ogg", "assets/shared/music/tea-time.ogg"});
 Array<SharedString> Paths::localTrackedAssets = newArray<SharedString>();
@@ -116,9 +116,7 @@ bool confined(std::string_view path) {
 }
 }  // namespace
 
-bool Paths::onDisk(std::string_view path) {
-    return inContentRoot(path) && FileSystem::exists(path) && confined(path);
-}
+bool Paths::onDisk(std::string_view path) { return inContentRoot(path) && FileSystem::exists(path) && confined(path); }
 
 bool Paths::isContentFile(std::string_view path) {
     if (!onDisk(path)) return false;
@@ -130,7 +128,10 @@ bool Paths::isContentFile(std::string_view path) {
     static std::set<std::string> reported;
     if (!quietLookups && reported.insert(fs::absolute(p, ec).string()).second)
         TRACE("Refusing \"", std::string(path), "\": it is not a regular file (",
-              fs::is_directory(st) ? "a folder" : fs::is_fifo(st) ? "a FIFO" : "a special file", ")");
+              fs::is_directory(st) ? "a folder"
+              : fs::is_fifo(st)    ? "a FIFO"
+                                   : "a special file",
+              ")");
     return false;
 }
 
@@ -292,8 +293,22 @@ std::string Paths::formatToSongPath(std::string_view name) {
     out.reserve(name.size());
     for (char ch : name) {
         switch (ch) {
-        case ' ': case '~': case '&': case '\\': case ';': case ':': case '<': case '>': case '#': out += '-'; break;
-        case '.': case ',': case '\'': case '"': case '%': case '?': case '!': break;
+        case ' ':
+        case '~':
+        case '&':
+        case '\\':
+        case ';':
+        case ':':
+        case '<':
+        case '>':
+        case '#': out += '-'; break;
+        case '.':
+        case ',':
+        case '\'':
+        case '"':
+        case '%':
+        case '?':
+        case '!': break;
         default: out += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
         }
     }
@@ -446,7 +461,8 @@ Ref<FlxAtlasFrames> atlas(std::string_view key, const Dynamic& library, const st
     // A mod's description is its text (whatever it holds); a base one is a
     // packed asset named by its path.
     if (Paths::isContentFile(modDescription))
-        return reader(Dynamic(graphic), Paths::readContent(modDescription).value_or(""), FlxAtlasFrames::Description::Text);
+        return reader(Dynamic(graphic), Paths::readContent(modDescription).value_or(""),
+                      FlxAtlasFrames::Description::Text);
     std::string path = Paths::getPath(cat("images/", key, ext), Paths::AssetType::TEXT, library);
     return reader(Dynamic(graphic), path, FlxAtlasFrames::Description::Path);
 }
@@ -517,7 +533,9 @@ REFLECT_CLASS(Paths, Object, "Paths") {
     c.staticMethod("getLibraryPathForce", [](S f, S l) { return Paths::getLibraryPathForce(f, l); });
     c.staticMethod("getPreloadPath", [](S f) { return Paths::getPreloadPath(f); }, {""});
     c.staticMethod("setCurrentLevel", [](S n) { Paths::setCurrentLevel(n); });
-    c.staticMethod("file", [](S f, D t, D l) { return Paths::file(f, t.isNull() ? Paths::TypeArg(Paths::AssetType::TEXT) : typeArg(t), l); });
+    c.staticMethod("file", [](S f, D t, D l) {
+        return Paths::file(f, t.isNull() ? Paths::TypeArg(Paths::AssetType::TEXT) : typeArg(t), l);
+    });
     c.staticMethod("txt", [](S k, D l) { return Paths::txt(k, l); });
     c.staticMethod("xml", [](S k, D l) { return Paths::xml(k, l); });
     c.staticMethod("json", [](S k, D l) { return Paths::json(k, l); });

@@ -139,8 +139,8 @@ void PauseSubState::update(double elapsed) {
     if (upP) changeSelection(-1);
     if (downP) changeSelection(1);
 
-    std::string choice =
-        curSelected >= 0 && curSelected < menuItems->length() ? menuItems->at(curSelected) : std::string();
+    std::string choice = curSelected >= 0 && curSelected < menuItems->length() ? menuItems->at(curSelected)
+                                                                               : std::string();
 
     if (choice == "Skip Time") {
         if (controls->get_UI_LEFT_P()) {
@@ -159,10 +159,8 @@ void PauseSubState::update(double elapsed) {
             if (holdTime > 0.5) curTime += 45000 * elapsed * (left ? -1 : 1);
             Ref<FlxSound> m = SoundFrontEnd::currentMusic();
             double length = m ? m->get_length() : 0;
-            if (curTime >= length)
-                curTime -= length;
-            else if (curTime < 0)
-                curTime += length;
+            if (curTime >= length) curTime -= length;
+            else if (curTime < 0) curTime += length;
             updateSkipTimeText();
         }
     }
@@ -186,7 +184,8 @@ void PauseSubState::chooseDifficulty(const std::string& difficulty) {
     try {
         chart = Song::loadFromJson(chartName, name);
     } catch (const std::exception& e) {
-        TRACE("Cannot change to this difficulty: the chart ", chartName, " of ", name, " does not load (", e.what(), ")");
+        TRACE("Cannot change to this difficulty: the chart ", chartName, " of ", name, " does not load (", e.what(),
+              ")");
     }
     if (chart.isNull()) {
         if (FlxG::sound) FlxG::sound->play(Paths::sound("cancelMenu"));
@@ -248,10 +247,8 @@ void PauseSubState::runAction(const std::string& label) {
         PlayState::deathCounter = 0;
         PlayState::seenCutscene = false;
         WeekData::loadTheFirstEnabledMod();
-        if (PlayState::isStoryMode)
-            MusicBeatState::switchState(make<MainMenuState>());
-        else
-            MusicBeatState::switchState(make<FreeplayState>());
+        if (PlayState::isStoryMode) MusicBeatState::switchState(make<MainMenuState>());
+        else MusicBeatState::switchState(make<FreeplayState>());
         PlayState::cancelMusicFadeTween();
         if (FlxG::sound) FlxG::sound->playMusic(Paths::music("freakyMenu"), 1, true);
         PlayState::changedDifficulty = false;

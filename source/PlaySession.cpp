@@ -32,7 +32,9 @@ Object* PlaySession::current() { return instance.get(); }
 
 double PlaySession::currentSongSpeed() { return instance ? instance->songSpeed : 1; }
 
-Array<Ref<Rating>> PlaySession::currentRatings() { return instance ? instance->score.ratingsData : Array<Ref<Rating>>(); }
+Array<Ref<Rating>> PlaySession::currentRatings() {
+    return instance ? instance->score.ratingsData : Array<Ref<Rating>>();
+}
 
 void PlaySession::debugText(const std::string& text, FlxColor color) {
     if (instance) instance->hub().addTextToDebug(text, color);
@@ -71,12 +73,15 @@ FlxBar* PlaySession::currentHealthBar() { return instance ? instance->hud.health
 
 FlxBar* PlaySession::currentTimeBar() { return instance ? instance->hud.timeBar.get() : nullptr; }
 
-FlxTypedGroup<StrumNote>* PlaySession::currentReceptors() { return instance ? instance->lanes.strumLineNotes.get() : nullptr; }
+FlxTypedGroup<StrumNote>* PlaySession::currentReceptors() {
+    return instance ? instance->lanes.strumLineNotes.get() : nullptr;
+}
 
 std::optional<PlaySession::ScriptStart> PlaySession::currentScriptStart() {
     if (!instance) return std::nullopt;
     const PlayState& p = *instance;
-    return ScriptStart{p.changers.healthGain,    p.changers.healthLoss, p.changers.instakillOnMiss, p.changers.cpuControlled,
-                       p.changers.practiceMode,  p.singers.BF_X,       p.singers.BF_Y,            p.singers.DAD_X,
-                       p.singers.DAD_Y,         p.singers.GF_X,       p.singers.GF_Y};
+    return ScriptStart{p.changers.healthGain,    p.changers.healthLoss,   p.changers.instakillOnMiss,
+                       p.changers.cpuControlled, p.changers.practiceMode, p.singers.BF_X,
+                       p.singers.BF_Y,           p.singers.DAD_X,         p.singers.DAD_Y,
+                       p.singers.GF_X,           p.singers.GF_Y};
 }

@@ -49,9 +49,9 @@ struct PlaySession {
 
     // What lower classes read of the running play state, for code that must
     // not see the screen. Each answers as if no song is playing when none is.
-    static Object* current();                    // the running play state, or null
-    static double currentSongSpeed();            // its scroll speed; 1 without one
-    static Array<Ref<Rating>> currentRatings();  // its grades; null without one
+    static Object* current();                                        // the running play state, or null
+    static double currentSongSpeed();                                // its scroll speed; 1 without one
+    static Array<Ref<Rating>> currentRatings();                      // its grades; null without one
     static void debugText(const std::string& text, FlxColor color);  // a script message line
 
     // What the script callbacks reach of it: its scripts and their registries,

@@ -34,7 +34,7 @@ void PlayState::moveCameraSection() {
         if (cams.camFollow) {
             Ref<FlxPoint> mid = singers.gf->getMidpoint();
             cams.camFollow->set(mid->x + entry(singers.gf->cameraPosition, 0) + entry(cams.girlfriendCameraOffset, 0),
-                           mid->y + entry(singers.gf->cameraPosition, 1) + entry(cams.girlfriendCameraOffset, 1));
+                                mid->y + entry(singers.gf->cameraPosition, 1) + entry(cams.girlfriendCameraOffset, 1));
         }
         tweenCamIn();
         callOnLuas("onMoveCamera", newDynArray({Dynamic("gf")}));
@@ -55,14 +55,15 @@ void PlayState::moveCamera(bool isDad) {
         if (!singers.dad) return;
         Ref<FlxPoint> mid = singers.dad->getMidpoint();
         cams.camFollow->set(mid->x + 150 + entry(singers.dad->cameraPosition, 0) + entry(cams.opponentCameraOffset, 0),
-                       mid->y - 100 + entry(singers.dad->cameraPosition, 1) + entry(cams.opponentCameraOffset, 1));
+                            mid->y - 100 + entry(singers.dad->cameraPosition, 1) + entry(cams.opponentCameraOffset, 1));
         tweenCamIn();
         return;
     }
     if (!singers.boyfriend) return;
     Ref<FlxPoint> mid = singers.boyfriend->getMidpoint();
-    cams.camFollow->set(mid->x - 100 - (entry(singers.boyfriend->cameraPosition, 0) - entry(cams.boyfriendCameraOffset, 0)),
-                   mid->y - 100 + entry(singers.boyfriend->cameraPosition, 1) + entry(cams.boyfriendCameraOffset, 1));
+    cams.camFollow->set(
+        mid->x - 100 - (entry(singers.boyfriend->cameraPosition, 0) - entry(cams.boyfriendCameraOffset, 0)),
+        mid->y - 100 + entry(singers.boyfriend->cameraPosition, 1) + entry(cams.boyfriendCameraOffset, 1));
     tutorialZoom(1);
 }
 
@@ -77,7 +78,8 @@ void PlayState::tutorialZoom(double zoom) {
     TweenOptions o;
     o.ease = FlxEase::elasticInOut;
     o.onComplete = [self](const Ref<FlxTween>&) { self->cams.cameraTwn = nullptr; };
-    cams.cameraTwn = FlxTween::tween(Dynamic(FlxG::camera), record({{"zoom", zoom}}), Conductor::stepCrochet * 4 / 1000, o);
+    cams.cameraTwn = FlxTween::tween(Dynamic(FlxG::camera), record({{"zoom", zoom}}), Conductor::stepCrochet * 4 / 1000,
+                                     o);
 }
 
 void PlayState::stepHit() {
@@ -135,7 +137,8 @@ void PlayState::beatHit() {
     }
 
     if (singers.gf && beatDance(singers.gf, gfSpeed * singers.gf->danceEveryNumBeats, curBeat)) releaseCameraFor(false);
-    if (singers.boyfriend && beatDance(singers.boyfriend, singers.boyfriend->danceEveryNumBeats, curBeat)) releaseCameraFor(true);
+    if (singers.boyfriend && beatDance(singers.boyfriend, singers.boyfriend->danceEveryNumBeats, curBeat))
+        releaseCameraFor(true);
     if (singers.dad && beatDance(singers.dad, singers.dad->danceEveryNumBeats, curBeat)) releaseCameraFor(false);
 
     stage().beatHit();

@@ -78,10 +78,8 @@ void PlayState::applyScrollSpeed() {
     std::string scrollType = ClientPrefs::getGameplaySetting("scrolltype", "multiplicative").asString();
     songSpeedType = scrollType;
     double settingSpeed = ClientPrefs::getGameplaySetting("scrollspeed", 1).asFloat();
-    if (scrollType == "constant")
-        set_songSpeed(settingSpeed);
-    else if (scrollType == "multiplicative")
-        set_songSpeed(SONG.get("speed").asFloat() * settingSpeed);
+    if (scrollType == "constant") set_songSpeed(settingSpeed);
+    else if (scrollType == "multiplicative") set_songSpeed(SONG.get("speed").asFloat() * settingSpeed);
 }
 
 // The vocals (empty when the chart needs none) and the instrumental, both in the sound list.

@@ -96,7 +96,9 @@ void PlayState::singerDance(const Ref<Character>& who, int loopsLeft, int diviso
 }
 
 void PlayState::countdownTick(int loopsLeft, int tick) {
-    if (singers.gf) singerDance(singers.gf, loopsLeft, static_cast<int>(std::floor(gfSpeed * singers.gf->danceEveryNumBeats + 0.5)));
+    if (singers.gf)
+        singerDance(singers.gf, loopsLeft,
+                    static_cast<int>(std::floor(gfSpeed * singers.gf->danceEveryNumBeats + 0.5)));
     if (singers.boyfriend) singerDance(singers.boyfriend, loopsLeft, singers.boyfriend->danceEveryNumBeats);
     if (singers.dad) singerDance(singers.dad, loopsLeft, singers.dad->danceEveryNumBeats);
     stage().countdownTick();
@@ -138,7 +140,9 @@ void PlayState::showCountdownPicture(int tick) {
         if (self->destroyed_) return;
         self->remove(pic);
         pic->destroy();
-        Ref<FlxSprite>& slot = tick == 1 ? self->countdown.countdownReady : tick == 2 ? self->countdown.countdownSet : self->countdown.countdownGo;
+        Ref<FlxSprite>& slot = tick == 1   ? self->countdown.countdownReady
+                               : tick == 2 ? self->countdown.countdownSet
+                                           : self->countdown.countdownGo;
         if (slot == pic) slot = nullptr;
     };
     FlxTween::tween(Dynamic(pic), playstate::record({{"alpha", 0}}), Conductor::crochet / 1000, opts);
@@ -147,7 +151,8 @@ void PlayState::showCountdownPicture(int tick) {
 void PlayState::generateStaticArrows(int player) {
     for (int i = 0; i < playstate::kLanes; ++i) {
         double targetAlpha = NoteField::receptorAlpha(player);
-        auto strum = make<StrumNote>(ClientPrefs::middleScroll ? STRUM_X_MIDDLESCROLL : STRUM_X, lanes.strumLine->y, i, player);
+        auto strum = make<StrumNote>(ClientPrefs::middleScroll ? STRUM_X_MIDDLESCROLL : STRUM_X, lanes.strumLine->y, i,
+                                     player);
         strum->downScroll = ClientPrefs::downScroll;
         if (!isStoryMode && !countdown.skipArrowStartTween) {
             strum->set_alpha(0);
@@ -205,8 +210,8 @@ void PlayState::startSong() {
     FlxTween::tween(Dynamic(hud.timeTxt), Dynamic(to), 0.5, opts);
     stage().songStart();
 
-    DiscordClient::changePresence(presence.detailsText, presenceState(), hud.iconP2 ? hud.iconP2->getCharacter() : std::string(), true,
-                                  progress.songLength);
+    DiscordClient::changePresence(presence.detailsText, presenceState(),
+                                  hud.iconP2 ? hud.iconP2->getCharacter() : std::string(), true, progress.songLength);
     setOnLuas("songLength", progress.songLength);
     callOnLuas("onSongStart", newDynArray());
 }

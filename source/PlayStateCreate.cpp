@@ -109,7 +109,8 @@ void PlayState::captureSettings() {
     keys.debugKeysChart = keyOf("debug_1");
     keys.debugKeysCharacter = keyOf("debug_2");
     PauseSubState::songName = nullptr;
-    keys.keysArray = newArray<Array<int>>({keyOf("note_left"), keyOf("note_down"), keyOf("note_up"), keyOf("note_right")});
+    keys.keysArray = newArray<Array<int>>(
+        {keyOf("note_left"), keyOf("note_down"), keyOf("note_up"), keyOf("note_right")});
     keys.controlArray = newArray<std::string>({"NOTE_LEFT", "NOTE_DOWN", "NOTE_UP", "NOTE_RIGHT"});
 
     auto grade = [](const char* name, double mod, int score, bool splash) {
@@ -159,8 +160,8 @@ void PlayState::loadSongValues() {
 
     Array<std::string> diffs = CoolUtil::difficulties;
     presence.storyDifficultyText = diffs && storyDifficulty >= 0 && storyDifficulty < diffs->length()
-                              ? Dynamic(diffs->at(storyDifficulty))
-                              : Dynamic();
+                                       ? Dynamic(diffs->at(storyDifficulty))
+                                       : Dynamic();
     if (isStoryMode) {
         Ref<WeekData> week = WeekData::getCurrentWeek();
         presence.detailsText = "Story Mode: " + (week ? week->weekName : std::string());
@@ -183,7 +184,8 @@ bool PlayState::readStageValues() {
     if (stageData.isNull()) {
         cams.defaultCamZoom = 0.9;
         isPixelStage = false;
-        singers.BF_X = 770, singers.BF_Y = 100, singers.GF_X = 400, singers.GF_Y = 130, singers.DAD_X = 100, singers.DAD_Y = 100;
+        singers.BF_X = 770, singers.BF_Y = 100, singers.GF_X = 400, singers.GF_Y = 130, singers.DAD_X = 100,
+        singers.DAD_Y = 100;
         cams.boyfriendCameraOffset = newArray<double>({0, 0});
         cams.opponentCameraOffset = newArray<double>({0, 0});
         cams.girlfriendCameraOffset = newArray<double>({0, 0});
@@ -194,7 +196,8 @@ bool PlayState::readStageValues() {
     Array<double> bf = pairOf(stageData.get("boyfriend"), 770, 100);
     Array<double> gfp = pairOf(stageData.get("girlfriend"), 400, 130);
     Array<double> op = pairOf(stageData.get("opponent"), 100, 100);
-    singers.BF_X = bf->at(0), singers.BF_Y = bf->at(1), singers.GF_X = gfp->at(0), singers.GF_Y = gfp->at(1), singers.DAD_X = op->at(0), singers.DAD_Y = op->at(1);
+    singers.BF_X = bf->at(0), singers.BF_Y = bf->at(1), singers.GF_X = gfp->at(0), singers.GF_Y = gfp->at(1),
+    singers.DAD_X = op->at(0), singers.DAD_Y = op->at(1);
     if (stageData.get("camera_speed").isNumber()) cams.cameraSpeed = stageData.get("camera_speed").asFloat();
     cams.boyfriendCameraOffset = pairOf(stageData.get("camera_boyfriend"), 0, 0);
     cams.opponentCameraOffset = pairOf(stageData.get("camera_opponent"), 0, 0);
@@ -259,8 +262,12 @@ Ref<FlxPoint> PlayState::createSingers(bool hideGirlfriend) {
     auto camPos = newPoint(cams.girlfriendCameraOffset->at(0), cams.girlfriendCameraOffset->at(1));
     if (singers.gf) {
         Ref<FlxPoint> mid = singers.gf->getGraphicMidpoint();
-        camPos->x += mid->x + (singers.gf->cameraPosition && singers.gf->cameraPosition->length() > 0 ? singers.gf->cameraPosition->at(0) : 0);
-        camPos->y += mid->y + (singers.gf->cameraPosition && singers.gf->cameraPosition->length() > 1 ? singers.gf->cameraPosition->at(1) : 0);
+        camPos->x += mid->x + (singers.gf->cameraPosition && singers.gf->cameraPosition->length() > 0
+                                   ? singers.gf->cameraPosition->at(0)
+                                   : 0);
+        camPos->y += mid->y + (singers.gf->cameraPosition && singers.gf->cameraPosition->length() > 1
+                                   ? singers.gf->cameraPosition->at(1)
+                                   : 0);
     }
     if (singers.dad->curCharacter.rfind("gf", 0) == 0) {
         singers.dad->setPosition(singers.GF_X, singers.GF_Y);
@@ -297,8 +304,9 @@ void PlayState::createStrumLineAndTimeBar() {
     add(hud.timeBarBG);
 
     hud.timeBar = make<FlxBar>(hud.timeBarBG->x + 4, hud.timeBarBG->y + 4, FlxBarFillDirection::LEFT_TO_RIGHT,
-                           std::max(1, static_cast<int>(hud.timeBarBG->width - 8)),
-                           std::max(1, static_cast<int>(hud.timeBarBG->height - 8)), Ref<Object>(this), "songPercent", 0, 1);
+                               std::max(1, static_cast<int>(hud.timeBarBG->width - 8)),
+                               std::max(1, static_cast<int>(hud.timeBarBG->height - 8)), Ref<Object>(this),
+                               "songPercent", 0, 1);
     hud.timeBar->scrollFactor->set(0, 0);
     hud.timeBar->set_numDivisions(800);
     hud.timeBar->set_alpha(0);
@@ -361,8 +369,9 @@ void PlayState::createHealthBarAndTexts() {
     if (ClientPrefs::downScroll) hud.healthBarBG->y = 0.11 * H;
 
     hud.healthBar = make<FlxBar>(hud.healthBarBG->x + 4, hud.healthBarBG->y + 4, FlxBarFillDirection::RIGHT_TO_LEFT,
-                             std::max(1, static_cast<int>(hud.healthBarBG->width - 8)),
-                             std::max(1, static_cast<int>(hud.healthBarBG->height - 8)), Ref<Object>(this), "health", 0, 2);
+                                 std::max(1, static_cast<int>(hud.healthBarBG->width - 8)),
+                                 std::max(1, static_cast<int>(hud.healthBarBG->height - 8)), Ref<Object>(this),
+                                 "health", 0, 2);
     hud.healthBar->scrollFactor->set(0, 0);
     hud.healthBar->set_visible(!ClientPrefs::hideHud);
     hud.healthBar->set_alpha(ClientPrefs::healthBarAlpha);
@@ -402,10 +411,10 @@ void PlayState::createHealthBarAndTexts() {
     if (ClientPrefs::downScroll) hud.botplayTxt->y = hud.timeBarBG->y - 78;
 
     auto hudCameras = newArray<Ref<FlxCamera>>({cams.camHUD});
-    for (FlxBasic* b : std::initializer_list<FlxBasic*>{lanes.strumLineNotes.get(), lanes.grpNoteSplashes.get(), lanes.notes.get(),
-                                                        hud.healthBar.get(), hud.healthBarBG.get(), hud.iconP1.get(), hud.iconP2.get(),
-                                                        hud.scoreTxt.get(), hud.botplayTxt.get(), hud.timeBar.get(),
-                                                        hud.timeBarBG.get(), hud.timeTxt.get()})
+    for (FlxBasic* b : std::initializer_list<FlxBasic*>{
+             lanes.strumLineNotes.get(), lanes.grpNoteSplashes.get(), lanes.notes.get(), hud.healthBar.get(),
+             hud.healthBarBG.get(), hud.iconP1.get(), hud.iconP2.get(), hud.scoreTxt.get(), hud.botplayTxt.get(),
+             hud.timeBar.get(), hud.timeBarBG.get(), hud.timeTxt.get()})
         b->set_cameras(hudCameras);
 }
 
@@ -436,8 +445,7 @@ void PlayState::listPrecaches() {
     precacheList->set("missnote1", "sound");
     precacheList->set("missnote2", "sound");
     precacheList->set("missnote3", "sound");
-    if (!PauseSubState::songName.isNull())
-        precacheList->set(PauseSubState::songName.toString(), "music");
+    if (!PauseSubState::songName.isNull()) precacheList->set(PauseSubState::songName.toString(), "music");
     else if (ClientPrefs::pauseMusic != "None")
         precacheList->set(Paths::formatToSongPath(ClientPrefs::pauseMusic), "music");
     precacheList->set("alphabet", "image");
@@ -445,12 +453,9 @@ void PlayState::listPrecaches() {
 
 void PlayState::precacheListed() {
     for (const auto& [key, kind] : precacheList->entries()) {
-        if (kind == "image")
-            Paths::image(key);
-        else if (kind == "sound")
-            Paths::sound(key);
-        else if (kind == "music")
-            Paths::music(key);
+        if (kind == "image") Paths::image(key);
+        else if (kind == "sound") Paths::sound(key);
+        else if (kind == "music") Paths::music(key);
     }
 }
 

@@ -60,7 +60,8 @@ Ref<DialogueBox> PlayState::readDialogue() {
         }
     }
     file = Paths::getPath("data/" + songName + "/" + songName + "Dialogue.txt", openfl::AssetType::TEXT);
-    if (!file.empty() && openfl::Assets::exists(file, openfl::AssetType::TEXT)) talk.dialogue = CoolUtil::coolTextFile(file);
+    if (!file.empty() && openfl::Assets::exists(file, openfl::AssetType::TEXT))
+        talk.dialogue = CoolUtil::coolTextFile(file);
 
     auto box = make<DialogueBox>(false, talk.dialogue);
     box->scrollFactor->set(0, 0);
@@ -101,10 +102,8 @@ void PlayState::startDialogue(const Dynamic& dialogueFile, const Dynamic& song) 
     box->finishThing = [self, ending] {
         if (self->destroyed_) return;
         self->talk.kinetDialogue = nullptr;
-        if (ending)
-            self->endSong();
-        else
-            self->startCountdown();
+        if (ending) self->endSong();
+        else self->startCountdown();
     };
     box->nextDialogueThing = [self] {
         if (!self->destroyed_) self->startNextDialogue();
@@ -150,10 +149,8 @@ void PlayState::startVideo(const std::string& name) {
 }
 
 void PlayState::startAndEnd() {
-    if (flow.endingSong)
-        endSong();
-    else
-        startCountdown();
+    if (flow.endingSong) endSong();
+    else startCountdown();
 }
 
 // Story intro of the school songs: a black cover fades in seven steps of
@@ -189,12 +186,9 @@ void PlayState::schoolIntro(const Ref<DialogueBox>& box) {
             tmr->reset(0.3);
             return;
         }
-        if (!box)
-            self->startCountdown();
-        else if (song == "thorns")
-            self->spiritIntro(box, spirit, red);
-        else
-            self->add(box);
+        if (!box) self->startCountdown();
+        else if (song == "thorns") self->spiritIntro(box, spirit, red);
+        else self->add(box);
         self->remove(black);
     });
 }
@@ -226,7 +220,8 @@ void PlayState::spiritIntro(const Ref<DialogueBox>& box, const Ref<FlxSprite>& s
                 },
                 true);
         };
-        Ref<FlxSound> scream = FlxG::sound->play(Dynamic(Paths::sound("Senpai_Dies")), 1, false, nullptr, true, screamOver);
+        Ref<FlxSound> scream = FlxG::sound->play(Dynamic(Paths::sound("Senpai_Dies")), 1, false, nullptr, true,
+                                                 screamOver);
         // A scream that cannot play would never end: the intro goes on at once.
         if (!scream || !scream->get_playing()) {
             screamOver();
@@ -400,7 +395,8 @@ void PlayState::tankIntro() {
         handler->onStart = [cutsceneSnd] { cutsceneSnd->play(true); };
 
         handler->timer(15.2, [self, gfDance, gfCutscene, picoCutscene, boyfriendCutscene] {
-            FlxTween::tween(Dynamic(self->cams.camFollow), record({{"x", 650}, {"y", 300}}), 1, eased(FlxEase::sineOut));
+            FlxTween::tween(Dynamic(self->cams.camFollow), record({{"x", 650}, {"y", 300}}), 1,
+                            eased(FlxEase::sineOut));
             tweenZoom(0.9 * 1.2 * 1.2, 2.25, eased(FlxEase::quadInOut));
             gfDance->set_visible(false);
             gfCutscene->set_alpha(1);
@@ -441,7 +437,8 @@ void PlayState::tankIntro() {
             tankman2->set_alpha(1);
             tankman->set_visible(false);
         });
-        handler->timer(20, [self] { self->cams.camFollow->set(self->singers.dad->x + 500, self->singers.dad->y + 170); });
+        handler->timer(20,
+                       [self] { self->cams.camFollow->set(self->singers.dad->x + 500, self->singers.dad->y + 170); });
         handler->timer(31.2, [self] {
             Character* bf = self->singers.boyfriend.get();
             bf->playAnim("singUPmiss", true);

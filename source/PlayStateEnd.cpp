@@ -155,8 +155,8 @@ void PlayState::markSongEnded() {
 // when the banner is done.
 bool PlayState::grantEndAchievement() {
     std::string got = checkForAchievement(newArray<std::string>(
-        {"week1_nomiss", "week2_nomiss", "week3_nomiss", "week4_nomiss", "week5_nomiss", "week6_nomiss",
-         "week7_nomiss", "ur_bad", "ur_good", "hype", "two_keys", "toastie", "debugger"}));
+        {"week1_nomiss", "week2_nomiss", "week3_nomiss", "week4_nomiss", "week5_nomiss", "week6_nomiss", "week7_nomiss",
+         "ur_bad", "ur_good", "hype", "two_keys", "toastie", "debugger"}));
     if (got.empty()) return false;
     startAchievement(got);
     return true;
@@ -219,7 +219,8 @@ void PlayState::finishWeek(bool validScore) {
                                    ? (*WeekData::weeksList)[storyWeek]
                                    : std::string();
         StoryMenuState::weekCompleted->set(weekName, true);
-        if (validScore) Highscore::saveWeekScore(WeekData::getWeekFileName().asString(), campaignScore, storyDifficulty);
+        if (validScore)
+            Highscore::saveWeekScore(WeekData::getWeekFileName().asString(), campaignScore, storyDifficulty);
         if (FlxG::save) {
             FlxG::save->data.set("weekCompleted", Dynamic(StoryMenuState::weekCompleted));
             if (!FlxG::save->flush()) TRACE("Could not write the completed weeks to the save");
@@ -244,7 +245,8 @@ void PlayState::startNextStorySong(const std::string& songName, const Dynamic& n
     FlxTransitionableState::skipNextTransIn = true;
     FlxTransitionableState::skipNextTransOut = true;
     prevCamFollow = cams.camFollow ? newPoint(cams.camFollow->x, cams.camFollow->y) : Ref<FlxPoint>();
-    prevCamFollowPos = cams.camFollowPos ? make<FlxObject>(cams.camFollowPos->x, cams.camFollowPos->y) : Ref<FlxObject>();
+    prevCamFollowPos = cams.camFollowPos ? make<FlxObject>(cams.camFollowPos->x, cams.camFollowPos->y)
+                                         : Ref<FlxObject>();
     SONG = next;
     if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
     auto go = [] {
@@ -263,7 +265,9 @@ void PlayState::startNextStorySong(const std::string& songName, const Dynamic& n
 }
 
 bool PlayState::doDeathCheck(bool afterMiss) {
-    if (destroyed_ || !playrules::playerDies(afterMiss, changers.instakillOnMiss, health, changers.practiceMode, flow.isDead)) return false;
+    if (destroyed_ ||
+        !playrules::playerDies(afterMiss, changers.instakillOnMiss, health, changers.practiceMode, flow.isDead))
+        return false;
     Dynamic ret = callOnLuas("onGameOver", newDynArray(), false);
     if (ret == JivvinLua::Function_Stop) return false;
 

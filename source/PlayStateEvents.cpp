@@ -77,7 +77,8 @@ void PlayState::eventPushed(const Dynamic& event) {
     if (name == "Change Character") {
         // The slot reads as the trigger reads it, so the switch finds its character ready.
         std::string who = event.get("value2").asString();
-        if (!who.empty() && Paths::isSafeKey(who)) addCharacterToList(who, characterSlot(event.get("value1").asString()));
+        if (!who.empty() && Paths::isSafeKey(who))
+            addCharacterToList(who, characterSlot(event.get("value1").asString()));
     } else {
         stage().prepareEvent(name);
     }

@@ -83,8 +83,8 @@ void PlayState::goodNoteHit(const Ref<Note>& note, double atMs) {
     }
     note->wasGoodHit = true;
     if (vocals) vocals->set_volume(1);
-    callOnLuas("goodNoteHit", newDynArray({Dynamic(lanes.notes ? lanes.notes->lastIndexOf(note) : -1), Dynamic(lane), note->noteType,
-                                           Dynamic(note->isSustainNote)}));
+    callOnLuas("goodNoteHit", newDynArray({Dynamic(lanes.notes ? lanes.notes->lastIndexOf(note) : -1), Dynamic(lane),
+                                           note->noteType, Dynamic(note->isSustainNote)}));
     if (!note->isSustainNote) noteField_.removeNote(note);
 }
 
@@ -165,8 +165,8 @@ void PlayState::noteMiss(const Ref<Note>& note) {
         }
         singer->playAnim(anim, true);
     }
-    callOnLuas("noteMiss", newDynArray({Dynamic(lanes.notes ? lanes.notes->lastIndexOf(note) : -1), Dynamic(note->noteData),
-                                        note->noteType, Dynamic(note->isSustainNote)}));
+    callOnLuas("noteMiss", newDynArray({Dynamic(lanes.notes ? lanes.notes->lastIndexOf(note) : -1),
+                                        Dynamic(note->noteData), note->noteType, Dynamic(note->isSustainNote)}));
 }
 
 void PlayState::noteMissPress(int direction) {
@@ -190,7 +190,8 @@ void PlayState::noteMissPress(int direction) {
         if (FlxG::sound) FlxG::sound->play(Paths::sound("missnote" + std::to_string(which)), volume);
         if (bf && bf->hasMissAnimations) {
             int lane = truncated(std::abs(static_cast<double>(direction)));
-            if (singAnimations && lane < singAnimations->length()) bf->playAnim(singAnimation(singAnimations, lane) + "miss", true);
+            if (singAnimations && lane < singAnimations->length())
+                bf->playAnim(singAnimation(singAnimations, lane) + "miss", true);
         }
         if (vocals) vocals->set_volume(0);
     }
@@ -217,8 +218,8 @@ void PlayState::opponentNoteHit(const Ref<Note>& note) {
     int lane = laneOf(*note);
     StrumPlayAnim(true, lane, lightTime(*note));
     note->hitByOpponent = true;
-    callOnLuas("opponentNoteHit", newDynArray({Dynamic(lanes.notes ? lanes.notes->lastIndexOf(note) : -1), Dynamic(double(lane)),
-                                               note->noteType, Dynamic(note->isSustainNote)}));
+    callOnLuas("opponentNoteHit", newDynArray({Dynamic(lanes.notes ? lanes.notes->lastIndexOf(note) : -1),
+                                               Dynamic(double(lane)), note->noteType, Dynamic(note->isSustainNote)}));
     if (!note->isSustainNote) noteField_.removeNote(note);
 }
 

@@ -131,7 +131,8 @@ void PlayState::keyShit() {
         if (anyTrue(pressed))
             for (int i = 0; i < pressed->length(); ++i)
                 if ((*pressed)[i] && !laneBlocked(keys.strumsBlocked, i))
-                    onKeyPress(make<KeyboardEvent>(KeyboardEvent::KEY_DOWN, true, true, -1, laneKey(keys.keysArray, i)));
+                    onKeyPress(
+                        make<KeyboardEvent>(KeyboardEvent::KEY_DOWN, true, true, -1, laneKey(keys.keysArray, i)));
     }
 
     Ref<Character> bf = refCast<Character>(singers.boyfriend);
@@ -158,6 +159,7 @@ void PlayState::keyShit() {
         if (anyTrue(released))
             for (int i = 0; i < released->length(); ++i)
                 if ((*released)[i] || laneBlocked(keys.strumsBlocked, i))
-                    onKeyRelease(make<KeyboardEvent>(KeyboardEvent::KEY_UP, true, true, -1, laneKey(keys.keysArray, i)));
+                    onKeyRelease(
+                        make<KeyboardEvent>(KeyboardEvent::KEY_UP, true, true, -1, laneKey(keys.keysArray, i)));
     }
 }

@@ -39,7 +39,8 @@ void PlayState::freezeRunningParts(bool frozen) {
 
 std::string PlayState::presenceState() const {
     std::string song = SONG.isNull() ? std::string() : SONG.get("song").toString();
-    std::string diff = presence.storyDifficultyText.isNull() ? std::string("null") : presence.storyDifficultyText.toString();
+    std::string diff = presence.storyDifficultyText.isNull() ? std::string("null")
+                                                             : presence.storyDifficultyText.toString();
     return song + " (" + diff + ")";
 }
 
@@ -48,8 +49,7 @@ void PlayState::sendPresence(const std::string& details, bool withTimeLeft) {
     if (withTimeLeft)
         DiscordClient::changePresence(details, presenceState(), icon, true,
                                       progress.songLength - Conductor::songPosition - ClientPrefs::noteOffset);
-    else
-        DiscordClient::changePresence(details, presenceState(), icon);
+    else DiscordClient::changePresence(details, presenceState(), icon);
 }
 
 void PlayState::openSubState(const Ref<FlxSubState>& sub) {

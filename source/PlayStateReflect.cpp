@@ -51,13 +51,20 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.fieldAt("boyfriendMap", part<&PlayState::singers, &PlaySingers::boyfriendMap>);
     c.fieldAt("dadMap", part<&PlayState::singers, &PlaySingers::dadMap>);
     c.fieldAt("gfMap", part<&PlayState::singers, &PlaySingers::gfMap>);
-    c.fieldAt("variables", [](PlayState& s) -> auto& { return s.hub().variables; });
-    c.fieldAt("modchartTweens", [](PlayState& s) -> auto& { return s.hub().modchartTweens; });
-    c.fieldAt("modchartSprites", [](PlayState& s) -> auto& { return s.hub().modchartSprites; });
-    c.fieldAt("modchartTimers", [](PlayState& s) -> auto& { return s.hub().modchartTimers; });
-    c.fieldAt("modchartSounds", [](PlayState& s) -> auto& { return s.hub().modchartSounds; });
-    c.fieldAt("modchartTexts", [](PlayState& s) -> auto& { return s.hub().modchartTexts; });
-    c.fieldAt("modchartSaves", [](PlayState& s) -> auto& { return s.hub().modchartSaves; });
+    c.fieldAt(
+        "variables", [](PlayState & s) -> auto& { return s.hub().variables; });
+    c.fieldAt(
+        "modchartTweens", [](PlayState & s) -> auto& { return s.hub().modchartTweens; });
+    c.fieldAt(
+        "modchartSprites", [](PlayState & s) -> auto& { return s.hub().modchartSprites; });
+    c.fieldAt(
+        "modchartTimers", [](PlayState & s) -> auto& { return s.hub().modchartTimers; });
+    c.fieldAt(
+        "modchartSounds", [](PlayState & s) -> auto& { return s.hub().modchartSounds; });
+    c.fieldAt(
+        "modchartTexts", [](PlayState & s) -> auto& { return s.hub().modchartTexts; });
+    c.fieldAt(
+        "modchartSaves", [](PlayState & s) -> auto& { return s.hub().modchartSaves; });
     c.fieldAt("BF_X", part<&PlayState::singers, &PlaySingers::BF_X>);
     c.fieldAt("BF_Y", part<&PlayState::singers, &PlaySingers::BF_Y>);
     c.fieldAt("DAD_X", part<&PlayState::singers, &PlaySingers::DAD_X>);
@@ -188,8 +195,10 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.fieldAt("keysPressed", part<&PlayState::keys, &PlayKeys::keysPressed>);
     c.fieldAt("boyfriendIdleTime", part<&PlayState::singers, &PlaySingers::boyfriendIdleTime>);
     c.fieldAt("boyfriendIdled", part<&PlayState::singers, &PlaySingers::boyfriendIdled>);
-    c.requiredFieldAt("luaArray", [](PlayState& s) -> auto& { return s.hub().luaArray; });
-    c.fieldAt("luaDebugGroup", [](PlayState& s) -> auto& { return s.hub().luaDebugGroup; });
+    c.requiredFieldAt(
+        "luaArray", [](PlayState & s) -> auto& { return s.hub().luaArray; });
+    c.fieldAt(
+        "luaDebugGroup", [](PlayState & s) -> auto& { return s.hub().luaDebugGroup; });
     c.fieldAt("introSoundsSuffix", part<&PlayState::countdown, &PlayCountdown::introSoundsSuffix>);
     c.fieldAt("debugKeysChart", part<&PlayState::keys, &PlayKeys::debugKeysChart>);
     c.fieldAt("debugKeysCharacter", part<&PlayState::keys, &PlayKeys::debugKeysCharacter>);
@@ -197,7 +206,8 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.fieldAt("controlArray", part<&PlayState::keys, &PlayKeys::controlArray>);
     c.field("precacheList", &PlayState::precacheList);
     c.method("create", &PlayState::create);
-    c.fieldAt("runtimeShaders", [](PlayState& s) -> auto& { return s.hub().runtimeShaders; });
+    c.fieldAt(
+        "runtimeShaders", [](PlayState & s) -> auto& { return s.hub().runtimeShaders; });
     c.method("createRuntimeShader", [](PlayState& s, S name) { return s.hub().createRuntimeShader(name); });
     c.method("initLuaShader", [](PlayState& s, S name, int glsl) { return s.hub().initLuaShader(name, glsl); }, {120});
     c.method("set_songSpeed", &PlayState::set_songSpeed);
@@ -239,7 +249,8 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.method("generateSong", &PlayState::generateSong);
     c.method("eventPushed", &PlayState::eventPushed);
     c.method("eventNoteEarlyTrigger", &PlayState::eventNoteEarlyTrigger);
-    c.method("sortByShit", [](PlayState&, const Ref<Note>& a, const Ref<Note>& b) { return PlayState::sortByShit(a, b); });
+    c.method("sortByShit",
+             [](PlayState&, const Ref<Note>& a, const Ref<Note>& b) { return PlayState::sortByShit(a, b); });
     c.method("sortByTime", [](PlayState&, const Dynamic& a, const Dynamic& b) { return PlayState::sortByTime(a, b); });
     c.fieldAt("skipArrowStartTween", part<&PlayState::countdown, &PlayCountdown::skipArrowStartTween>);
     c.method("generateStaticArrows", &PlayState::generateStaticArrows);
@@ -282,7 +293,8 @@ REFLECT_CLASS(PlayState, MusicBeatState, "PlayState") {
     c.method("popUpScore", [](PlayState& s, const Ref<Note>& n) { s.popUpScore(n, Conductor::songPosition); });
     c.fieldAt("strumsBlocked", part<&PlayState::keys, &PlayKeys::strumsBlocked>);
     c.method("onKeyPress", &PlayState::onKeyPress);
-    c.method("sortHitNotes", [](PlayState&, const Ref<Note>& a, const Ref<Note>& b) { return PlayState::sortHitNotes(a, b); });
+    c.method("sortHitNotes",
+             [](PlayState&, const Ref<Note>& a, const Ref<Note>& b) { return PlayState::sortHitNotes(a, b); });
     c.method("onKeyRelease", &PlayState::onKeyRelease);
     c.method("getKeyFromEvent", &PlayState::getKeyFromEvent);
     c.method("keyShit", &PlayState::keyShit);

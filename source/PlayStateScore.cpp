@@ -208,8 +208,9 @@ void PlayState::RecalculateRating(bool missed) {
 
 void PlayState::updateScore(bool miss) {
     if (hud.scoreTxt)
-        hud.scoreTxt->set_text(playrules::scoreLine(score.songScore, score.songMisses, score.ratingName, score.ratingPercent,
-                                                score.ratingFC.isString() ? score.ratingFC.asString() : std::string()));
+        hud.scoreTxt->set_text(
+            playrules::scoreLine(score.songScore, score.songMisses, score.ratingName, score.ratingPercent,
+                                 score.ratingFC.isString() ? score.ratingFC.asString() : std::string()));
     if (ClientPrefs::scoreZoom && !miss && !changers.cpuControlled && hud.scoreTxt) {
         if (hud.scoreTxtTween) hud.scoreTxtTween->cancel();
         hud.scoreTxt->scale->set(1.075, 1.075);

@@ -28,7 +28,8 @@
 
 void PlayState::update(double elapsed) {
     if (destroyed_) return;
-    if (FlxG::keys && FlxG::keys->anyJustPressed(newArray<int>({FlxKey::NINE})) && hud.iconP1) hud.iconP1->swapOldIcon();
+    if (FlxG::keys && FlxG::keys->anyJustPressed(newArray<int>({FlxKey::NINE})) && hud.iconP1)
+        hud.iconP1->swapOldIcon();
     callOnLuas("onUpdate", newDynArray({Dynamic(elapsed)}));
     stage().update(elapsed);
 
@@ -50,14 +51,15 @@ void PlayState::update(double elapsed) {
         if (!(ret == JivvinLua::Function_Stop)) openPauseMenu();
     }
 
-    if (FlxG::keys && keys.debugKeysChart && FlxG::keys->anyJustPressed(keys.debugKeysChart) && !flow.endingSong && !flow.inCutscene) {
+    if (FlxG::keys && keys.debugKeysChart && FlxG::keys->anyJustPressed(keys.debugKeysChart) && !flow.endingSong &&
+        !flow.inCutscene) {
         openChartEditor();
         if (destroyed_) return;
     }
 
     updateHealthIcons(elapsed);
-    if (FlxG::keys && keys.debugKeysCharacter && FlxG::keys->anyJustPressed(keys.debugKeysCharacter) && !flow.endingSong &&
-        !flow.inCutscene) {
+    if (FlxG::keys && keys.debugKeysCharacter && FlxG::keys->anyJustPressed(keys.debugKeysCharacter) &&
+        !flow.endingSong && !flow.inCutscene) {
         openCharacterEditor();
         if (destroyed_) return;
     }
@@ -69,8 +71,8 @@ void PlayState::update(double elapsed) {
         cams.camHUD->set_zoom(1 + z * (cams.camHUD->zoom - 1));
     }
 
-    if (!ClientPrefs::noReset && controls && controls->get_RESET() && flow.canReset && countdown.startedCountdown && !flow.inCutscene &&
-        !flow.endingSong) {
+    if (!ClientPrefs::noReset && controls && controls->get_RESET() && flow.canReset && countdown.startedCountdown &&
+        !flow.inCutscene && !flow.endingSong) {
         health = 0;
         TRACE("RESET = True");
     }
@@ -104,7 +106,7 @@ void PlayState::followCamera(double elapsed) {
     if (!cams.camFollowPos || !cams.camFollow) return;
     double lerp = std::clamp(elapsed * 2.4 * cams.cameraSpeed, 0.0, 1.0);
     cams.camFollowPos->setPosition(cams.camFollowPos->x + lerp * (cams.camFollow->x - cams.camFollowPos->x),
-                              cams.camFollowPos->y + lerp * (cams.camFollow->y - cams.camFollowPos->y));
+                                   cams.camFollowPos->y + lerp * (cams.camFollow->y - cams.camFollowPos->y));
     bool idle = singers.boyfriend && singers.boyfriend->animation && singers.boyfriend->animation->curAnim &&
                 singers.boyfriend->curAnimName().rfind("idle", 0) == 0;
     if (!flow.startingSong && !flow.endingSong && idle) {
@@ -184,7 +186,9 @@ void PlayState::spawnNotes() {
     std::function<bool(const Ref<Note>&)> onSpawn;
     if (!hub().luaArray->empty())
         onSpawn = [this](const Ref<Note>& dunce) {
-            int at = lanes.notes->members->length() > 0 && lanes.notes->members->items[0] == dunce ? 0 : lanes.notes->indexOf(dunce);
+            int at = lanes.notes->members->length() > 0 && lanes.notes->members->items[0] == dunce
+                         ? 0
+                         : lanes.notes->indexOf(dunce);
             callOnLuas("onSpawnNote", newDynArray({Dynamic(at), Dynamic(dunce->noteData), dunce->noteType,
                                                    Dynamic(dunce->isSustainNote)}));
             return !destroyed_;
@@ -207,7 +211,8 @@ void PlayState::noteStep(Note& n, double beatMs, double bpm) {
     Ref<Note> keep(&n);
     Ref<StrumNote> strum = noteField_.strumOf(n);
     if (strum)
-        NoteField::placeOnStrum(n, *strum, {Conductor::songPosition, songSpeed, beatMs, bpm, isPixelStage, daPixelZoom});
+        NoteField::placeOnStrum(n, *strum,
+                                {Conductor::songPosition, songSpeed, beatMs, bpm, isPixelStage, daPixelZoom});
 
     if (!n.mustPress && n.wasGoodHit && !n.hitByOpponent && !n.ignoreNote) {
         opponentNoteHit(keep);

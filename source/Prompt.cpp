@@ -100,7 +100,8 @@ void Prompt::makeSelectorGraphic(const Ref<FlxSprite>& sprite, int w, int h, Flx
     const struct {
         int x, y;
         bool right, bottom;
-    } corners[] = {{0, 0, false, false}, {w - cs, 0, true, false}, {0, h - cs, false, true}, {w - cs, h - cs, true, true}};
+    } corners[] = {
+        {0, 0, false, false}, {w - cs, 0, true, false}, {0, h - cs, false, true}, {w - cs, h - cs, true, true}};
     for (const auto& c : corners) {
         bmp->fillRect(c.x, c.y, cs, cs, 0);
         drawCircleCornerOnSelector(sprite, c.right, c.bottom, color);

@@ -14,9 +14,9 @@ class FlxSprite;
 class Prompt : public MusicBeatSubstate {
     REFLECT_CLASS_DECL(Prompt)
 public:
-    Prompt(const std::string& promptText = "", const Dynamic& defaultSelected = 0, std::function<void()> okCallback = {},
-           std::function<void()> cancelCallback = {}, bool acceptOnDefault = false, const std::string& option1 = "OK",
-           const std::string& option2 = "CANCEL");
+    Prompt(const std::string& promptText = "", const Dynamic& defaultSelected = 0,
+           std::function<void()> okCallback = {}, std::function<void()> cancelCallback = {},
+           bool acceptOnDefault = false, const std::string& option1 = "OK", const std::string& option2 = "CANCEL");
 
     int selected = 0;
     std::function<void()> okc;

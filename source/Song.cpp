@@ -13,7 +13,8 @@ Dynamic Song::loadFromJson(std::string_view jsonInput, std::string_view folder) 
     std::string path = Paths::modFolders(key);
     if (!Paths::isContentFile(path)) {
         path = Paths::getPath(key, Paths::AssetType::TEXT);
-        if (path.empty()) throw RuntimeError("Could not read file data/" + std::string(folder) + "/" + std::string(jsonInput));
+        if (path.empty())
+            throw RuntimeError("Could not read file data/" + std::string(folder) + "/" + std::string(jsonInput));
         // A library identifier names the file after its prefix.
         path = std::string(FileSystem::withoutLibrary(path));
     }

@@ -9,11 +9,25 @@ Dynamic StageData::forceNextDirectory;
 
 std::string StageData::stageForSong(std::string_view song) {
     static const std::pair<const char*, const char*> table[] = {
-        {"cocoa", "mall"},          {"eggnog", "mall"},      {"monster", "spooky"},         {"south", "spooky"},
-        {"spookeez", "spooky"},     {"blammed", "philly"},   {"philly", "philly"},          {"philly-nice", "philly"},
-        {"pico", "philly"},         {"high", "limo"},        {"milf", "limo"},              {"satin-panties", "limo"},
-        {"roses", "school"},        {"senpai", "school"},    {"thorns", "schoolEvil"},      {"guns", "tank"},
-        {"stress", "tank"},         {"ugh", "tank"},         {"winter-horrorland", "mallEvil"},
+        {"cocoa", "mall"},
+        {"eggnog", "mall"},
+        {"monster", "spooky"},
+        {"south", "spooky"},
+        {"spookeez", "spooky"},
+        {"blammed", "philly"},
+        {"philly", "philly"},
+        {"philly-nice", "philly"},
+        {"pico", "philly"},
+        {"high", "limo"},
+        {"milf", "limo"},
+        {"satin-panties", "limo"},
+        {"roses", "school"},
+        {"senpai", "school"},
+        {"thorns", "schoolEvil"},
+        {"guns", "tank"},
+        {"stress", "tank"},
+        {"ugh", "tank"},
+        {"winter-horrorland", "mallEvil"},
     };
     for (const auto& [name, stage] : table)
         if (song == name) return stage;
@@ -23,12 +37,10 @@ std::string StageData::stageForSong(std::string_view song) {
 void StageData::loadDirectory(const Dynamic& song) {
     std::string stage;
     Dynamic named = song.get("stage");
-    if (!named.isNull())
-        stage = named.asString();
+    if (!named.isNull()) stage = named.asString();
     else if (Dynamic name = song.get("song"); !name.isNull())
         stage = stageForSong(StringTools::replace(StringTools::toLowerCase(name.asString()), " ", "-"));
-    else
-        stage = "stage";
+    else stage = "stage";
     Dynamic file = getStageFile(stage);
     // The file's directory as written (null when it names none); "" when
     // there is no stage file.

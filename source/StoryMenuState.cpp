@@ -174,8 +174,8 @@ void StoryMenuState::create() {
     }
 
     WeekData::setDirectoryFromWeek(loadedWeeks->length() > 0 ? loadedWeeks->items[0] : Ref<WeekData>());
-    Array<std::string> firstCharacters =
-        loadedWeeks->length() > 0 ? loadedWeeks->items[0]->weekCharacters : Array<std::string>();
+    Array<std::string> firstCharacters = loadedWeeks->length() > 0 ? loadedWeeks->items[0]->weekCharacters
+                                                                   : Array<std::string>();
     for (int i = 0; i < 3; ++i) {
         Dynamic name = firstCharacters && i < firstCharacters->length() ? Dynamic(firstCharacters->at(i)) : Dynamic();
         auto character = make<MenuCharacter>((FlxG::width * 0.25) * (1 + i) - 150, name);
@@ -265,12 +265,9 @@ void StoryMenuState::update(double elapsed) {
         rightArrow->animation->play(controls->get_UI_RIGHT() ? "press" : "idle");
         leftArrow->animation->play(controls->get_UI_LEFT() ? "press" : "idle");
 
-        if (controls->get_UI_RIGHT_P())
-            changeDifficulty(1);
-        else if (controls->get_UI_LEFT_P())
-            changeDifficulty(-1);
-        else if (upP || downP)
-            changeDifficulty();
+        if (controls->get_UI_RIGHT_P()) changeDifficulty(1);
+        else if (controls->get_UI_LEFT_P()) changeDifficulty(-1);
+        else if (upP || downP) changeDifficulty();
 
         if (FlxG::keys && FlxG::keys->checkStatus(FlxKey::CONTROL, FlxInputState::JUST_PRESSED)) {
             if (Ref<FlxSubState> overlay = MenuTargets::modifiers()) {
@@ -331,10 +328,8 @@ void StoryMenuState::changeWeek(int change) {
     }
 
     bgSprite->set_visible(true);
-    if (week->weekBackground.empty())
-        bgSprite->set_visible(false);
-    else
-        bgSprite->loadGraphic(Dynamic(Paths::image("menubackgrounds/menu_" + week->weekBackground)));
+    if (week->weekBackground.empty()) bgSprite->set_visible(false);
+    else bgSprite->loadGraphic(Dynamic(Paths::image("menubackgrounds/menu_" + week->weekBackground)));
 
     PlayState::storyWeek = registryIndex(week);
     difficultySelectors->set_visible(!locked);

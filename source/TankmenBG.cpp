@@ -53,10 +53,8 @@ void TankmenBG::update(double elapsed) {
     std::string name = curAnimName();
     if (name == "run") {
         double speed = (Conductor::songPosition - strumTime) * tankSpeed;
-        if (goingRight)
-            set_x(0.02 * w - endingOffset + speed);
-        else
-            set_x(0.74 * w + endingOffset - speed);
+        if (goingRight) set_x(0.02 * w - endingOffset + speed);
+        else set_x(0.74 * w + endingOffset - speed);
     } else if (animation->get_finished()) {
         kill();
     }

@@ -155,9 +155,7 @@ TitleState::TitleState(const Dynamic& transIn, const Dynamic& transOut) : MusicB
     curWacky = newArray<std::string>();
 }
 
-bool TitleState::hasBeat() const {
-    return titleJSON && std::isfinite(titleJSON->bpm) && titleJSON->bpm > 0;
-}
+bool TitleState::hasBeat() const { return titleJSON && std::isfinite(titleJSON->bpm) && titleJSON->bpm > 0; }
 
 void TitleState::create() {
     Paths::clearStoredMemory();
@@ -189,10 +187,8 @@ void TitleState::create() {
     if (layout.isString()) {
         try {
             Dynamic parsed = Json::parse(layout.str(), "images/gfDanceTitle.json");
-            if (parsed.isObject() && !parsed.isArray())
-                titleJSON = TitleJson::fromRecord(parsed);
-            else
-                TRACE("images/gfDanceTitle.json is not a JSON object; using the built-in layout");
+            if (parsed.isObject() && !parsed.isArray()) titleJSON = TitleJson::fromRecord(parsed);
+            else TRACE("images/gfDanceTitle.json is not a JSON object; using the built-in layout");
         } catch (const std::exception& e) {
             TRACE(e.what(), "; using the built-in layout");
         }
@@ -222,10 +218,8 @@ void TitleState::startIntro() {
 
     auto bg = make<FlxSprite>(0, 0);
     const std::string& bgKey = titleJSON->backgroundSprite;
-    if (!bgKey.empty() && bgKey != "none")
-        bg->loadGraphic(Dynamic(Paths::image(bgKey)));
-    else
-        bg->makeGraphic(FlxG::width, FlxG::height, FlxColor(0xFF000000));
+    if (!bgKey.empty() && bgKey != "none") bg->loadGraphic(Dynamic(Paths::image(bgKey)));
+    else bg->makeGraphic(FlxG::width, FlxG::height, FlxColor(0xFF000000));
     add(bg);
 
     logoBl = make<FlxSprite>(titleJSON->titlex, titleJSON->titley);
@@ -294,10 +288,8 @@ void TitleState::startIntro() {
     ngSpr->screenCenter(FlxAxes::X);
     ngSpr->antialiasing = ClientPrefs::globalAntialiasing;
 
-    if (initialized)
-        skipIntro();
-    else
-        initialized = true;
+    if (initialized) skipIntro();
+    else initialized = true;
 }
 
 Array<Array<std::string>> TitleState::getIntroTextShit() {
@@ -483,10 +475,8 @@ void TitleState::update(double elapsed) {
             Ref<TitleState> self(this);
             make<FlxTimer>()->start(1.0, [self](Ref<FlxTimer>) {
                 if (self->destroyed) return;
-                if (self->mustUpdate)
-                    MusicBeatState::switchState(make<OutdatedState>());
-                else
-                    MusicBeatState::switchState(make<MainMenuState>());
+                if (self->mustUpdate) MusicBeatState::switchState(make<OutdatedState>());
+                else MusicBeatState::switchState(make<MainMenuState>());
                 closedState = true;
             });
         }

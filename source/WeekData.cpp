@@ -46,9 +46,7 @@ WeekData::WeekData(const Dynamic& weekFile, std::string_view fileName) : fileNam
 }
 
 Dynamic WeekData::createWeekFile() {
-    auto song = [](const char* name) {
-        return Dynamic(newDynArray({name, "dad", newDynArray({146, 113, 253})}));
-    };
+    auto song = [](const char* name) { return Dynamic(newDynArray({name, "dad", newDynArray({146, 113, 253})})); };
     return make<Anon>(std::initializer_list<std::pair<std::string, Dynamic>>{
         {"songs", newDynArray({song("Bopeebo"), song("Fresh"), song("Dad Battle")})},
         {"weekCharacters", newDynArray({"dad", "bf", "gf"})},
@@ -101,8 +99,8 @@ void WeekData::reloadWeekFiles(const Dynamic& isStoryModeArg) {
                 continue;
             }
             std::string candidate = "mods/" + name;
-            if (!name.empty() && Paths::isSafeName(name) && FileSystem::isDirectory(candidate) && Paths::onDisk(candidate) &&
-                !Paths::ignoreModFolders->contains(name) && !disabledMods->contains(name) &&
+            if (!name.empty() && Paths::isSafeName(name) && FileSystem::isDirectory(candidate) &&
+                Paths::onDisk(candidate) && !Paths::ignoreModFolders->contains(name) && !disabledMods->contains(name) &&
                 !directories->contains(candidate + "/"))
                 directories->push(candidate + "/");
         }

@@ -76,7 +76,7 @@ struct Stream {
     size_t head = 0;            // first unread frame
     size_t count = 0;           // frames waiting
     float gain = 1;
-    int64_t mixedFrames = 0;    // frames taken by the mix so far
+    int64_t mixedFrames = 0;  // frames taken by the mix so far
 };
 
 class Mixer {
@@ -176,10 +176,10 @@ private:
     uint64_t lastMixStamp_ = 0;  // performance counter at the last callback
     uint64_t lastPump_ = 0;
     uint64_t mixIndex_ = 0;
-    int64_t outFrames_ = 0;      // frames mixed so far, in every mode
-    int64_t lastMixStart_ = 0;   // outFrames_ when the last callback began
-    bool deviceMixed_ = false;   // a callback ran since the device opened
-    double heardOut_ = 0;        // the last output frame reported heard
+    int64_t outFrames_ = 0;     // frames mixed so far, in every mode
+    int64_t lastMixStart_ = 0;  // outFrames_ when the last callback began
+    bool deviceMixed_ = false;  // a callback ran since the device opened
+    double heardOut_ = 0;       // the last output frame reported heard
     int deviceQueue_ = 0;
     uint64_t leadMix_ = UINT64_MAX;
     int64_t lead_ = 0;

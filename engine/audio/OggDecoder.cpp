@@ -31,8 +31,9 @@ size_t memRead(void* out, size_t size, size_t n, void* src) {
 }
 int memSeek(void* src, ogg_int64_t off, int whence) {
     auto* m = static_cast<MemSource*>(src);
-    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->pos)
-                                                                   : static_cast<ogg_int64_t>(m->size);
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->pos)
+                                            : static_cast<ogg_int64_t>(m->size);
     ogg_int64_t p = base + off;
     if (p < 0 || p > static_cast<ogg_int64_t>(m->size)) return -1;
     m->pos = static_cast<size_t>(p);

@@ -93,7 +93,8 @@ void insertItem(V& v, size_t pos, typename V::value_type value) {
         using R = typename V::value_type;
         v.emplace_back();
         R* d = v.data();
-        std::memmove(static_cast<void*>(d + pos + 1), static_cast<const void*>(d + pos), (v.size() - 1 - pos) * sizeof(R));
+        std::memmove(static_cast<void*>(d + pos + 1), static_cast<const void*>(d + pos),
+                     (v.size() - 1 - pos) * sizeof(R));
         // The slot repeats the pointer moved up: take the new one without releasing.
         ::new (static_cast<void*>(d + pos)) R(std::move(value));
     } else {
@@ -128,9 +129,7 @@ public:
     ArrayOf() = default;
     ArrayOf(std::initializer_list<T> l) : items(l) {}
     explicit ArrayOf(std::vector<T> v) : items(toItems(std::move(v))) {}
-    explicit ArrayOf(const Items& v)
-        requires(!std::is_same_v<Items, std::vector<T>>)
-        : items(v) {}
+    explicit ArrayOf(const Items& v) requires(!std::is_same_v<Items, std::vector<T>>) : items(v) {}
 
     int length() const noexcept override { return static_cast<int>(items.size()); }
     bool empty() const noexcept { return items.empty(); }

@@ -265,7 +265,9 @@ const ClassInfo* Classes::find(std::string_view path) noexcept {
 
 std::vector<const ClassInfo*> Classes::all() { return registry().order; }
 
-const std::string& EnumValue::constructorName() const { return enumClass_->enumConstructors()[static_cast<size_t>(index_)].name; }
+const std::string& EnumValue::constructorName() const {
+    return enumClass_->enumConstructors()[static_cast<size_t>(index_)].name;
+}
 
 bool EnumValue::equals(const EnumValue& o) const noexcept {
     if (enumClass_ != o.enumClass_ || index_ != o.index_ || args_.size() != o.args_.size()) return false;

@@ -51,7 +51,7 @@ public:
     std::function<void(Object&, const Dynamic&)> setPlain;     // store only
     std::function<void(Object&, const Dynamic&)> setProperty;  // runs the setter
     std::function<Dynamic(Object&, const Args&)> call;
-    int arity = -1;  // a method's number of parameters; -1 when not known
+    int arity = -1;                          // a method's number of parameters; -1 when not known
     std::shared_ptr<const ScriptRule> rule;  // already applied to the accessors
 };
 

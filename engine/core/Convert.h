@@ -119,7 +119,8 @@ struct Conv<std::function<R(A...)>> {
     }
     static Dynamic to(const std::function<R(A...)>& f) {
         if (!f) return Dynamic();
-        return makeFunction([f](const Args& args) { return detail::callWithArgs(f, args, std::index_sequence_for<A...>{}); });
+        return makeFunction(
+            [f](const Args& args) { return detail::callWithArgs(f, args, std::index_sequence_for<A...>{}); });
     }
 };
 

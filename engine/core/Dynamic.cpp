@@ -150,7 +150,8 @@ size_t Dynamic::hash() const noexcept {
     case Kind::Class: return std::hash<const void*>()(c_);
     case Kind::Object:
         if (auto* f = dynamic_cast<Function*>(o_)) return f->hashCode();
-        if (auto* e = dynamic_cast<EnumValue*>(o_)) return std::hash<const void*>()(&e->enumClass()) ^ static_cast<size_t>(e->index());
+        if (auto* e = dynamic_cast<EnumValue*>(o_))
+            return std::hash<const void*>()(&e->enumClass()) ^ static_cast<size_t>(e->index());
         return std::hash<const void*>()(o_);
     }
     return 0;

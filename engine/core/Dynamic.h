@@ -60,11 +60,12 @@ public:
     Dynamic() noexcept : kind_(Kind::Null), i_(0) {}
     Dynamic(std::nullptr_t) noexcept : Dynamic() {}
     template <class T>
-        requires std::same_as<T, bool>
-    Dynamic(T b) noexcept : kind_(Kind::Bool), b_(b) {}
+        requires std::same_as<T, bool> Dynamic(T b)
+    noexcept : kind_(Kind::Bool), b_(b) {}
     template <std::integral T>
         requires(!std::same_as<T, bool>)
-    Dynamic(T v) noexcept {
+    Dynamic(T v)
+    noexcept {
         if (std::in_range<int32_t>(v)) {
             kind_ = Kind::Int;
             i_ = static_cast<int32_t>(v);
@@ -83,8 +84,8 @@ public:
         if (o_) o_->retain();
     }
     template <class T>
-        requires std::derived_from<T, Object>
-    Dynamic(T* o) noexcept : Dynamic(static_cast<Object*>(o)) {}
+        requires std::derived_from<T, Object> Dynamic(T* o)
+    noexcept : Dynamic(static_cast<Object*>(o)) {}
     template <class T>
     Dynamic(const Ref<T>& r) noexcept : Dynamic(static_cast<Object*>(r.get())) {}
     Dynamic(const ClassInfo* c) noexcept : kind_(c ? Kind::Class : Kind::Null), c_(c) {}
@@ -251,9 +252,7 @@ public:
     bool has(size_t i) const noexcept { return i < size_ && !data_[i].isNull(); }
     const Dynamic* begin() const noexcept { return data_; }
     const Dynamic* end() const noexcept { return data_ + size_; }
-    Args tail(size_t from) const noexcept {
-        return from >= size_ ? Args() : Args(data_ + from, size_ - from);
-    }
+    Args tail(size_t from) const noexcept { return from >= size_ ? Args() : Args(data_ + from, size_ - from); }
     std::vector<Dynamic> toVector() const { return std::vector<Dynamic>(begin(), end()); }
 
 private:

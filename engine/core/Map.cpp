@@ -13,7 +13,8 @@ std::string MapBase::toString() {
     std::string s = "{";
     for (int i = 0; i < keys->length(); ++i) {
         if (i) s += ", ";
-        s += keys->items[static_cast<size_t>(i)].toString() + " => " + getDyn(keys->items[static_cast<size_t>(i)]).toString();
+        s += keys->items[static_cast<size_t>(i)].toString() + " => " +
+             getDyn(keys->items[static_cast<size_t>(i)]).toString();
     }
     return s + "}";
 }

@@ -68,7 +68,8 @@ public:
 private:
     static void deleteLater(const Object* obj) noexcept;
     mutable int32_t refCount_ = 1;
-    template <class T> friend class Ref;
+    template <class T>
+    friend class Ref;
 };
 
 template <class T>
@@ -127,7 +128,9 @@ public:
     void swap(Ref& o) noexcept { std::swap(p_, o.p_); }
 
     template <class U>
-    bool operator==(const Ref<U>& o) const noexcept { return static_cast<const void*>(p_) == static_cast<const void*>(o.get()); }
+    bool operator==(const Ref<U>& o) const noexcept {
+        return static_cast<const void*>(p_) == static_cast<const void*>(o.get());
+    }
     bool operator==(std::nullptr_t) const noexcept { return p_ == nullptr; }
     bool operator==(const T* o) const noexcept { return p_ == o; }
 
@@ -148,11 +151,13 @@ Ref<T> refCast(const Ref<U>& r) noexcept {
 
 struct RefHash {
     template <class T>
-    size_t operator()(const Ref<T>& r) const noexcept { return std::hash<const void*>()(r.get()); }
+    size_t operator()(const Ref<T>& r) const noexcept {
+        return std::hash<const void*>()(r.get());
+    }
 };
 
 // Declares the reflection hooks of a class; use inside the class body.
-#define REFLECT_CLASS_DECL(Name)                                              \
-public:                                                                       \
-    static const ::ClassInfo& staticClass();                                  \
+#define REFLECT_CLASS_DECL(Name)             \
+public:                                      \
+    static const ::ClassInfo& staticClass(); \
     const ::ClassInfo* getClass() const override { return &staticClass(); }

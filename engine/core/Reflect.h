@@ -458,31 +458,31 @@ const ClassInfo* buildEnum(const char* path, void (*body)(ClassBuilder<EnumValue
 // A C++ enum reachable by name: declare REFLECT_ENUM_DECL(E) in the header and
 // define REFLECT_ENUM(E, "Path") { c.value("A"); c.value("B"); } in a source
 // file, listing the values in their C++ order.
-#define REFLECT_ENUM_DECL(E)                   \
-    template <>                                \
-    struct EnumBinding<E> {                    \
-        static const ::ClassInfo& info();      \
+#define REFLECT_ENUM_DECL(E)              \
+    template <>                           \
+    struct EnumBinding<E> {               \
+        static const ::ClassInfo& info(); \
     };
 #define REFLECT_ENUM(E, PathStr) REFLECT_ENUM_IMPL(E, PathStr, REFLECT_CONCAT(reflectEnum_, __LINE__))
-#define REFLECT_ENUM_IMPL(E, PathStr, Body)                                         \
-    static void Body(::ClassBuilder<::EnumValue>& c);                               \
-    const ::ClassInfo& EnumBinding<E>::info() {                                     \
-        static const ::ClassInfo* info = ::detail::buildEnum(PathStr, &Body);       \
-        return *info;                                                               \
-    }                                                                               \
+#define REFLECT_ENUM_IMPL(E, PathStr, Body)                                                        \
+    static void Body(::ClassBuilder<::EnumValue>& c);                                              \
+    const ::ClassInfo& EnumBinding<E>::info() {                                                    \
+        static const ::ClassInfo* info = ::detail::buildEnum(PathStr, &Body);                      \
+        return *info;                                                                              \
+    }                                                                                              \
     static const ::detail::ClassRegistrar REFLECT_CONCAT(Body, _registrar)(&EnumBinding<E>::info); \
     static void Body([[maybe_unused]] ::ClassBuilder<::EnumValue>& c)
 
 // An enum with constructor arguments and no C++ type: defines a function
 // `const ClassInfo& Fn()` returning the enum class.
 #define REFLECT_ENUM_INFO(Fn, PathStr) REFLECT_ENUM_INFO_IMPL(Fn, PathStr, REFLECT_CONCAT(reflectEnumInfo_, __LINE__))
-#define REFLECT_ENUM_INFO_IMPL(Fn, PathStr, Body)                                    \
-    static void Body(::ClassBuilder<::EnumValue>& c);                                \
-    const ::ClassInfo& Fn() {                                                        \
-        static const ::ClassInfo* info = ::detail::buildEnum(PathStr, &Body);        \
-        return *info;                                                                \
-    }                                                                                \
-    static const ::detail::ClassRegistrar REFLECT_CONCAT(Body, _registrar)(&Fn);     \
+#define REFLECT_ENUM_INFO_IMPL(Fn, PathStr, Body)                                \
+    static void Body(::ClassBuilder<::EnumValue>& c);                            \
+    const ::ClassInfo& Fn() {                                                    \
+        static const ::ClassInfo* info = ::detail::buildEnum(PathStr, &Body);    \
+        return *info;                                                            \
+    }                                                                            \
+    static const ::detail::ClassRegistrar REFLECT_CONCAT(Body, _registrar)(&Fn); \
     static void Body([[maybe_unused]] ::ClassBuilder<::EnumValue>& c)
 
 // Adds members to a class registered elsewhere (used for the engine hub FlxG,
@@ -490,11 +490,11 @@ const ClassInfo* buildEnum(const char* path, void (*body)(ClassBuilder<EnumValue
 // for classes without subclasses: a subclass copies its bases' members when it
 // is built.
 #define REFLECT_EXTEND(Cls) REFLECT_EXTEND_IMPL(Cls, REFLECT_CONCAT(reflectExtend_, __LINE__))
-#define REFLECT_EXTEND_IMPL(Cls, Body)                                                   \
-    static void Body(::ClassBuilder<Cls>& c);                                           \
-    static const bool REFLECT_CONCAT(Body, _done) = [] {                                \
-        ::ClassBuilder<Cls> builder(const_cast<::ClassInfo&>(Cls::staticClass()));      \
-        Body(builder);                                                                  \
-        return true;                                                                    \
-    }();                                                                                \
+#define REFLECT_EXTEND_IMPL(Cls, Body)                                             \
+    static void Body(::ClassBuilder<Cls>& c);                                      \
+    static const bool REFLECT_CONCAT(Body, _done) = [] {                           \
+        ::ClassBuilder<Cls> builder(const_cast<::ClassInfo&>(Cls::staticClass())); \
+        Body(builder);                                                             \
+        return true;                                                               \
+    }();                                                                           \
     static void Body([[maybe_unused]] ::ClassBuilder<Cls>& c)

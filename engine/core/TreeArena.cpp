@@ -20,7 +20,7 @@ std::atomic<uintptr_t> gEnd{0};
 // their last block).
 std::mutex gSlotsMutex;
 bool gReserveTried = false;
-uint32_t gNextSlot = 0;   // slots below this have been handed out at least once
+uint32_t gNextSlot = 0;        // slots below this have been handed out at least once
 uint32_t gFreeSlot = kNoSlot;  // head of the given-back slots
 // Emptied chunks kept with their pages for the next arena, newest first (a
 // tree freed and parsed again reuses them instead of faulting fresh pages).
@@ -177,7 +177,8 @@ void* TreeArena::allocate(size_t bytes) {
 
 bool TreeArena::inChunk(const void* p) noexcept {
     uintptr_t u = reinterpret_cast<uintptr_t>(p);
-    return u - gBase.load(std::memory_order_relaxed) < gEnd.load(std::memory_order_relaxed) - gBase.load(std::memory_order_relaxed);
+    return u - gBase.load(std::memory_order_relaxed) <
+           gEnd.load(std::memory_order_relaxed) - gBase.load(std::memory_order_relaxed);
 }
 
 void TreeArena::release(void* p) noexcept {

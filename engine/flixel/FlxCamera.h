@@ -68,8 +68,8 @@ public:
                 double lerp = 1);
     void focusOn(const Ref<FlxPoint>& point);
     void snapToTarget();
-    void shake(double intensity = 0.05, double duration = 0.5, std::function<void()> onComplete = {},
-               bool force = true, FlxAxes axes = FlxAxes::XY);
+    void shake(double intensity = 0.05, double duration = 0.5, std::function<void()> onComplete = {}, bool force = true,
+               FlxAxes axes = FlxAxes::XY);
     void flash(FlxColor color = FlxColor::WHITE, double duration = 1, std::function<void()> onComplete = {},
                bool force = false);
     void fade(FlxColor color = FlxColor::BLACK, double duration = 1, bool fadeIn = false,
@@ -100,8 +100,8 @@ public:
     render::CameraView renderView() const;
     // Renders the cameras that can be seen, in order, into a game picture of FlxG's size,
     // shown in an output of the given size (the window's drawable; 0 x 0: not shown).
-    static void renderCameras(render::Renderer& renderer, const std::vector<Ref<FlxCamera>>& cameras,
-                              int outputWidth, int outputHeight);
+    static void renderCameras(render::Renderer& renderer, const std::vector<Ref<FlxCamera>>& cameras, int outputWidth,
+                              int outputHeight);
     // World-space bounds of the view for culling, given a scroll factor.
     bool onScreen(double minX, double minY, double maxX, double maxY) const;
 

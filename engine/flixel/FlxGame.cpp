@@ -257,8 +257,8 @@ void FlxGame::run(platform::LoopHost& host) {
         bool paused = FlxG::autoPause && !focused;
         int ufps = paused ? std::min(FlxG::updateFramerate, focusLostFramerate) : FlxG::updateFramerate;
         double updateStep = 1.0 / std::max(1, ufps);
-        double drawStep =
-            1.0 / std::max(1, paused ? std::min(FlxG::drawFramerate, focusLostFramerate) : FlxG::drawFramerate);
+        double drawStep = 1.0 /
+                          std::max(1, paused ? std::min(FlxG::drawFramerate, focusLostFramerate) : FlxG::drawFramerate);
         updateAcc += dt;
         drawAcc += dt;
         if (paused) {

@@ -71,19 +71,17 @@ double FlxObject::computeVelocity(double v, double accel, double dragv, double m
         v += accel * elapsed;
     } else if (dragv != 0) {
         double d = dragv * elapsed;
-        if (v - d > 0)
-            v -= d;
-        else if (v + d < 0)
-            v += d;
-        else
-            v = 0;
+        if (v - d > 0) v -= d;
+        else if (v + d < 0) v += d;
+        else v = 0;
     }
     if (max != 0) v = std::clamp(v, -std::abs(max), std::abs(max));
     return v;
 }
 
 void FlxObject::updateMotion(double elapsed) {
-    double d = 0.5 * (computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular, elapsed) - angularVelocity);
+    double d = 0.5 * (computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular, elapsed) -
+                      angularVelocity);
     angularVelocity += d;
     if (angularVelocity != 0) set_angle(angle + angularVelocity * elapsed);
     angularVelocity += d;

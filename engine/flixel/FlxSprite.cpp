@@ -43,8 +43,9 @@ REFLECT_CLASS(FlxSprite, FlxObject, "flixel.FlxSprite") {
                  return Ref<FlxSprite>(&s);
              },
              {false, 0, 0, false, ""});
-    c.scriptCheck("loadGraphic",
-                  [](const std::string& what, Object*, const Args& a) { BitmapFrontEnd::checkScriptGraphic(what, a[0]); });
+    c.scriptCheck("loadGraphic", [](const std::string& what, Object*, const Args& a) {
+        BitmapFrontEnd::checkScriptGraphic(what, a[0]);
+    });
     c.method("makeGraphic",
              [](FlxSprite& s, int w, int h, FlxColor col, bool unique, std::string key) {
                  s.makeGraphic(w, h, col, unique, key);
@@ -62,7 +63,8 @@ REFLECT_CLASS(FlxSprite, FlxObject, "flixel.FlxSprite") {
     c.method("getGraphicMidpoint", &FlxSprite::getGraphicMidpoint);
     c.method("isOnScreen", &FlxSprite::isOnScreen, {nullptr});
     c.ctor<double, double, Dynamic>({0, 0, nullptr});
-    c.newScriptCheck([](const std::string& what, Object*, const Args& a) { BitmapFrontEnd::checkScriptGraphic(what, a[2]); });
+    c.newScriptCheck(
+        [](const std::string& what, Object*, const Args& a) { BitmapFrontEnd::checkScriptGraphic(what, a[2]); });
 }
 
 FlxSprite::FlxSprite(double nx, double ny, const Dynamic& g) : FlxObject(nx, ny) {
@@ -75,7 +77,8 @@ FlxSprite::~FlxSprite() {
     if (animation) animation->sprite = nullptr;
 }
 
-FlxSprite& FlxSprite::loadGraphic(const Dynamic& g, bool animated, int fw, int fh, bool unique, const std::string& key) {
+FlxSprite& FlxSprite::loadGraphic(const Dynamic& g, bool animated, int fw, int fh, bool unique,
+                                  const std::string& key) {
     auto gr = FlxG::bitmap->add(g, unique, key);
     if (!gr || !gr->bitmap) {
         graphic = nullptr;

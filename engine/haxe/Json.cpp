@@ -149,7 +149,8 @@ bool rewriteZeroNumbers(std::string_view text, std::string& out) {
             if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
             if (digit(e)) {
                 fractionOrExponent = true;
-                for (i = e; digit(i); ++i) {}
+                for (i = e; digit(i); ++i) {
+                }
             }
         }
         // A number no longer than its replacement has a one-digit exponent,
@@ -171,7 +172,8 @@ public:
 
     void value(const Dynamic& v, int depth) {
         if (depth > Json::kMaxDepth) throw RuntimeError("Json.stringify: value nested too deeply (a cycle?)");
-        if (out.size() > Json::kMaxText) throw RuntimeError("Json.stringify: text too long (a list met along many paths?)");
+        if (out.size() > Json::kMaxText)
+            throw RuntimeError("Json.stringify: text too long (a list met along many paths?)");
         switch (v.kind()) {
         case Dynamic::Kind::Null:
         case Dynamic::Kind::Class: out += "null"; return;

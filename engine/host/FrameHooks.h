@@ -13,14 +13,14 @@ namespace FrameHooks {
 // The orders the engine's areas use; new hooks pick their place among these.
 namespace Order {
 // Event handlers and pre-update hooks.
-constexpr int Input = 0;        // keyboard and mouse events and edges
-constexpr int Gamepads = 1;     // gamepad polling
-constexpr int AudioClock = 2;   // the mixer's silent or stepped clock, before states read positions
-constexpr int ActionTick = 5;   // action checks cached per tick
+constexpr int Input = 0;       // keyboard and mouse events and edges
+constexpr int Gamepads = 1;    // gamepad polling
+constexpr int AudioClock = 2;  // the mixer's silent or stepped clock, before states read positions
+constexpr int ActionTick = 5;  // action checks cached per tick
 // Post-update and state-switch hooks (and the sound focus handler).
 constexpr int Tweens = 100;
 constexpr int Timers = 200;
-constexpr int Sounds = 300;     // end events, volume, focus pause; non-persistent sounds dropped at a switch
+constexpr int Sounds = 300;       // end events, volume, focus pause; non-persistent sounds dropped at a switch
 constexpr int AfterFrame = 1000;  // the program's own per-frame work, after everything else
 }  // namespace Order
 

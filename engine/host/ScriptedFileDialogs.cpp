@@ -4,7 +4,8 @@ namespace host {
 
 class ScriptedDialog final : public PendingFileDialog {
 public:
-    ScriptedDialog(std::shared_ptr<ScriptedFileDialogs> owner, size_t index) : owner_(std::move(owner)), index_(index) {}
+    ScriptedDialog(std::shared_ptr<ScriptedFileDialogs> owner, size_t index)
+        : owner_(std::move(owner)), index_(index) {}
     std::optional<FileDialogResult> poll() override {
         if (index_ >= owner_->outcomes_.size()) return std::nullopt;
         return owner_->outcomes_[index_];

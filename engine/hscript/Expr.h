@@ -11,30 +11,30 @@
 namespace hscript {
 
 enum class ExprKind : uint8_t {
-    Const,     // value
-    Ident,     // name
-    Var,       // name, e[0] = initial value or null
-    Group,     // several declarations of one `var` statement, no scope of their own
-    Block,     // e = statements
-    Field,     // e[0].name
-    Binop,     // name = operator, e[0], e[1]
-    Unop,      // name = operator, flag = prefix, e[0]
-    Call,      // e[0](e[1..])
-    If,        // e[0] condition, e[1] then, e[2] else or null; flag = ternary
-    While,     // e[0] condition, e[1] body; flag = do-while
-    For,       // name = loop variable, e[0] iterable, e[1] body
+    Const,  // value
+    Ident,  // name
+    Var,    // name, e[0] = initial value or null
+    Group,  // several declarations of one `var` statement, no scope of their own
+    Block,  // e = statements
+    Field,  // e[0].name
+    Binop,  // name = operator, e[0], e[1]
+    Unop,   // name = operator, flag = prefix, e[0]
+    Call,   // e[0](e[1..])
+    If,     // e[0] condition, e[1] then, e[2] else or null; flag = ternary
+    While,  // e[0] condition, e[1] body; flag = do-while
+    For,    // name = loop variable, e[0] iterable, e[1] body
     Break,
     Continue,
-    Function,  // name (may be empty), params, e[0] body
-    Return,    // e[0] or null
-    Index,     // e[0][e[1]]
-    ArrayDecl, // e = elements
-    MapDecl,   // e = key, value, key, value, ...
-    ObjectDecl,// names = field names, e = values
-    New,       // name = dotted class path, e = arguments
-    Throw,     // e[0]
-    Try,       // e[0] body, catches
-    Switch,    // e[0] subject, cases, e[1] default or null
+    Function,    // name (may be empty), params, e[0] body
+    Return,      // e[0] or null
+    Index,       // e[0][e[1]]
+    ArrayDecl,   // e = elements
+    MapDecl,     // e = key, value, key, value, ...
+    ObjectDecl,  // names = field names, e = values
+    New,         // name = dotted class path, e = arguments
+    Throw,       // e[0]
+    Try,         // e[0] body, catches
+    Switch,      // e[0] subject, cases, e[1] default or null
 };
 
 class Expr : public Object {

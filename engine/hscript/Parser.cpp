@@ -26,9 +26,24 @@ namespace {
 constexpr int kMaxDepth = 400;
 
 enum class Tok : uint8_t {
-    Eof, Int, Float, String, Ident, Op,
-    POpen, PClose, BkOpen, BkClose, BrOpen, BrClose,
-    Comma, Semicolon, Dot, Question, Colon, At,
+    Eof,
+    Int,
+    Float,
+    String,
+    Ident,
+    Op,
+    POpen,
+    PClose,
+    BkOpen,
+    BkClose,
+    BrOpen,
+    BrClose,
+    Comma,
+    Semicolon,
+    Dot,
+    Question,
+    Colon,
+    At,
 };
 
 struct Token {
@@ -40,10 +55,9 @@ struct Token {
 };
 
 // Operators, longest first so the first match is the longest.
-constexpr std::string_view kOps[] = {
-    ">>>=", "...", "<<=", ">>=", ">>>", "==", "!=", "<=", ">=", "&&", "||", "+=", "-=", "*=", "/=", "%=", "&=",
-    "|=",   "^=",  "++",  "--",  "<<",  ">>", "=>", "->", "+",  "-",  "*",  "/",  "%",  "=",  "<",  ">",  "!",
-    "~",    "&",   "|",   "^"};
+constexpr std::string_view kOps[] = {">>>=", "...", "<<=", ">>=", ">>>", "==", "!=", "<=", ">=", "&&", "||", "+=", "-=",
+                                     "*=",   "/=",  "%=",  "&=",  "|=",  "^=", "++", "--", "<<", ">>", "=>", "->", "+",
+                                     "-",    "*",   "/",   "%",   "=",   "<",  ">",  "!",  "~",  "&",  "|",  "^"};
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -108,7 +122,7 @@ public:
             }
         }
         std::string shown = (static_cast<unsigned char>(c) < 32) ? "code " + std::to_string(static_cast<int>(c))
-                                                                  : std::string("'") + c + "'";
+                                                                 : std::string("'") + c + "'";
         throw Error(line_, "Unexpected character " + shown);
     }
 
@@ -293,8 +307,8 @@ bool statementLike(const Expr& e) {
 
 bool isAssign(const Token& t) {
     if (t.kind != Tok::Op) return false;
-    static const std::array<std::string_view, 12> ops = {"=",  "+=", "-=",  "*=",   "/=", "%=",
-                                                          "<<=", ">>=", ">>>=", "&=", "|=", "^="};
+    static const std::array<std::string_view, 12> ops = {
+        "=", "+=", "-=", "*=", "/=", "%=", "<<=", ">>=", ">>>=", "&=", "|=", "^="};
     return std::find(ops.begin(), ops.end(), t.text) != ops.end();
 }
 
@@ -438,14 +452,14 @@ private:
     Ref<Expr> unary() {
         Nest n(*this);
         const Token& t = peek();
-        if (t.kind == Tok::Op && (t.text == "-" || t.text == "!" || t.text == "~" || t.text == "++" || t.text == "--")) {
+        if (t.kind == Tok::Op &&
+            (t.text == "-" || t.text == "!" || t.text == "~" || t.text == "++" || t.text == "--")) {
             Token op = take();
             auto operand = unary();
             if (op.text == "-" && operand->kind == ExprKind::Const && operand->value.isNumber()) {
                 if (operand->value.isInt() && operand->value.asInt() != INT32_MIN)
                     operand->value = Dynamic(-operand->value.asInt());
-                else
-                    operand->value = Dynamic(-operand->value.asFloat());
+                else operand->value = Dynamic(-operand->value.asFloat());
                 return operand;
             }
             auto e = mk(ExprKind::Unop, op.line);
@@ -763,7 +777,8 @@ private:
             b->e.push_back(statement());
             if (accept(Tok::Semicolon)) continue;
             const Token& n = peek();
-            if (n.kind == Tok::BrClose || isIdent(n, "case") || isIdent(n, "default") || last_ == Tok::BrClose) continue;
+            if (n.kind == Tok::BrClose || isIdent(n, "case") || isIdent(n, "default") || last_ == Tok::BrClose)
+                continue;
             unexpected(n);
         }
         return done(b);

@@ -19,7 +19,8 @@ void measureStack();
 inline bool stackExhausted() { return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < stackFloor; }
 
 inline void checkStack(int line) {
-    if (stackExhausted()) [[unlikely]] stackOverflow(line);
+    if (stackExhausted()) [[unlikely]]
+        stackOverflow(line);
 }
 
 }  // namespace hscript

@@ -54,8 +54,9 @@ std::unique_ptr<Window> Window::open(int width, int height, bool hidden, const s
     // the game would run unseen. Only an explicit request runs that way.
     if (headlessWithoutAsking(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return refuse("No display found (no X server or Wayland display). Set SDL_VIDEODRIVER=offscreen to run "
-                      "without a window.");
+        return refuse(
+            "No display found (no X server or Wayland display). Set SDL_VIDEODRIVER=offscreen to run "
+            "without a window.");
     }
 #if defined(__SANITIZE_ADDRESS__)
     // Unloading the GL driver when the last window closes leaves its own
@@ -112,7 +113,8 @@ Window::~Window() {
 }
 
 double Window::now() {
-    return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter() - start_) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void Window::take(const SDL_Event& e) {
@@ -182,9 +184,7 @@ void Window::present() { SDL_GL_SwapWindow(window_); }
 
 render::Renderer* Window::frameRenderer() { return renderer_.get(); }
 
-void Window::setFullscreen(bool on) {
-    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-}
+void Window::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
 
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 

@@ -49,7 +49,12 @@ void DrawList::add(openfl::BitmapData* texture, openfl::Shader* shader, BlendMod
         for (int i = 0; i < 4; ++i) plainVertices.push_back(PlainVertex{q.x[i], q.y[i], q.u[i], q.v[i], q.alpha});
     } else {
         for (int i = 0; i < 4; ++i)
-            vertices.push_back(Vertex{q.x[i], q.y[i], q.u[i], q.v[i], q.alpha, {q.mul[0], q.mul[1], q.mul[2], q.mul[3]},
+            vertices.push_back(Vertex{q.x[i],
+                                      q.y[i],
+                                      q.u[i],
+                                      q.v[i],
+                                      q.alpha,
+                                      {q.mul[0], q.mul[1], q.mul[2], q.mul[3]},
                                       {q.off[0], q.off[1], q.off[2], q.off[3]}});
     }
     b.vertexCount += 4;

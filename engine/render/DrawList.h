@@ -14,8 +14,8 @@
 namespace render {
 
 struct Vertex {
-    float x, y;    // camera space, pixels
-    float u, v;    // texture coordinates 0..1 over the whole texture
+    float x, y;  // camera space, pixels
+    float u, v;  // texture coordinates 0..1 over the whole texture
     float alpha;
     float mul[4];  // colour multiplier r, g, b, a
     float off[4];  // colour offset, 0..255

@@ -29,8 +29,8 @@ double now() {
 struct Affine {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Affine then(const Affine& o) const {  // o after this
-        return {o.a * a + o.c * b, o.b * a + o.d * b, o.a * c + o.c * d, o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx,
-                o.b * tx + o.d * ty + o.ty};
+        return {o.a * a + o.c * b, o.b * a + o.d * b,          o.a * c + o.c * d,
+                o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
     }
     static Affine translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
     static Affine scale(double s) { return {s, 0, 0, s, 0, 0}; }
@@ -83,8 +83,9 @@ bool isStandardName(const std::string& n) { return openfl::Shader::isStandardPar
 void locateParameters(openfl::Shader& s, GLuint program) {
     for (auto* list : {&s.__paramBool, &s.__paramFloat, &s.__paramInt})
         for (auto& prm : (*list)->items)
-            if (prm) prm->index = prm->__isUniform ? glGetUniformLocation(program, prm->name.c_str())
-                                                   : glGetAttribLocation(program, prm->name.c_str());
+            if (prm)
+                prm->index = prm->__isUniform ? glGetUniformLocation(program, prm->name.c_str())
+                                              : glGetAttribLocation(program, prm->name.c_str());
     for (auto& in : s.__inputBitmapData->items)
         if (in) in->index = glGetUniformLocation(program, in->name.c_str());
 }
@@ -188,8 +189,8 @@ Program* GLRenderer::build(const std::string& vs, const std::string& fs, std::st
         glAttachShader(id, v);
         glAttachShader(id, f);
         const std::pair<GLuint, const char*> attrs[] = {
-            {A_POS, "openfl_Position"}, {A_UV, "openfl_TextureCoord"}, {A_ALPHA, "alpha"},
-            {A_MUL, "colorMultiplier"}, {A_OFF, "colorOffset"},        {A_OALPHA, "openfl_Alpha"},
+            {A_POS, "openfl_Position"},         {A_UV, "openfl_TextureCoord"}, {A_ALPHA, "alpha"},
+            {A_MUL, "colorMultiplier"},         {A_OFF, "colorOffset"},        {A_OALPHA, "openfl_Alpha"},
             {A_OMUL, "openfl_ColorMultiplier"}, {A_OOFF, "openfl_ColorOffset"}};
         for (auto& [loc, name] : attrs) glBindAttribLocation(id, loc, name);
         glLinkProgram(id);
@@ -284,16 +285,16 @@ void GLRenderer::setUniforms(Program&, openfl::Shader* s, int unitBase) {
             if (f.size() < static_cast<size_t>(comps)) f.resize(static_cast<size_t>(comps), 0.f);
             GLint loc = p->index;
             switch (p->type) {
-                case T::MATRIX2X2: glUniformMatrix2fv(loc, count, GL_FALSE, f.data()); continue;
-                case T::MATRIX3X3: glUniformMatrix3fv(loc, count, GL_FALSE, f.data()); continue;
-                case T::MATRIX4X4: glUniformMatrix4fv(loc, count, GL_FALSE, f.data()); continue;
-                case T::MATRIX2X3: glUniformMatrix2x3fv(loc, count, GL_FALSE, f.data()); continue;
-                case T::MATRIX2X4: glUniformMatrix2x4fv(loc, count, GL_FALSE, f.data()); continue;
-                case T::MATRIX3X2: glUniformMatrix3x2fv(loc, count, GL_FALSE, f.data()); continue;
-                case T::MATRIX3X4: glUniformMatrix3x4fv(loc, count, GL_FALSE, f.data()); continue;
-                case T::MATRIX4X2: glUniformMatrix4x2fv(loc, count, GL_FALSE, f.data()); continue;
-                case T::MATRIX4X3: glUniformMatrix4x3fv(loc, count, GL_FALSE, f.data()); continue;
-                default: break;
+            case T::MATRIX2X2: glUniformMatrix2fv(loc, count, GL_FALSE, f.data()); continue;
+            case T::MATRIX3X3: glUniformMatrix3fv(loc, count, GL_FALSE, f.data()); continue;
+            case T::MATRIX4X4: glUniformMatrix4fv(loc, count, GL_FALSE, f.data()); continue;
+            case T::MATRIX2X3: glUniformMatrix2x3fv(loc, count, GL_FALSE, f.data()); continue;
+            case T::MATRIX2X4: glUniformMatrix2x4fv(loc, count, GL_FALSE, f.data()); continue;
+            case T::MATRIX3X2: glUniformMatrix3x2fv(loc, count, GL_FALSE, f.data()); continue;
+            case T::MATRIX3X4: glUniformMatrix3x4fv(loc, count, GL_FALSE, f.data()); continue;
+            case T::MATRIX4X2: glUniformMatrix4x2fv(loc, count, GL_FALSE, f.data()); continue;
+            case T::MATRIX4X3: glUniformMatrix4x3fv(loc, count, GL_FALSE, f.data()); continue;
+            default: break;
             }
             if (p->__isFloat) {
                 if (comps == 1) glUniform1fv(loc, count, f.data());
@@ -312,7 +313,8 @@ void GLRenderer::setUniforms(Program&, openfl::Shader* s, int unitBase) {
     for (auto& in : s->__inputBitmapData->items) {
         if (!in || in->name == "bitmap" || in->index < 0) continue;
         glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, in->input && in->input->width > 0 ? textureFor(in->input.get(), in->filter) : white_);
+        glBindTexture(GL_TEXTURE_2D,
+                      in->input && in->input->width > 0 ? textureFor(in->input.get(), in->filter) : white_);
         glUniform1i(in->index, unit);
         ++unit;
     }
@@ -348,8 +350,7 @@ unsigned GLRenderer::textureFor(openfl::BitmapData* bmp, bool smooth) {
         const uint8_t* px = solid ? bmp->solidPixel() : bmp->data().data();
         if (slot->texW == tw && slot->texH == th)
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw, th, GL_RGBA, GL_UNSIGNED_BYTE, px);
-        else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        else glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
         slot->texW = tw;
         slot->texH = th;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -374,17 +375,32 @@ void GLRenderer::applyBlend(BlendMode b) {
     lastBlend_ = b;
     GLenum eq = GL_FUNC_ADD, src = GL_ONE, dst = GL_ONE_MINUS_SRC_ALPHA;
     switch (b) {
-        case BlendMode::ADD: dst = GL_ONE; break;
-        case BlendMode::MULTIPLY: src = GL_DST_COLOR; break;
-        case BlendMode::SCREEN: dst = GL_ONE_MINUS_SRC_COLOR; break;
-        case BlendMode::SUBTRACT: eq = GL_FUNC_REVERSE_SUBTRACT; dst = GL_ONE; break;
-        case BlendMode::LIGHTEN: eq = GL_MAX; dst = GL_ONE; break;
-        case BlendMode::DARKEN: eq = GL_MIN; dst = GL_ONE; break;
-        case BlendMode::ERASE: src = GL_ZERO; break;
-        case BlendMode::ALPHA: src = GL_ZERO; dst = GL_SRC_ALPHA; break;
-        case BlendMode::INVERT:
-        case BlendMode::DIFFERENCE: src = GL_ONE_MINUS_DST_COLOR; dst = GL_ONE_MINUS_SRC_COLOR; break;
-        default: break;
+    case BlendMode::ADD: dst = GL_ONE; break;
+    case BlendMode::MULTIPLY: src = GL_DST_COLOR; break;
+    case BlendMode::SCREEN: dst = GL_ONE_MINUS_SRC_COLOR; break;
+    case BlendMode::SUBTRACT:
+        eq = GL_FUNC_REVERSE_SUBTRACT;
+        dst = GL_ONE;
+        break;
+    case BlendMode::LIGHTEN:
+        eq = GL_MAX;
+        dst = GL_ONE;
+        break;
+    case BlendMode::DARKEN:
+        eq = GL_MIN;
+        dst = GL_ONE;
+        break;
+    case BlendMode::ERASE: src = GL_ZERO; break;
+    case BlendMode::ALPHA:
+        src = GL_ZERO;
+        dst = GL_SRC_ALPHA;
+        break;
+    case BlendMode::INVERT:
+    case BlendMode::DIFFERENCE:
+        src = GL_ONE_MINUS_DST_COLOR;
+        dst = GL_ONE_MINUS_SRC_COLOR;
+        break;
+    default: break;
     }
     // Coverage (alpha) composes normally except for the modes that cut it.
     bool cutsAlpha = b == BlendMode::ERASE || b == BlendMode::ALPHA;
@@ -423,9 +439,11 @@ void setVertexLayout(bool plain, size_t base) {
     auto at = [base](size_t field) { return reinterpret_cast<void*>(base + field); };
     const GLsizei stride = plain ? sizeof(PlainVertex) : sizeof(Vertex);
     glEnableVertexAttribArray(A_POS);
-    glVertexAttribPointer(A_POS, 2, GL_FLOAT, GL_FALSE, stride, at(plain ? offsetof(PlainVertex, x) : offsetof(Vertex, x)));
+    glVertexAttribPointer(A_POS, 2, GL_FLOAT, GL_FALSE, stride,
+                          at(plain ? offsetof(PlainVertex, x) : offsetof(Vertex, x)));
     glEnableVertexAttribArray(A_UV);
-    glVertexAttribPointer(A_UV, 2, GL_FLOAT, GL_FALSE, stride, at(plain ? offsetof(PlainVertex, u) : offsetof(Vertex, u)));
+    glVertexAttribPointer(A_UV, 2, GL_FLOAT, GL_FALSE, stride,
+                          at(plain ? offsetof(PlainVertex, u) : offsetof(Vertex, u)));
     glEnableVertexAttribArray(A_ALPHA);
     glVertexAttribPointer(A_ALPHA, 1, GL_FLOAT, GL_FALSE, stride,
                           at(plain ? offsetof(PlainVertex, alpha) : offsetof(Vertex, alpha)));
@@ -521,7 +539,8 @@ void GLRenderer::drawTexturedQuad(unsigned tex, int texW, int texH, const float 
                                   openfl::Shader* shader, BlendMode blend) {
     Vertex v[4];
     const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
-    for (int i = 0; i < 4; ++i) v[i] = Vertex{c[i * 2], c[i * 2 + 1], uv[i * 2], uv[i * 2 + 1], alpha, {1, 1, 1, 1}, {0, 0, 0, 0}};
+    for (int i = 0; i < 4; ++i)
+        v[i] = Vertex{c[i * 2], c[i * 2 + 1], uv[i * 2], uv[i * 2 + 1], alpha, {1, 1, 1, 1}, {0, 0, 0, 0}};
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
     if (iboQuads_ < 1) {
@@ -604,7 +623,8 @@ void GLRenderer::renderCamera(const CameraView& cam, int frame) {
     drawList(fx, m);
     Target* src = &targets.first;
     Target* dst = &targets.second;
-    float full[8] = {0, 0, static_cast<float>(w), 0, static_cast<float>(w), static_cast<float>(h), 0, static_cast<float>(h)};
+    float full[8] = {
+        0, 0, static_cast<float>(w), 0, static_cast<float>(w), static_cast<float>(h), 0, static_cast<float>(h)};
     for (auto* sh : passes) {
         if (!programFor(sh)) continue;
         ensureTarget(*dst, w, h);

@@ -12,7 +12,7 @@
 namespace openfl {
 class BitmapData;
 class Shader;
-}
+}  // namespace openfl
 
 namespace render {
 
@@ -20,14 +20,14 @@ class DrawList;
 
 // One camera as the renderer draws it.
 struct CameraView {
-    const void* key = nullptr;       // the same camera from frame to frame (its textures are kept)
-    int width = 0, height = 0;       // size in game pixels
-    double viewWidth = 0;            // the part of the world seen at this zoom, centred
+    const void* key = nullptr;  // the same camera from frame to frame (its textures are kept)
+    int width = 0, height = 0;  // size in game pixels
+    double viewWidth = 0;       // the part of the world seen at this zoom, centred
     double viewHeight = 0;
-    double x = 0, y = 0;             // placement in the game picture, shake included
+    double x = 0, y = 0;  // placement in the game picture, shake included
     double zoom = 1, angle = 0, alpha = 1;
-    uint32_t bgColor = 0;            // ARGB, drawn under the quads
-    uint32_t flashColor = 0;         // ARGB overlays drawn over them
+    uint32_t bgColor = 0;     // ARGB, drawn under the quads
+    uint32_t flashColor = 0;  // ARGB overlays drawn over them
     uint32_t fadeColor = 0;
     const DrawList* drawList = nullptr;
     std::vector<openfl::Shader*> filters;  // shader passes, in order

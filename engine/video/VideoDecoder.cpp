@@ -34,9 +34,10 @@ libvlc_instance_t* instance() {
         // No windows, no text over the picture, no subtitle files looked up
         // beside the video, no hardware decoder probes, and no Lua modules
         // (libvlc's would bind to the game's own Lua library).
-        const char* args[] = {"--intf=dummy",         "--no-xlib",    "--quiet",         "--no-video-title-show",
-                              "--no-sub-autodetect-file", "--no-osd", "--no-spu",        "--no-stats",
-                              "--no-snapshot-preview",    "--avcodec-hw=none", "--no-lua"};
+        const char* args[] = {
+            "--intf=dummy", "--no-xlib", "--quiet",    "--no-video-title-show", "--no-sub-autodetect-file",
+            "--no-osd",     "--no-spu",  "--no-stats", "--no-snapshot-preview", "--avcodec-hw=none",
+            "--no-lua"};
         libvlc_instance_t* i = libvlc_new(static_cast<int>(std::size(args)), args);
         if (!i) {
             TRACE("Video playback unavailable: libvlc did not start");
@@ -151,10 +152,8 @@ void flushSound(void* opaque, int64_t) {
 
 void playerEvent(const libvlc_event_t* e, void* opaque) {
     auto* s = static_cast<Shared*>(opaque);
-    if (e->type == libvlc_MediaPlayerEndReached)
-        s->ended = true;
-    else if (e->type == libvlc_MediaPlayerEncounteredError)
-        s->failed = true;
+    if (e->type == libvlc_MediaPlayerEndReached) s->ended = true;
+    else if (e->type == libvlc_MediaPlayerEncounteredError) s->failed = true;
 }
 
 void mediaParsed(const libvlc_event_t*, void* opaque) {
@@ -187,8 +186,7 @@ void readPictureSize(libvlc_media_t* media, Shared& s) {
     unsigned n = libvlc_media_tracks_get(media, &tracks);
     for (unsigned i = 0; i < n; ++i) {
         const libvlc_media_track_t* t = tracks[i];
-        if (t->i_type != libvlc_track_video || !t->video || t->video->i_width == 0 || t->video->i_height == 0)
-            continue;
+        if (t->i_type != libvlc_track_video || !t->video || t->video->i_width == 0 || t->video->i_height == 0) continue;
         s.wantWidth = t->video->i_width;
         s.wantHeight = t->video->i_height;
         break;

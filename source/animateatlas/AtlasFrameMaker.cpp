@@ -62,12 +62,11 @@ Dynamic readJson(const std::string& key) {
 }  // namespace
 
 REFLECT_CLASS(AtlasFrameMaker, FlxFramesCollection, "animateatlas.AtlasFrameMaker") {
-    c.staticMethod(
-        "construct",
-        [](const std::string& key, const Array<std::string>& labels, bool noAa) {
-            return AtlasFrameMaker::construct(key, labels, noAa);
-        },
-        {nullptr, false});
+    c.staticMethod("construct",
+                   [](const std::string& key, const Array<std::string>& labels, bool noAa) {
+                       return AtlasFrameMaker::construct(key, labels, noAa);
+                   },
+                   {nullptr, false});
     c.staticMethod("getFramesArray", [](const Ref<SpriteMovieClip>& t, const std::string& label) {
         if (!t) throw RuntimeError("getFramesArray: no clip");
         return AtlasFrameMaker::getFramesArray(*t, label);
@@ -119,8 +118,10 @@ Array<Ref<FlxFrame>> AtlasFrameMaker::getFramesArray(SpriteMovieClip& t, const s
         t.set_currentFrame(i);
         if (t.get_currentLabel() != label) break;
         if (library->elementsCut) {
-            TRACE("Animate frames from " + label + std::to_string(pictures.size()) + " on are left out: the atlas "
-                  "places more than " + std::to_string(SpriteAnimationLibrary::maxElements) + " symbol instances");
+            TRACE("Animate frames from " + label + std::to_string(pictures.size()) +
+                  " on are left out: the atlas "
+                  "places more than " +
+                  std::to_string(SpriteAnimationLibrary::maxElements) + " symbol instances");
             break;
         }
         Ref<openfl::Rectangle> bounds = t.getBounds(&t);
@@ -132,8 +133,10 @@ Array<Ref<FlxFrame>> AtlasFrameMaker::getFramesArray(SpriteMovieClip& t, const s
         }
         int64_t pixels = int64_t(std::max(w, 0)) * std::max(h, 0);
         if (pixels > picturePixelsLeft) {
-            TRACE("Animate frames from " + label + std::to_string(pictures.size()) + " on are left out: the atlas's "
-                  "pictures would pass " + std::to_string(maxPicturePixels) + " pixels");
+            TRACE("Animate frames from " + label + std::to_string(pictures.size()) +
+                  " on are left out: the atlas's "
+                  "pictures would pass " +
+                  std::to_string(maxPicturePixels) + " pixels");
             picturePixelsLeft = 0;
             break;
         }
@@ -142,9 +145,10 @@ Array<Ref<FlxFrame>> AtlasFrameMaker::getFramesArray(SpriteMovieClip& t, const s
         const int64_t drawn = openfl::compositor::visitedPixels(t, w, h, openfl::Matrix(), openfl::ColorTransform(),
                                                                 {0, 0, w, h});
         if (static_cast<double>(drawn) > static_cast<double>(pixels) * static_cast<double>(maxOverdraw)) {
-            TRACE("Animate frames from " + label + std::to_string(pictures.size()) + " on are left out: drawing it "
-                  "would visit " + std::to_string(drawn) + " pixels, more than " + std::to_string(maxOverdraw) +
-                  " times its picture");
+            TRACE("Animate frames from " + label + std::to_string(pictures.size()) +
+                  " on are left out: drawing it "
+                  "would visit " +
+                  std::to_string(drawn) + " pixels, more than " + std::to_string(maxOverdraw) + " times its picture");
             break;
         }
         picturePixelsLeft -= pixels;

@@ -284,8 +284,7 @@ void CharacterEditorState::reloadGhost() {
         Dynamic indices = anim.get("indices");
         if (indices.isArray() && indices.length() > 0)
             ghostChar->animation->addByIndices(animAnim, animName, Conv<Array<int>>::from(indices), "", fps, loop);
-        else
-            ghostChar->animation->addByPrefix(animAnim, animName, fps, loop);
+        else ghostChar->animation->addByPrefix(animAnim, animName, fps, loop);
         Dynamic offsets = anim.get("offsets");
         if (offsets.isArray() && offsets.length() > 1)
             ghostChar->addOffset(animAnim, offsets.at(0).asFloat(), offsets.at(1).asFloat());
@@ -356,10 +355,8 @@ void CharacterEditorState::updatePointerPos() {
     double x = char_->x + char_->width / 2, y = char_->y + char_->height / 2;
     double camX = editorrules::numberAt(Dynamic(char_->cameraPosition), 0);
     double camY = editorrules::numberAt(Dynamic(char_->cameraPosition), 1);
-    if (char_->isPlayer)
-        x -= 100 + camX;
-    else
-        x += 150 + camX;
+    if (char_->isPlayer) x -= 100 + camX;
+    else x += 150 + camX;
     y -= 100 - camY;
     x -= cameraFollowPointer->width / 2;
     y -= cameraFollowPointer->height / 2;
@@ -385,8 +382,8 @@ void CharacterEditorState::update(double elapsed) {
         textAnim->set_text("");
     }
 
-    auto fields = newArray<Ref<FlxUIInputText>>({animationInputText, imageInputText, healthIconInputText,
-                                                 animationNameInputText, animationIndicesInputText});
+    auto fields = newArray<Ref<FlxUIInputText>>(
+        {animationInputText, imageInputText, healthIconInputText, animationNameInputText, animationIndicesInputText});
     if (editorkit::typingGuard(fields)) {
         MusicBeatState::update(elapsed);
         return;
@@ -421,14 +418,10 @@ bool CharacterEditorState::handleKeys(double elapsed) {
 
     if (pressed(FlxKey::I) || pressed(FlxKey::J) || pressed(FlxKey::K) || pressed(FlxKey::L)) {
         double step = 500 * elapsed * (editorkit::shiftHeld() ? 4 : 1);
-        if (pressed(FlxKey::I))
-            camFollow->set_y(camFollow->y - step);
-        else if (pressed(FlxKey::K))
-            camFollow->set_y(camFollow->y + step);
-        if (pressed(FlxKey::J))
-            camFollow->set_x(camFollow->x - step);
-        else if (pressed(FlxKey::L))
-            camFollow->set_x(camFollow->x + step);
+        if (pressed(FlxKey::I)) camFollow->set_y(camFollow->y - step);
+        else if (pressed(FlxKey::K)) camFollow->set_y(camFollow->y + step);
+        if (pressed(FlxKey::J)) camFollow->set_x(camFollow->x - step);
+        else if (pressed(FlxKey::L)) camFollow->set_x(camFollow->x + step);
     }
 
     int count = char_ ? char_->animationsArray->length() : 0;

@@ -48,8 +48,8 @@ std::string buildTemplate() {
     for (const Anim& a : anims) {
         if (!entries.empty()) entries += ",\n";
         entries += tabs(4) + "{\n" + tabs(5) + "\"anim\": \"" + a.anim + "\",\n" + tabs(5) + "\"name\": \"" + a.name +
-                   "\",\n" + tabs(5) + "\"fps\": 24,\n" + tabs(5) + "\"loop\": false,\n" + tabs(5) + "\"indices\": [],\n" +
-                   tabs(5) + "\"offsets\": " + list({0, 0}, 5) + "\n" + tabs(4) + "}";
+                   "\",\n" + tabs(5) + "\"fps\": 24,\n" + tabs(5) + "\"loop\": false,\n" + tabs(5) +
+                   "\"indices\": [],\n" + tabs(5) + "\"offsets\": " + list({0, 0}, 5) + "\n" + tabs(4) + "}";
     }
     const std::pair<const char*, std::string> keys[] = {
         {"animations", "[\n" + entries + "\n" + tabs(3) + "]"},
@@ -151,17 +151,14 @@ void CharacterEditorState::reloadCharacterImage() {
             Dynamic indices = anim.get("indices");
             if (indices.isArray() && indices.length() > 0)
                 char_->animation->addByIndices(animAnim, animName, Conv<Array<int>>::from(indices), "", fps, loop);
-            else
-                char_->animation->addByPrefix(animAnim, animName, fps, loop);
+            else char_->animation->addByPrefix(animAnim, animName, fps, loop);
         }
     } else {
         char_->quickAnimAdd("idle", "BF idle dance");
     }
 
-    if (!lastAnim.empty())
-        char_->playAnim(lastAnim, true);
-    else
-        char_->dance();
+    if (!lastAnim.empty()) char_->playAnim(lastAnim, true);
+    else char_->dance();
     if (ghostDropDown) ghostDropDown->set_selectedLabel(Dynamic(""));
     reloadGhost();
 }
@@ -178,7 +175,8 @@ void CharacterEditorState::loadTemplate() {
     for (const Ref<Character>& c : {char_, ghostChar}) {
         if (!c) continue;
         c->animOffsets = newMap<std::string, Array<double>>();
-        c->animationsArray = animations.asRef<ArrayOf<Dynamic>>() ? animations.asRef<ArrayOf<Dynamic>>() : newDynArray();
+        c->animationsArray = animations.asRef<ArrayOf<Dynamic>>() ? animations.asRef<ArrayOf<Dynamic>>()
+                                                                  : newDynArray();
         for (const Dynamic& anim : c->animationsArray->items) {
             Dynamic offsets = anim.get("offsets");
             c->addOffset(anim.get("anim").toString(), numberAt(offsets, 0), numberAt(offsets, 1));
@@ -231,7 +229,8 @@ void CharacterEditorState::saveCharacter() {
     }
     std::string text = "\"" + daAnim + "\" has no character file:\nthe preview shows " + Character::DEFAULT_CHARACTER +
                        "'s data.\n\nSave that data as " + daAnim + ".json?";
-    openSubState(make<Prompt>(text, 0, [this] { writeCharacter(); }, std::function<void()>{}, false));
+    openSubState(make<Prompt>(
+        text, 0, [this] { writeCharacter(); }, std::function<void()>{}, false));
 }
 
 void CharacterEditorState::writeCharacter() {

@@ -99,10 +99,11 @@ void CharacterEditorState::addCharacterUI() {
         reloadCharacterImage();
         if (char_->animation->curAnim) char_->playAnim(char_->animation->curAnim->name, true);
     });
-    auto decideIconColor = make<FlxButton>(reloadImage->x, reloadImage->y + 30, "Get Icon Color", [this] { iconColor(); });
+    auto decideIconColor = make<FlxButton>(reloadImage->x, reloadImage->y + 30, "Get Icon Color",
+                                           [this] { iconColor(); });
 
-    healthIconInputText =
-        make<FlxUIInputText>(15, imageInputText->y + 35, 75, leHealthIcon ? leHealthIcon->getCharacter() : "", 8);
+    healthIconInputText = make<FlxUIInputText>(15, imageInputText->y + 35, 75,
+                                               leHealthIcon ? leHealthIcon->getCharacter() : "", 8);
     singDurationStepper = make<FlxUINumericStepper>(15, healthIconInputText->y + 45, 0.1, 4, 0, 999, 1);
     scaleStepper = make<FlxUINumericStepper>(15, singDurationStepper->y + 40, 0.1, 1, 0.05, 10, 1);
 
@@ -125,23 +126,25 @@ void CharacterEditorState::addCharacterUI() {
     };
 
     Dynamic pos(char_->positionArray), cam(char_->cameraPosition);
-    positionXStepper = make<FlxUINumericStepper>(flipXCheckBox->x + 110, flipXCheckBox->y, 10, numberAt(pos, 0), -9000, 9000, 0);
-    positionYStepper = make<FlxUINumericStepper>(positionXStepper->x + 60, positionXStepper->y, 10, numberAt(pos, 1), -9000, 9000, 0);
-    positionCameraXStepper =
-        make<FlxUINumericStepper>(positionXStepper->x, positionXStepper->y + 40, 10, numberAt(cam, 0), -9000, 9000, 0);
-    positionCameraYStepper =
-        make<FlxUINumericStepper>(positionYStepper->x, positionYStepper->y + 40, 10, numberAt(cam, 1), -9000, 9000, 0);
+    positionXStepper = make<FlxUINumericStepper>(flipXCheckBox->x + 110, flipXCheckBox->y, 10, numberAt(pos, 0), -9000,
+                                                 9000, 0);
+    positionYStepper = make<FlxUINumericStepper>(positionXStepper->x + 60, positionXStepper->y, 10, numberAt(pos, 1),
+                                                 -9000, 9000, 0);
+    positionCameraXStepper = make<FlxUINumericStepper>(positionXStepper->x, positionXStepper->y + 40, 10,
+                                                       numberAt(cam, 0), -9000, 9000, 0);
+    positionCameraYStepper = make<FlxUINumericStepper>(positionYStepper->x, positionYStepper->y + 40, 10,
+                                                       numberAt(cam, 1), -9000, 9000, 0);
 
     auto saveCharacterButton = make<FlxButton>(reloadImage->x, noAntialiasingCheckBox->y + 40, "Save Character",
                                                [this] { saveCharacter(); });
 
     Dynamic colors(char_->healthColorArray);
-    healthColorStepperR =
-        make<FlxUINumericStepper>(singDurationStepper->x, saveCharacterButton->y, 20, numberAt(colors, 0), 0, 255, 0);
-    healthColorStepperG =
-        make<FlxUINumericStepper>(singDurationStepper->x + 65, saveCharacterButton->y, 20, numberAt(colors, 1), 0, 255, 0);
-    healthColorStepperB =
-        make<FlxUINumericStepper>(singDurationStepper->x + 130, saveCharacterButton->y, 20, numberAt(colors, 2), 0, 255, 0);
+    healthColorStepperR = make<FlxUINumericStepper>(singDurationStepper->x, saveCharacterButton->y, 20,
+                                                    numberAt(colors, 0), 0, 255, 0);
+    healthColorStepperG = make<FlxUINumericStepper>(singDurationStepper->x + 65, saveCharacterButton->y, 20,
+                                                    numberAt(colors, 1), 0, 255, 0);
+    healthColorStepperB = make<FlxUINumericStepper>(singDurationStepper->x + 130, saveCharacterButton->y, 20,
+                                                    numberAt(colors, 2), 0, 255, 0);
 
     tab->add(label(15, imageInputText->y - 18, "Image file name:"));
     tab->add(label(15, healthIconInputText->y - 18, "Health icon name:"));
@@ -188,10 +191,12 @@ void CharacterEditorState::addAnimationsUI() {
 
     animationInputText = make<FlxUIInputText>(15, 85, 80, "", 8);
     animationNameInputText = make<FlxUIInputText>(animationInputText->x, animationInputText->y + 35, 150, "", 8);
-    animationIndicesInputText = make<FlxUIInputText>(animationNameInputText->x, animationNameInputText->y + 40, 250, "", 8);
-    animationNameFramerate = make<FlxUINumericStepper>(animationInputText->x + 170, animationInputText->y, 1, 24, 0, 240, 0);
-    animationLoopCheckBox = make<FlxUICheckBox>(animationNameInputText->x + 170, animationNameInputText->y - 1, Dynamic(),
-                                                Dynamic(), "Should it Loop?", 100);
+    animationIndicesInputText = make<FlxUIInputText>(animationNameInputText->x, animationNameInputText->y + 40, 250, "",
+                                                     8);
+    animationNameFramerate = make<FlxUINumericStepper>(animationInputText->x + 170, animationInputText->y, 1, 24, 0,
+                                                       240, 0);
+    animationLoopCheckBox = make<FlxUICheckBox>(animationNameInputText->x + 170, animationNameInputText->y - 1,
+                                                Dynamic(), Dynamic(), "Should it Loop?", 100);
 
     auto empty = [] { return FlxUIDropDownMenuCustom::makeStrIdLabelArray(newArray<std::string>({""}), true); };
     animationDropDown = make<FlxUIDropDownMenuCustom>(15, animationInputText->y - 55, empty(),
@@ -199,9 +204,10 @@ void CharacterEditorState::addAnimationsUI() {
     ghostDropDown = make<FlxUIDropDownMenuCustom>(animationDropDown->x + 150, animationDropDown->y, empty(),
                                                   [this](const std::string& id) { pickGhost(id); });
 
-    auto addUpdateButton =
-        make<FlxButton>(70, animationIndicesInputText->y + 30, "Add/Update", [this] { addOrUpdateAnimation(); });
-    auto removeButton = make<FlxButton>(180, animationIndicesInputText->y + 30, "Remove", [this] { removeAnimation(); });
+    auto addUpdateButton = make<FlxButton>(70, animationIndicesInputText->y + 30, "Add/Update",
+                                           [this] { addOrUpdateAnimation(); });
+    auto removeButton = make<FlxButton>(180, animationIndicesInputText->y + 30, "Remove",
+                                        [this] { removeAnimation(); });
 
     tab->add(label(animationDropDown->x, animationDropDown->y - 18, "Animations:"));
     tab->add(label(ghostDropDown->x, ghostDropDown->y - 18, "Animation Ghost:"));
@@ -282,8 +288,8 @@ void CharacterEditorState::addOrUpdateAnimation() {
     entry->set("offsets", keptOffsets);
 
     if (indices->length() > 0)
-        char_->animation->addByIndices(name, animationNameInputText->text, indices, "", roundToInt(animationNameFramerate->value),
-                                       animationLoopCheckBox->checked);
+        char_->animation->addByIndices(name, animationNameInputText->text, indices, "",
+                                       roundToInt(animationNameFramerate->value), animationLoopCheckBox->checked);
     else
         char_->animation->addByPrefix(name, animationNameInputText->text, roundToInt(animationNameFramerate->value),
                                       animationLoopCheckBox->checked);

@@ -47,7 +47,8 @@ Ref<openfl::BitmapData> ChartWaveform::get_pixels() const {
     if (static_cast<int64_t>(canvasW_) * canvasH_ > (int64_t{1} << 24)) return nullptr;
     auto bmp = make<openfl::BitmapData>(canvasW_, canvasH_, true, 0x00FFFFFFu);
     for (const Bar& b : bars_)
-        bmp->fillRect(static_cast<int>(b.x), static_cast<int>(b.y), static_cast<int>(b.w), static_cast<int>(b.h), b.argb);
+        bmp->fillRect(static_cast<int>(b.x), static_cast<int>(b.y), static_cast<int>(b.w), static_cast<int>(b.h),
+                      b.argb);
     return bmp;
 }
 
@@ -71,7 +72,8 @@ void ChartWaveform::drawOn(FlxCamera& cam) {
     // Bars whose rows can reach the view (a zoomed-out view shows more rows).
     double reach = cam.height / std::max(cam.zoom, 0.01) * 2 + 1;
     double top = -sy - reach;
-    auto first = std::lower_bound(bars_.begin(), bars_.end(), top, [](const Bar& o, double y) { return o.y + o.h < y; });
+    auto first = std::lower_bound(bars_.begin(), bars_.end(), top,
+                                  [](const Bar& o, double y) { return o.y + o.h < y; });
     for (auto it = first; it != bars_.end(); ++it) {
         const Bar& b = *it;
         if (b.y + sy > reach) break;

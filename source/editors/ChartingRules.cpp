@@ -93,16 +93,15 @@ bool metronomeTicks(double position, double last, double bpm, double offset) {
 
 std::string round2(double v) { return formatFloat(std::floor(v * 100 + 0.5) / 100); }
 
-std::string infoText(double songPosition, double musicLength, int section, double decBeat, int step,
-                     int quantization) {
+std::string infoText(double songPosition, double musicLength, int section, double decBeat, int step, int quantization) {
     std::string beat = formatFloat(decBeat).substr(0, 4);
     return round2(songPosition / 1000) + " / " + round2(musicLength / 1000) + "\nSection: " + std::to_string(section) +
-           "\n\nBeat: " + beat + "\n\nStep: " + std::to_string(step) + "\n\nBeat Snap: " +
-           std::to_string(quantization) + "th";
+           "\n\nBeat: " + beat + "\n\nStep: " + std::to_string(step) +
+           "\n\nBeat Snap: " + std::to_string(quantization) + "th";
 }
 
-PassResult notePass(const std::vector<PassNote>& notes, double position, double last, bool playing,
-                    bool mustHitSection, bool soundBf, bool soundDad, const std::string& player1) {
+PassResult notePass(const std::vector<PassNote>& notes, double position, double last, bool playing, bool mustHitSection,
+                    bool soundBf, bool soundDad, const std::string& player1) {
     PassResult out;
     bool played[4] = {false, false, false, false};
     for (const PassNote& n : notes) {
@@ -131,15 +130,12 @@ void addInto(const Slices& lists, int side, int which, int slice, double v) {
     if (!s) return;
     Array<double> list = s->at(which);
     if (!list) return;
-    if (list->length() < slice)
-        list->push(v);
-    else
-        list->items[static_cast<size_t>(slice - 1)] += v;
+    if (list->length() < slice) list->push(v);
+    else list->items[static_cast<size_t>(slice - 1)] += v;
 }
 }  // namespace
 
-Slices waveformData(const AudioBuffer* buffer, double startMs, double endMs, double scale, Slices lists,
-                    double count) {
+Slices waveformData(const AudioBuffer* buffer, double startMs, double endMs, double scale, Slices lists, double count) {
     if (!buffer || buffer->get_dataLength() <= 0 || !buffer->pcm()) return newSlices();
     if (!lists) lists = newSlices();
     double perMs = buffer->get_sampleRate() / 1000.0;

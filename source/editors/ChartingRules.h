@@ -48,8 +48,7 @@ double snappedBeat(double beat, int quantization, bool forward);
 // Whether a metronome tick sounds between two song positions.
 bool metronomeTicks(double position, double last, double bpm, double offset);
 // The information text under the song time.
-std::string infoText(double songPosition, double musicLength, int section, double decBeat, int step,
-                     int quantization);
+std::string infoText(double songPosition, double musicLength, int section, double decBeat, int step, int quantization);
 // floor(v * 100 + 0.5) / 100 in its shortest decimal form.
 std::string round2(double v);
 
@@ -63,8 +62,8 @@ struct PassNote {
 // What one frame of the note pass asks for.
 struct PassResult {
     struct Light {
-        int lane;            // grid lane of the receptor
-        double resetAnim;    // seconds until it goes back to "static"
+        int lane;          // grid lane of the receptor
+        double resetAnim;  // seconds until it goes back to "static"
     };
     std::vector<Light> lights;
     std::vector<std::string> sounds;  // at most one per lane number
@@ -72,14 +71,13 @@ struct PassResult {
 // The notes crossed between `last` (excluded) and `position` (included) while
 // playing: every one lights its receptor; one hit sound per lane number (0 to
 // 3) plays when the side's box is ticked ("GF_<n>" when the player is "gf").
-PassResult notePass(const std::vector<PassNote>& notes, double position, double last, bool playing,
-                    bool mustHitSection, bool soundBf, bool soundDad, const std::string& player1);
+PassResult notePass(const std::vector<PassNote>& notes, double position, double last, bool playing, bool mustHitSection,
+                    bool soundBf, bool soundDad, const std::string& player1);
 
 // Waveform slices: per channel [minimum magnitudes, maximum values], one
 // entry per slice of the section's samples, added into `lists`.
 using Slices = Array<Array<Array<double>>>;
 Slices newSlices();
-Slices waveformData(const AudioBuffer* buffer, double startMs, double endMs, double scale, Slices lists,
-                    double count);
+Slices waveformData(const AudioBuffer* buffer, double startMs, double endMs, double scale, Slices lists, double count);
 
 }  // namespace chartrules

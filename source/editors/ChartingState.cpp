@@ -43,7 +43,8 @@ Array<Array<std::string>> builtInEvents() {
         {"Set GF Speed",
          "Sets GF head bopping speed,\nValue 1: 1 = Normal speed,\n2 = 1/2 speed, 4 = 1/4 speed etc.\n"
          "Used on Fresh during the beatbox parts.\n\nWarning: Value must be integer!"},
-        {"Philly Glow", "Exclusive to Week 3\nValue 1: 0/1/2 = OFF/ON/Reset Gradient\n \nNo, i won't add it to other weeks."},
+        {"Philly Glow",
+         "Exclusive to Week 3\nValue 1: 0/1/2 = OFF/ON/Reset Gradient\n \nNo, i won't add it to other weeks."},
         {"Kill Henchmen", "For Mom's songs, don't use this please, i love them :("},
         {"Add Camera Zoom",
          "Used on MILF on that one \"hard\" part\nValue 1: Camera zoom add (Default: 0.015)\n"
@@ -58,7 +59,8 @@ Array<Array<std::string>> builtInEvents() {
          "to normal, leave both values blank."},
         {"Alt Idle Animation",
          "Sets a specified suffix after the idle animation name.\nYou can use this to trigger 'idle-alt' if you set\n"
-         "Value 2 to -alt\n\nValue 1: Character to set (Dad, BF or GF)\nValue 2: New suffix (Leave it blank to disable)"},
+         "Value 2 to -alt\n\nValue 1: Character to set (Dad, BF or GF)\nValue 2: New suffix (Leave it blank to "
+         "disable)"},
         {"Screen Shake",
          "Value 1: Camera shake\nValue 2: HUD shake\n\nEvery value works as the following example: \"1, 0.05\".\n"
          "The first number (1) is the duration.\nThe second number (0.05) is the intensity."},

@@ -124,7 +124,8 @@ void ChartingState::addChartingUI() {
     metronome->callback = [this] { setOption("chart_metronome", metronome->checked); };
 
     metronomeStepper = make<FlxUINumericStepper>(15, 55, 5, _song.get("bpm").asFloat(), 1, 1500, 1);
-    metronomeOffsetStepper = make<FlxUINumericStepper>(metronomeStepper->x + 100, metronomeStepper->y, 25, 0, 0, 1000, 1);
+    metronomeOffsetStepper = make<FlxUINumericStepper>(metronomeStepper->x + 100, metronomeStepper->y, 25, 0, 0, 1000,
+                                                       1);
     blockPressWhileTypingOnStepper->push(metronomeStepper);
     blockPressWhileTypingOnStepper->push(metronomeOffsetStepper);
 

@@ -176,13 +176,11 @@ void ChartingState::create() {
     dummyArrow->makeGraphic(GRID_SIZE, GRID_SIZE);
     add(dummyArrow);
 
-    UI_box = make<FlxUITabMenu>(nullptr,
-                                std::vector<FlxUITabMenu::Tab>{{"Song", "Song"},
-                                                               {"Section", "Section"},
-                                                               {"Note", "Note"},
-                                                               {"Events", "Events"},
-                                                               {"Charting", "Charting"}},
-                                true);
+    UI_box = make<FlxUITabMenu>(
+        nullptr,
+        std::vector<FlxUITabMenu::Tab>{
+            {"Song", "Song"}, {"Section", "Section"}, {"Note", "Note"}, {"Events", "Events"}, {"Charting", "Charting"}},
+        true);
     UI_box->resize(300, 400);
     UI_box->set_x(640 + GRID_SIZE / 2.0);
     UI_box->set_y(25);
@@ -332,8 +330,8 @@ std::string ChartingState::loadHealthIconFromCharacter(const std::string& charac
         }
     }
     std::string name = icon.isString() && !icon.str().empty() ? icon.str()
-                       : character.empty()                   ? std::string("face")
-                                                             : character;
+                       : character.empty()                    ? std::string("face")
+                                                              : character;
     icons_[character] = name;
     return name;
 }

@@ -182,10 +182,8 @@ void ChartingState::changeSection(int sec, bool updateMusic) {
         double b2 = getSectionBeats(curSec + 1).asFloat();
         Ref<FlxSound> m = SoundFrontEnd::currentMusic();
         if (sectionStartTime(1) > (m ? m->get_length() : 0)) b2 = 0;
-        if (b1 != lastSecBeats || b2 != lastSecBeatsNext)
-            reloadGridLayer();
-        else
-            updateGrid();
+        if (b1 != lastSecBeats || b2 != lastSecBeatsNext) reloadGridLayer();
+        else updateGrid();
         updateSectionUI();
     } else {
         // Section 0 is the fallback; a chart left without any gets one.
@@ -215,10 +213,8 @@ void ChartingState::resetSection(bool songBeginning) {
     updateCurStep();
     // Back at the start the grid may need another height.
     double b2 = sectionStartTime(1) > (m ? m->get_length() : 0) ? 0 : getSectionBeats(curSec + 1).asFloat();
-    if (getSectionBeats().asFloat() != lastSecBeats || b2 != lastSecBeatsNext)
-        reloadGridLayer();
-    else
-        updateGrid();
+    if (getSectionBeats().asFloat() != lastSecBeats || b2 != lastSecBeatsNext) reloadGridLayer();
+    else updateGrid();
     updateSectionUI();
     updateWaveform();
 }

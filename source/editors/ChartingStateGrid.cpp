@@ -65,7 +65,9 @@ Dynamic ChartingState::getSectionBeats(const Dynamic& section) {
     return chartrules::sectionBeats(_song, index);
 }
 
-double ChartingState::sectionStartTime(int add) { return chartrules::sectionStart(_song, curSec + add, Conductor::bpm); }
+double ChartingState::sectionStartTime(int add) {
+    return chartrules::sectionStart(_song, curSec + add, Conductor::bpm);
+}
 
 double ChartingState::getYfromStrum(double strumTime, bool doZoomCalc) {
     double h = gridBG ? gridBG->height : 0, y0 = gridBG ? gridBG->y : 0;
@@ -110,7 +112,8 @@ void ChartingState::reloadGridLayer() {
     emptyGroup(gridLayer);
 
     double beats = getSectionBeats().asFloat();
-    gridBG = FlxGridOverlay::create(GRID_SIZE, GRID_SIZE, GRID_SIZE * 9, std::max(1, truncInt(GRID_SIZE * beats * 4 * z)));
+    gridBG = FlxGridOverlay::create(GRID_SIZE, GRID_SIZE, GRID_SIZE * 9,
+                                    std::max(1, truncInt(GRID_SIZE * beats * 4 * z)));
 
     Dynamic data = FlxG::save ? FlxG::save->data : Dynamic();
     if (data.get("chart_waveformInst").asBool() || data.get("chart_waveformVoices").asBool()) updateWaveform();
@@ -119,8 +122,8 @@ void ChartingState::reloadGridLayer() {
     bool hasNext = sectionStartTime(1) <= musicLength();
     if (hasNext) {
         double nextBeats = getSectionBeats(curSec + 1).asFloat();
-        nextGridBG =
-            FlxGridOverlay::create(GRID_SIZE, GRID_SIZE, GRID_SIZE * 9, std::max(1, truncInt(GRID_SIZE * nextBeats * 4 * z)));
+        nextGridBG = FlxGridOverlay::create(GRID_SIZE, GRID_SIZE, GRID_SIZE * 9,
+                                            std::max(1, truncInt(GRID_SIZE * nextBeats * 4 * z)));
         total = truncInt(gridBG->height + nextGridBG->height);
     } else {
         nextGridBG = solid(0, 0, 1, 1, FlxColor(0x00000000u));
@@ -177,7 +180,7 @@ void ChartingState::updateGrid() {
                 std::string label = index ? std::to_string(*index) : std::string("?");
                 auto typeText = make<AttachedFlxText>(0, 0, 100, Dynamic(label), 24);
                 typeText->setFormat(font, 24, FlxColor::WHITE, "center", FlxTextBorderStyle::OUTLINE,
-                                  FlxColor(0xFF000000u));
+                                    FlxColor(0xFF000000u));
                 typeText->xAdd = -32;
                 typeText->yAdd = 6;
                 typeText->set_borderSize(1);
@@ -198,14 +201,12 @@ void ChartingState::updateGrid() {
             if (!(start <= t && t < end)) continue;
             Ref<Note> marker = setupNoteData(event, false);
             curRenderedNotes->add(marker);
-            std::string label = "Event: " + marker->eventName + " (" +
-                                formatFloat(std::floor(marker->strumTime)) + " ms)\nValue 1: " + marker->eventVal1 +
-                                "\nValue 2: " + marker->eventVal2;
-            if (marker->eventLength > 1)
-                label = std::to_string(marker->eventLength) + " Events:\n" + marker->eventName;
+            std::string label = "Event: " + marker->eventName + " (" + formatFloat(std::floor(marker->strumTime)) +
+                                " ms)\nValue 1: " + marker->eventVal1 + "\nValue 2: " + marker->eventVal2;
+            if (marker->eventLength > 1) label = std::to_string(marker->eventLength) + " Events:\n" + marker->eventName;
             auto eventText = make<AttachedFlxText>(0, 0, 400, Dynamic(label), 12);
             eventText->setFormat(font, 12, FlxColor::WHITE, "right", FlxTextBorderStyle::OUTLINE_FAST,
-                              FlxColor(0xFF000000u));
+                                 FlxColor(0xFF000000u));
             eventText->xAdd = -410;
             eventText->set_borderSize(1);
             if (marker->eventLength > 1) eventText->yAdd += 8;
@@ -280,10 +281,8 @@ Ref<Note> ChartingState::setupNoteData(const Dynamic& row, bool isNextSection) {
         bool here = notes.at(curSec).get("mustHitSection").asBool();
         bool after = notes.at(curSec + 1).get("mustHitSection").asBool();
         if (here != after) {
-            if (lane > 3)
-                note->set_x(note->x - GRID_SIZE * 4);
-            else if (lane > -1)
-                note->set_x(note->x + GRID_SIZE * 4);
+            if (lane > 3) note->set_x(note->x - GRID_SIZE * 4);
+            else if (lane > -1) note->set_x(note->x + GRID_SIZE * 4);
         }
     }
     double beats = getSectionBeats().asFloat();

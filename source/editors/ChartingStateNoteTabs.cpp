@@ -81,7 +81,8 @@ void ChartingState::addNoteUI() {
     auto tab = make<FlxUI>(Dynamic(), UI_box.get());
     tab->name = "Note";
 
-    stepperSusLength = make<FlxUINumericStepper>(10, 25, Conductor::stepCrochet / 2, 0, 0, Conductor::stepCrochet * 64, 0);
+    stepperSusLength = make<FlxUINumericStepper>(10, 25, Conductor::stepCrochet / 2, 0, 0, Conductor::stepCrochet * 64,
+                                                 0);
     stepperSusLength->set_value(0);
     stepperSusLength->name = "note_susLength";
     blockPressWhileTypingOnStepper->push(stepperSusLength);
@@ -138,19 +139,21 @@ void ChartingState::addEventsUI() {
 
     auto names = newArray<std::string>();
     for (const auto& e : eventStuff->items) names->push(e ? e->at(0) : std::string());
-    eventDropDown = make<FlxUIDropDownMenuCustom>(
-        20, 50, FlxUIDropDownMenuCustom::makeStrIdLabelArray(names, true), [this](const std::string& id) {
-            int s = pickedIndex(id);
-            if (s < 0 || s >= eventStuff->length() || !eventStuff->at(s)) return;
-            descText->set_text(eventStuff->at(s)->at(1));
-            if (!curSelectedNote.isNull()) {
-                if (isEventRow(curSelectedNote)) {
-                    Dynamic item = curSelectedNote.at(1).at(curEventSelected);
-                    if (ArrayBase* it = item.asArray()) it->setDyn(0, eventStuff->at(s)->at(0));
-                }
-                updateGrid();
-            }
-        });
+    eventDropDown = make<FlxUIDropDownMenuCustom>(20, 50, FlxUIDropDownMenuCustom::makeStrIdLabelArray(names, true),
+                                                  [this](const std::string& id) {
+                                                      int s = pickedIndex(id);
+                                                      if (s < 0 || s >= eventStuff->length() || !eventStuff->at(s))
+                                                          return;
+                                                      descText->set_text(eventStuff->at(s)->at(1));
+                                                      if (!curSelectedNote.isNull()) {
+                                                          if (isEventRow(curSelectedNote)) {
+                                                              Dynamic item = curSelectedNote.at(1).at(curEventSelected);
+                                                              if (ArrayBase* it = item.asArray())
+                                                                  it->setDyn(0, eventStuff->at(s)->at(0));
+                                                          }
+                                                          updateGrid();
+                                                      }
+                                                  });
     blockPressWhileScrolling->push(eventDropDown);
 
     value1InputText = make<FlxUIInputText>(20, 110, 100, "");
@@ -158,8 +161,8 @@ void ChartingState::addEventsUI() {
     value2InputText = make<FlxUIInputText>(20, 150, 100, "");
     blockPressWhileTypingOn->push(value2InputText);
 
-    auto removeButton =
-        make<FlxButton>(eventDropDown->x + eventDropDown->get_width() + 10, eventDropDown->y, "-", [this] { removeShownEvent(); });
+    auto removeButton = make<FlxButton>(eventDropDown->x + eventDropDown->get_width() + 10, eventDropDown->y, "-",
+                                        [this] { removeShownEvent(); });
     removeButton->setGraphicSize(std::trunc(removeButton->height), std::trunc(removeButton->height));
     removeButton->updateHitbox();
     removeButton->set_color(FlxColor::RED);
@@ -167,7 +170,8 @@ void ChartingState::addEventsUI() {
     if (auto t = removeButton->textLabel()) t->set_size(12);
     setAllLabelsOffset(removeButton, -30, 0);
 
-    auto addButton = make<FlxButton>(removeButton->x + removeButton->width + 10, removeButton->y, "+", [this] { addEventItem(); });
+    auto addButton = make<FlxButton>(removeButton->x + removeButton->width + 10, removeButton->y, "+",
+                                     [this] { addEventItem(); });
     addButton->setGraphicSize(std::trunc(removeButton->width), std::trunc(removeButton->height));
     addButton->updateHitbox();
     addButton->set_color(FlxColor(0xFF008000u));
@@ -175,14 +179,15 @@ void ChartingState::addEventsUI() {
     if (auto t = addButton->textLabel()) t->set_size(12);
     setAllLabelsOffset(addButton, -30, 0);
 
-    auto moveLeftButton = make<FlxButton>(addButton->x + addButton->width + 20, addButton->y, "<", [this] { changeEventSelected(-1); });
+    auto moveLeftButton = make<FlxButton>(addButton->x + addButton->width + 20, addButton->y, "<",
+                                          [this] { changeEventSelected(-1); });
     moveLeftButton->setGraphicSize(std::trunc(addButton->width), std::trunc(addButton->height));
     moveLeftButton->updateHitbox();
     if (auto t = moveLeftButton->textLabel()) t->set_size(12);
     setAllLabelsOffset(moveLeftButton, -30, 0);
 
-    auto moveRightButton =
-        make<FlxButton>(moveLeftButton->x + moveLeftButton->width + 10, moveLeftButton->y, ">", [this] { changeEventSelected(1); });
+    auto moveRightButton = make<FlxButton>(moveLeftButton->x + moveLeftButton->width + 10, moveLeftButton->y, ">",
+                                           [this] { changeEventSelected(1); });
     moveRightButton->setGraphicSize(std::trunc(moveLeftButton->width), std::trunc(moveLeftButton->height));
     moveRightButton->updateHitbox();
     if (auto t = moveRightButton->textLabel()) t->set_size(12);
@@ -218,10 +223,8 @@ void ChartingState::changeEventSelected(int change) {
     if (isEventRow(curSelectedNote)) {
         int count = curSelectedNote.at(1).asArray() ? curSelectedNote.at(1).length() : 0;
         curEventSelected += change;
-        if (curEventSelected < 0)
-            curEventSelected = std::max(0, count - 1);
-        else if (curEventSelected >= count)
-            curEventSelected = 0;
+        if (curEventSelected < 0) curEventSelected = std::max(0, count - 1);
+        else if (curEventSelected >= count) curEventSelected = 0;
         if (selectedEventText)
             selectedEventText->set_text("Selected Event: " + std::to_string(curEventSelected + 1) + " / " +
                                         std::to_string(count));
@@ -241,15 +244,16 @@ void ChartingState::updateNoteUI() {
             const int* index = noteTypeMap->find(type.asString());
             currentType = index ? *index : 0;
             if (noteTypeDropDown)
-                noteTypeDropDown->set_selectedLabel(currentType <= 0 ? std::string()
-                                                                     : std::to_string(currentType) + ". " + type.asString());
+                noteTypeDropDown->set_selectedLabel(
+                    currentType <= 0 ? std::string() : std::to_string(currentType) + ". " + type.asString());
         }
     } else {
         Dynamic item = curSelectedNote.at(1).at(curEventSelected);
         if (eventDropDown) {
             eventDropDown->set_selectedLabel(item.at(0));
             int s = pickedIndex(eventDropDown->get_selectedId().asString());
-            if (s > 0 && s < eventStuff->length() && eventStuff->at(s) && descText) descText->set_text(eventStuff->at(s)->at(1));
+            if (s > 0 && s < eventStuff->length() && eventStuff->at(s) && descText)
+                descText->set_text(eventStuff->at(s)->at(1));
         }
         if (value1InputText) value1InputText->set_text(item.at(1).asString());
         if (value2InputText) value2InputText->set_text(item.at(2).asString());

@@ -66,16 +66,15 @@ void ChartingState::addSectionUI() {
     check_changeBPM->name = "check_changeBPM";
 
     stepperSectionBPM = make<FlxUINumericStepper>(10, check_changeBPM->y + 20, 1, Conductor::bpm, 0, 999, 1);
-    if (check_changeBPM->checked)
-        stepperSectionBPM->set_value(sec.get("bpm").asFloat());
-    else
-        stepperSectionBPM->set_value(Conductor::bpm);
+    if (check_changeBPM->checked) stepperSectionBPM->set_value(sec.get("bpm").asFloat());
+    else stepperSectionBPM->set_value(Conductor::bpm);
     stepperSectionBPM->name = "section_bpm";
     blockPressWhileTypingOnStepper->push(stepperSectionBPM);
 
     auto copyButton = make<FlxButton>(10, 190, "Copy Section", [this] { copySection(); });
     auto pasteButton = make<FlxButton>(copyButton->x + 100, copyButton->y, "Paste Section", [this] { pasteSection(); });
-    auto clearSectionButton = make<FlxButton>(pasteButton->x + 100, pasteButton->y, "Clear", [this] { clearSection(); });
+    auto clearSectionButton = make<FlxButton>(pasteButton->x + 100, pasteButton->y, "Clear",
+                                              [this] { clearSection(); });
     clearSectionButton->set_color(FlxColor::RED);
     clearSectionButton->label->set_color(FlxColor::WHITE);
 
@@ -89,8 +88,8 @@ void ChartingState::addSectionUI() {
     stepperCopy_ = make<FlxUINumericStepper>(110, 0, 1, 1, -999, 999, 0);
     blockPressWhileTypingOnStepper->push(stepperCopy_);
 
-    auto copyLastButton =
-        make<FlxButton>(10, swapSectionButton->y + 30, "Copy last section", [this] { copyLastSection(); });
+    auto copyLastButton = make<FlxButton>(10, swapSectionButton->y + 30, "Copy last section",
+                                          [this] { copyLastSection(); });
     copyLastButton->setGraphicSize(80, 30);
     copyLastButton->updateHitbox();
     stepperCopy_->set_x(copyLastButton->x + 100);

@@ -49,7 +49,8 @@ std::vector<std::string> listFolders(const std::string& sub) {
 }
 
 // Appends the ".json" names of the folders that are not known yet.
-void scanFolders(const std::string& sub, bool skipDead, Array<std::string>& list, std::unordered_set<std::string>& known) {
+void scanFolders(const std::string& sub, bool skipDead, Array<std::string>& list,
+                 std::unordered_set<std::string>& known) {
     for (const std::string& folder : listFolders(sub)) {
         if (!FileSystem::exists(folder) || !FileSystem::isDirectory(folder)) continue;
         Array<std::string> entries = FileSystem::readDirectory(folder);
@@ -82,17 +83,18 @@ void ChartingState::addSongUI() {
 
     auto saveButton = make<FlxButton>(110, 8, "Save", [this] { saveLevel(); });
     auto reloadSong = make<FlxButton>(saveButton->x + 90, saveButton->y, "Reload Audio", [this] { reloadAudio(); });
-    auto reloadSongJson =
-        make<FlxButton>(reloadSong->x, saveButton->y + 30, "Reload JSON", [this] { reloadJsonAsked(); });
-    auto loadAutosaveBtn =
-        make<FlxButton>(reloadSongJson->x, reloadSongJson->y + 30, "Load Autosave", [this] { loadAutosaveAsked(); });
-    auto loadEventJson =
-        make<FlxButton>(loadAutosaveBtn->x, loadAutosaveBtn->y + 30, "Load Events", [this] { loadEvents(); });
+    auto reloadSongJson = make<FlxButton>(reloadSong->x, saveButton->y + 30, "Reload JSON",
+                                          [this] { reloadJsonAsked(); });
+    auto loadAutosaveBtn = make<FlxButton>(reloadSongJson->x, reloadSongJson->y + 30, "Load Autosave",
+                                           [this] { loadAutosaveAsked(); });
+    auto loadEventJson = make<FlxButton>(loadAutosaveBtn->x, loadAutosaveBtn->y + 30, "Load Events",
+                                         [this] { loadEvents(); });
     auto saveEventsButton = make<FlxButton>(110, reloadSongJson->y, "Save Events", [this] { saveEvents(); });
     auto clearEventsButton = make<FlxButton>(320, 310, "Clear events", [this] { clearEventsAsked(); });
     clearEventsButton->set_color(FlxColor::RED);
     clearEventsButton->label->set_color(FlxColor::WHITE);
-    auto clearNotesButton = make<FlxButton>(320, clearEventsButton->y + 30, "Clear notes", [this] { clearNotesAsked(); });
+    auto clearNotesButton = make<FlxButton>(320, clearEventsButton->y + 30, "Clear notes",
+                                            [this] { clearNotesAsked(); });
     clearNotesButton->set_color(FlxColor::RED);
     clearNotesButton->label->set_color(FlxColor::WHITE);
 
@@ -134,19 +136,20 @@ void ChartingState::addSongUI() {
         };
     };
     auto characterEntries = FlxUIDropDownMenuCustom::makeStrIdLabelArray(characters_, true);
-    auto player1DropDown = make<FlxUIDropDownMenuCustom>(10, stepperSpeed->y + 45, characterEntries, characterPick("player1"));
+    auto player1DropDown = make<FlxUIDropDownMenuCustom>(10, stepperSpeed->y + 45, characterEntries,
+                                                         characterPick("player1"));
     player1DropDown->set_selectedLabel(_song.get("player1"));
     blockPressWhileScrolling->push(player1DropDown);
 
-    auto gfVersionDropDown = make<FlxUIDropDownMenuCustom>(player1DropDown->x, player1DropDown->y + 40,
-                                                           FlxUIDropDownMenuCustom::makeStrIdLabelArray(characters_, true),
-                                                           characterPick("gfVersion"));
+    auto gfVersionDropDown = make<FlxUIDropDownMenuCustom>(
+        player1DropDown->x, player1DropDown->y + 40, FlxUIDropDownMenuCustom::makeStrIdLabelArray(characters_, true),
+        characterPick("gfVersion"));
     gfVersionDropDown->set_selectedLabel(_song.get("gfVersion"));
     blockPressWhileScrolling->push(gfVersionDropDown);
 
-    auto player2DropDown = make<FlxUIDropDownMenuCustom>(player1DropDown->x, gfVersionDropDown->y + 40,
-                                                         FlxUIDropDownMenuCustom::makeStrIdLabelArray(characters_, true),
-                                                         characterPick("player2"));
+    auto player2DropDown = make<FlxUIDropDownMenuCustom>(
+        player1DropDown->x, gfVersionDropDown->y + 40, FlxUIDropDownMenuCustom::makeStrIdLabelArray(characters_, true),
+        characterPick("player2"));
     player2DropDown->set_selectedLabel(_song.get("player2"));
     blockPressWhileScrolling->push(player2DropDown);
 
@@ -161,16 +164,16 @@ void ChartingState::addSongUI() {
     blockPressWhileScrolling->push(stageDropDown);
 
     Dynamic skin = _song.get("arrowSkin");
-    noteSkinInputText =
-        make<FlxUIInputText>(player2DropDown->x, player2DropDown->y + 50, 150, skin.isNull() ? "" : skin.asString(), 8);
+    noteSkinInputText = make<FlxUIInputText>(player2DropDown->x, player2DropDown->y + 50, 150,
+                                             skin.isNull() ? "" : skin.asString(), 8);
     blockPressWhileTypingOn->push(noteSkinInputText);
 
     noteSplashesInputText = make<FlxUIInputText>(noteSkinInputText->x, noteSkinInputText->y + 35, 150,
                                                  _song.get("splashSkin").asString(), 8);
     blockPressWhileTypingOn->push(noteSplashesInputText);
 
-    auto reloadNotesButton =
-        make<FlxButton>(noteSplashesInputText->x + 5, noteSplashesInputText->y + 20, "Change Notes", [this] { changeNotes(); });
+    auto reloadNotesButton = make<FlxButton>(noteSplashesInputText->x + 5, noteSplashesInputText->y + 20,
+                                             "Change Notes", [this] { changeNotes(); });
 
     tab->add(UI_songTitle);
     tab->add(checkVoices_);

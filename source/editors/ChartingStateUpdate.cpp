@@ -287,10 +287,8 @@ bool ChartingState::handleKeys(double) {
     bool hasSong = m || silentSong_;
     if (wheel != 0 && hasSong) {
         pauseSong();
-        if (!mouseQuant)
-            setSongTime(songTime() - wheel * Conductor::stepCrochet * 0.8);
-        else
-            snappedMove(wheel < 0);
+        if (!mouseQuant) setSongTime(songTime() - wheel * Conductor::stepCrochet * 0.8);
+        else snappedMove(wheel < 0);
         syncVocals();
     }
     if ((pressed(FlxKey::W) || pressed(FlxKey::S)) && hasSong) {
@@ -328,10 +326,8 @@ bool ChartingState::handleKeys(double) {
     int n = pressed(FlxKey::SHIFT) ? 4 : 1;
     if (justPressed(FlxKey::D)) changeSection(curSec + n);
     if (justPressed(FlxKey::A)) {
-        if (curSec <= 0)
-            changeSection(_song.get("notes").length() - 1);
-        else
-            changeSection(curSec - n);
+        if (curSec <= 0) changeSection(_song.get("notes").length() - 1);
+        else changeSection(curSec - n);
     }
     return false;
 }
@@ -368,14 +364,16 @@ void ChartingState::vortexMove(bool forward) {
     }
     syncVocals();
 
-    double d = !curSelectedNote.isNull() && !curSelectedNote.at(0).isNull() ? toInt(curSelectedNote.at(0).asFloat()) : 0;
+    double d = !curSelectedNote.isNull() && !curSelectedNote.at(0).isNull() ? toInt(curSelectedNote.at(0).asFloat())
+                                                                            : 0;
     double start = sectionStartTime();
     double delta = (t - start) - (d - start);
     bool anyHeld = false;
     for (int k = 1; k <= 8; ++k) {
         if (!pressed(FlxKey::ZERO + k)) continue;
         anyHeld = true;
-        if (isNoteRow(curSelectedNote) && curSelectedNote.at(1).isNumber() && curSelectedNote.at(1).asFloat() == k - 1) {
+        if (isNoteRow(curSelectedNote) && curSelectedNote.at(1).isNumber() &&
+            curSelectedNote.at(1).asFloat() == k - 1) {
             // The held note ends one step before t (never before it starts).
             double sustain = std::max(0.0, delta - Conductor::stepCrochet);
             curSelectedNote.asArray()->setDyn(2, sustain);
@@ -390,8 +388,8 @@ void ChartingState::vortexMove(bool forward) {
 void ChartingState::writeInfoText() {
     if (!bpmTxt) return;
     Ref<FlxSound> m = SoundFrontEnd::currentMusic();
-    std::string info =
-        chartrules::infoText(Conductor::songPosition, m ? m->get_length() : 0, curSec, curDecBeat, curStep, quantization);
+    std::string info = chartrules::infoText(Conductor::songPosition, m ? m->get_length() : 0, curSec, curDecBeat,
+                                            curStep, quantization);
     bpmTxt->set_text(silentSong_ ? info + "\n\nNo instrumental" : info);
 }
 
@@ -418,8 +416,8 @@ void ChartingState::notePass(double elapsed) {
         }
     });
     chartrules::PassResult r = chartrules::notePass(
-        passed, Conductor::songPosition, lastConductorPos, songPlaying(), mustHit,
-        playSoundBf && playSoundBf->checked, playSoundDad && playSoundDad->checked, _song.get("player1").asString());
+        passed, Conductor::songPosition, lastConductorPos, songPlaying(), mustHit, playSoundBf && playSoundBf->checked,
+        playSoundDad && playSoundDad->checked, _song.get("player1").asString());
     for (const auto& light : r.lights) {
         Ref<StrumNote> strum = strumLineNotes ? strumLineNotes->memberAt(light.lane) : Ref<StrumNote>();
         if (!strum) continue;

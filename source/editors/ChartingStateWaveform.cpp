@@ -34,8 +34,13 @@ void ChartingState::updateWaveform() {
     double steps = roundToInt(getSectionBeats().asFloat() * 4);
     double start = sectionStartTime();
     double end = start + Conductor::stepCrochet * steps;
-    WaveKey key{start, end, gridHeight, saved.get("chart_waveformInst").asBool(), saved.get("chart_waveformVoices").asBool(),
-                bufferOf(SoundFrontEnd::currentMusic()).get(), bufferOf(vocals).get()};
+    WaveKey key{start,
+                end,
+                gridHeight,
+                saved.get("chart_waveformInst").asBool(),
+                saved.get("chart_waveformVoices").asBool(),
+                bufferOf(SoundFrontEnd::currentMusic()).get(),
+                bufferOf(vocals).get()};
     // The canvas already shows exactly this.
     if (waveShown_ && key == shownWave_) return;
     shownWave_ = key;
@@ -60,7 +65,8 @@ void ChartingState::updateWaveform() {
         if (Ref<AudioBuffer> b = bufferOf(SoundFrontEnd::currentMusic()))
             wavData = waveformData(b, Dynamic(), start, end, 1, wavData, gridHeight);
     if (voices)
-        if (Ref<AudioBuffer> b = bufferOf(vocals)) wavData = waveformData(b, Dynamic(), start, end, 1, wavData, gridHeight);
+        if (Ref<AudioBuffer> b = bufferOf(vocals))
+            wavData = waveformData(b, Dynamic(), start, end, 1, wavData, gridHeight);
 
     int w = toInt(std::trunc(GRID_SIZE * 8.0));
     int half = toInt(std::trunc(w * 0.5));

@@ -20,8 +20,8 @@
 #include <algorithm>
 
 using editorkit::justPressed;
-using editorrules::textOr;
 using editorkit::pressed;
+using editorrules::textOr;
 
 std::string DialogueCharacterEditorState::DEFAULT_TEXT = "Lorem ipsum dolor sit amet";
 std::string DialogueCharacterEditorState::TIP_TEXT_MAIN =
@@ -136,7 +136,7 @@ void DialogueCharacterEditorState::showExpressionLine() {
 
 Dynamic DialogueCharacterEditorState::knownExpression(const std::string& name) const {
     return character && character->dialogueAnimations->exists(name) ? character->dialogueAnimations->get(name)
-                                                                     : Dynamic();
+                                                                    : Dynamic();
 }
 
 void DialogueCharacterEditorState::showOffsetTexts(const Dynamic& entry) {
@@ -232,17 +232,14 @@ void DialogueCharacterEditorState::reloadCharacter() {
         // No scale (or 0) shows the picture at its own size, as the dialogue box does.
         if (scale.isNumber() && scale.asFloat() > 0)
             portrait->setGraphicSize(toInt(portrait->width * DialogueCharacter::DEFAULT_SCALE * scale.asFloat()));
-        else
-            portrait->scale->set(1, 1);
+        else portrait->scale->set(1, 1);
         portrait->updateHitbox();
     }
 
     double x = DialogueBoxKinet::LEFT_CHAR_X, y = DialogueBoxKinet::DEFAULT_CHAR_Y;
     std::string side = character->dialoguePos();
-    if (side == "center")
-        x = FlxG::width * 0.5 - character->width * 0.5;
-    else if (side == "right")
-        x = FlxG::width - character->width + DialogueBoxKinet::RIGHT_CHAR_X;
+    if (side == "center") x = FlxG::width * 0.5 - character->width * 0.5;
+    else if (side == "right") x = FlxG::width - character->width + DialogueBoxKinet::RIGHT_CHAR_X;
     Dynamic position = record.get("position");
     character->set_x(x + editorrules::numberAt(position, 0) + mainGroup->x);
     character->set_y(y + editorrules::numberAt(position, 1) + mainGroup->y);
@@ -281,10 +278,8 @@ void DialogueCharacterEditorState::updateTextBox() {
     box->set_flipX(false);
     std::string anim = "normal";
     std::string side = character->dialoguePos();
-    if (side == "center")
-        anim = "center";
-    else if (side == "left")
-        box->set_flipX(true);
+    if (side == "center") anim = "center";
+    else if (side == "left") box->set_flipX(true);
     box->animation->play(anim, true);
     DialogueBoxKinet::updateBoxOffsets(box);
 }
@@ -292,8 +287,8 @@ void DialogueCharacterEditorState::updateTextBox() {
 void DialogueCharacterEditorState::updateCharTypeBox() {
     if (!character) return;
     std::string side = character->dialoguePos();
-    for (const auto& [boxRef, name] : {std::pair{leftCheckbox, "left"}, std::pair{centerCheckbox, "center"},
-                                       std::pair{rightCheckbox, "right"}})
+    for (const auto& [boxRef, name] :
+         {std::pair{leftCheckbox, "left"}, std::pair{centerCheckbox, "center"}, std::pair{rightCheckbox, "right"}})
         if (boxRef) boxRef->set_checked(side == name);
     reloadCharacter();
     updateTextBox();
@@ -425,10 +420,8 @@ void DialogueCharacterEditorState::update(double elapsed) {
         static const int kFactors[] = {1, 1, -1, -1};
         for (int i = 0; i < 4; ++i) {
             if (!pressed(kCameraKeys[i])) continue;
-            if (i % 2 == 0)
-                mainGroup->set_x(mainGroup->x + speed * kFactors[i]);
-            else
-                mainGroup->set_y(mainGroup->y + speed * kFactors[i]);
+            if (i % 2 == 0) mainGroup->set_x(mainGroup->x + speed * kFactors[i]);
+            else mainGroup->set_y(mainGroup->y + speed * kFactors[i]);
         }
 
         if (tab == "Animations") moveOffsets(shift);

@@ -47,8 +47,8 @@ int idIndex(const std::string& id) {
 }  // namespace
 
 void DialogueCharacterEditorState::addEditorBox() {
-    UI_typebox =
-        make<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Character Type", "Character Type"}}, true);
+    UI_typebox = make<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Character Type", "Character Type"}},
+                                    true);
     UI_typebox->resize(120, 180);
     UI_typebox->set_x(900);
     UI_typebox->set_y(FlxG::height - UI_typebox->get_height() - 50);
@@ -104,8 +104,8 @@ void DialogueCharacterEditorState::addAnimationsUI() {
     blockPressWhileTypingOn->push(loopInputText);
     idleInputText = make<FlxUIInputText>(loopInputText->x, loopInputText->y + 40, 150, "", 8);
     blockPressWhileTypingOn->push(idleInputText);
-    auto addUpdateButton =
-        make<FlxButton>(10, idleInputText->y + 30, "Add/Update", [this] { addOrUpdateExpression(); });
+    auto addUpdateButton = make<FlxButton>(10, idleInputText->y + 30, "Add/Update",
+                                           [this] { addOrUpdateExpression(); });
     auto removeButton = make<FlxButton>(100, idleInputText->y + 30, "Remove", [this] { removeExpression(); });
 
     tab->add(editorkit::label(animationDropDown->x, animationDropDown->y - 18, "Animations:"));
@@ -136,8 +136,8 @@ void DialogueCharacterEditorState::addCharacterUI() {
                                          2000, 0);
     scaleStepper = make<FlxUINumericStepper>(xStepper->x, xStepper->y + 50, 0.05,
                                              editorrules::numberOr(record.get("scale"), 1), 0.1, 10, 2);
-    noAntialiasingCheckbox =
-        make<FlxUICheckBox>(scaleStepper->x + 80, scaleStepper->y, Dynamic(), Dynamic(), "No Antialiasing", 100);
+    noAntialiasingCheckbox = make<FlxUICheckBox>(scaleStepper->x + 80, scaleStepper->y, Dynamic(), Dynamic(),
+                                                 "No Antialiasing", 100);
     noAntialiasingCheckbox->set_checked(record.get("no_antialiasing").asBool());
     noAntialiasingCheckbox->callback = [this] {
         character->jsonFile.set("no_antialiasing", noAntialiasingCheckbox->checked);
@@ -146,8 +146,8 @@ void DialogueCharacterEditorState::addCharacterUI() {
     auto reloadImageButton = make<FlxButton>(10, scaleStepper->y + 60, "Reload Image", [this] { reloadCharacter(); });
     auto loadButton = make<FlxButton>(reloadImageButton->x + 100, reloadImageButton->y, "Load Character",
                                       [this] { loadCharacter(); });
-    auto saveButton =
-        make<FlxButton>(loadButton->x, reloadImageButton->y - 25, "Save Character", [this] { saveCharacter(); });
+    auto saveButton = make<FlxButton>(loadButton->x, reloadImageButton->y - 25, "Save Character",
+                                      [this] { saveCharacter(); });
 
     tab->add(editorkit::label(10, imageInputText->y - 18, "Image file name:"));
     tab->add(editorkit::label(10, xStepper->y - 18, "Position Offset:"));
@@ -270,10 +270,8 @@ void DialogueCharacterEditorState::checkRecord(const std::string& source) {
     if (!record.get("image").isString()) note("image");
     if (!record.get("position").isArray()) note("position");
     if (!record.get("scale").isNumber()) note("scale");
-    if (!record.get("animations").isArray())
-        note("animations");
-    else if (record.get("animations").length() == 0)
-        note("expressions");
+    if (!record.get("animations").isArray()) note("animations");
+    else if (record.get("animations").length() == 0) note("expressions");
     if (!missing.empty()) TRACE(source, " lacks ", missing, "; the editor shows defaults for what is missing");
     Dynamic list = record.get("animations");
     for (int i = 0; i < (list.isArray() ? list.length() : 0); ++i)
@@ -300,9 +298,8 @@ void DialogueCharacterEditorState::saveCharacter() {
 void DialogueCharacterEditorState::loadCharacter() { EditorFileDialog::browse(*this, _file); }
 
 void DialogueCharacterEditorState::onLoadComplete(const Dynamic&) {
-    auto picked = EditorFileDialog::readPicked(*this, _file, kTracePlace, [](const Dynamic& r) {
-        return r.isAnon() && !r.get("dialogue_pos").isNull();
-    });
+    auto picked = EditorFileDialog::readPicked(
+        *this, _file, kTracePlace, [](const Dynamic& r) { return r.isAnon() && !r.get("dialogue_pos").isNull(); });
     if (!picked || !character) return;
     character->jsonFile = picked->record;
     checkRecord(picked->shortName + ".json");

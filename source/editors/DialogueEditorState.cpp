@@ -109,7 +109,8 @@ DialogueLineJson DialogueEditorState::editedLine() {
     Dynamic line = selectedLine();
     if (line.isAnon()) return line;
     Dynamic record(newAnon());
-    if (ArrayBase* lines = dialogueFile.get("dialogue").asArray(); lines && curSelected >= 0 && curSelected < lines->length())
+    if (ArrayBase* lines = dialogueFile.get("dialogue").asArray();
+        lines && curSelected >= 0 && curSelected < lines->length())
         lines->setDyn(curSelected, record);
     return record;
 }
@@ -193,7 +194,8 @@ void DialogueEditorState::addDialogueLineUI() {
 
     speedStepper = make<FlxUINumericStepper>(10, characterInputText->y + 40, 0.005, 0.05, 0, 0.5, 3);
 
-    angryCheckbox = make<FlxUICheckBox>(speedStepper->x + 120, speedStepper->y, Dynamic(), Dynamic(), "Angry Textbox", 200);
+    angryCheckbox = make<FlxUICheckBox>(speedStepper->x + 120, speedStepper->y, Dynamic(), Dynamic(), "Angry Textbox",
+                                        200);
     angryCheckbox->callback = [this] {
         updateTextBox();
         editedLine().set("boxState", angryCheckbox->checked ? "angry" : "normal");
@@ -312,7 +314,7 @@ void DialogueEditorState::reloadCharacter() {
     if (!character) return;
     std::string key = "dialogue/" + textOr(character->jsonFile.get("image"));
     character->set_frames(editorkit::checkedKey("images/" + key) ? Ref<FlxFramesCollection>(Paths::getSparrowAtlas(key))
-                                                                : Ref<FlxFramesCollection>());
+                                                                 : Ref<FlxFramesCollection>());
     character->reloadAnimations();
     Dynamic scale = character->jsonFile.get("scale");
     if (scale.isNumber() && scale.asFloat() > 0)
@@ -321,10 +323,8 @@ void DialogueEditorState::reloadCharacter() {
 
     double x = DialogueBoxKinet::LEFT_CHAR_X, y = DialogueBoxKinet::DEFAULT_CHAR_Y;
     std::string pos = character->dialoguePos();
-    if (pos == "center")
-        x = FlxG::width / 2.0 - character->width / 2;
-    else if (pos == "right")
-        x = FlxG::width - character->width + DialogueBoxKinet::RIGHT_CHAR_X;
+    if (pos == "center") x = FlxG::width / 2.0 - character->width / 2;
+    else if (pos == "right") x = FlxG::width - character->width + DialogueBoxKinet::RIGHT_CHAR_X;
     Dynamic position = character->jsonFile.get("position");
     character->set_x(x + editorrules::numberAt(position, 0));
     character->set_y(y + editorrules::numberAt(position, 1));
@@ -334,8 +334,7 @@ void DialogueEditorState::reloadCharacter() {
     Dynamic list = expressions();
     if (character->animation->curAnim && list.isArray() && !list.at(curAnim).isNull())
         animText->set_text(expressionLine());
-    else
-        animText->set_text("ERROR! NO ANIMATIONS FOUND");
+    else animText->set_text("ERROR! NO ANIMATIONS FOUND");
 }
 
 void DialogueEditorState::reloadText(double speed) {
@@ -362,10 +361,8 @@ void DialogueEditorState::reloadText(double speed) {
     }
 
     std::string rpc = lineInputText->text;
-    if (rpc.empty())
-        rpc = "(Empty)";
-    else if (rpc.size() < 3)
-        rpc += "   ";
+    if (rpc.empty()) rpc = "(Empty)";
+    else if (rpc.size() < 3) rpc += "   ";
     DiscordClient::changePresence("Dialogue Editor", rpc);
 }
 
@@ -382,10 +379,8 @@ void DialogueEditorState::updateTextBox() {
     bool angry = angryCheckbox && angryCheckbox->checked;
     std::string anim = angry ? "angry" : "normal";
     std::string pos = character->dialoguePos();
-    if (pos == "center")
-        anim = angry ? "center-angry" : "center";
-    else if (pos == "left")
-        box->set_flipX(true);
+    if (pos == "center") anim = angry ? "center-angry" : "center";
+    else if (pos == "left") box->set_flipX(true);
     box->animation->play(anim, true);
     DialogueBoxKinet::updateBoxOffsets(box);
 }

@@ -61,8 +61,8 @@ void loadFailed(Object& owner, Ref<FileReference>& file, const TracePlace& place
     loadFailed(loadListenersOf(owner), file, place);
 }
 
-bool save(const Listeners& listeners, Ref<FileReference>& file, const std::string& text,
-          const std::string& defaultName, const std::string& fallbackName) {
+bool save(const Listeners& listeners, Ref<FileReference>& file, const std::string& text, const std::string& defaultName,
+          const std::string& fallbackName) {
     if (text.empty()) return false;
     file = make<FileReference>();
     attach(listeners, *file, "complete");

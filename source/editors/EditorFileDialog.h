@@ -70,8 +70,8 @@ void loadCancelled(Object& owner, Ref<FileReference>& file, const TracePlace& pl
 void loadFailed(Object& owner, Ref<FileReference>& file, const TracePlace& place);
 
 // The same with the listeners given.
-bool save(const Listeners& listeners, Ref<FileReference>& file, const std::string& text,
-          const std::string& defaultName, const std::string& fallbackName);
+bool save(const Listeners& listeners, Ref<FileReference>& file, const std::string& text, const std::string& defaultName,
+          const std::string& fallbackName);
 void saveFinished(const Listeners& listeners, Ref<FileReference>& file, const Dynamic& event);
 void browse(const Listeners& listeners, Ref<FileReference>& file);
 std::optional<Picked> readPicked(const Listeners& listeners, Ref<FileReference>& file, const TracePlace& place,

@@ -191,9 +191,8 @@ void EditorLua::setGlobals() {
 // hosts have (the same handler).
 void EditorLua::addCallbacks() {
     for (const TestPlayCallback& c : testPlayCallbacks())
-        host_->addCallback(c.name, [hub = hub_, run = c.run](JivvinLua&, const LuaArgs& a) {
-            return run(testPlayOf(hub.get()), a);
-        });
+        host_->addCallback(
+            c.name, [hub = hub_, run = c.run](JivvinLua&, const LuaArgs& a) { return run(testPlayOf(hub.get()), a); });
     for (const RegisteredCallback& c : luacallbacks::all())
         if (c.name == "changePresence" && c.handler) host_->addCallback(c.name, *c.handler);
 }
@@ -233,7 +232,8 @@ void EditorLua::stop() {
 
 REFLECT_CLASS(EditorLua, Object, "editors.EditorLua") {
     using S = const std::string&;
-    c.computed("lua", [](EditorLua& h) { return h.get_lua(); }, [](EditorLua& h, const Dynamic& v) { h.set_lua(v); });
+    c.computed(
+        "lua", [](EditorLua& h) { return h.get_lua(); }, [](EditorLua& h, const Dynamic& v) { h.set_lua(v); });
     c.staticField("Function_Stop", &EditorLua::Function_Stop);
     c.staticField("Function_Continue", &EditorLua::Function_Continue);
     c.method("call", [](EditorLua& h, S event, const DynArray& args) { return h.call(event, args); });

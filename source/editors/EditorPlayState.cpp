@@ -99,11 +99,13 @@ void EditorPlayState::create() {
     add(bg);
 
     auto keyOf = [](const char* action) {
-        return ClientPrefs::copyKey(ClientPrefs::keyBinds ? ClientPrefs::keyBinds->get(action) : ClientPrefs::KeyList());
+        return ClientPrefs::copyKey(ClientPrefs::keyBinds ? ClientPrefs::keyBinds->get(action)
+                                                          : ClientPrefs::KeyList());
     };
     keysArray = newArray<Array<int>>({keyOf("note_left"), keyOf("note_down"), keyOf("note_up"), keyOf("note_right")});
 
-    strumLine = make<FlxSprite>(ClientPrefs::middleScroll ? PlaySession::STRUM_X_MIDDLESCROLL : PlaySession::STRUM_X, 50);
+    strumLine = make<FlxSprite>(ClientPrefs::middleScroll ? PlaySession::STRUM_X_MIDDLESCROLL : PlaySession::STRUM_X,
+                                50);
     strumLine->makeGraphic(FlxG::width, 10);
     if (ClientPrefs::downScroll) strumLine->y = FlxG::height - 150;
     strumLine->scrollFactor->set(0, 0);

@@ -75,7 +75,8 @@ Ref<StrumNote> EditorPlayState::playerStrum(int lane) const {
 }
 
 int EditorPlayState::laneKey(int lane) const {
-    return keysArray && lane >= 0 && lane < keysArray->length() && (*keysArray)[lane] && (*keysArray)[lane]->length() > 0
+    return keysArray && lane >= 0 && lane < keysArray->length() && (*keysArray)[lane] &&
+                   (*keysArray)[lane]->length() > 0
                ? (*(*keysArray)[lane])[0]
                : -1;
 }
@@ -311,10 +312,8 @@ void EditorPlayState::comboDigitPopUps(double anchor) {
         num->velocity->x = rnd.float_(-5, 5);
         num->set_visible(!ClientPrefs::hideHud);
         int below = strumLineNotes ? indexOf(strumLineNotes) : -1;
-        if (below >= 0)
-            insert(below, num);
-        else
-            add(num);
+        if (below >= 0) insert(below, num);
+        else add(num);
         Ref<EditorPlayState> self(this);
         TweenOptions o;
         o.startDelay = Conductor::crochet * 0.002;

@@ -59,8 +59,7 @@ REFLECT_CLASS(EditorPlayState, MusicBeatState, "editors.EditorPlayState") {
     c.method("onKeyPress", &EditorPlayState::onKeyPress);
     c.method("onKeyRelease", &EditorPlayState::onKeyRelease);
     c.method("keyShit", &EditorPlayState::keyShit);
-    c.method("goodNoteHit",
-             [](EditorPlayState& s, const Ref<Note>& n) { s.goodNoteHit(n, Conductor::songPosition); });
+    c.method("goodNoteHit", [](EditorPlayState& s, const Ref<Note>& n) { s.goodNoteHit(n, Conductor::songPosition); });
     c.method("noteMiss", &EditorPlayState::noteMiss);
     c.method("popUpScore", [](EditorPlayState& s, const Ref<Note>& n) { s.popUpScore(n, Conductor::songPosition); });
     c.method("spawnNoteSplashOnNote", &EditorPlayState::spawnNoteSplashOnNote);

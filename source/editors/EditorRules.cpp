@@ -12,7 +12,9 @@ namespace editorrules {
 
 std::string imageFileName(const std::string& image, bool firstPiece) {
     Array<std::string> pieces = StringTools::split(StringTools::trim(image), "_");
-    std::string piece = pieces->length() == 0 ? std::string() : firstPiece ? pieces->at(0) : pieces->at(pieces->length() - 1);
+    std::string piece = pieces->length() == 0 ? std::string()
+                        : firstPiece          ? pieces->at(0)
+                                              : pieces->at(pieces->length() - 1);
     piece = StringTools::toLowerCase(piece);
     piece.erase(std::remove(piece.begin(), piece.end(), ' '), piece.end());
     return piece + ".json";
@@ -46,10 +48,8 @@ void setNumberAt(const Dynamic& list, int i, const Dynamic& value) {
     ArrayBase* a = list.asArray();
     if (!a || i < 0) return;
     while (a->length() < i) a->pushDyn(Dynamic(0));
-    if (a->length() == i)
-        a->pushDyn(value);
-    else
-        a->setDyn(i, value);
+    if (a->length() == i) a->pushDyn(value);
+    else a->setDyn(i, value);
 }
 
 std::vector<std::string> songNames(const std::string& field) {
@@ -72,10 +72,8 @@ void applySongNames(const DynArray& songs, const std::vector<std::string>& names
         Dynamic entry = songs->at(k);
         if (k >= songs->length() || !entry.isArray()) {
             Dynamic fresh(newDynArray({Dynamic(names[i]), Dynamic("dad"), defaultSongColor()}));
-            if (k >= songs->length())
-                songs->push(fresh);
-            else
-                songs->setAt(k, fresh);
+            if (k >= songs->length()) songs->push(fresh);
+            else songs->setAt(k, fresh);
             continue;
         }
         ArrayBase* row = entry.asArray();

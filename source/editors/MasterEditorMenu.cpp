@@ -49,8 +49,9 @@ int wrap(int i, int count) {
 }  // namespace
 
 const std::vector<std::string>& MasterEditorMenu::entries() {
-    static const std::vector<std::string> names{"Week Editor",      "Menu Character Editor", "Dialogue Editor",
-                                                "Dialogue Portrait Editor", "Character Editor", "Chart Editor"};
+    static const std::vector<std::string> names{"Week Editor",      "Menu Character Editor",
+                                                "Dialogue Editor",  "Dialogue Portrait Editor",
+                                                "Character Editor", "Chart Editor"};
     return names;
 }
 
@@ -138,7 +139,8 @@ void MasterEditorMenu::openSelected() {
     } else if (entry == "Dialogue Portrait Editor") {
         LoadingState::loadAndSwitchState(make<DialogueCharacterEditorState>(), false);
     } else if (entry == "Character Editor") {
-        LoadingState::loadAndSwitchState(make<CharacterEditorState>(Dynamic(Character::DEFAULT_CHARACTER), false), false);
+        LoadingState::loadAndSwitchState(make<CharacterEditorState>(Dynamic(Character::DEFAULT_CHARACTER), false),
+                                         false);
     } else if (entry == "Chart Editor") {
         LoadingState::loadAndSwitchState(make<ChartingState>(), false);
     }

@@ -159,7 +159,8 @@ void MenuCharacterEditorState::create() {
 }
 
 void MenuCharacterEditorState::addEditorBox() {
-    UI_typebox = make<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Character Type", "Character Type"}}, true);
+    UI_typebox = make<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Character Type", "Character Type"}},
+                                    true);
     UI_typebox->resize(120, 180);
     UI_typebox->set_x(100);
     UI_typebox->set_y(FlxG::height - UI_typebox->get_height() - 50);
@@ -198,10 +199,11 @@ void MenuCharacterEditorState::addTypeUI() {
     };
     opponentCheckbox = make<FlxUICheckBox>(10, 20, Dynamic(), Dynamic(), "Opponent", 100);
     opponentCheckbox->callback = pick(0);
-    boyfriendCheckbox = make<FlxUICheckBox>(opponentCheckbox->x, opponentCheckbox->y + 40, Dynamic(), Dynamic(), "Boyfriend", 100);
+    boyfriendCheckbox = make<FlxUICheckBox>(opponentCheckbox->x, opponentCheckbox->y + 40, Dynamic(), Dynamic(),
+                                            "Boyfriend", 100);
     boyfriendCheckbox->callback = pick(1);
-    girlfriendCheckbox =
-        make<FlxUICheckBox>(boyfriendCheckbox->x, boyfriendCheckbox->y + 40, Dynamic(), Dynamic(), "Girlfriend", 100);
+    girlfriendCheckbox = make<FlxUICheckBox>(boyfriendCheckbox->x, boyfriendCheckbox->y + 40, Dynamic(), Dynamic(),
+                                             "Girlfriend", 100);
     girlfriendCheckbox->callback = pick(2);
 
     tab->add(opponentCheckbox);
@@ -228,8 +230,8 @@ void MenuCharacterEditorState::addCharacterUI() {
         characterFile.set("flipX", flip);
     };
 
-    auto reloadImageButton =
-        make<FlxButton>(140, confirmInputText->y + 30, "Reload Char", [this] { reloadSelectedCharacter(); });
+    auto reloadImageButton = make<FlxButton>(140, confirmInputText->y + 30, "Reload Char",
+                                             [this] { reloadSelectedCharacter(); });
 
     scaleStepper = make<FlxUINumericStepper>(140, imageInputText->y, 0.05, 1, 0.1, 30, 2);
 
@@ -251,12 +253,9 @@ void MenuCharacterEditorState::getEvent(const std::string& id, const Dynamic& se
     if (id == FlxUIInputText::CHANGE_EVENT) {
         auto* field = sender.as<FlxUIInputText>();
         if (!field) return;
-        if (field == imageInputText.get())
-            characterFile.set("image", field->text);
-        else if (field == idleInputText.get())
-            characterFile.set("idle_anim", field->text);
-        else if (field == confirmInputText.get())
-            characterFile.set("confirm_anim", field->text);
+        if (field == imageInputText.get()) characterFile.set("image", field->text);
+        else if (field == idleInputText.get()) characterFile.set("idle_anim", field->text);
+        else if (field == confirmInputText.get()) characterFile.set("confirm_anim", field->text);
     } else if (id == FlxUINumericStepper::CHANGE_EVENT) {
         auto* stepper = sender.as<FlxUINumericStepper>();
         if (stepper && stepper == scaleStepper.get()) {
@@ -271,7 +270,8 @@ void MenuCharacterEditorState::updateCharTypeBox() {
     if (boyfriendCheckbox) boyfriendCheckbox->set_checked(false);
     if (girlfriendCheckbox) girlfriendCheckbox->set_checked(false);
     Ref<FlxUICheckBox> boxes[] = {opponentCheckbox, boyfriendCheckbox, girlfriendCheckbox};
-    if (curTypeSelected >= 0 && curTypeSelected < 3 && boxes[curTypeSelected]) boxes[curTypeSelected]->set_checked(true);
+    if (curTypeSelected >= 0 && curTypeSelected < 3 && boxes[curTypeSelected])
+        boxes[curTypeSelected]->set_checked(true);
     updateCharacters();
 }
 
@@ -293,7 +293,7 @@ void MenuCharacterEditorState::reloadSelectedCharacter() {
     slot->set_alpha(1);
     std::string key = "menucharacters/" + image;
     slot->set_frames(editorkit::checkedKey("images/" + key) ? Ref<FlxFramesCollection>(Paths::getSparrowAtlas(key))
-                                                           : Ref<FlxFramesCollection>());
+                                                            : Ref<FlxFramesCollection>());
     slot->animation->addByPrefix("idle", text(shown("idle_anim")), 24, true);
     if (curTypeSelected == 1) slot->animation->addByPrefix("confirm", text(shown("confirm_anim")), 24, false);
 
@@ -382,7 +382,9 @@ void MenuCharacterEditorState::onLoadComplete(const Dynamic&) {
     updateOffset();
 }
 
-void MenuCharacterEditorState::onLoadCancel(const Dynamic&) { EditorFileDialog::loadCancelled(*this, _file, kTracePlace); }
+void MenuCharacterEditorState::onLoadCancel(const Dynamic&) {
+    EditorFileDialog::loadCancelled(*this, _file, kTracePlace);
+}
 void MenuCharacterEditorState::onLoadError(const Dynamic&) { EditorFileDialog::loadFailed(*this, _file, kTracePlace); }
 
 void MenuCharacterEditorState::destroy() {

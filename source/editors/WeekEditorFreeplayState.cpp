@@ -117,9 +117,8 @@ void WeekEditorFreeplayState::addEditorBox() {
     loadWeekButton->set_x(loadWeekButton->x - 120);
     add(loadWeekButton);
 
-    auto storyModeButton = make<FlxButton>(0, 685, "Story Mode", [this] {
-        MusicBeatState::switchState(make<WeekEditorState>(weekFile));
-    });
+    auto storyModeButton = make<FlxButton>(0, 685, "Story Mode",
+                                           [this] { MusicBeatState::switchState(make<WeekEditorState>(weekFile)); });
     storyModeButton->screenCenter(FlxAxes::X);
     add(storyModeButton);
 
@@ -142,8 +141,8 @@ void WeekEditorFreeplayState::addFreeplayUI() {
 
     iconInputText = make<FlxUIInputText>(10, bgColorStepperR->y + 70, 100, "", 8);
 
-    auto hideFreeplayCheckbox =
-        make<FlxUICheckBox>(10, iconInputText->y + 30, Dynamic(), Dynamic(), "Hide Week from Freeplay?", 100);
+    auto hideFreeplayCheckbox = make<FlxUICheckBox>(10, iconInputText->y + 30, Dynamic(), Dynamic(),
+                                                    "Hide Week from Freeplay?", 100);
     hideFreeplayCheckbox->set_checked(weekFile.get("hideFreeplay").asBool());
     FlxUICheckBox* box = hideFreeplayCheckbox.get();
     hideFreeplayCheckbox->callback = [this, box] { weekFile.set("hideFreeplay", box->checked); };
@@ -246,7 +245,8 @@ void WeekEditorFreeplayState::changeSelection(int change) {
 
 void WeekEditorFreeplayState::updateBG() {
     Dynamic song = selectedSong();
-    int r = roundToInt(bgColorStepperR->value), g = roundToInt(bgColorStepperG->value), b = roundToInt(bgColorStepperB->value);
+    int r = roundToInt(bgColorStepperR->value), g = roundToInt(bgColorStepperG->value),
+        b = roundToInt(bgColorStepperB->value);
     if (!song.isNull()) {
         Dynamic color = song.at(2);
         if (!color.isArray()) {

@@ -100,21 +100,21 @@ Dynamic listener(void (*fn)(const Dynamic&)) {
 }  // namespace
 
 const EditorFileDialog::Listeners& WeekEditorState::saveListeners() {
-    static const EditorFileDialog::Listeners l{listener(&onSaveComplete), listener(&onSaveCancel), listener(&onSaveError)};
+    static const EditorFileDialog::Listeners l{listener(&onSaveComplete), listener(&onSaveCancel),
+                                               listener(&onSaveError)};
     return l;
 }
 
 const EditorFileDialog::Listeners& WeekEditorState::loadListeners() {
-    static const EditorFileDialog::Listeners l{listener(&onLoadComplete), listener(&onLoadCancel), listener(&onLoadError)};
+    static const EditorFileDialog::Listeners l{listener(&onLoadComplete), listener(&onLoadCancel),
+                                               listener(&onLoadError)};
     return l;
 }
 
 WeekEditorState::WeekEditorState(const Dynamic& week) {
     weekFile = WeekData::createWeekFile();
-    if (!week.isNull())
-        weekFile = week;
-    else
-        weekFileName = "week1";
+    if (!week.isNull()) weekFile = week;
+    else weekFileName = "week1";
 }
 
 WeekEditorState::~WeekEditorState() = default;
@@ -224,9 +224,8 @@ void WeekEditorState::addEditorBox() {
     loadWeekButton->set_x(loadWeekButton->x - 120);
     add(loadWeekButton);
 
-    auto freeplayButton = make<FlxButton>(0, 650, "Freeplay", [this] {
-        MusicBeatState::switchState(make<WeekEditorFreeplayState>(weekFile));
-    });
+    auto freeplayButton = make<FlxButton>(
+        0, 650, "Freeplay", [this] { MusicBeatState::switchState(make<WeekEditorFreeplayState>(weekFile)); });
     freeplayButton->screenCenter(FlxAxes::X);
     add(freeplayButton);
 
@@ -253,10 +252,13 @@ void WeekEditorState::addWeekUI() {
     weekNameInputText = field(10, displayNameInputText->y + 60, 150);
     weekFileInputText = field(10, weekNameInputText->y + 40, 100);
 
-    hideCheckbox = make<FlxUICheckBox>(10, weekFileInputText->y + 40, Dynamic(), Dynamic(), "Hide Week from Story Mode?", 100);
+    hideCheckbox = make<FlxUICheckBox>(10, weekFileInputText->y + 40, Dynamic(), Dynamic(),
+                                       "Hide Week from Story Mode?", 100);
     hideCheckbox->callback = [this] { weekFile.set("hideStoryMode", hideCheckbox->checked); };
 
-    auto labelAbove = [](const Ref<FlxUIInputText>& f, const std::string& t) { return editorkit::label(f->x, f->y - 18, t); };
+    auto labelAbove = [](const Ref<FlxUIInputText>& f, const std::string& t) {
+        return editorkit::label(f->x, f->y - 18, t);
+    };
     tab->add(labelAbove(songsInputText, "Songs:"));
     tab->add(labelAbove(opponentInputText, "Characters:"));
     tab->add(labelAbove(backgroundInputText, "Background Asset:"));
@@ -286,8 +288,8 @@ void WeekEditorState::addOtherUI() {
         hiddenUntilUnlockCheckbox->set_alpha(0.4 + 0.6 * (lockedCheckbox->checked ? 1 : 0));
     };
 
-    hiddenUntilUnlockCheckbox =
-        make<FlxUICheckBox>(10, lockedCheckbox->y + 25, Dynamic(), Dynamic(), "Hidden until Unlocked", 110);
+    hiddenUntilUnlockCheckbox = make<FlxUICheckBox>(10, lockedCheckbox->y + 25, Dynamic(), Dynamic(),
+                                                    "Hidden until Unlocked", 110);
     hiddenUntilUnlockCheckbox->callback = [this] {
         weekFile.set("hiddenUntilUnlocked", hiddenUntilUnlockCheckbox->checked);
     };
@@ -298,7 +300,8 @@ void WeekEditorState::addOtherUI() {
     difficultiesInputText = make<FlxUIInputText>(10, weekBeforeInputText->y + 60, 200, "", 8);
     blockPressWhileTypingOn->push(difficultiesInputText);
 
-    tab->add(editorkit::label(10, weekBeforeInputText->y - 28, "Week File name of the Week you have\nto finish for Unlocking:"));
+    tab->add(editorkit::label(10, weekBeforeInputText->y - 28,
+                              "Week File name of the Week you have\nto finish for Unlocking:"));
     tab->add(editorkit::label(10, difficultiesInputText->y - 20, "Difficulties:"));
     tab->add(editorkit::label(10, difficultiesInputText->y + 20,
                               "Default difficulties are \"Easy, Normal, Hard\"\nwithout quotes."));
@@ -366,7 +369,8 @@ void WeekEditorState::reloadAllShit() {
     hideCheckbox->set_checked(weekFile.get("hideStoryMode").asBool());
     weekBeforeInputText->set_text(text(weekFile.get("weekBefore")));
     difficultiesInputText->set_text("");
-    if (!weekFile.get("difficulties").isNull()) difficultiesInputText->set_text(weekFile.get("difficulties").asString());
+    if (!weekFile.get("difficulties").isNull())
+        difficultiesInputText->set_text(weekFile.get("difficulties").asString());
     lockedCheckbox->set_checked(!weekFile.get("startUnlocked").asBool());
     lock->set_visible(lockedCheckbox->checked);
     hiddenUntilUnlockCheckbox->set_checked(weekFile.get("hiddenUntilUnlocked").asBool());
@@ -378,12 +382,11 @@ void WeekEditorState::reloadAllShit() {
 
 void WeekEditorState::reloadBG() {
     bgSprite->set_visible(true);
-    std::string name = weekFile.get("weekBackground").isNull() ? std::string() : weekFile.get("weekBackground").asString();
+    std::string name = weekFile.get("weekBackground").isNull() ? std::string()
+                                                               : weekFile.get("weekBackground").asString();
     std::string key = "menubackgrounds/menu_" + name;
-    if (!name.empty() && editorkit::imageExists(key))
-        bgSprite->loadGraphic(Dynamic(Paths::image(key)));
-    else
-        bgSprite->set_visible(false);
+    if (!name.empty() && editorkit::imageExists(key)) bgSprite->loadGraphic(Dynamic(Paths::image(key)));
+    else bgSprite->set_visible(false);
 }
 
 void WeekEditorState::reloadWeekThing() {
@@ -474,7 +477,9 @@ void WeekEditorState::onLoadComplete(const Dynamic&) {
     }
 }
 
-void WeekEditorState::onLoadCancel(const Dynamic&) { EditorFileDialog::loadCancelled(loadListeners(), _file, tracePlace); }
+void WeekEditorState::onLoadCancel(const Dynamic&) {
+    EditorFileDialog::loadCancelled(loadListeners(), _file, tracePlace);
+}
 void WeekEditorState::onLoadError(const Dynamic&) { EditorFileDialog::loadFailed(loadListeners(), _file, tracePlace); }
 void WeekEditorState::onSaveComplete(const Dynamic& e) { EditorFileDialog::saveFinished(saveListeners(), _file, e); }
 void WeekEditorState::onSaveCancel(const Dynamic& e) { EditorFileDialog::saveFinished(saveListeners(), _file, e); }

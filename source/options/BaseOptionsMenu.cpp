@@ -119,7 +119,8 @@ void BaseOptionsMenu::changeSelection(int change) {
 
     if (descBox && descText) {
         descBox->setPosition(descText->x - 10, descText->y - 10);
-        descBox->setGraphicSize(static_cast<int>(descText->get_width() + 20), static_cast<int>(descText->get_height() + 25));
+        descBox->setGraphicSize(static_cast<int>(descText->get_width() + 20),
+                                static_cast<int>(descText->get_height() + 25));
         descBox->updateHitbox();
     }
 

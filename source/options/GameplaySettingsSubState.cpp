@@ -22,8 +22,9 @@ GameplaySettingsSubState::GameplaySettingsSubState() {
     row("Downscroll", "If checked, notes go Down instead of Up, simple enough.", "downScroll", "bool", false);
     row("Middlescroll", "If checked, your notes get centered.", "middleScroll", "bool", false);
     row("Opponent Notes", "If unchecked, opponent notes get hidden.", "opponentStrums", "bool", true);
-    row("Ghost Tapping", "If checked, you won't get misses from pressing keys\nwhile there are no notes able to be hit.",
-        "ghostTapping", "bool", true);
+    row("Ghost Tapping",
+        "If checked, you won't get misses from pressing keys\nwhile there are no notes able to be hit.", "ghostTapping",
+        "bool", true);
     row("Disable Reset Button", "If checked, pressing Reset won't do anything.", "noReset", "bool", false);
 
     auto hitsound = row("Hitsound Volume", "Funny notes does \"Tick!\" when you hit them.\"", "hitsoundVolume",

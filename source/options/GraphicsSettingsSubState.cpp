@@ -10,21 +10,23 @@ GraphicsSettingsSubState::GraphicsSettingsSubState() {
     title = "Graphics";
     rpcTitle = "Graphics Settings Menu";
 
-    auto low = make<Option>("Low Quality",
-                            "If checked, disables some background details,\ndecreases loading times and improves performance.",
-                            "lowQuality", "bool", false);
+    auto low = make<Option>(
+        "Low Quality",
+        "If checked, disables some background details,\ndecreases loading times and improves performance.",
+        "lowQuality", "bool", false);
     addOption(low);
 
-    auto aa = make<Option>("Anti-Aliasing",
-                           "If unchecked, disables anti-aliasing, increases performance\nat the cost of sharper visuals.",
-                           "globalAntialiasing", "bool", true);
+    auto aa = make<Option>(
+        "Anti-Aliasing", "If unchecked, disables anti-aliasing, increases performance\nat the cost of sharper visuals.",
+        "globalAntialiasing", "bool", true);
     aa->showBoyfriend = true;
     aa->onChange = [this] { onChangeAntiAliasing(); };
     addOption(aa);
 
-    addOption(make<Option>("Shaders",
-                           "If unchecked, disables shaders.\nIt's used for some visual effects, and also CPU intensive for weaker PCs.",
-                           "shaders", "bool", true));
+    addOption(make<Option>(
+        "Shaders",
+        "If unchecked, disables shaders.\nIt's used for some visual effects, and also CPU intensive for weaker PCs.",
+        "shaders", "bool", true));
 
     auto rate = make<Option>("Framerate", "Pretty self explanatory, isn't it?", "framerate", "int", 60);
     addOption(rate);

@@ -302,20 +302,16 @@ void NoteOffsetState::delayKeys(double elapsed) {
         barPercent = std::clamp(v, static_cast<double>(delayMin), static_cast<double>(delayMax));
         updateNoteDelay();
     };
-    if (controls->get_UI_LEFT_P())
-        setBar(ClientPrefs::noteOffset - 1);
-    else if (controls->get_UI_RIGHT_P())
-        setBar(ClientPrefs::noteOffset + 1);
+    if (controls->get_UI_LEFT_P()) setBar(ClientPrefs::noteOffset - 1);
+    else if (controls->get_UI_RIGHT_P()) setBar(ClientPrefs::noteOffset + 1);
 
     int direction = 1;
     if (controls->get_UI_LEFT() || controls->get_UI_RIGHT()) {
         holdTime += elapsed;
         direction = controls->get_UI_LEFT() ? -1 : 1;
     }
-    if (controls->get_UI_LEFT_R() || controls->get_UI_RIGHT_R())
-        holdTime = 0;
-    else if (holdTime > 0.5)
-        setBar(barPercent + 100 * elapsed * direction);
+    if (controls->get_UI_LEFT_R() || controls->get_UI_RIGHT_R()) holdTime = 0;
+    else if (holdTime > 0.5) setBar(barPercent + 100 * elapsed * direction);
 
     if (controls->get_RESET()) {
         holdTime = 0;
@@ -325,10 +321,8 @@ void NoteOffsetState::delayKeys(double elapsed) {
 
 void NoteOffsetState::update(double elapsed) {
     if (!leaving_) {
-        if (onComboMenu)
-            comboKeys(elapsed);
-        else
-            delayKeys(elapsed);
+        if (onComboMenu) comboKeys(elapsed);
+        else delayKeys(elapsed);
 
         Ref<Controls> controls = get_controls();
         if (controls && controls->get_ACCEPT()) {

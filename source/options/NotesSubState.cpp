@@ -28,12 +28,9 @@ int roundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 // The lane's colour-swap holder takes a stored value.
 void applyTo(ColorSwap& swap, int type, int value) {
-    if (type == 0)
-        swap.set_hue(value / 360.0);
-    else if (type == 1)
-        swap.set_saturation(value / 100.0);
-    else
-        swap.set_brightness(value / 100.0);
+    if (type == 0) swap.set_hue(value / 360.0);
+    else if (type == 1) swap.set_saturation(value / 100.0);
+    else swap.set_brightness(value / 100.0);
 }
 
 }  // namespace
@@ -150,10 +147,8 @@ void NotesSubState::updateValue(double change) {
     curValue += change;
     const int max = limitOf(typeSelected);
     int r = roundHalfUp(curValue);
-    if (r < -max)
-        curValue = -max;
-    else if (r > max)
-        curValue = max;
+    if (r < -max) curValue = -max;
+    else if (r > max) curValue = max;
 
     r = roundHalfUp(curValue);
     store(curSelected, typeSelected, r);
@@ -179,16 +174,12 @@ void NotesSubState::edit(double elapsed) {
             resetValue(curSelected, typeSelected);
             optionslook::playSound("scrollMenu");
         }
-        if (controls->get_UI_LEFT_R() || controls->get_UI_RIGHT_R())
-            holdTime = 0;
-        else if (controls->get_UI_LEFT() || controls->get_UI_RIGHT())
-            holdTime += elapsed;
+        if (controls->get_UI_LEFT_R() || controls->get_UI_RIGHT_R()) holdTime = 0;
+        else if (controls->get_UI_LEFT() || controls->get_UI_RIGHT()) holdTime += elapsed;
     } else {
         double speed = typeSelected == 0 ? 90 : 50;
-        if (controls->get_UI_LEFT())
-            updateValue(-speed * elapsed);
-        else if (controls->get_UI_RIGHT())
-            updateValue(speed * elapsed);
+        if (controls->get_UI_LEFT()) updateValue(-speed * elapsed);
+        else if (controls->get_UI_RIGHT()) updateValue(speed * elapsed);
         if (controls->get_UI_LEFT_R() || controls->get_UI_RIGHT_R()) {
             optionslook::playSound("scrollMenu");
             holdTime = 0;
@@ -241,10 +232,8 @@ void NotesSubState::update(double elapsed) {
     }
 
     if (controls && (controls->get_BACK() || (changingNote && controls->get_ACCEPT()))) {
-        if (changingNote)
-            changeSelection();
-        else
-            close();
+        if (changingNote) changeSelection();
+        else close();
         changingNote = false;
         optionslook::playSound("cancelMenu");
     }

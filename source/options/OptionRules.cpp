@@ -32,11 +32,12 @@ Dynamic defaultFor(const std::string& type, const Array<std::string>& choices, c
     return given;
 }
 
-std::string valueText(const std::string& displayFormat, const Dynamic& value, const Dynamic& defaultValue,
-                      bool percent, int decimals) {
+std::string valueText(const std::string& displayFormat, const Dynamic& value, const Dynamic& defaultValue, bool percent,
+                      int decimals) {
     Dynamic shown = value;
     if (percent && value.isNumber())
-        shown = value.isInt() ? Dynamic(value.asInt() * 100) : Dynamic(FlxMath::roundDecimal(value.asFloat() * 100, decimals));
+        shown = value.isInt() ? Dynamic(value.asInt() * 100)
+                              : Dynamic(FlxMath::roundDecimal(value.asFloat() * 100, decimals));
     return replaceAll(replaceAll(displayFormat, "%v", shown.toString()), "%d", defaultValue.toString());
 }
 

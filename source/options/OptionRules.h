@@ -26,8 +26,8 @@ Dynamic defaultFor(const std::string& type, const Array<std::string>& choices, c
 // `displayFormat` with "%v" replaced by the value and "%d" by the default. A
 // percent value is shown times 100 (an Int stays an Int; a Float is rounded to
 // `decimals` places, so 0.7 shows as 70, not 70.00000000000001).
-std::string valueText(const std::string& displayFormat, const Dynamic& value, const Dynamic& defaultValue,
-                      bool percent, int decimals);
+std::string valueText(const std::string& displayFormat, const Dynamic& value, const Dynamic& defaultValue, bool percent,
+                      int decimals);
 
 // A null (or non-number) bound does not clamp; the minimum is tested first.
 double clampToBounds(double v, const Dynamic& minValue, const Dynamic& maxValue);

@@ -21,7 +21,7 @@
 int OptionsState::curSelected = 0;
 
 namespace {
-const char* const kEntries[] = {"Note Colors", "Controls", "Adjust Delay and Combo",
+const char* const kEntries[] = {"Note Colors", "Controls",       "Adjust Delay and Combo",
                                 "Graphics",    "Visuals and UI", "Gameplay"};
 }  // namespace
 
@@ -84,16 +84,11 @@ void OptionsState::changeSelection(int change) {
 }
 
 void OptionsState::openSelectedSubstate(const std::string& label) {
-    if (label == "Note Colors")
-        openSubState(make<NotesSubState>());
-    else if (label == "Controls")
-        openSubState(make<ControlsSubState>());
-    else if (label == "Graphics")
-        openSubState(make<GraphicsSettingsSubState>());
-    else if (label == "Visuals and UI")
-        openSubState(make<VisualsUISubState>());
-    else if (label == "Gameplay")
-        openSubState(make<GameplaySettingsSubState>());
+    if (label == "Note Colors") openSubState(make<NotesSubState>());
+    else if (label == "Controls") openSubState(make<ControlsSubState>());
+    else if (label == "Graphics") openSubState(make<GraphicsSettingsSubState>());
+    else if (label == "Visuals and UI") openSubState(make<VisualsUISubState>());
+    else if (label == "Gameplay") openSubState(make<GameplaySettingsSubState>());
     else if (label == "Adjust Delay and Combo") {
         leaving_ = true;
         LoadingState::loadAndSwitchState(make<NoteOffsetState>(), false);

@@ -127,9 +127,7 @@ void NoteField::spawn(double songMs, double lead, const std::function<bool(const
     if (unspawn_->empty() || !unspawn_->at(0)) return;
     auto& waiting = unspawn_->items;
     size_t cut = 0;
-    auto due = [&](size_t i) {
-        return i < waiting.size() && waiting[i] && waiting[i]->strumTime - songMs < lead;
-    };
+    auto due = [&](size_t i) { return i < waiting.size() && waiting[i] && waiting[i]->strumTime - songMs < lead; };
     if (!onSpawn) {
         while (due(cut)) ++cut;
         if (cut == 0) return;
@@ -156,7 +154,7 @@ void NoteField::spawn(double songMs, double lead, const std::function<bool(const
 Ref<StrumNote> NoteField::strumOf(const Note& n) const {
     const Ref<FlxTypedGroup<StrumNote>>& side = n.mustPress ? player_ : opponent_;
     return n.noteData >= 0 && n.noteData < 4 && side && n.noteData < side->get_length() ? side->memberAt(n.noteData)
-                                                                                         : nullptr;
+                                                                                        : nullptr;
 }
 
 void NoteField::placeOnStrum(Note& n, const StrumNote& strum, const Scroll& s) {
@@ -177,10 +175,8 @@ void NoteField::placeOnStrum(Note& n, const StrumNote& strum, const Scroll& s) {
         if (StringTools::endsWith(n.curAnimName(), "end")) {
             y += 10.5 * (s.beatMs / 400) * 1.5 * speed + 46 * (speed - 1);
             y -= 46 * (1 - s.beatMs / 600) * speed;
-            if (s.pixel)
-                y += 8 + (6 - n.originalHeightForCalcs) * s.pixelZoom;
-            else
-                y -= 19;
+            if (s.pixel) y += 8 + (6 - n.originalHeightForCalcs) * s.pixelZoom;
+            else y -= 19;
         }
         y += Note::swagWidth / 2 - 60.5 * (speed - 1);
         y += 27.5 * (s.bpm / 100 - 1) * (speed - 1);
@@ -268,12 +264,14 @@ std::vector<Ref<Note>> NoteField::hittable(int lane, const std::function<bool(co
     for (const auto& b : notes_->members->items) {
         if (!b || !b->alive || !b->exists) continue;
         auto* n = static_cast<Note*>(b.get());
-        if (!n->canBeHit || !n->mustPress || n->tooLate || n->wasGoodHit || n->isSustainNote || (blocked && blocked(*n)))
+        if (!n->canBeHit || !n->mustPress || n->tooLate || n->wasGoodHit || n->isSustainNote ||
+            (blocked && blocked(*n)))
             continue;
         if (n->noteData == lane) out.emplace_back(n);
         if (open) *open = true;
     }
-    std::stable_sort(out.begin(), out.end(), [](const Ref<Note>& a, const Ref<Note>& b) { return sortHitNotes(a, b) < 0; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Ref<Note>& a, const Ref<Note>& b) { return sortHitNotes(a, b) < 0; });
     return out;
 }
 
@@ -284,8 +282,7 @@ void NoteField::pressOn(const std::vector<Ref<Note>>& hittable, const std::funct
         for (const Ref<Note>& done : hitNow) {
             if (std::abs(done->strumTime - n->strumTime) < 1)
                 removeNote(done);  // once only: removeNote skips a destroyed note
-            else
-                stop = true;
+            else stop = true;
         }
         if (!stop && hit(n)) hitNow.push_back(n);
     }

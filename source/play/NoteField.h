@@ -36,14 +36,14 @@ public:
 
     // ---- chart rows to notes
     struct ChartRules {
-        double songEnd = 0;    // holds end here
-        double speed = 0;      // the scroll speed the pieces are spaced for; 0 or below builds none
-        double stretch = 1;    // the pieces' resize ratio once built (their speed against the running one)
+        double songEnd = 0;  // holds end here
+        double speed = 0;    // the scroll speed the pieces are spaced for; 0 or below builds none
+        double stretch = 1;  // the pieces' resize ratio once built (their speed against the running one)
         double from = -std::numeric_limits<double>::infinity();  // rows before it are left out...
-        bool fromStart = false;  // ...with the rows of a negative lane, when set
-        bool gfSections = false;  // a "gfSection" makes its opponent-side notes the girlfriend's
-        bool linkTails = false;   // the head lists its pieces, each piece names its head
-        bool reportCut = false;   // a trace line once when the budget cuts holds
+        bool fromStart = false;                                  // ...with the rows of a negative lane, when set
+        bool gfSections = false;                     // a "gfSection" makes its opponent-side notes the girlfriend's
+        bool linkTails = false;                      // the head lists its pieces, each piece names its head
+        bool reportCut = false;                      // a trace line once when the budget cuts holds
         Array<std::string> types = NoteTypes::list;  // what a numeric note type counts in
     };
     // Starts a chart: the whole piece budget, no chart end yet.
@@ -131,7 +131,8 @@ public:
     // The living notes one press of the lane may hit, earliest first (low
     // priority last). blocked(note) leaves a note out; open is set when some
     // player note anywhere could be hit now.
-    std::vector<Ref<Note>> hittable(int lane, const std::function<bool(const Note&)>& blocked, bool* open = nullptr) const;
+    std::vector<Ref<Note>> hittable(int lane, const std::function<bool(const Note&)>& blocked,
+                                    bool* open = nullptr) const;
     // Hits the first of `hittable` and every note within 1 ms of it: a note
     // further away ends the press. hit(note) says whether it hit; the hits
     // before the last leave play.

@@ -3,8 +3,8 @@
 
 #include "PlayStateRules.h"
 
-Array<std::string> NoteTypes::list =
-    newArray<std::string>({"", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation"});
+Array<std::string> NoteTypes::list = newArray<std::string>(
+    {"", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation"});
 
 Dynamic NoteTypes::ofRow(const Dynamic& entry, const Array<std::string>& types) {
     if (entry.isString()) return entry;

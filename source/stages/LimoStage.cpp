@@ -212,10 +212,8 @@ void LimoStage::killHenchmen(PlayState& game) {
     Achievements::henchmenDeath += 1;
     if (FlxG::save && FlxG::save->data.isObject()) FlxG::save->data.set("henchmenDeath", Achievements::henchmenDeath);
     std::string got = game.checkForAchievement(newArray<std::string>({"roadkill_enthusiast"}));
-    if (!got.empty())
-        game.startAchievement(got);
-    else if (FlxG::save && !FlxG::save->flush())
-        TRACE("Could not save the henchmen count");
+    if (!got.empty()) game.startAchievement(got);
+    else if (FlxG::save && !FlxG::save->flush()) TRACE("Could not save the henchmen count");
 }
 
 void LimoStage::resetLimoKill(PlayState& game) {

@@ -165,7 +165,8 @@ void PhillyStage::glow(int mode) {
     if (!gradient || !black || !window || !specks || !street) return;
     const Array<int>& lights = parts.phillyLightsColors;
     int colours = lights ? lights->length() : 0;
-    std::initializer_list<Character*> singers{game.singers.boyfriend.get(), game.singers.gf.get(), game.singers.dad.get()};
+    std::initializer_list<Character*> singers{game.singers.boyfriend.get(), game.singers.gf.get(),
+                                              game.singers.dad.get()};
     auto zoomStep = [this] {
         if (!ClientPrefs::camZooms) return;
         FlxG::camera->set_zoom(FlxG::camera->zoom + 0.5);

@@ -16,11 +16,10 @@ using namespace stagekit;
 using playstate::record;
 
 void SpookyStage::build() {
-    if (ClientPrefs::lowQuality)
-        parts.halloweenBG = piece("halloween_bg_low", -200, -100);
+    if (ClientPrefs::lowQuality) parts.halloweenBG = piece("halloween_bg_low", -200, -100);
     else
-        parts.halloweenBG =
-            animated("halloween_bg", -200, -100, 1, 1, {"halloweem bg0", "halloweem bg lightning strike"});
+        parts.halloweenBG = animated("halloween_bg", -200, -100, 1, 1,
+                                     {"halloweem bg0", "halloweem bg lightning strike"});
     game.add(parts.halloweenBG);
 
     parts.halloweenWhite = make<BGSprite>(Dynamic(), -800, -400, 0, 0);

@@ -43,27 +43,36 @@ TEST(EReg, DiscoveryLoopStartsWhereThePreviousMatchEnded) {
 }
 
 TEST(EReg, ReplaceAndSplit) {
-    struct Rep { const char* pat; const char* opt; const char* s; const char* by; const char* want; };
-    for (auto c : std::initializer_list<Rep>{
-             {"o", "", "foo boo", "0", "f0o boo"},
-             {"o", "g", "foo boo", "0", "f00 b00"},
-             {"(\\w+)@(\\w+)", "g", "a@b c@d", "$2@$1", "b@a d@c"},
-             {"x", "g", "axb", "$$", "a$b"},
-             {"x", "g", "axb", "$9", "a$9b"},
-             {"x*", "g", "abc", "-", "-a-b-c-"},
-             {"X", "gi", "axbX", "", "ab"},
-             {"\\s+", "g", "a \t b\n", " ", "a b "},
-             {"é", "g", "café é", "e", "cafe e"}})
+    struct Rep {
+        const char* pat;
+        const char* opt;
+        const char* s;
+        const char* by;
+        const char* want;
+    };
+    for (auto c : std::initializer_list<Rep>{{"o", "", "foo boo", "0", "f0o boo"},
+                                             {"o", "g", "foo boo", "0", "f00 b00"},
+                                             {"(\\w+)@(\\w+)", "g", "a@b c@d", "$2@$1", "b@a d@c"},
+                                             {"x", "g", "axb", "$$", "a$b"},
+                                             {"x", "g", "axb", "$9", "a$9b"},
+                                             {"x*", "g", "abc", "-", "-a-b-c-"},
+                                             {"X", "gi", "axbX", "", "ab"},
+                                             {"\\s+", "g", "a \t b\n", " ", "a b "},
+                                             {"é", "g", "café é", "e", "cafe e"}})
         EXPECT_EQ(EReg(c.pat, c.opt).replace(c.s, c.by), c.want) << c.pat << " on " << c.s;
     using V = std::vector<std::string>;
-    struct Split { const char* pat; const char* opt; const char* s; V want; };
-    for (auto c : std::initializer_list<Split>{
-             {",", "g", "a,b,,c", V{"a", "b", "", "c"}},
-             {",", "", "a,b,c", V{"a", "b,c"}},
-             {"\\s*;\\s*", "g", "x ; y;z", V{"x", "y", "z"}},
-             {",", "g", "", V{""}},
-             {"", "g", "abc", V{"a", "b", "c"}},
-             {"z", "g", "abc", V{"abc"}}})
+    struct Split {
+        const char* pat;
+        const char* opt;
+        const char* s;
+        V want;
+    };
+    for (auto c : std::initializer_list<Split>{{",", "g", "a,b,,c", V{"a", "b", "", "c"}},
+                                               {",", "", "a,b,c", V{"a", "b,c"}},
+                                               {"\\s*;\\s*", "g", "x ; y;z", V{"x", "y", "z"}},
+                                               {",", "g", "", V{""}},
+                                               {"", "g", "abc", V{"a", "b", "c"}},
+                                               {"z", "g", "abc", V{"abc"}}})
         EXPECT_EQ(EReg(c.pat, c.opt).split(c.s)->items, c.want) << c.pat << " on " << c.s;
     EXPECT_EQ(EReg("\\d", "g").map("a1b2", [](EReg& r) { return "<" + *r.matched(0) + ">"; }), "a<1>b<2>");
     EXPECT_EQ(EReg::escape("a.b*c"), "a\\.b\\*c");
@@ -72,7 +81,7 @@ TEST(EReg, ReplaceAndSplit) {
 
 TEST(EReg, BadInputNeverHangsOrCrashes) {
     EXPECT_FALSE(EReg("(a+)+$", "").match(std::string(40, 'a') + "!"));  // stops at the match limit
-    EXPECT_FALSE(EReg("é", "").match("\xFF\xFE"));                         // invalid UTF-8
+    EXPECT_FALSE(EReg("é", "").match("\xFF\xFE"));                       // invalid UTF-8
     EXPECT_FALSE(EReg("a", "").matchSub("abc", 10));
 }
 
@@ -85,7 +94,8 @@ TEST(EReg, ByName) {
     EXPECT_EQ(r.get("matchedPos")({}).get("pos").asInt(), 2);
     EXPECT_EQ(r.get("replace")({Dynamic("a1b22"), Dynamic("#")}).str(), "a#b#");
     EXPECT_EQ(r.get("split")({Dynamic("a1b22c")}).toString(), "[a,b,c]");
-    Dynamic f = makeFunction([](const Args& a) { return Dynamic("[" + a[0].get("matched")({Dynamic(0)}).str() + "]"); });
+    Dynamic f = makeFunction(
+        [](const Args& a) { return Dynamic("[" + a[0].get("matched")({Dynamic(0)}).str() + "]"); });
     EXPECT_EQ(r.get("map")({Dynamic("x9y"), f}).str(), "x[9]y");
 }
 

@@ -11,10 +11,17 @@ TEST(StringTools, TrimPadReplaceHex) {
     EXPECT_EQ(StringTools::ltrim("  a "), "a ");
     EXPECT_EQ(StringTools::rtrim("  a "), "  a");
     EXPECT_EQ(StringTools::trim("\xC2\xA0x"), "\xC2\xA0x");  // only ASCII white space
-    struct Rep { const char* s; const char* sub; const char* by; const char* want; };
-    for (auto [s, sub, by, want] : std::initializer_list<Rep>{
-             {"a-b-c", "-", "+", "a+b+c"}, {"aaa", "aa", "b", "ba"}, {"abc", "", "-", "a-b-c"}, {"", "x", "y", ""},
-             {"x.png", ".png", "", "x"}})
+    struct Rep {
+        const char* s;
+        const char* sub;
+        const char* by;
+        const char* want;
+    };
+    for (auto [s, sub, by, want] : std::initializer_list<Rep>{{"a-b-c", "-", "+", "a+b+c"},
+                                                              {"aaa", "aa", "b", "ba"},
+                                                              {"abc", "", "-", "a-b-c"},
+                                                              {"", "x", "y", ""},
+                                                              {"x.png", ".png", "", "x"}})
         EXPECT_EQ(StringTools::replace(s, sub, by), want) << s;
     EXPECT_EQ(StringTools::lpad("7", "0", 3), "007");
     EXPECT_EQ(StringTools::lpad("7", "ab", 4), "abab7");  // whole repeats, may pass the length
@@ -36,13 +43,20 @@ TEST(StringTools, StringMethods) {
     // starts no whole character is a piece of its own.
     EXPECT_EQ(StringTools::split("h\u00e9\u2603\U0001F600!", "")->items,
               (std::vector<std::string>{"h", "\u00e9", "\u2603", "\U0001F600", "!"}));
-    EXPECT_EQ(StringTools::split("a\xC3\x80\xE2\x98" "b\xFF", "")->items,
+    EXPECT_EQ(StringTools::split("a\xC3\x80\xE2\x98"
+                                 "b\xFF",
+                                 "")
+                  ->items,
               (std::vector<std::string>{"a", "\xC3\x80", "\xE2", "\x98", "b", "\xFF"}));
     EXPECT_EQ(StringTools::split("\xF0\x9F\x98", "")->items, (std::vector<std::string>{"\xF0", "\x9F", "\x98"}));
     EXPECT_EQ(StringTools::split("a\u00e9b\u00e9", "\u00e9")->items, (std::vector<std::string>{"a", "b", ""}));
     EXPECT_EQ(StringTools::toLowerCase("Song-ÄB"), "song-Äb");
     EXPECT_EQ(StringTools::toUpperCase("left"), "LEFT");
-    struct Sub { int pos; std::optional<int> len; const char* want; };
+    struct Sub {
+        int pos;
+        std::optional<int> len;
+        const char* want;
+    };
     for (auto [pos, len, want] : std::initializer_list<Sub>{
              {1, 2, "el"}, {-3, std::nullopt, "llo"}, {0, -1, "hell"}, {9, 1, ""}, {-9, 2, "he"}, {2, 99, "llo"}})
         EXPECT_EQ(StringTools::substr("hello", pos, len), want) << pos;

@@ -20,8 +20,6 @@ void startGame();
 // Steps that game at 60 fps while running() holds, at most `frames` frames,
 // pressing ENTER for one frame every `every` frames.
 void stepPressingEnter(int frames, int every, const std::function<bool()>& running);
-inline std::string_view bytes(const uint8_t* data, size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view bytes(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 }  // namespace fuzz

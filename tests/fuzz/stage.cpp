@@ -8,9 +8,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::init();
     fuzz::write("mods/stages/fuzz.json", fuzz::bytes(data, size));
     Dynamic file = StageData::getStageFile("fuzz");
-    for (const char* key : {"directory", "defaultZoom", "isPixelStage", "boyfriend", "girlfriend", "opponent",
-                            "hide_girlfriend", "camera_boyfriend", "camera_opponent", "camera_girlfriend",
-                            "camera_speed"}) {
+    for (const char* key :
+         {"directory", "defaultZoom", "isPixelStage", "boyfriend", "girlfriend", "opponent", "hide_girlfriend",
+          "camera_boyfriend", "camera_opponent", "camera_girlfriend", "camera_speed"}) {
         Dynamic v = file.get(key);
         v.toString();
         v.asFloat();

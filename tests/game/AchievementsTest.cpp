@@ -46,10 +46,21 @@ protected:
 };
 
 TEST_F(AchievementsTest, TableHoldsTheSixteenRowsInOrder) {
-    const std::vector<std::string> ids = {"solvik_night_play", "week1_nomiss", "week2_nomiss", "week3_nomiss",
-                                          "week4_nomiss",      "week5_nomiss", "week6_nomiss", "week7_nomiss",
-                                          "ur_bad",            "ur_good",      "roadkill_enthusiast",
-                                          "oversinging",       "hype",         "two_keys",     "toastie",
+    const std::vector<std::string> ids = {"solvik_night_play",
+                                          "week1_nomiss",
+                                          "week2_nomiss",
+                                          "week3_nomiss",
+                                          "week4_nomiss",
+                                          "week5_nomiss",
+                                          "week6_nomiss",
+                                          "week7_nomiss",
+                                          "ur_bad",
+                                          "ur_good",
+                                          "roadkill_enthusiast",
+                                          "oversinging",
+                                          "hype",
+                                          "two_keys",
+                                          "toastie",
                                           "debugger"};
     ASSERT_EQ(Achievements::achievementsStuff->length(), 16);
     for (int i = 0; i < 16; ++i) {
@@ -63,7 +74,8 @@ TEST_F(AchievementsTest, TableHoldsTheSixteenRowsInOrder) {
         EXPECT_TRUE(Paths::image("achievements/" + row->at(2).asString())) << "its icon";
     }
     EXPECT_EQ(Achievements::achievementsStuff->at(0)->at(0).asString(), "Freaky on a Solvik Night");
-    EXPECT_EQ(Achievements::achievementsStuff->at(8)->at(1).asString(), "Complete a Song with a rating lower than 20%.");
+    EXPECT_EQ(Achievements::achievementsStuff->at(8)->at(1).asString(),
+              "Complete a Song with a rating lower than 20%.");
     EXPECT_EQ(Achievements::achievementsStuff->at(15)->at(1).asString(),
               "Beat the \"Test\" Stage from the Chart Editor.");
 

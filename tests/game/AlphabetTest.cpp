@@ -77,10 +77,8 @@ TEST_F(AlphabetTest, LetterTableNamesAnimationsAndNudges) {
         EXPECT_DOUBLE_EQ(l->letterOffset->at(1), c.oy);
         EXPECT_EQ(l->image, "alphabet");
         // Normal glyphs sit on a baseline 110 below the letter's y; bold ones hang from it.
-        if (c.bold)
-            EXPECT_DOUBLE_EQ(l->offset->y, 0);
-        else
-            EXPECT_DOUBLE_EQ(l->offset->y, -(110 - l->height));
+        if (c.bold) EXPECT_DOUBLE_EQ(l->offset->y, 0);
+        else EXPECT_DOUBLE_EQ(l->offset->y, -(110 - l->height));
     }
     EXPECT_TRUE(AlphaCharacter::isTypeAlphabet("Zed"));
     EXPECT_FALSE(AlphaCharacter::isTypeAlphabet("7"));
@@ -205,8 +203,9 @@ TEST_F(AlphabetTest, AlignmentMovesEveryGlyphByTheCurrentWidth) {
         const char* name;
         Alignment a;
     };
-    for (const Name& n : {Name{" Center ", Alignment::CENTERED}, Name{"centered", Alignment::CENTERED},
-                          Name{"RIGHT", Alignment::RIGHT}, Name{"middle", Alignment::LEFT}, Name{"", Alignment::LEFT}}) {
+    for (const Name& n :
+         {Name{" Center ", Alignment::CENTERED}, Name{"centered", Alignment::CENTERED}, Name{"RIGHT", Alignment::RIGHT},
+          Name{"middle", Alignment::LEFT}, Name{"", Alignment::LEFT}}) {
         text->setAlignmentFromString(n.name);
         EXPECT_EQ(text->alignment, n.a) << n.name;
     }
@@ -441,8 +440,8 @@ TEST_F(AlphabetTest, TrackingWidgetsFollowTheirSprite) {
     value->update(0.1);
     EXPECT_DOUBLE_EQ(value->x, 320);
     EXPECT_DOUBLE_EQ(value->y, 430);
-    EXPECT_FALSE(value->visible);           // visibility copied
-    EXPECT_DOUBLE_EQ(value->alpha, 1);      // alpha not
+    EXPECT_FALSE(value->visible);       // visibility copied
+    EXPECT_DOUBLE_EQ(value->alpha, 1);  // alpha not
     EXPECT_DOUBLE_EQ(value->letters->at(0)->x, 320);
 
     auto box = make<CheckboxThingie>(0, 0, false);

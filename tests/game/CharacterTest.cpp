@@ -11,8 +11,15 @@ class CharacterTest : public StageSpriteFixture {
 protected:
     void SetUp() override {
         StageSpriteFixture::SetUp();
-        sparrow("chars/singer", {{"idle", 4}, {"left", 3}, {"leftmiss", 2}, {"danceL", 2}, {"danceR", 2},
-                                 {"hey", 2}, {"loopy", 2}, {"death", 2}, {"deathloop", 2}});
+        sparrow("chars/singer", {{"idle", 4},
+                                 {"left", 3},
+                                 {"leftmiss", 2},
+                                 {"danceL", 2},
+                                 {"danceR", 2},
+                                 {"hey", 2},
+                                 {"loopy", 2},
+                                 {"death", 2},
+                                 {"deathloop", 2}});
         write("assets/characters/bf.json", R"({"image": "chars/singer", "healthicon": "bf",
             "animations": [{"anim": "idle", "name": "idle", "fps": 24}]})");
     }
@@ -33,9 +40,10 @@ TEST_F(CharacterTest, ReadsEveryFieldOfTheFile) {
     character("full", R"("image": "chars/singer", "scale": 0.5, "position": [10, -20],
         "camera_position": [3.5, 4], "healthicon": "full-icon", "sing_duration": 6.1, "flip_x": true,
         "no_antialiasing": true, "healthbar_colors": [1, 2, 3],
-        "animations": [)" + anim("idle", "idle", R"(, "loop": true, "offsets": [5, -7])") + "," +
-              anim("singLEFT", "left", R"(, "fps": 30.9, "indices": [2, 0], "offsets": [1])") + "," +
-              anim("singLEFTmiss", "leftmiss", R"(, "offsets": [0, 0])") + "]");
+        "animations": [)" +
+                          anim("idle", "idle", R"(, "loop": true, "offsets": [5, -7])") + "," +
+                          anim("singLEFT", "left", R"(, "fps": 30.9, "indices": [2, 0], "offsets": [1])") + "," +
+                          anim("singLEFTmiss", "leftmiss", R"(, "offsets": [0, 0])") + "]");
     auto c = make<Character>(100, 200, "full");
     EXPECT_EQ(c->curCharacter, "full");
     EXPECT_EQ(c->imageFile, "chars/singer");
@@ -82,9 +90,8 @@ TEST_F(CharacterTest, FileFlagsAreTrueForTrueOrANonZeroNumber) {
         const char* value;
         bool on;
     };
-    const Case cases[] = {{"true", true}, {"false", false}, {"null", false}, {"\"yes\"", false},
-                          {"1", true},    {"2", true},      {"-1.7", true},  {"0.5", true},
-                          {"-0.9", true},  {"0", false}};
+    const Case cases[] = {{"true", true}, {"false", false}, {"null", false}, {"\"yes\"", false}, {"1", true},
+                          {"2", true},    {"-1.7", true},   {"0.5", true},   {"-0.9", true},     {"0", false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.value);
         std::string v = k.value;
@@ -133,7 +140,8 @@ TEST_F(CharacterTest, AtlasKindFollowsTheDescriptionFilesFound) {
     };
     for (auto k : {Case{"chars/singer", "idle0000", 21}, Case{"chars/packed", "idle0000", 2},
                    Case{"chars/both", "packeridle0000", 3}}) {
-        character("kind", std::string(R"("image": ")") + k.image + R"(", "animations": [)" + anim("idle", "idle") + "]");
+        character("kind",
+                  std::string(R"("image": ")") + k.image + R"(", "animations": [)" + anim("idle", "idle") + "]");
         auto c = make<Character>(0, 0, "kind");
         ASSERT_TRUE(c->frames) << k.image;
         EXPECT_EQ(c->frames->numFrames(), k.frames) << k.image;
@@ -145,7 +153,8 @@ TEST_F(CharacterTest, PlayerMirrorsTheFileFlip) {
     struct Case {
         bool fileFlip, player, flipX;
     };
-    for (auto k : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}, Case{true, true, false}}) {
+    for (auto k :
+         {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}, Case{true, true, false}}) {
         character("flip", std::string(R"("image": "chars/singer", "flip_x": )") + (k.fileFlip ? "true" : "false"));
         auto c = make<Character>(0, 0, "flip", k.player);
         EXPECT_EQ(c->flipX, k.flipX) << k.fileFlip << k.player;
@@ -167,7 +176,9 @@ TEST_F(CharacterTest, BadFilesAndNamesFallBackWithoutEndingTheGame) {
         EXPECT_EQ(c->curCharacter, n);
         EXPECT_EQ(c->healthIcon.toString(), "bf") << n;  // read from the default file
         ASSERT_TRUE(c->frames) << n;
-        if (std::string(n) == "broken") { EXPECT_TRUE(traced("mods/characters/broken.json")) << n; }
+        if (std::string(n) == "broken") {
+            EXPECT_TRUE(traced("mods/characters/broken.json")) << n;
+        }
     }
     // Made by name, a null name is "bf".
     Dynamic byName = Character::staticClass().create(Args({Dynamic(1), Dynamic(2), Dynamic()}));
@@ -235,11 +246,10 @@ TEST_F(CharacterTest, DancesOnTheBeatsItsAnimationsAllow) {
 }
 
 TEST_F(CharacterTest, TimersBringTheCharacterBackToItsDance) {
-    character("timed", R"("image": "chars/singer", "sing_duration": 4, "animations": [)" + anim("idle", "idle") +
-                           "," + anim("singLEFT", "left", R"(, "loop": true)") + "," + anim("hey", "hey") + "," +
+    character("timed", R"("image": "chars/singer", "sing_duration": 4, "animations": [)" + anim("idle", "idle") + "," +
+                           anim("singLEFT", "left", R"(, "loop": true)") + "," + anim("hey", "hey") + "," +
                            anim("cheer", "hey", R"(, "loop": true)") + "," + anim("special", "hey") + "," +
-                           anim("singDOWN", "loopy") + "," + anim("singDOWN-loop", "left", R"(, "loop": true)") +
-                           "]");
+                           anim("singDOWN", "loopy") + "," + anim("singDOWN-loop", "left", R"(, "loop": true)") + "]");
     auto c = make<Character>(0, 0, "timed");
     // Sing hold: 1.1 x 4 steps at 120 bpm = 0.55 s.
     c->playAnim("singLEFT", true);
@@ -292,10 +302,10 @@ TEST_F(CharacterTest, TimersBringTheCharacterBackToItsDance) {
 }
 
 TEST_F(CharacterTest, PlayerCharacterEndsMissesAndEntersTheDeathLoop) {
-    write("mods/characters/bf.json",
-          R"({"image": "chars/singer", "animations": [)" + anim("idle", "idle") + "," +
-              anim("singLEFT", "left", R"(, "loop": true)") + "," + anim("singLEFTmiss", "leftmiss") + "," +
-              anim("firstDeath", "death") + "," + anim("deathLoop", "deathloop", R"(, "loop": true)") + "]}");
+    write("mods/characters/bf.json", R"({"image": "chars/singer", "animations": [)" + anim("idle", "idle") + "," +
+                                         anim("singLEFT", "left", R"(, "loop": true)") + "," +
+                                         anim("singLEFTmiss", "leftmiss") + "," + anim("firstDeath", "death") + "," +
+                                         anim("deathLoop", "deathloop", R"(, "loop": true)") + "]}");
     auto b = make<Boyfriend>();
     b->playAnim("singLEFT", true);
     for (int i = 0; i < 60; ++i) b->update(1.0 / 60);

@@ -64,10 +64,8 @@ protected:
         FlxG::drawFramerate = oldDraw;
         PlayerSettings::reset();
         ClientPrefs::resetToDefaults();
-        if (hadEnv)
-            ::setenv("JIVVIN_SAVE_DIR", oldEnv.c_str(), 1);
-        else
-            ::unsetenv("JIVVIN_SAVE_DIR");
+        if (hadEnv) ::setenv("JIVVIN_SAVE_DIR", oldEnv.c_str(), 1);
+        else ::unsetenv("JIVVIN_SAVE_DIR");
         std::filesystem::remove_all(root);
     }
     // What a fresh start does before the settings are read.
@@ -111,15 +109,15 @@ protected:
 TEST_F(ClientPrefsSaveTest, SettingsSurviveARestartWithTheirTypes) {
     const ClassInfo& cls = ClientPrefs::staticClass();
     const std::pair<const char*, Dynamic> changed[] = {
-        {"downScroll", true},         {"middleScroll", true},       {"opponentStrums", false},
-        {"showFPS", false},           {"flashing", false},          {"globalAntialiasing", false},
-        {"noteSplashes", false},      {"lowQuality", true},         {"shaders", false},
-        {"framerate", 144},           {"cameraMovement", false},    {"camZooms", false},
-        {"noteOffset", -25},          {"hideHud", true},            {"ghostTapping", false},
-        {"timeBarType", "Song Name"}, {"scoreZoom", false},         {"noReset", true},
-        {"healthBarAlpha", 0.5},      {"ratingOffset", 7},          {"sickWindow", 40},
-        {"goodWindow", 80},           {"badWindow", 120},           {"safeFrames", 9.0},
-        {"controllerMode", true},     {"hitsoundVolume", 0.25},     {"pauseMusic", "Breakfast"},
+        {"downScroll", true},         {"middleScroll", true},    {"opponentStrums", false},
+        {"showFPS", false},           {"flashing", false},       {"globalAntialiasing", false},
+        {"noteSplashes", false},      {"lowQuality", true},      {"shaders", false},
+        {"framerate", 144},           {"cameraMovement", false}, {"camZooms", false},
+        {"noteOffset", -25},          {"hideHud", true},         {"ghostTapping", false},
+        {"timeBarType", "Song Name"}, {"scoreZoom", false},      {"noReset", true},
+        {"healthBarAlpha", 0.5},      {"ratingOffset", 7},       {"sickWindow", 40},
+        {"goodWindow", 80},           {"badWindow", 120},        {"safeFrames", 9.0},
+        {"controllerMode", true},     {"hitsoundVolume", 0.25},  {"pauseMusic", "Breakfast"},
         {"checkForUpdates", false},
     };
     for (const auto& [k, v] : changed) cls.setStatic(k, v);
@@ -131,8 +129,7 @@ TEST_F(ClientPrefsSaveTest, SettingsSurviveARestartWithTheirTypes) {
     ClientPrefs::cursing = false;
     ClientPrefs::saveSettings();
 
-    for (const char* k : {"cursing", "violence", "keyBinds", "defaultKeys"})
-        EXPECT_FALSE(FlxG::save->data.has(k)) << k;
+    for (const char* k : {"cursing", "violence", "keyBinds", "defaultKeys"}) EXPECT_FALSE(FlxG::save->data.has(k)) << k;
     EXPECT_TRUE(FlxG::save->data.has("achievementsMap"));
     EXPECT_TRUE(FlxG::save->data.has("henchmenDeath"));
     EXPECT_EQ(controlsSave()->data.get("customControls").as<MapBase>()->size(), 17);
@@ -176,8 +173,8 @@ TEST_F(ClientPrefsSaveTest, FrameRateIsTakenAsStoredAndAppliedOnlyWhenStored) {
         int framerate;
         bool ignored;
     };
-    const Case cases[] = {{120, 120, false}, {240, 240, false}, {30, 30, false},     {1000, 1000, false},
-                          {-5, 60, true},    {0, 60, true},   {59.9, 59, false},   {200.7, 200, false}};
+    const Case cases[] = {{120, 120, false}, {240, 240, false}, {30, 30, false},   {1000, 1000, false},
+                          {-5, 60, true},    {0, 60, true},     {59.9, 59, false}, {200.7, 200, false}};
     for (const auto& k : cases) {
         traces.clear();
         storeMain({{"framerate", k.stored}});
@@ -215,15 +212,15 @@ TEST_F(ClientPrefsSaveTest, VolumeAndMuteComeFromTheSoundTrayKeys) {
 TEST_F(ClientPrefsSaveTest, StoredModifiersMergeIntoTheDefaults) {
     auto stored = newMap<std::string, Dynamic>();
     stored->set("botplay", true);
-    stored->set("healthgain", 2);  // a whole number for a Float modifier
-    stored->set("scrolltype", 3);  // wrong kind
-    stored->set("modchart", "on"); // not a default: added
+    stored->set("healthgain", 2);   // a whole number for a Float modifier
+    stored->set("scrolltype", 3);   // wrong kind
+    stored->set("modchart", "on");  // not a default: added
     storeMain({{"gameplaySettings", Dynamic(stored)}});
     ClientPrefs::loadPrefs();
     const auto& gs = ClientPrefs::gameplaySettings;
-    EXPECT_EQ(gs->keys(), (std::vector<std::string>{"scrollspeed", "scrolltype", "songspeed", "healthgain",
-                                                     "healthloss", "instakill", "practice", "botplay",
-                                                     "opponentplay", "modchart"}));
+    EXPECT_EQ(gs->keys(),
+              (std::vector<std::string>{"scrollspeed", "scrolltype", "songspeed", "healthgain", "healthloss",
+                                        "instakill", "practice", "botplay", "opponentplay", "modchart"}));
     EXPECT_TRUE(gs->get("botplay") == Dynamic(true));
     EXPECT_TRUE(gs->get("healthgain").isFloat());
     EXPECT_DOUBLE_EQ(gs->get("healthgain").asFloat(), 2.0);
@@ -254,8 +251,9 @@ TEST_F(ClientPrefsSaveTest, FieldsOfTheWrongKindAreIgnored) {
         {"healthBarAlpha", "half", false},
         {"healthBarAlpha", 0, true},
         {"arrowHSV", Dynamic(newDynArray({Dynamic(newDynArray({1, 2, 3}))})), false},
-        {"arrowHSV", Dynamic(newDynArray({Dynamic(newDynArray({1, 2, 3})), Dynamic(newDynArray({0, 0, 0})),
-                                          Dynamic(newDynArray({0, 0, 0})), Dynamic(newDynArray({0, 0, "x"}))})),
+        {"arrowHSV",
+         Dynamic(newDynArray({Dynamic(newDynArray({1, 2, 3})), Dynamic(newDynArray({0, 0, 0})),
+                              Dynamic(newDynArray({0, 0, 0})), Dynamic(newDynArray({0, 0, "x"}))})),
          false},
         {"comboOffset", Dynamic(newDynArray({1, 2, 3})), false},
         {"comboOffset", Dynamic(newDynArray({1, 2, 3, 4})), true},

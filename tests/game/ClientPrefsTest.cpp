@@ -22,14 +22,36 @@ TEST_F(ClientPrefsTest, ScalarDefaultsReadByNameWithTheirTypes) {
         Dynamic value;
     };
     const Row rows[] = {
-        {"downScroll", false},      {"middleScroll", false},     {"opponentStrums", true}, {"showFPS", true},
-        {"flashing", true},         {"globalAntialiasing", true}, {"noteSplashes", true},   {"lowQuality", false},
-        {"shaders", true},          {"framerate", 60},           {"cursing", true},        {"violence", true},
-        {"camZooms", true},         {"hideHud", false},          {"noteOffset", 0},        {"ghostTapping", true},
-        {"timeBarType", "Time Left"}, {"scoreZoom", true},       {"noReset", false},       {"healthBarAlpha", 1.0},
-        {"controllerMode", false},  {"hitsoundVolume", 0.0},     {"pauseMusic", "Tea Time"},
-        {"checkForUpdates", true},  {"cameraMovement", true},    {"ratingOffset", 0},      {"sickWindow", 45},
-        {"goodWindow", 90},         {"badWindow", 135},          {"safeFrames", 10.0},
+        {"downScroll", false},
+        {"middleScroll", false},
+        {"opponentStrums", true},
+        {"showFPS", true},
+        {"flashing", true},
+        {"globalAntialiasing", true},
+        {"noteSplashes", true},
+        {"lowQuality", false},
+        {"shaders", true},
+        {"framerate", 60},
+        {"cursing", true},
+        {"violence", true},
+        {"camZooms", true},
+        {"hideHud", false},
+        {"noteOffset", 0},
+        {"ghostTapping", true},
+        {"timeBarType", "Time Left"},
+        {"scoreZoom", true},
+        {"noReset", false},
+        {"healthBarAlpha", 1.0},
+        {"controllerMode", false},
+        {"hitsoundVolume", 0.0},
+        {"pauseMusic", "Tea Time"},
+        {"checkForUpdates", true},
+        {"cameraMovement", true},
+        {"ratingOffset", 0},
+        {"sickWindow", 45},
+        {"goodWindow", 90},
+        {"badWindow", 135},
+        {"safeFrames", 10.0},
     };
     for (const auto& r : rows) {
         Dynamic v = cls().getStatic(r.name);
@@ -58,8 +80,8 @@ TEST_F(ClientPrefsTest, ByNameWritesConvertToTheMemberType) {
 }
 
 TEST_F(ClientPrefsTest, OperationsAreCallableByName) {
-    for (const char* op : {"loadDefaultKeys", "saveSettings", "loadPrefs", "getGameplaySetting", "reloadControls",
-                           "copyKey"})
+    for (const char* op :
+         {"loadDefaultKeys", "saveSettings", "loadPrefs", "getGameplaySetting", "reloadControls", "copyKey"})
         EXPECT_TRUE(cls().getStatic(op).isFunction()) << op;
     Dynamic copied = cls().getStatic("copyKey")({Dynamic(newArray<int>({82, -1}))});
     EXPECT_EQ(copied.toString(), "[82]");
@@ -81,9 +103,9 @@ TEST_F(ClientPrefsTest, GameplaySettingsKeepOrderTypesAndDefaults) {
 
 TEST_F(ClientPrefsTest, DefaultKeyBindsInOrder) {
     const std::pair<const char*, std::vector<int>> expected[] = {
-        {"note_left", {65, 37}}, {"note_down", {83, 40}},   {"note_up", {87, 38}},     {"note_right", {68, 39}},
-        {"ui_left", {65, 37}},   {"ui_down", {83, 40}},     {"ui_up", {87, 38}},       {"ui_right", {68, 39}},
-        {"accept", {32, 13}},    {"back", {8, 27}},         {"pause", {13, 27}},       {"reset", {82, -1}},
+        {"note_left", {65, 37}},   {"note_down", {83, 40}},   {"note_up", {87, 38}},       {"note_right", {68, 39}},
+        {"ui_left", {65, 37}},     {"ui_down", {83, 40}},     {"ui_up", {87, 38}},         {"ui_right", {68, 39}},
+        {"accept", {32, 13}},      {"back", {8, 27}},         {"pause", {13, 27}},         {"reset", {82, -1}},
         {"volume_mute", {48, -1}}, {"volume_up", {107, 187}}, {"volume_down", {109, 189}}, {"debug_1", {55, -1}},
         {"debug_2", {56, -1}},
     };

@@ -62,8 +62,8 @@ TEST_F(ConductorTest, UnusableTempoNeverReachesTheClock) {
         EXPECT_DOUBLE_EQ(Conductor::stepCrochet, 150) << bad;
     }
     // Change marks with a missing, zero or negative tempo are skipped.
-    Conductor::mapBPMChanges(chart(100, {section(4, true, 0), section(4, true), section(4, true, -5),
-                                         section(4, true, 150)}));
+    Conductor::mapBPMChanges(
+        chart(100, {section(4, true, 0), section(4, true), section(4, true, -5), section(4, true, 150)}));
     ASSERT_EQ(Conductor::bpmChangeMap->length(), 1);
     EXPECT_EQ(Conductor::bpmChangeMap->at(0)->stepTime, 48);
     EXPECT_DOUBLE_EQ(Conductor::bpmChangeMap->at(0)->songTime, 7200);
@@ -79,8 +79,8 @@ TEST_F(ConductorTest, UnusableTempoNeverReachesTheClock) {
 }
 
 TEST_F(ConductorTest, TempoMapAcrossAChange) {
-    Conductor::mapBPMChanges(chart(100, {section(4), section(4), section(4, true, 100), section(4),
-                                         section(4, true, 150), section(4)}));
+    Conductor::mapBPMChanges(
+        chart(100, {section(4), section(4), section(4, true, 100), section(4), section(4, true, 150), section(4)}));
     ASSERT_EQ(Conductor::bpmChangeMap->length(), 1);  // section 2 keeps the tempo: no mark
     auto m = Conductor::bpmChangeMap->at(0);
     EXPECT_EQ(m->stepTime, 64);
@@ -90,7 +90,9 @@ TEST_F(ConductorTest, TempoMapAcrossAChange) {
     EXPECT_EQ(traces.back().substr(traces.back().find(": ") + 2),
               "new BPM map BUDDY [{stepTime: 64, songTime: 9600, bpm: 150, stepCrochet: 100}]");
 
-    struct Case { double time, step; };
+    struct Case {
+        double time, step;
+    };
     for (auto c : {Case{0, 0}, Case{4800, 32}, Case{9600, 64}, Case{12000, 88}})
         EXPECT_DOUBLE_EQ(Conductor::getStep(c.time), c.step) << c.time;
     EXPECT_DOUBLE_EQ(Conductor::getBeat(12000), 22);
@@ -128,9 +130,9 @@ TEST_F(ConductorTest, SectionBeats) {
     auto noBeats = newAnon();
     song.get("notes").asArray()->pushDyn(noBeats);
     EXPECT_DOUBLE_EQ(Conductor::getSectionBeats(song, 0), 3);
-    EXPECT_DOUBLE_EQ(Conductor::getSectionBeats(song, 1), 4);   // null section
-    EXPECT_DOUBLE_EQ(Conductor::getSectionBeats(song, 2), 4);   // no value
-    EXPECT_DOUBLE_EQ(Conductor::getSectionBeats(song, 9), 4);   // past the end
+    EXPECT_DOUBLE_EQ(Conductor::getSectionBeats(song, 1), 4);  // null section
+    EXPECT_DOUBLE_EQ(Conductor::getSectionBeats(song, 2), 4);  // no value
+    EXPECT_DOUBLE_EQ(Conductor::getSectionBeats(song, 9), 4);  // past the end
     EXPECT_DOUBLE_EQ(Conductor::getSectionBeats(Dynamic(), 0), 4);
 }
 
@@ -162,7 +164,10 @@ TEST_F(ConductorTest, JudgeNoteWalksTheGradesInOrder) {
         r->hitWindow = window;
         PlayState::instance->score.ratingsData->push(r);
     }
-    struct Case { double diff; const char* grade; };
+    struct Case {
+        double diff;
+        const char* grade;
+    };
     for (auto c : {Case{0, "sick"}, Case{45, "sick"}, Case{45.01, "good"}, Case{90, "good"}, Case{135, "bad"},
                    Case{136, "shit"}, Case{10000, "shit"}})
         EXPECT_EQ(Conductor::judgeNote(Dynamic(), c.diff)->name, c.grade) << c.diff;

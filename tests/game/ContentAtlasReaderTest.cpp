@@ -14,10 +14,8 @@ namespace {
 std::vector<std::string> splitBar(const std::string& s) {
     std::vector<std::string> out(1);
     for (char c : s) {
-        if (c == '|')
-            out.emplace_back();
-        else
-            out.back() += c;
+        if (c == '|') out.emplace_back();
+        else out.back() += c;
     }
     return out;
 }
@@ -54,8 +52,8 @@ TEST(ContentAtlasReader, SparrowAtlasesGiveEveryFrameAndPrefix) {
 }
 
 TEST(ContentAtlasReader, PackerSheetGivesItsTreeFrames) {
-    Ref<FlxAtlasFrames> frames = FlxAtlasFrames::fromSpriteSheetPacker(
-        "assets/images/weeb/weebTrees.png", "assets/images/weeb/weebTrees.txt");
+    Ref<FlxAtlasFrames> frames = FlxAtlasFrames::fromSpriteSheetPacker("assets/images/weeb/weebTrees.png",
+                                                                       "assets/images/weeb/weebTrees.txt");
     ASSERT_TRUE(frames);
     EXPECT_EQ(frames->numFrames(), 19);
 }

@@ -94,9 +94,8 @@ TEST_F(ContentSongs, EventsFilesLoadWithBuiltInEvents) {
             for (int k = 0; k < items.length(); ++k) {
                 std::string name = items.at(k).at(0).asString();
                 EXPECT_TRUE(name == "Hey!" || name == "Set GF Speed" || name == "Add Camera Zoom" ||
-                            name == "Play Animation" || name == "Camera Follow Pos" ||
-                            name == "Alt Idle Animation" || name == "Screen Shake" ||
-                            name == "Change Scroll Speed" || name == "Dadbattle Spotlight")
+                            name == "Play Animation" || name == "Camera Follow Pos" || name == "Alt Idle Animation" ||
+                            name == "Screen Shake" || name == "Change Scroll Speed" || name == "Dadbattle Spotlight")
                     << name;
             }
         }

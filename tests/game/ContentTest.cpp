@@ -94,8 +94,7 @@ struct PngSize {
 
 std::optional<PngSize> pngSize(const std::string& path) {
     auto data = readFile(path);
-    if (!data || data->size() < 24 || data->compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
-        return std::nullopt;
+    if (!data || data->size() < 24 || data->compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return std::nullopt;
     auto be32 = [&](size_t o) {
         const auto* p = reinterpret_cast<const unsigned char*>(data->data() + o);
         return int((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]);
@@ -109,8 +108,7 @@ std::optional<double> oggSeconds(const std::string& path) {
     if (!data || data->compare(0, 4, "OggS") != 0) return std::nullopt;
     size_t id = data->find("\x01vorbis");
     size_t last = data->rfind("OggS");
-    if (id == std::string::npos || last == std::string::npos || last + 14 > data->size())
-        return std::nullopt;
+    if (id == std::string::npos || last == std::string::npos || last + 14 > data->size()) return std::nullopt;
     auto le = [&](size_t o, int bytes) {
         uint64_t v = 0;
         for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | uint8_t((*data)[o + i]);
@@ -174,20 +172,17 @@ AtlasFrames loadAtlas(const std::string& key) {
 }
 
 int framesWithPrefix(const AtlasFrames& a, const std::string& prefix) {
-    return int(std::count_if(a.names.begin(), a.names.end(),
-                             [&](const std::string& n) { return n.rfind(prefix, 0) == 0; }));
+    return int(
+        std::count_if(a.names.begin(), a.names.end(), [&](const std::string& n) { return n.rfind(prefix, 0) == 0; }));
 }
 
 // Song name to folder name, as the game forms it.
 std::string songPath(const std::string& name) {
     std::string out;
     for (char c : name) {
-        if (c == ' ' || std::string("~&\\;:<>#").find(c) != std::string::npos)
-            out += '-';
-        else if (std::string(".,'\"%?!").find(c) != std::string::npos)
-            continue;
-        else
-            out += char(std::tolower(static_cast<unsigned char>(c)));
+        if (c == ' ' || std::string("~&\\;:<>#").find(c) != std::string::npos) out += '-';
+        else if (std::string(".,'\"%?!").find(c) != std::string::npos) continue;
+        else out += char(std::tolower(static_cast<unsigned char>(c)));
     }
     return out;
 }
@@ -202,13 +197,12 @@ bool iconExists(const std::string& name) {
 TEST(Content, ListIsReadAndCoversEveryKind) {
     std::set<std::string> kinds;
     for (const Entry& e : entries()) kinds.insert(e.kind);
-    for (const char* k : {"file", "ogg", "png", "grid", "atlas", "icon", "json", "character",
-                          "week", "chart"})
+    for (const char* k : {"file", "ogg", "png", "grid", "atlas", "icon", "json", "character", "week", "chart"})
         EXPECT_TRUE(kinds.count(k)) << k;
     for (const std::string& k : kinds)
-        EXPECT_TRUE(k == "file" || k == "ogg" || k == "png" || k == "grid" || k == "atlas" ||
-                    k == "icon" || k == "json" || k == "character" || k == "week" || k == "chart" ||
-                    k == "packer" || k == "portrait" || k == "menucharacter" || k == "animate")
+        EXPECT_TRUE(k == "file" || k == "ogg" || k == "png" || k == "grid" || k == "atlas" || k == "icon" ||
+                    k == "json" || k == "character" || k == "week" || k == "chart" || k == "packer" ||
+                    k == "portrait" || k == "menucharacter" || k == "animate")
             << "unknown kind " << k;
 }
 
@@ -302,8 +296,7 @@ TEST(Content, PackerSheetsListFramesInsideTheirPicture) {
             std::istringstream f(ln.substr(eq + 3));
             int x = -1, y = -1, w = 0, h = 0;
             f >> x >> y >> w >> h;
-            EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= size->w && y + h <= size->h)
-                << ln;
+            EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= size->w && y + h <= size->h) << ln;
             ++frames;
         }
         EXPECT_GE(frames, std::stoi(e.rest.substr(sp + 1)));
@@ -346,8 +339,7 @@ TEST(Content, AnimateAtlasFoldersResolveTheirPiecesSymbolsAndLabels) {
         bool labelled = false;
         for (const rapidjson::Value* sym : all) {
             forEachElement(*sym, [&](const rapidjson::Value& frame, const rapidjson::Value& el) {
-                if (sym == all[0] && frame.HasMember("name") && label == frame["name"].GetString())
-                    labelled = true;
+                if (sym == all[0] && frame.HasMember("name") && label == frame["name"].GetString()) labelled = true;
                 if (el.HasMember("ATLAS_SPRITE_instance")) {
                     EXPECT_TRUE(pieces.count(el["ATLAS_SPRITE_instance"]["name"].GetString()));
                     EXPECT_TRUE(el["ATLAS_SPRITE_instance"].HasMember("Position"));
@@ -377,8 +369,7 @@ TEST(Content, IconsHoldTwoFacesAndJsonFilesTheirMembers) {
         SCOPED_TRACE(path);
         rapidjson::Document doc;
         ASSERT_TRUE(parseJson(path, doc));
-        for (const std::string& m : split(e.rest.substr(sp + 1), '|'))
-            EXPECT_TRUE(doc.HasMember(m.c_str())) << m;
+        for (const std::string& m : split(e.rest.substr(sp + 1), '|')) EXPECT_TRUE(doc.HasMember(m.c_str())) << m;
     }
 }
 
@@ -387,9 +378,8 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
         SCOPED_TRACE("character " + e.rest);
         rapidjson::Document doc;
         ASSERT_TRUE(parseJson("assets/characters/" + e.rest + ".json", doc));
-        for (const char* k : {"image", "scale", "position", "camera_position", "healthicon",
-                              "sing_duration", "flip_x", "no_antialiasing", "healthbar_colors",
-                              "animations"})
+        for (const char* k : {"image", "scale", "position", "camera_position", "healthicon", "sing_duration", "flip_x",
+                              "no_antialiasing", "healthbar_colors", "animations"})
             ASSERT_TRUE(doc.HasMember(k)) << k;
         ASSERT_TRUE(doc["position"].IsArray() && doc["position"].Size() >= 2);
         ASSERT_TRUE(doc["camera_position"].IsArray() && doc["camera_position"].Size() >= 2);
@@ -420,14 +410,11 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
         }
         // death forms, the speaker and singers each need their own set
         std::vector<std::string> need;
-        if (anims.count("firstDeath"))
-            need = {"firstDeath", "deathLoop", "deathConfirm"};
-        else if (anims.count("shoot1"))
-            need = {"shoot1", "shoot2", "shoot3", "shoot4"};
+        if (anims.count("firstDeath")) need = {"firstDeath", "deathLoop", "deathConfirm"};
+        else if (anims.count("shoot1")) need = {"shoot1", "shoot2", "shoot3", "shoot4"};
         else if (anims.count("danceLeft"))
             need = {"danceLeft", "danceRight", "singLEFT", "singDOWN", "singUP", "singRIGHT"};
-        else
-            need = {"idle", "singLEFT", "singDOWN", "singUP", "singRIGHT"};
+        else need = {"idle", "singLEFT", "singDOWN", "singUP", "singRIGHT"};
         for (const std::string& n : need) EXPECT_TRUE(anims.count(n)) << "missing " << n;
         // the game-over camera starts to follow at frame 12 of the fall
         if (anims.count("firstDeath")) {
@@ -438,17 +425,15 @@ TEST(Content, CharactersMatchTheirAtlasesAndPlayTheNeededAnimations) {
             EXPECT_GT(idleFrames, 10);
         }
         if (e.rest == "bf") {
-            for (const char* s : {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss",
-                                  "hey", "scared", "hurt", "bfCatch"})
+            for (const char* s :
+                 {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss", "hey", "scared", "hurt", "bfCatch"})
                 EXPECT_TRUE(anims.count(s)) << "missing " << s;
         }
         if (e.rest.rfind("gf", 0) == 0) {
-            for (const char* s : {"sad", "cheer", "scared"})
-                EXPECT_TRUE(anims.count(s)) << "missing " << s;
+            for (const char* s : {"sad", "cheer", "scared"}) EXPECT_TRUE(anims.count(s)) << "missing " << s;
         }
         if (e.rest == "gf" || e.rest == "gf-car") {  // the train and the car blow their hair
-            for (const char* s : {"hairBlow", "hairFall"})
-                EXPECT_TRUE(anims.count(s)) << "missing " << s;
+            for (const char* s : {"hairBlow", "hairFall"}) EXPECT_TRUE(anims.count(s)) << "missing " << s;
         }
     }
 }
@@ -535,8 +520,7 @@ TEST(Content, ChartsSitOnTheirTempoGridAndFitTheirMusic) {
             ASSERT_TRUE(parseJson(de.path().string(), doc));
             const auto& song = doc["song"];
             ASSERT_TRUE(song.IsObject());
-            for (const char* k : {"song", "notes", "bpm", "speed", "player1", "player2",
-                                  "needsVoices", "events"})
+            for (const char* k : {"song", "notes", "bpm", "speed", "player1", "player2", "needsVoices", "events"})
                 ASSERT_TRUE(song.HasMember(k)) << k;
             if (song["needsVoices"].GetBool()) {
                 auto voices = oggSeconds("assets/songs/" + folder + "/Voices.ogg");
@@ -545,14 +529,12 @@ TEST(Content, ChartsSitOnTheirTempoGridAndFitTheirMusic) {
             }
             for (const char* who : {"player1", "player2", "gfVersion"}) {
                 if (song.HasMember(who)) {
-                    EXPECT_TRUE(fs::exists(std::string("assets/characters/") +
-                                           song[who].GetString() + ".json"))
+                    EXPECT_TRUE(fs::exists(std::string("assets/characters/") + song[who].GetString() + ".json"))
                         << song[who].GetString();
                 }
             }
             if (song.HasMember("stage")) {
-                EXPECT_TRUE(fs::exists(std::string("assets/stages/") + song["stage"].GetString() +
-                                       ".json"));
+                EXPECT_TRUE(fs::exists(std::string("assets/stages/") + song["stage"].GetString() + ".json"));
             }
             double bpm = song["bpm"].GetDouble();
             ASSERT_GT(bpm, 0);
@@ -560,8 +542,7 @@ TEST(Content, ChartsSitOnTheirTempoGridAndFitTheirMusic) {
             int player = 0, opponent = 0, sustains = 0;
             double lastEnd = 0;
             for (const auto& sec : song["notes"].GetArray()) {
-                if (sec.HasMember("changeBPM") && sec["changeBPM"].GetBool())
-                    bpm = sec["bpm"].GetDouble();
+                if (sec.HasMember("changeBPM") && sec["changeBPM"].GetBool()) bpm = sec["bpm"].GetDouble();
                 double beats = sec.HasMember("sectionBeats") ? sec["sectionBeats"].GetDouble() : 4;
                 double step = 60000.0 / bpm / 4;
                 double end = start + std::round(beats * 4) * step;

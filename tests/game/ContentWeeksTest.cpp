@@ -25,14 +25,23 @@
 
 namespace {
 
-const std::vector<std::string> kWeeks = {"tutorial", "week1", "week2", "week3",
-                                         "week4",    "week5", "week6", "week7"};
+const std::vector<std::string> kWeeks = {"tutorial", "week1", "week2", "week3", "week4", "week5", "week6", "week7"};
 
-const std::set<std::string> kBuiltInEvents = {
-    "Hey!", "Set GF Speed", "Add Camera Zoom", "Play Animation", "Camera Follow Pos",
-    "Alt Idle Animation", "Screen Shake", "Change Character", "BG Freaks Expression",
-    "Change Scroll Speed", "Set Property", "Dadbattle Spotlight", "Philly Glow",
-    "Kill Henchmen", "Trigger BG Ghouls"};
+const std::set<std::string> kBuiltInEvents = {"Hey!",
+                                              "Set GF Speed",
+                                              "Add Camera Zoom",
+                                              "Play Animation",
+                                              "Camera Follow Pos",
+                                              "Alt Idle Animation",
+                                              "Screen Shake",
+                                              "Change Character",
+                                              "BG Freaks Expression",
+                                              "Change Scroll Speed",
+                                              "Set Property",
+                                              "Dadbattle Spotlight",
+                                              "Philly Glow",
+                                              "Kill Henchmen",
+                                              "Trigger BG Ghouls"};
 
 // The songs whose story intro is the pixel dialogue box.
 const std::set<std::string> kPixelDialogueSongs = {"senpai", "roses", "thorns"};
@@ -139,8 +148,8 @@ TEST_F(ContentWeeks, EverySongOfEveryWeekLoadsWithWhatItNames) {
             std::string name = row.at(0).asString();
             std::string folder = Paths::formatToSongPath(name);
             SCOPED_TRACE("song " + name);
-            EXPECT_TRUE(Paths::fileExists("images/icons/icon-" + row.at(1).asString() + ".png",
-                                          Paths::AssetType::IMAGE));
+            EXPECT_TRUE(
+                Paths::fileExists("images/icons/icon-" + row.at(1).asString() + ".png", Paths::AssetType::IMAGE));
             EXPECT_TRUE(Paths::fileExists("images/cardSong/song-" + name + ".png", Paths::AssetType::IMAGE));
 
             Dynamic song;
@@ -224,7 +233,7 @@ TEST_F(ContentWeeks, EverySongOfEveryWeekLoadsWithWhatItNames) {
                 EXPECT_TRUE(kBuiltInEvents.count(ev)) << "event " << ev;
                 if (ev == "Play Animation") {
                     std::string t = lower(trimmed(v2));
-                    Ref<Character> target = t == "bf" || t == "boyfriend" ? boyfriend
+                    Ref<Character> target = t == "bf" || t == "boyfriend"    ? boyfriend
                                             : t == "gf" || t == "girlfriend" ? gf
                                                                              : dad;
                     EXPECT_TRUE(target->animation->exists(v1)) << ev << " " << v1 << " on " << target->curCharacter;

@@ -50,19 +50,41 @@ protected:
 };
 
 const char* const kActionNames[] = {
-    "ui_up",         "ui_left",          "ui_right",          "ui_down",         "ui_up-press",
-    "ui_left-press", "ui_right-press",   "ui_down-press",     "ui_up-release",   "ui_left-release",
-    "ui_right-release", "ui_down-release", "note_up",         "note_left",       "note_right",
-    "note_down",     "note_up-press",    "note_left-press",   "note_right-press", "note_down-press",
-    "note_up-release", "note_left-release", "note_right-release", "note_down-release", "accept",
-    "back",          "pause",            "reset",
+    "ui_up",
+    "ui_left",
+    "ui_right",
+    "ui_down",
+    "ui_up-press",
+    "ui_left-press",
+    "ui_right-press",
+    "ui_down-press",
+    "ui_up-release",
+    "ui_left-release",
+    "ui_right-release",
+    "ui_down-release",
+    "note_up",
+    "note_left",
+    "note_right",
+    "note_down",
+    "note_up-press",
+    "note_left-press",
+    "note_right-press",
+    "note_down-press",
+    "note_up-release",
+    "note_left-release",
+    "note_right-release",
+    "note_down-release",
+    "accept",
+    "back",
+    "pause",
+    "reset",
 };
 
 const char* const kProps[] = {
-    "UI_UP",     "UI_LEFT",     "UI_RIGHT",     "UI_DOWN",     "UI_UP_P",     "UI_LEFT_P",     "UI_RIGHT_P",
-    "UI_DOWN_P", "UI_UP_R",     "UI_LEFT_R",    "UI_RIGHT_R",  "UI_DOWN_R",   "NOTE_UP",       "NOTE_LEFT",
-    "NOTE_RIGHT", "NOTE_DOWN",  "NOTE_UP_P",    "NOTE_LEFT_P", "NOTE_RIGHT_P", "NOTE_DOWN_P",  "NOTE_UP_R",
-    "NOTE_LEFT_R", "NOTE_RIGHT_R", "NOTE_DOWN_R", "ACCEPT",    "BACK",        "PAUSE",         "RESET",
+    "UI_UP",       "UI_LEFT",      "UI_RIGHT",    "UI_DOWN",     "UI_UP_P",      "UI_LEFT_P",   "UI_RIGHT_P",
+    "UI_DOWN_P",   "UI_UP_R",      "UI_LEFT_R",   "UI_RIGHT_R",  "UI_DOWN_R",    "NOTE_UP",     "NOTE_LEFT",
+    "NOTE_RIGHT",  "NOTE_DOWN",    "NOTE_UP_P",   "NOTE_LEFT_P", "NOTE_RIGHT_P", "NOTE_DOWN_P", "NOTE_UP_R",
+    "NOTE_LEFT_R", "NOTE_RIGHT_R", "NOTE_DOWN_R", "ACCEPT",      "BACK",         "PAUSE",       "RESET",
 };
 
 TEST_F(ControlsTest, NewSetHasTwentyEightUnboundActions) {
@@ -102,10 +124,8 @@ TEST_F(ControlsTest, HeldPressedReleasedAndOneShotActions) {
     };
     int n = 0;
     for (const auto& s : steps) {
-        if (s.key == FlxKey::NONE)
-            tick();
-        else
-            s.down ? press(s.key) : release(s.key);
+        if (s.key == FlxKey::NONE) tick();
+        else s.down ? press(s.key) : release(s.key);
         EXPECT_EQ(c->get_UI_LEFT(), s.held) << n;
         EXPECT_EQ(c->get_UI_LEFT_P(), s.pressed) << n;
         EXPECT_EQ(c->get_UI_LEFT_R(), s.released) << n;
@@ -168,10 +188,10 @@ TEST_F(ControlsTest, DuoLayouts) {
         std::vector<int> first, second;
     };
     const Row rows[] = {
-        {Control::UI_UP, {87}, {38}},     {Control::UI_DOWN, {83}, {40}},     {Control::UI_LEFT, {65}, {37}},
-        {Control::UI_RIGHT, {68}, {39}},  {Control::NOTE_UP, {87}, {38}},     {Control::NOTE_DOWN, {83}, {40}},
-        {Control::NOTE_LEFT, {65}, {37}}, {Control::NOTE_RIGHT, {68}, {39}},  {Control::ACCEPT, {71, 90}, {79}},
-        {Control::BACK, {72, 88}, {80}},  {Control::PAUSE, {49}, {13}},       {Control::RESET, {82}, {8}},
+        {Control::UI_UP, {87}, {38}},     {Control::UI_DOWN, {83}, {40}},    {Control::UI_LEFT, {65}, {37}},
+        {Control::UI_RIGHT, {68}, {39}},  {Control::NOTE_UP, {87}, {38}},    {Control::NOTE_DOWN, {83}, {40}},
+        {Control::NOTE_LEFT, {65}, {37}}, {Control::NOTE_RIGHT, {68}, {39}}, {Control::ACCEPT, {71, 90}, {79}},
+        {Control::BACK, {72, 88}, {80}},  {Control::PAUSE, {49}, {13}},      {Control::RESET, {82}, {8}},
     };
     auto left = make<Controls>("a", KeyboardScheme::duo(true));
     auto right = make<Controls>("b", KeyboardScheme::duo(false));
@@ -371,8 +391,8 @@ TEST_F(ControlsTest, EnumsAndMembersByName) {
     Dynamic action = c.get("getActionFromControl")({accept});
     EXPECT_EQ(action.as<FlxActionDigital>(), c.as<Controls>()->_accept.get());
     EXPECT_EQ(c.get("getDialogueName")({action}).str(), "[G]");
-    Dynamic keys = c.get("getInputsFor")({Classes::find("Control")->getStatic("BACK"),
-                                         Classes::find("Device")->getStatic("Keys")});
+    Dynamic keys = c.get("getInputsFor")(
+        {Classes::find("Control")->getStatic("BACK"), Classes::find("Device")->getStatic("Keys")});
     EXPECT_EQ(keys.toString(), "[72,88]");
 
     c.set("gamepadsAdded", newArray<int>({4}));

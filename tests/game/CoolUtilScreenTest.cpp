@@ -21,10 +21,8 @@ Ref<FlxSprite> spriteOf(int w, int h, uint32_t fill, const std::vector<Px>& pixe
     auto bmp = make<openfl::BitmapData>(w, h, true, fill);
     for (const Px& p : pixels) bmp->setPixel32(p.x, p.y, p.argb);
     auto s = make<FlxSprite>();
-    if (frameW > 0)
-        s->loadGraphic(Dynamic(bmp), true, frameW, frameH);
-    else
-        s->loadGraphic(Dynamic(bmp));
+    if (frameW > 0) s->loadGraphic(Dynamic(bmp), true, frameW, frameH);
+    else s->loadGraphic(Dynamic(bmp));
     return s;
 }
 
@@ -39,8 +37,7 @@ TEST(CoolUtilScreen, DominantColor) {
         {"black never wins over a single red pixel", spriteOf(4, 4, 0xFF000000u, {{1, 1, 0xFFFF0000u}}), 0xFFFF0000u},
         {"the most frequent colour", spriteOf(4, 4, 0xFF00FF00u, {{0, 0, 0xFF0000FFu}, {3, 3, 0xFF0000FFu}}),
          0xFF00FF00u},
-        {"alpha is part of the colour",
-         spriteOf(3, 1, 0x8000FF00u, {{0, 0, 0xFF00FF00u}}), 0x8000FF00u},
+        {"alpha is part of the colour", spriteOf(3, 1, 0x8000FF00u, {{0, 0, 0xFF00FF00u}}), 0x8000FF00u},
         {"only the first frame's area counts",
          spriteOf(4, 2, 0xFF00FF00u, {{0, 0, 0xFF0000FFu}, {0, 1, 0xFF0000FFu}, {1, 0, 0xFF0000FFu}}, 2, 2),
          0xFF0000FFu},
@@ -57,14 +54,10 @@ TEST(CoolUtilScreen, BrowserLinks) {
         std::optional<std::string> link;
     };
     const Case cases[] = {
-        {"example.com/page", "http://example.com/page"},
-        {"https://example.com", "https://example.com"},
-        {"http://example.com", "http://example.com"},
-        {"HTTPS://example.com", "http://HTTPS://example.com"},
-        {"example.com\n--flag", std::nullopt},
-        {"example.com\rx", std::nullopt},
-        {std::string("a\0b", 3), std::nullopt},
-        {"tab\there", std::nullopt},
+        {"example.com/page", "http://example.com/page"}, {"https://example.com", "https://example.com"},
+        {"http://example.com", "http://example.com"},    {"HTTPS://example.com", "http://HTTPS://example.com"},
+        {"example.com\n--flag", std::nullopt},           {"example.com\rx", std::nullopt},
+        {std::string("a\0b", 3), std::nullopt},          {"tab\there", std::nullopt},
     };
     std::vector<std::string> lines;
     TraceSink old = setTraceSink([&](const std::string& l) { lines.push_back(l); });

@@ -12,9 +12,12 @@ std::vector<std::string> lines(const Array<std::string>& a) { return a->items; }
 
 TEST_F(CoolUtilFiles, TextFileLines) {
     EXPECT_TRUE(CoolUtil::coolTextFile("missing.txt")->empty());
-    struct Case { const char* text; std::vector<std::string> want; };
-    for (const auto& c : {Case{"a\n\nb", {"a", "", "b"}}, Case{"\n\n  a \nb\n\n", {"a", "b"}},
-                          Case{" \t\n ", {""}}, Case{"one\r\ntwo\r\n", {"one", "two"}}}) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> want;
+    };
+    for (const auto& c : {Case{"a\n\nb", {"a", "", "b"}}, Case{"\n\n  a \nb\n\n", {"a", "b"}}, Case{" \t\n ", {""}},
+                          Case{"one\r\ntwo\r\n", {"one", "two"}}}) {
         write("f.txt", c.text);
         EXPECT_EQ(lines(CoolUtil::coolTextFile("f.txt")), c.want) << c.text;
         EXPECT_EQ(lines(CoolUtil::listFromString(c.text)), c.want) << c.text;
@@ -28,7 +31,10 @@ TEST(CoolUtilTest, DifficultySuffix) {
     EXPECT_EQ(CoolUtil::getDifficultyFilePath(0), "");
     EXPECT_EQ(CoolUtil::difficultyString(), "");
     CoolUtil::difficulties = newArray<std::string>({"Easy", "Normal", "Hard", "hard", "Very Hard"});
-    struct Case { int index; const char* suffix; };
+    struct Case {
+        int index;
+        const char* suffix;
+    };
     for (auto c : {Case{0, "-easy"}, Case{2, ""}, Case{3, "-hard"}, Case{4, "-very-hard"}, Case{-1, ""}, Case{5, ""}})
         EXPECT_EQ(CoolUtil::getDifficultyFilePath(c.index), c.suffix) << c.index;
     PlayState::storyDifficulty = 1;

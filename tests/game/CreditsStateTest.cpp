@@ -103,8 +103,10 @@ TEST_F(CreditsTest, BuiltInRowsAloneStartOnTheFirstPerson) {
 
 TEST_F(CreditsTest, ModCreditsComeInTheModsListOrderThenTheRestThenTheRoot) {
     enterScratch();
-    for (const char* m : {"alpha", "beta", "gamma", "zeta"}) std::filesystem::create_directories(std::string("mods/") + m);
-    write("mods/alpha/data/credits.txt", "Alpha Team\nAl::face::Made alpha\\nand more::https://example.org/al::FF0000\n");
+    for (const char* m : {"alpha", "beta", "gamma", "zeta"})
+        std::filesystem::create_directories(std::string("mods/") + m);
+    write("mods/alpha/data/credits.txt",
+          "Alpha Team\nAl::face::Made alpha\\nand more::https://example.org/al::FF0000\n");
     write("mods/beta/data/credits.txt", "Beta Team");
     write("mods/gamma/data/credits.txt", "Gamma Team");
     write("mods/zeta/data/credits.txt", "Zeta::face::z::https://example.org/z::00FF00::alpha");
@@ -114,7 +116,7 @@ TEST_F(CreditsTest, ModCreditsComeInTheModsListOrderThenTheRestThenTheRoot) {
     write("modsList.txt", "zeta|1\nbeta|0\ngamma\n../outside|1\nnowhere|1\n");
     credits = start<CreditsState>();
 
-    std::vector<std::string> expected = {"Zeta", "",  // zeta's one line, its blank
+    std::vector<std::string> expected = {"Zeta",       "",             // zeta's one line, its blank
                                          "Alpha Team", "Al", "", ""};  // alpha's file ends with a line feed
     expected.insert(expected.end(), {"Root Team", "Rooty", ""});
     std::vector<std::string> got = names();
@@ -127,8 +129,9 @@ TEST_F(CreditsTest, ModCreditsComeInTheModsListOrderThenTheRestThenTheRoot) {
     EXPECT_FALSE(traced("Skipping credits"));  // the list's own check skips them
 
     // Five fields get the folder appended; a sixth field of its own is the icon folder.
-    EXPECT_EQ(credits->creditsStuff->at(3)->items,
-              (std::vector<std::string>{"Al", "face", "Made alpha\nand more", "https://example.org/al", "FF0000", "alpha"}));
+    EXPECT_EQ(
+        credits->creditsStuff->at(3)->items,
+        (std::vector<std::string>{"Al", "face", "Made alpha\nand more", "https://example.org/al", "FF0000", "alpha"}));
     EXPECT_EQ(credits->creditsStuff->at(0)->length(), 7);
     EXPECT_EQ(credits->creditsStuff->at(0)->at(5), "alpha");
     // Two fields: selectable, with nothing to show or open.
@@ -145,8 +148,7 @@ TEST_F(CreditsTest, ModCreditsComeInTheModsListOrderThenTheRestThenTheRoot) {
     EXPECT_TRUE(opened.empty());
 
     // modsAdded records every folder read or skipped.
-    for (const char* m : {"zeta", "beta", "gamma", "alpha", ""})
-        EXPECT_TRUE(credits->modsAdded->contains(m)) << m;
+    for (const char* m : {"zeta", "beta", "gamma", "alpha", ""}) EXPECT_TRUE(credits->modsAdded->contains(m)) << m;
     EXPECT_FALSE(credits->modsAdded->contains("../outside"));
 }
 
@@ -221,7 +223,8 @@ TEST_F(CreditsTest, BackgroundTakesTheRowColour) {
 
     enterScratch();
     std::filesystem::create_directories("mods/tint");
-    write("mods/tint/data/credits.txt", "Red::face::r::https://example.org::FF0000\nClear::face::c::https://example.org::0x00FF00");
+    write("mods/tint/data/credits.txt",
+          "Red::face::r::https://example.org::FF0000\nClear::face::c::https://example.org::0x00FF00");
     credits = start<CreditsState>();
     EXPECT_EQ(credits->bg->color.value & 0xFFFFFFu, 0xFF0000u);
     EXPECT_EQ(credits->intendedColor, static_cast<int>(0xFFFF0000u));

@@ -65,9 +65,7 @@ protected:
     static CustomFadeTransition* wipe() {
         return FlxG::state ? dynamic_cast<CustomFadeTransition*>(FlxG::state->subState.get()) : nullptr;
     }
-    static int count(const std::string& entry) {
-        return static_cast<int>(std::count(gLog.begin(), gLog.end(), entry));
-    }
+    static int count(const std::string& entry) { return static_cast<int>(std::count(gLog.begin(), gLog.end(), entry)); }
 };
 
 TEST_F(WipeTest, SizesFollowTheClampedCameraZoom) {

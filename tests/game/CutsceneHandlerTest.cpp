@@ -59,14 +59,15 @@ TEST_F(CutsceneTest, TheLastFrameRunsTheEndsThenTheDueEventsThenFreesTheSprites)
     h->endTime = 5;
     h->finishCallback = [&log] { log.push_back("finish"); };
     h->finishCallback2 = [&log] { log.push_back("finish2"); };
-    h->timer(5, [&log, spr] { log.push_back(spr->alive && !spr->destroyed ? "at5 (sprite alive)" : "at5 (sprite gone)"); });
+    h->timer(
+        5, [&log, spr] { log.push_back(spr->alive && !spr->destroyed ? "at5 (sprite alive)" : "at5 (sprite gone)"); });
     h->timer(6, [&log] { log.push_back("at6"); });
     int sprAt = p->members->indexOf(spr), handlerAt = p->members->indexOf(h);
     ASSERT_GE(sprAt, 0);
 
-    frames(1 + 79);  // 4.9375 s
+    frames(1 + 79);             // 4.9375 s
     EXPECT_EQ(log.size(), 1u);  // the start
-    frames(1);       // 5.0
+    frames(1);                  // 5.0
     EXPECT_EQ(log, (std::vector<std::string>{"start", "finish", "finish2", "at5 (sprite alive)"}));
     EXPECT_TRUE(spr->destroyed);
     EXPECT_FALSE(spr->alive);

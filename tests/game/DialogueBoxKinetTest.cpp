@@ -133,12 +133,12 @@ TEST_F(DialogueTest, BubbleKindsSidesAndOffsetsFollowTheSpeaker) {
         double lx, ly;
     };
     const Row rows[] = {
-        {"angryOpen", true, 50, 75, "angry", 50, 65},                     // left speaker: flipped
-        {"normal", true, 10, 0, "normal", 10, 0},                         // same speaker, new kind: the loop
-        {"normal", true, 10, 0, "normal", 10, 0},                         // same speaker and kind: untouched
-        {"center-angryOpen", false, 50, 30, "center-angry", 50, 40},      // centre: unflipped, +10
-        {"normalOpen", false, 10, 10, "normal", 10, 10},                  // unknown kind: normal
-        {"normalOpen", true, 10, 10, "normal", 10, 0},                    // null skipped; no name: the first portrait
+        {"angryOpen", true, 50, 75, "angry", 50, 65},                 // left speaker: flipped
+        {"normal", true, 10, 0, "normal", 10, 0},                     // same speaker, new kind: the loop
+        {"normal", true, 10, 0, "normal", 10, 0},                     // same speaker and kind: untouched
+        {"center-angryOpen", false, 50, 30, "center-angry", 50, 40},  // centre: unflipped, +10
+        {"normalOpen", false, 10, 10, "normal", 10, 10},              // unknown kind: normal
+        {"normalOpen", true, 10, 10, "normal", 10, 0},                // null skipped; no name: the first portrait
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];

@@ -32,11 +32,11 @@ TEST_F(DialogueTest, PortraitFilesComeFromTheModsThenTheAssetsThenTheDefault) {
         const char* curCharacter;
     };
     const Row rows[] = {
-        {Dynamic(), "assets/images/dialogue/bf.json", "bf"},             // no name: the default
-        {Dynamic("gf"), "assets/images/dialogue/gf.json", "gf"},        // shipped
-        {Dynamic("modguy"), "mods/images/dialogue/modguy.json", "modguy"},  // only in the mods
-        {Dynamic("dad"), "mods/images/dialogue/dad.json", "dad"},       // the mod copy wins
-        {Dynamic("nobody"), "assets/images/dialogue/bf.json", "nobody"},   // no file: the default's
+        {Dynamic(), "assets/images/dialogue/bf.json", "bf"},                        // no name: the default
+        {Dynamic("gf"), "assets/images/dialogue/gf.json", "gf"},                    // shipped
+        {Dynamic("modguy"), "mods/images/dialogue/modguy.json", "modguy"},          // only in the mods
+        {Dynamic("dad"), "mods/images/dialogue/dad.json", "dad"},                   // the mod copy wins
+        {Dynamic("nobody"), "assets/images/dialogue/bf.json", "nobody"},            // no file: the default's
         {Dynamic("../../etc/x"), "assets/images/dialogue/bf.json", "../../etc/x"},  // refused key
     };
     for (const Row& r : rows) {
@@ -90,12 +90,15 @@ TEST_F(DialogueTest, APortraitsScaleSizesItInTheBox) {
         const char* scale;
         double factor;  // of the image width: 0.7 x scale, or 1 when the file leaves it unset
     };
-    const Row rows[] = {{"", 1}, {R"(, "scale": 0)", 1}, {R"(, "scale": 1)", 0.7}, {R"(, "scale": 2)", 1.4},
+    const Row rows[] = {{"", 1},
+                        {R"(, "scale": 0)", 1},
+                        {R"(, "scale": 1)", 0.7},
+                        {R"(, "scale": 2)", 1.4},
                         {R"(, "scale": 1e10)", 7e9}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.scale);
-        write("mods/images/dialogue/sized.json", std::string(R"({"image": "bf_portrait", "position": [0, 0])") +
-                                                     r.scale + "}");
+        write("mods/images/dialogue/sized.json",
+              std::string(R"({"image": "bf_portrait", "position": [0, 0])") + r.scale + "}");
         auto box = make<DialogueBoxKinet>(json(R"({"dialogue": [{"portrait": "sized", "text": "hi"}]})"));
         Ref<DialogueCharacter> p = box->arrayCharacters->at(0);
         ASSERT_GT(p->frameWidth, 0);

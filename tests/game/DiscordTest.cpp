@@ -148,10 +148,8 @@ protected:
         DiscordClient::clientID = oldId_;
         DiscordClient::callbackInterval = oldInterval_;
         DiscordRpc::reconnectDelay = oldDelay_;
-        if (hadOld_)
-            ::setenv("XDG_RUNTIME_DIR", oldDir_.c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
+        if (hadOld_) ::setenv("XDG_RUNTIME_DIR", oldDir_.c_str(), 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
         std::filesystem::remove_all(dir_);
     }
     std::vector<std::string> traces() {
@@ -175,7 +173,8 @@ protected:
             auto f = server.read();
             if (!f.ok) break;
             doc.Parse(f.body.c_str());
-            if (f.op == 1 && doc.IsObject() && doc.HasMember("cmd") && std::string(doc["cmd"].GetString()) == "SET_ACTIVITY") {
+            if (f.op == 1 && doc.IsObject() && doc.HasMember("cmd") &&
+                std::string(doc["cmd"].GetString()) == "SET_ACTIVITY") {
                 rapidjson::Document act;
                 act.CopyFrom(doc["args"]["activity"], act.GetAllocator());
                 EXPECT_EQ(doc["args"]["pid"].GetInt(), static_cast<int>(::getpid()));
@@ -251,8 +250,7 @@ TEST_F(DiscordTest, HandshakeReadyPresenceAndReconnect) {
     for (const Case& c : cases) {
         int64_t before = nowSeconds();
         DiscordClient::changePresence("Freeplay", c.state ? std::optional<std::string>(c.state) : std::nullopt,
-                                      c.small ? std::optional<std::string>(c.small) : std::nullopt, c.hasStart,
-                                      c.end);
+                                      c.small ? std::optional<std::string>(c.small) : std::nullopt, c.hasStart, c.end);
         auto act = readActivity(server);
         int64_t after = nowSeconds();
         SCOPED_TRACE(c.state ? c.state : "null");

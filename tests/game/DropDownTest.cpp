@@ -115,7 +115,8 @@ TEST_F(DropDownTest, OpensDownUpOrAutomatically) {
     EXPECT_TRUE(d->exceedsHeight());
     EXPECT_FALSE(d->dropsUp());
     // Automatic: up, since it would pass the bottom.
-    Dynamic(d).set("dropDirection", Dynamic(Classes::find("FlxUIDropDownMenuDropDirection")->createEnum("Automatic", Args())));
+    Dynamic(d).set("dropDirection",
+                   Dynamic(Classes::find("FlxUIDropDownMenuDropDirection")->createEnum("Automatic", Args())));
     EXPECT_TRUE(d->dropsUp());
     EXPECT_DOUBLE_EQ(d->dropPanel->y, 400);
     EXPECT_DOUBLE_EQ(entryTop(*d, 0), 400);

@@ -72,7 +72,8 @@ TEST_F(FreeplayTest, BuildsOneRowPerSongOfTheOpenWeeksThenTheFixedRow) {
     writeWeek("wk-locked", {{"Locked Song", "dad"}}, "\"startUnlocked\": false, \"weekBefore\": \"week1\"");
     writeWeek("wk-hidden", {{"Hidden Song", "dad"}}, "\"hideFreeplay\": true");
     write("mods/weeks/wk-colours.json",
-          "{\"songs\": [[\"Short\", \"dad\", [1, 2]], [\"Loud\", \"dad\", [300, -5, 16]]], \"difficulties\": \"Easy, Hard\"}");
+          "{\"songs\": [[\"Short\", \"dad\", [1, 2]], [\"Loud\", \"dad\", [300, -5, 16]]], \"difficulties\": \"Easy, "
+          "Hard\"}");
     open();
     std::vector<std::string> r = rows();
     ASSERT_GE(r.size(), 6u);
@@ -82,7 +83,7 @@ TEST_F(FreeplayTest, BuildsOneRowPerSongOfTheOpenWeeksThenTheFixedRow) {
     EXPECT_EQ(rowOf("Hidden Song"), -1);
     int shortRow = rowOf("Short");
     ASSERT_GE(shortRow, 0);
-    EXPECT_EQ(static_cast<uint32_t>(list->songs->at(shortRow)->color), 0xFF9271FDu);  // short triple: the default
+    EXPECT_EQ(static_cast<uint32_t>(list->songs->at(shortRow)->color), 0xFF9271FDu);       // short triple: the default
     EXPECT_EQ(static_cast<uint32_t>(list->songs->at(rowOf("Loud"))->color), 0xFFFF0010u);  // channels clamped
     EXPECT_EQ(WeekData::weeksList->at(list->songs->at(shortRow)->week), "wk-colours");
     EXPECT_EQ(list->songs->items.back()->week, 0);

@@ -210,7 +210,10 @@ TEST_F(GameOverTest, TankStageLoopsQuietlyUnderTheVoiceLine) {
         SCOPED_TRACE("a missing voice line: the loop comes back to full at once");
         const char* shipped = GameOverSubstate::TANK_VOICE_FOLDER;
         GameOverSubstate::TANK_VOICE_FOLDER = "noSuchVoiceFolder";
-        struct Restore { const char* f; ~Restore() { GameOverSubstate::TANK_VOICE_FOLDER = f; } } restore{shipped};
+        struct Restore {
+            const char* f;
+            ~Restore() { GameOverSubstate::TANK_VOICE_FOLDER = f; }
+        } restore{shipped};
         Ref<GameOverSubstate> go = die(tank);
         ASSERT_TRUE(go);
         untilLoop(go);

@@ -187,7 +187,8 @@ TEST_F(ModifiersTest, HoldingRepeatsNumbersButNeverChoices) {
         double perSecond;
         double max;
     };
-    for (Case c : {Case{"Health Gain Multiplier", "healthgain", 1, 2.5, 5}, Case{"Scroll Speed", "scrollspeed", 1, 1.5, 3}}) {
+    for (Case c :
+         {Case{"Health Gain Multiplier", "healthgain", 1, 2.5, 5}, Case{"Scroll Speed", "scrollspeed", 1, 1.5, 3}}) {
         SCOPED_TRACE(c.row);
         select(o, c.row);
         ClientPrefs::gameplaySettings->set(c.key, c.start);
@@ -229,7 +230,7 @@ TEST_F(ModifiersTest, AHoldCarriedOntoTheNextRowMovesThatRowFromItsOwnValue) {
     InputInjector::keyUp(FlxKey::DOWN);
     ASSERT_EQ(o->curOption->name, "Health Loss Multiplier");
     EXPECT_GT(o->holdTime, 0.5);  // the hold goes on
-    step(6);  // a tenth of a second at 2.5 per second
+    step(6);                      // a tenth of a second at 2.5 per second
     EXPECT_NEAR(value("healthloss").asFloat(), 1.2, 0.1 + 1e-9);
     EXPECT_DOUBLE_EQ(value("healthgain").asFloat(), gain);
     InputInjector::keyUp(FlxKey::RIGHT);
@@ -295,8 +296,10 @@ TEST_F(ModifiersTest, OptionRowsOnTheirOwn) {
     EXPECT_EQ(make<GameplayOption>("A", "row_a", "bool")->defaultValue.toString(), "false");
     EXPECT_EQ(make<GameplayOption>("B", "row_b", "int")->defaultValue.toString(), "0");
     EXPECT_EQ(make<GameplayOption>("C", "row_c", "percent")->defaultValue.toString(), "1");
-    EXPECT_EQ(make<GameplayOption>("D", "row_d", "string", GameplayOption::NO_DEFAULT,
-                                   newArray<std::string>({"x", "y"}))->defaultValue.toString(), "x");
+    EXPECT_EQ(
+        make<GameplayOption>("D", "row_d", "string", GameplayOption::NO_DEFAULT, newArray<std::string>({"x", "y"}))
+            ->defaultValue.toString(),
+        "x");
     EXPECT_EQ(make<GameplayOption>("E", "row_e", "Bool")->defaultValue.toString(), GameplayOption::NO_DEFAULT);
     EXPECT_EQ(value("row_c").toString(), "1");
     auto percent = make<GameplayOption>("P", "row_p", "percent");

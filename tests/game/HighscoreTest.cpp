@@ -30,7 +30,9 @@ protected:
         unsetenv("JIVVIN_SAVE_DIR");
         std::filesystem::remove_all(dir);
     }
-    static Dynamic saved(const char* field, const std::string& key) { return FlxG::save->data.get(field).as<MapBase>()->getDyn(key); }
+    static Dynamic saved(const char* field, const std::string& key) {
+        return FlxG::save->data.get(field).as<MapBase>()->getDyn(key);
+    }
     std::string dir;
     Array<std::string> savedDiffs;
 };
@@ -112,7 +114,11 @@ TEST_F(HighscoreTest, LoadTakesTheStoredMapsAndScoresSurviveARestart) {
 }
 
 TEST(HighscoreFloor, FloorDecimal) {
-    struct Case { double v; int d; double want; };
+    struct Case {
+        double v;
+        int d;
+        double want;
+    };
     for (auto c : {Case{0.98765, 2, 0.98}, Case{3.7, 0, 3}, Case{-0.5, 0, -1}, Case{12.3456, 2, 12.34},
                    Case{0.29, 2, 0.28}, Case{5.55, -1, 5}})
         EXPECT_DOUBLE_EQ(Highscore::floorDecimal(c.v, c.d), c.want) << c.v << " " << c.d;

@@ -93,8 +93,9 @@ TEST_F(LoadingTest, TheLoadingScreenWaitsForItsIntroThenLeaves) {
     start<MainMenuState>();
     const ClassInfo* cls = Classes::find("LoadingState");
     ASSERT_TRUE(cls);
-    Ref<LoadingState> loading =
-        cls->create({Dynamic(Ref<FlxState>(make<StoryMenuState>())), Dynamic(false), Dynamic("week1")}).asRef<LoadingState>();
+    Ref<LoadingState> loading = cls->create({Dynamic(Ref<FlxState>(make<StoryMenuState>())), Dynamic(false),
+                                             Dynamic("week1")})
+                                    .asRef<LoadingState>();
     ASSERT_TRUE(loading);
     skipWipes();
     FlxG::switchState(loading);

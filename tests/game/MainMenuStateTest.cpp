@@ -37,7 +37,8 @@ protected:
 TEST_F(MainMenuTest, BuildsTheScreenAndStartsTheMusic) {
     menu = start<MainMenuState>();
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->optionShit->items, (std::vector<std::string>{"gameplay", "freeplay", "options", "twitter", "credits"}));
+    EXPECT_EQ(menu->optionShit->items,
+              (std::vector<std::string>{"gameplay", "freeplay", "options", "twitter", "credits"}));
     ASSERT_EQ(menu->menuItems->get_length(), 5);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(menu->menuItems->memberAt(i)->ID, i);
@@ -46,7 +47,8 @@ TEST_F(MainMenuTest, BuildsTheScreenAndStartsTheMusic) {
     EXPECT_EQ(alphas(), (std::vector<double>{0.55, 1, 1, 1, 1}));
     EXPECT_TRUE(menu->bg->graphic);
     EXPECT_TRUE(menu->logo->graphic);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"Grumb Face Jivvin' v1.0", "Kinet Engine v0.6.2", "Solvik Night Jivvin' v0.2.8"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Grumb Face Jivvin' v1.0", "Kinet Engine v0.6.2",
+                                                 "Solvik Night Jivvin' v0.2.8"}));
     ASSERT_EQ(FlxG::cameras->list->length(), 2);
     EXPECT_EQ(FlxG::cameras->list->at(0), menu->camGame);
     EXPECT_EQ(menu->camAchievement->bgColor.alpha(), 0);

@@ -119,7 +119,8 @@ protected:
         scratch = mkdtemp(tmpl);
         std::filesystem::create_directory_symlink(projectRoot / "assets", std::filesystem::path(scratch) / "assets");
         // The manifests are build output, in this build's folder.
-        std::filesystem::create_directory_symlink(JIVVIN_BINARY_DIR "/manifest", std::filesystem::path(scratch) / "manifest");
+        std::filesystem::create_directory_symlink(JIVVIN_BINARY_DIR "/manifest",
+                                                  std::filesystem::path(scratch) / "manifest");
         std::filesystem::current_path(scratch);
     }
     void write(const std::string& path, const std::string& text) {

@@ -55,8 +55,8 @@ TEST_F(MenuOverlaysTest, TheStoryMenuResetsTheShownWeeksScore) {
     auto prompt = Ref<ResetScoreSubState>(dynamic_cast<ResetScoreSubState*>(menu->subState.get()));
     ASSERT_TRUE(prompt);
     EXPECT_FALSE(prompt->icon);
-    EXPECT_EQ(prompt->alphabetArray->at(1)->text,
-              WeekData::weeksLoaded->get(week)->weekName + " (" + CoolUtil::difficulties->at(menu->curDifficulty) + ")?");
+    EXPECT_EQ(prompt->alphabetArray->at(1)->text, WeekData::weeksLoaded->get(week)->weekName + " (" +
+                                                      CoolUtil::difficulties->at(menu->curDifficulty) + ")?");
     press(FlxKey::RIGHT);
     press(FlxKey::ENTER);
     step(2);

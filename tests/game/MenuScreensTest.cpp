@@ -59,7 +59,7 @@ TEST_F(MenuScreensTest, MainAndStoryMenusDrawTheirItems) {
     start<StoryMenuState>();
     step(30);
     auto story = shot("story");
-    EXPECT_TRUE(isRgb(*story, 640, 20, 0x000000));     // the black bar
+    EXPECT_TRUE(isRgb(*story, 640, 20, 0x000000));  // the black bar
     EXPECT_TRUE(isRgb(*story, 5, 60, 0xF9CF51) || !isRgb(*story, 5, 60, 0x000000));
     EXPECT_GT(colours(*story, 0, 56, 1280, 442), 10u);  // background and characters on the band
     EXPECT_GT(colours(*story, 0, 442, 1280, 720), 3u);  // titles, track list and score
@@ -84,7 +84,7 @@ TEST_F(MenuScreensTest, AchievementPopUpDrawsAboveTheMainMenu) {
     start<MainMenuState>();
     step(60);  // fully shown from 0.5 s to 3 s
     auto menu = shot("achievement");
-    EXPECT_TRUE(isRgb(*menu, 65, 55, 0x000000));      // the box
+    EXPECT_TRUE(isRgb(*menu, 65, 55, 0x000000));  // the box
     EXPECT_TRUE(isRgb(*menu, 475, 165, 0x000000));
     EXPECT_GT(colours(*menu, 70, 60, 170, 160), 3u);   // the icon
     EXPECT_GT(colours(*menu, 190, 76, 470, 130), 1u);  // name and description
@@ -109,8 +109,8 @@ TEST_F(MenuScreensTest, CreditsAndTitleScreensDraw) {
     auto intro = shot("title-intro");
     EXPECT_TRUE(isRgb(*intro, 20, 20, 0x000000));
     EXPECT_GT(colours(*intro, 0, 180, 1280, 480), 2u);  // the credit lines
-    press(FlxKey::ENTER);  // cut to the title
-    step(300);             // past the white flash
+    press(FlxKey::ENTER);                               // cut to the title
+    step(300);                                          // past the white flash
     auto title = shot("title");
     EXPECT_GT(colours(*title, 0, 0, 1280, 720), 20u);
     EXPECT_GT(colours(*title, 0, 560, 1280, 720), 3u);  // the prompt

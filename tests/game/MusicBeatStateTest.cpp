@@ -135,7 +135,12 @@ TEST_F(MusicBeatStateTest, SectionsForwardBackAndFractional) {
     };
     const Case cases[] = {
         {"jump over two sections", {4, 4, 4, 4}, {10, 40}, {"x1", "x2"}, 2, 48},
-        {"seek back recounts silently", {4, 4, 4, 4, 4, 4, 4, 4}, {100, 20}, {"x1", "x2", "x3", "x4", "x5", "x6"}, 1, 32},
+        {"seek back recounts silently",
+         {4, 4, 4, 4, 4, 4, 4, 4},
+         {100, 20},
+         {"x1", "x2", "x3", "x4", "x5", "x6"},
+         1,
+         32},
         {"three-beat section ends at 12", {3, 4}, {11, 12}, {"x1"}, 1, 28},
         {"2.6 beats round to 10 steps", {2.6, 4}, {9, 10}, {"x1"}, 1, 26},
         {"missing beats count as 4", {-1, 4}, {15, 16}, {"x1"}, 1, 32},

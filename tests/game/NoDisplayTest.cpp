@@ -11,7 +11,11 @@
 #include <sys/wait.h>
 
 TEST(NoDisplay, OnlyAnAskedForHeadlessDriverIsAccepted) {
-    struct Case { const char* driver; const char* asked; bool refused; };
+    struct Case {
+        const char* driver;
+        const char* asked;
+        bool refused;
+    };
     for (auto c : {Case{"offscreen", nullptr, true}, Case{"offscreen", "", true}, Case{"dummy", "x11", true},
                    Case{"offscreen", "offscreen", false}, Case{"dummy", "dummy", false},
                    Case{"offscreen", "wayland,offscreen", false}, Case{"x11", nullptr, false},
@@ -26,8 +30,10 @@ TEST(NoDisplay, TheGameEndsWithAClearMessage) {
     if (!std::filesystem::exists(game)) GTEST_SKIP() << "the game is not built";
     std::string saves = testing::TempDir() + "no-display-" + std::to_string(::getpid());
     // No X server, no Wayland, no driver chosen; a time limit in case it runs anyway.
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent "
-                      "SDL_AUDIODRIVER=dummy JIVVIN_SAVE_DIR=" + saves + " timeout 60 " + game + " 2>&1";
+    std::string cmd =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent "
+        "SDL_AUDIODRIVER=dummy JIVVIN_SAVE_DIR=" +
+        saves + " timeout 60 " + game + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     ASSERT_TRUE(p);
     std::string out;

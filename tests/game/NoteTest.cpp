@@ -26,12 +26,9 @@ TEST_F(NoteTest, ArrowsStartOffScreenInTheirLane) {
         std::string animation;
     };
     const Case cases[] = {
-        {0, false, false, 92, 1025, kArrow, "purpleScroll"},
-        {1, false, false, 204, 1025, kArrow, "blueScroll"},
-        {2, false, false, 316, 1025, kArrow, "greenScroll"},
-        {3, false, false, 428, 1025, kArrow, "redScroll"},
-        {3, true, false, 108, 1025, kArrow, "redScroll"},
-        {1, false, true, 204, 1000, 40, "blueScroll"},
+        {0, false, false, 92, 1025, kArrow, "purpleScroll"}, {1, false, false, 204, 1025, kArrow, "blueScroll"},
+        {2, false, false, 316, 1025, kArrow, "greenScroll"}, {3, false, false, 428, 1025, kArrow, "redScroll"},
+        {3, true, false, 108, 1025, kArrow, "redScroll"},    {1, false, true, 204, 1000, 40, "blueScroll"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lane);
@@ -306,14 +303,11 @@ TEST_F(NoteTest, HitWindowFlagsFollowTheSongPosition) {
         bool canBeHit, tooLate;
     };
     const Case cases[] = {
-        {false, 1, 900, false, false},   // exactly at the early edge
-        {false, 1, 901, true, false},
-        {false, 1, 1099, true, false},
-        {false, 1, 1100, false, false},  // exactly at the late edge
-        {false, 1, 1101, false, true},
-        {false, 2, 1150, true, true},    // a wider late window overlaps lateness
-        {false, 0.5, 1075, false, false},
-        {true, 1, 940, false, false},    // pieces open half as early
+        {false, 1, 900, false, false},  // exactly at the early edge
+        {false, 1, 901, true, false},     {false, 1, 1099, true, false},
+        {false, 1, 1100, false, false},                                  // exactly at the late edge
+        {false, 1, 1101, false, true},    {false, 2, 1150, true, true},  // a wider late window overlaps lateness
+        {false, 0.5, 1075, false, false}, {true, 1, 940, false, false},  // pieces open half as early
         {true, 1, 960, true, false},
     };
     for (const auto& c : cases) {
@@ -435,7 +429,8 @@ TEST_F(NoteTest, ANoteReachedByNameChangesAlone) {
              EXPECT_DOUBLE_EQ(n.colorSwap->hue, 0.5);
              EXPECT_DOUBLE_EQ(uTime(n, 0), 0.5);
          }},
-        {"shader", [](Dynamic n) { n.get("shader").as<openfl::Shader>()->param("uTime")->value.asArray()->setDyn(1, 0.75); },
+        {"shader",
+         [](Dynamic n) { n.get("shader").as<openfl::Shader>()->param("uTime")->value.asArray()->setDyn(1, 0.75); },
          [&](const Note& n) { EXPECT_DOUBLE_EQ(uTime(n, 1), 0.75); }},
         {"colArray", [](Dynamic n) { n.get("colArray").asArray()->setDyn(0, "orange"); },
          [](const Note& n) { EXPECT_EQ(n.colArray->at(0), "orange"); }},

@@ -28,10 +28,8 @@ inline int checkOwnMembers(const ClassInfo& cls, Dynamic obj, const std::vector<
         EXPECT_EQ(m->owner, &cls);
         auto it = arity.find(n);
         if (it == arity.end()) {
-            if (plainFields)
-                EXPECT_EQ(m->kind, Member::Kind::Field);
-            else
-                EXPECT_NE(m->kind, Member::Kind::Method);
+            if (plainFields) EXPECT_EQ(m->kind, Member::Kind::Field);
+            else EXPECT_NE(m->kind, Member::Kind::Method);
             ++fields;
         } else {
             EXPECT_EQ(m->kind, Member::Kind::Method);

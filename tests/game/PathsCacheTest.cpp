@@ -245,7 +245,8 @@ TEST_F(PathsSoundTest, SoundRandomPicksOneOfTheNumberedKeys) {
     for (int i = 0; i < 12; ++i) ASSERT_TRUE(Paths::soundRandom("missnote", 1, 3));
     for (const auto& p : Paths::localTrackedAssets->items)
         EXPECT_TRUE(p == "assets/sounds/missnote1.ogg" || p == "assets/sounds/missnote2.ogg" ||
-                    p == "assets/sounds/missnote3.ogg") << p;
+                    p == "assets/sounds/missnote3.ogg")
+            << p;
     EXPECT_EQ(Paths::currentTrackedSounds->size(), 3);  // twelve draws reach all three
 }
 

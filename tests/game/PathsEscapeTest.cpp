@@ -47,7 +47,8 @@ protected:
     Ref<BitmapFrontEnd> savedBitmap;
 };
 
-const char* const kAtlas = R"(<TextureAtlas><SubTexture name="a0000" x="0" y="0" width="4" height="4"/></TextureAtlas>)";
+const char* const kAtlas =
+    R"(<TextureAtlas><SubTexture name="a0000" x="0" y="0" width="4" height="4"/></TextureAtlas>)";
 
 TEST_F(PathsEscapeTest, TheKeyAfterALibraryPrefixIsCheckedToo) {
     copyFromProject("assets/sounds/cancelMenu.ogg", "secret.ogg");  // outside the game folder
@@ -136,9 +137,7 @@ TEST_F(PathsEscapeTest, OnlyRegularFilesWithinTheSizeBoundAreRead) {
     ASSERT_EQ(::mkfifo("mods/data/song/song.json", 0644), 0);
     ASSERT_EQ(::mkfifo("mods/stages/pipe.json", 0644), 0);
     fs::create_symlink("/dev/zero", "mods/data/zero.txt");
-    {
-        std::ofstream big("mods/data/big.txt", std::ios::binary);
-    }
+    { std::ofstream big("mods/data/big.txt", std::ios::binary); }
     fs::resize_file("mods/data/big.txt", File::MAX_READ_BYTES + 1);  // sparse: takes no disk
     // Each comes back at once as missing or unreadable (a FIFO would block the
     // game, /dev/zero would never end).
@@ -179,10 +178,8 @@ TEST_F(PathsEscapeTest, AFifoOrFolderInPlaceOfAModFileIsNamed) {
         SCOPED_TRACE(c.file);
         fs::path file(c.file);
         mkdir(file.parent_path().string());
-        if (c.fifo)
-            ASSERT_EQ(::mkfifo(c.file, 0644), 0);
-        else
-            mkdir(c.file);
+        if (c.fifo) ASSERT_EQ(::mkfifo(c.file, 0644), 0);
+        else mkdir(c.file);
         traces.clear();
         c.load();
         std::string line = std::string("Refusing \"") + c.file + "\": it is not a regular file (" +

@@ -6,7 +6,10 @@ namespace {
 using PathsTest = ContentDir;
 
 TEST(PathsFormat, FormatToSongPath) {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     for (auto c : {Case{"Philly Nice", "philly-nice"}, Case{"Dad's Battle!", "dads-battle"},
                    Case{"Test:Song #2", "test-song--2"}, Case{"a~b&c\\d;e<f>g", "a-b-c-d-e-f-g"},
                    Case{"W.h,a't\"%?!", "what"}, Case{"  ", "--"}, Case{"", ""}})
@@ -37,8 +40,8 @@ TEST(PathsFormat, LibraryPaths) {
 TEST_F(PathsTest, UnsafeKeysAreRefusedAsMissing) {
     write("secret.txt", "top secret");
     write("mods/secret.txt", "x");
-    for (const char* key : {"../secret.txt", "images/../../secret.txt", "/etc/passwd", "C:/x.png", "a\\b",
-                            "a//b", "bad\nname", "x\x7f"}) {
+    for (const char* key : {"../secret.txt", "images/../../secret.txt", "/etc/passwd", "C:/x.png", "a\\b", "a//b",
+                            "bad\nname", "x\x7f"}) {
         traces.clear();
         EXPECT_FALSE(Paths::isSafeKey(key)) << key;
         EXPECT_TRUE(traced("Refusing asset key")) << key;
@@ -122,7 +125,8 @@ TEST_F(PathsTest, ModDirectories) {
 TEST_F(PathsTest, GlobalModsFromTheModList) {
     EXPECT_EQ(Paths::pushGlobalMods()->length(), 0);  // no modsList.txt
     write("modsList.txt", "NoFlag\nOff|0\nBroken|1\nOn|1\nNotGlobal|1\nEmpty|1\nOn|1\n");
-    for (const char* m : {"NoFlag", "Off", "On"}) write(std::string("mods/") + m + "/pack.json", R"({"runsGlobally": true})");
+    for (const char* m : {"NoFlag", "Off", "On"})
+        write(std::string("mods/") + m + "/pack.json", R"({"runsGlobally": true})");
     write("mods/Broken/pack.json", "{runsGlobally: oops");
     write("mods/NotGlobal/pack.json", R"({"runsGlobally": false})");
     write("mods/Empty/pack.json", "");

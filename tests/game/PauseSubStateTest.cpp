@@ -161,14 +161,26 @@ TEST_F(PauseTest, TheListsOfActions) {
     const Case cases[] = {
         {false, true, 3, {"Resume", "Restart Song", "Change Difficulty", "Exit to menu"}},
         {false, true, 1, {"Resume", "Restart Song", "Exit to menu"}},
-        {true, true, 3, {"Resume", "Restart Song", "Leave Charting Mode", "Skip Time", "End Song",
-                         "Toggle Practice Mode", "Toggle Botplay", "Change Difficulty", "Exit to menu"}},
-        {true, false, 3, {"Resume", "Restart Song", "Leave Charting Mode", "End Song", "Toggle Practice Mode",
-                          "Toggle Botplay", "Change Difficulty", "Exit to menu"}},
-        {true, true, 1, {"Resume", "Restart Song", "Leave Charting Mode", "Skip Time", "End Song",
-                         "Toggle Practice Mode", "Toggle Botplay", "Exit to menu"}},
-        {true, false, 1, {"Resume", "Restart Song", "Leave Charting Mode", "End Song", "Toggle Practice Mode",
-                          "Toggle Botplay", "Exit to menu"}},
+        {true,
+         true,
+         3,
+         {"Resume", "Restart Song", "Leave Charting Mode", "Skip Time", "End Song", "Toggle Practice Mode",
+          "Toggle Botplay", "Change Difficulty", "Exit to menu"}},
+        {true,
+         false,
+         3,
+         {"Resume", "Restart Song", "Leave Charting Mode", "End Song", "Toggle Practice Mode", "Toggle Botplay",
+          "Change Difficulty", "Exit to menu"}},
+        {true,
+         true,
+         1,
+         {"Resume", "Restart Song", "Leave Charting Mode", "Skip Time", "End Song", "Toggle Practice Mode",
+          "Toggle Botplay", "Exit to menu"}},
+        {true,
+         false,
+         1,
+         {"Resume", "Restart Song", "Leave Charting Mode", "End Song", "Toggle Practice Mode", "Toggle Botplay",
+          "Exit to menu"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.charting << c.started << c.difficulties);
@@ -326,8 +338,7 @@ TEST_F(PauseTest, SkipTimeInChartingMode) {
     while (menu->curSelected != 3) tapKey(FlxKey::DOWN);
     step();
     EXPECT_TRUE(menu->skipTimeText->visible);
-    EXPECT_NEAR(menu->skipTimeText->x,
-                menu->skipTimeTracker->x + menu->skipTimeTracker->get_width() + 60, 1e-6);
+    EXPECT_NEAR(menu->skipTimeText->x, menu->skipTimeTracker->x + menu->skipTimeTracker->get_width() + 60, 1e-6);
     double from = Conductor::songPosition;
     EXPECT_DOUBLE_EQ(menu->curTime, from);
 
@@ -344,7 +355,7 @@ TEST_F(PauseTest, SkipTimeInChartingMode) {
     tapKey(FlxKey::LEFT);
     EXPECT_DOUBLE_EQ(menu->curTime, length - 500);
     EXPECT_EQ(menu->skipTimeText->text, FlxStringUtil::formatTime(std::floor((length - 500) / 1000)) + " / " +
-                                             FlxStringUtil::formatTime(std::floor(length / 1000)));
+                                            FlxStringUtil::formatTime(std::floor(length / 1000)));
 
     // Forward: the notes before it leave, the song seeks, the menu closes.
     menu->curTime = from + 6000;
@@ -431,7 +442,7 @@ TEST_F(PauseTest, TheFreeplayListReopensOnTheDifficultyChosenInThePauseMenu) {
         SCOPED_TRACE(story ? "story" : "freeplay");
         PlayState::isStoryMode = story;
         FreeplayState::lastDifficultyName = "Hard";
-        FreeplayState::curSelected = 0;  // the tutorial
+        FreeplayState::curSelected = 0;   // the tutorial
         PlayState::seenCutscene = story;  // no story dialogue before the countdown
         begin();
         Ref<PauseSubState> menu = pause();

@@ -12,17 +12,17 @@
 struct BuiltInStage {
     const char* stage;
     const char* song;
-    int layers;         // scenery layers behind the singers, low quality off
+    int layers;  // scenery layers behind the singers, low quality off
     int lowQualityLayers;
 };
 
 inline const std::vector<BuiltInStage>& builtInStages() {
     static const std::vector<BuiltInStage> stages = {
-        {"stage", "bopeebo", 5, 2},          {"spooky", "spookeez", 1, 1},
-        {"philly", "pico", 6, 4},            {"limo", "satin-panties", 9, 2},
-        {"mall", "cocoa", 7, 5},             {"mallEvil", "winter-horrorland", 3, 3},
-        {"school", "senpai", 7, 4},          {"schoolEvil", "thorns", 2, 1},
-        {"tank", "ugh", 11, 5},              {"stageGrumb", "whos-the-best", 7, 7},
+        {"stage", "bopeebo", 5, 2},       {"spooky", "spookeez", 1, 1},
+        {"philly", "pico", 6, 4},         {"limo", "satin-panties", 9, 2},
+        {"mall", "cocoa", 7, 5},          {"mallEvil", "winter-horrorland", 3, 3},
+        {"school", "senpai", 7, 4},       {"schoolEvil", "thorns", 2, 1},
+        {"tank", "ugh", 11, 5},           {"stageGrumb", "whos-the-best", 7, 7},
         {"stageWho", "videogames", 1, 1},
     };
     return stages;

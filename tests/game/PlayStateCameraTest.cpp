@@ -190,7 +190,7 @@ TEST_F(CameraHooks, ADanceReleasesTheCameraHoldInItsOwnSection) {
         const char* who;  // the one singer allowed to dance
         bool released;
     };
-    const Case cases[] = {{playerSection, "bf", true},  {playerSection, "dad", false}, {playerSection, "gf", false},
+    const Case cases[] = {{playerSection, "bf", true},    {playerSection, "dad", false}, {playerSection, "gf", false},
                           {opponentSection, "dad", true}, {opponentSection, "gf", true}, {opponentSection, "bf", false},
                           {100000, "bf", false}};
     int beat = 4000;
@@ -200,7 +200,7 @@ TEST_F(CameraHooks, ADanceReleasesTheCameraHoldInItsOwnSection) {
             ch->danceEveryNumBeats = 1;
             ch->playAnim("singLEFT", true);
         }
-        Ref<Character> dancer = std::string(c.who) == "bf" ? Ref<Character>(ps->singers.boyfriend)
+        Ref<Character> dancer = std::string(c.who) == "bf"    ? Ref<Character>(ps->singers.boyfriend)
                                 : std::string(c.who) == "dad" ? ps->singers.dad
                                                               : ps->singers.gf;
         dancer->playAnim("hey", true);
@@ -214,9 +214,10 @@ TEST_F(CameraHooks, ADanceReleasesTheCameraHoldInItsOwnSection) {
     // first one: the first section's singer dancing there keeps the hold.
     for (int step : {-1, -12, -16, -17}) {
         SCOPED_TRACE(step);
-        Ref<Character> owner =
-            sections.at(0).get("mustHitSection").asBool() ? Ref<Character>(ps->singers.boyfriend) : ps->singers.dad;
-        for (const Ref<Character>& ch : {ps->singers.gf, ps->singers.dad, Ref<Character>(ps->singers.boyfriend)}) ch->playAnim("singLEFT", true);
+        Ref<Character> owner = sections.at(0).get("mustHitSection").asBool() ? Ref<Character>(ps->singers.boyfriend)
+                                                                             : ps->singers.dad;
+        for (const Ref<Character>& ch : {ps->singers.gf, ps->singers.dad, Ref<Character>(ps->singers.boyfriend)})
+            ch->playAnim("singLEFT", true);
         owner->playAnim("hey", true);
         ps->cams.isCameraOnForcedPos = true;
         ps->curStep = step;

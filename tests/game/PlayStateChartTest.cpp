@@ -132,8 +132,9 @@ TEST_F(ChartTest, NoteTypesGirlfriendNotesAndOrder) {
     std::vector<double> times;
     for (auto& n : p->lanes.unspawnNotes->items) times.push_back(n->strumTime);
     EXPECT_EQ(times, (std::vector<double>{400, 500, 500, 500, 900}));
-    Ref<Note> at400 = p->lanes.unspawnNotes->at(0), custom = p->lanes.unspawnNotes->at(1), plain = p->lanes.unspawnNotes->at(2),
-              flipped = p->lanes.unspawnNotes->at(3), hurt = p->lanes.unspawnNotes->at(4);
+    Ref<Note> at400 = p->lanes.unspawnNotes->at(0), custom = p->lanes.unspawnNotes->at(1),
+              plain = p->lanes.unspawnNotes->at(2), flipped = p->lanes.unspawnNotes->at(3),
+              hurt = p->lanes.unspawnNotes->at(4);
     EXPECT_TRUE(at400->noteType.isNull());
     EXPECT_EQ(custom->noteType.toString(), "Custom Kind");
     EXPECT_EQ(plain->noteType.toString(), "");
@@ -172,9 +173,10 @@ TEST_F(ChartTest, NumericTypesCountInTheListTheEditorShowsByName) {
 
 TEST_F(ChartTest, EventsBecomeTimedEventsInTimeOrder) {
     ClientPrefs::noteOffset = 5;
-    auto p = generate(makeChart({{}}, 1,
-                                {eventRow(3000, {{"Hey!", 2, "x"}, {"Only Name"}}), eventRow(1000, {{"Late", "a", "b"}}),
-                                 eventRow(2000, {}), eventRow(-6000, {{"Very Early", "", ""}})}));
+    auto p = generate(
+        makeChart({{}}, 1,
+                  {eventRow(3000, {{"Hey!", 2, "x"}, {"Only Name"}}), eventRow(1000, {{"Late", "a", "b"}}),
+                   eventRow(2000, {}), eventRow(-6000, {{"Very Early", "", ""}})}));
     // The event before the starting position fires at once and leaves the list.
     ASSERT_EQ(p->lanes.eventNotes->length(), 3);
     Dynamic e0 = p->lanes.eventNotes->at(0), e1 = p->lanes.eventNotes->at(1), e2 = p->lanes.eventNotes->at(2);
@@ -224,9 +226,16 @@ TEST_F(ChartTest, ZeroSpeedAddsNoPiecesAndKeepsTheKillOffset) {
 
 TEST_F(ChartTest, HugeAndUnusableChartNumbersStayBounded) {
     // Tutorial's instrumental sets the song's end; every hold stops there.
-    Dynamic song = makeChart({{true, false,
-                               {{1000, 0, 1e9}, {2000, 1, 1e300}, {3000, 2, std::nan("")}, {4000, 3, -INFINITY},
-                                {5000, 0, 300, 1e20}, {5500, 1, 0, -1e20}, {std::nan(""), 2, 0}, {6000, INFINITY, 0},
+    Dynamic song = makeChart({{true,
+                               false,
+                               {{1000, 0, 1e9},
+                                {2000, 1, 1e300},
+                                {3000, 2, std::nan("")},
+                                {4000, 3, -INFINITY},
+                                {5000, 0, 300, 1e20},
+                                {5500, 1, 0, -1e20},
+                                {std::nan(""), 2, 0},
+                                {6000, INFINITY, 0},
                                 {INFINITY, 3, 0}}}});
     song.set("song", "Tutorial");
     traces.clear();
@@ -251,7 +260,8 @@ TEST_F(ChartTest, HugeAndUnusableChartNumbersStayBounded) {
     EXPECT_TRUE(heads[5500]->noteType.isNull());
     EXPECT_LT(pieces, 2 * static_cast<int>(songEnd / 150) + 10);
     bool skippedTraced = false;
-    for (const auto& l : traces) skippedTraced |= l.find("Skipped 3 notes without a usable time or lane") != std::string::npos;
+    for (const auto& l : traces)
+        skippedTraced |= l.find("Skipped 3 notes without a usable time or lane") != std::string::npos;
     EXPECT_TRUE(skippedTraced);
     p->destroy();
 }

@@ -32,7 +32,8 @@ std::vector<Tick> runCountdown(PlayState& p, int maxFrames = 400) {
                 if (url.find("sounds/") != std::string::npos) out.push_back({f, url.substr(url.rfind('/') + 1)});
             }
         }
-        for (FlxSprite* pic : {p.countdown.countdownReady.get(), p.countdown.countdownSet.get(), p.countdown.countdownGo.get()}) {
+        for (FlxSprite* pic :
+             {p.countdown.countdownReady.get(), p.countdown.countdownSet.get(), p.countdown.countdownGo.get()}) {
             if (pic && !seen.count(pic)) {
                 seen.insert(pic);
                 held.push_back(Ref<FlxBasic>(pic));
@@ -68,8 +69,13 @@ TEST_F(PlayStateTest, CountdownTicksOneBeatApartThenTheSongStarts) {
         std::vector<Tick> ticks = runCountdown(*p);
         std::string sfx = c.suffix;
         // Sound of tick 0, then sound and picture of ticks 1 to 3, 36 frames (0.6 s) apart.
-        std::vector<std::string> want = {"intro3" + sfx + ".ogg", "intro2" + sfx + ".ogg", "ready",
-                                         "intro1" + sfx + ".ogg", "set", "introGo" + sfx + ".ogg", "go"};
+        std::vector<std::string> want = {"intro3" + sfx + ".ogg",
+                                         "intro2" + sfx + ".ogg",
+                                         "ready",
+                                         "intro1" + sfx + ".ogg",
+                                         "set",
+                                         "introGo" + sfx + ".ogg",
+                                         "go"};
         if (sfx == "-pixel") want[6] = "date-pixel";
         ASSERT_EQ(ticks.size(), want.size());
         for (size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(has(ticks[i].what, want[i])) << ticks[i].what;
@@ -111,7 +117,8 @@ TEST_F(PlayStateTest, StrumsByScrollModeAndStart) {
         PlayState::isStoryMode = c.story;
         PlayState::seenCutscene = true;
         bool skip = c.skip;
-        Ref<PlayState> p = start<PlayState>(chart("tutorial"), [skip](PlayState& s) { s.countdown.skipCountdown = skip; });
+        Ref<PlayState> p = start<PlayState>(chart("tutorial"),
+                                            [skip](PlayState& s) { s.countdown.skipCountdown = skip; });
         ASSERT_EQ(p->lanes.opponentStrums->get_length(), 4);
         ASSERT_EQ(p->lanes.playerStrums->get_length(), 4);
         EXPECT_EQ(p->lanes.strumLineNotes->memberAt(0).get(), p->lanes.opponentStrums->memberAt(0).get());
@@ -366,8 +373,10 @@ TEST_F(PlayStateTest, FrameUpdateSpawnLeadIconsAndTimeText) {
     };
     double len = p->progress.songLength;
     p->flow.endingSong = true;  // no resync onto the music while the clock is set by hand
-    const Time times[] = {{"Time Left", len - 21500, "0:21"}, {"Time Elapsed", 21500, "0:21"},
-                          {"Time Left", len + 5000, "0:00"}, {"Time Elapsed", -300, "0:00"}};
+    const Time times[] = {{"Time Left", len - 21500, "0:21"},
+                          {"Time Elapsed", 21500, "0:21"},
+                          {"Time Left", len + 5000, "0:00"},
+                          {"Time Elapsed", -300, "0:00"}};
     for (const Time& c : times) {
         SCOPED_TRACE(c.type);
         ClientPrefs::timeBarType = c.type;

@@ -53,10 +53,8 @@ protected:
         Achievements::achievementsMap = oldAchievements;
         WeekData::weeksList = oldWeeks;
         StoryMenuState::weekCompleted = oldCompleted;
-        if (hadEnv)
-            ::setenv("JIVVIN_SAVE_DIR", oldEnv.c_str(), 1);
-        else
-            ::unsetenv("JIVVIN_SAVE_DIR");
+        if (hadEnv) ::setenv("JIVVIN_SAVE_DIR", oldEnv.c_str(), 1);
+        else ::unsetenv("JIVVIN_SAVE_DIR");
         std::filesystem::remove_all(root);
     }
     template <class S>
@@ -338,9 +336,9 @@ TEST_F(PlaySongEndTest, UnplayedNotesCanKillAtTheEnd) {
 TEST_F(PlaySongEndTest, AchievementsPopUpOneAfterAnother) {
     Achievements::achievementsMap = newMap<std::string, bool>();
     begin();
-    play->score.ratingPercent = 0.1;      // ur_bad
-    play->singers.boyfriendIdled = false;   // hype
-    (*play->keys.keysPressed)[0] = true; // one lane: two_keys
+    play->score.ratingPercent = 0.1;       // ur_bad
+    play->singers.boyfriendIdled = false;  // hype
+    (*play->keys.keysPressed)[0] = true;   // one lane: two_keys
     play->endSong();
     ASSERT_TRUE(play->achievementObj);
     EXPECT_FALSE(play->flow.transitioning);

@@ -144,10 +144,8 @@ TEST_F(Events, EventsFireInTimeOrderAndKillHenchmenEarly) {
                                                {3000, "Set GF Speed", "5", ""}});
     std::vector<double> kills, speeds;
     for (const Dynamic& e : ps->lanes.eventNotes->items)
-        if (e.get("event").asString() == "Kill Henchmen")
-            kills.push_back(e.get("strumTime").asFloat());
-        else if (e.get("event").asString() == "Set GF Speed")
-            speeds.push_back(e.get("strumTime").asFloat());
+        if (e.get("event").asString() == "Kill Henchmen") kills.push_back(e.get("strumTime").asFloat());
+        else if (e.get("event").asString() == "Set GF Speed") speeds.push_back(e.get("strumTime").asFloat());
     ASSERT_FALSE(kills.empty());
     EXPECT_DOUBLE_EQ(kills[0], 2720) << "280 ms early";
     EXPECT_EQ(speeds, (std::vector<double>{0, 0, 3000}));
@@ -374,7 +372,8 @@ std::vector<EventCase> eventCases() {
              EXPECT_NEAR(ps.stageParts().dadbattleLight->x,
                          ps.singers.dad->getGraphicMidpoint()->x - ps.stageParts().dadbattleLight->width / 2, 1e-9);
              EXPECT_NEAR(ps.stageParts().dadbattleLight->y,
-                         ps.singers.dad->y + ps.singers.dad->height - ps.stageParts().dadbattleLight->height + 50, 1e-9);
+                         ps.singers.dad->y + ps.singers.dad->height - ps.stageParts().dadbattleLight->height + 50,
+                         1e-9);
              frames(9);
              EXPECT_DOUBLE_EQ(ps.stageParts().dadbattleLight->alpha, 0.375);
          }},
@@ -382,7 +381,8 @@ std::vector<EventCase> eventCases() {
          [](PlayState& ps) {
              EXPECT_FALSE(ps.stageParts().dadbattleBlack->visible) << "only mode 1 shows the cover";
              EXPECT_NEAR(ps.stageParts().dadbattleLight->x,
-                         ps.singers.boyfriend->getGraphicMidpoint()->x - ps.stageParts().dadbattleLight->width / 2, 1e-9);
+                         ps.singers.boyfriend->getGraphicMidpoint()->x - ps.stageParts().dadbattleLight->width / 2,
+                         1e-9);
          }},
         {"DadbattleSpotlightOffTwice", "dad-battle", "Dadbattle Spotlight", "0", "",
          [](PlayState& ps) {

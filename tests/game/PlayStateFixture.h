@@ -56,10 +56,10 @@ protected:
         NoteSkins::clear();
         Mixer::get().restart("dummy");
     }
-    static void resetStatics() {
-        gametest::resetPlaySession();
+    static void resetStatics() { gametest::resetPlaySession(); }
+    static void setting(const std::string& key, const Dynamic& value) {
+        ClientPrefs::gameplaySettings->set(key, value);
     }
-    static void setting(const std::string& key, const Dynamic& value) { ClientPrefs::gameplaySettings->set(key, value); }
 
     // Starts a game whose first screen is the given play state; one step builds it.
     template <class S = PlayState>

@@ -19,8 +19,8 @@ TEST_F(PlayLaneTest, EachPressGradedByItsTimingAndTallied) {
         int score;
         double mod;
     };
-    const Press presses[] = {{0, "sick", 350, 1},    {45, "sick", 350, 1},   {-45, "sick", 350, 1},
-                             {46, "good", 200, 0.7}, {-90, "good", 200, 0.7}, {120, "bad", 100, 0.4},
+    const Press presses[] = {{0, "sick", 350, 1},     {45, "sick", 350, 1},    {-45, "sick", 350, 1},
+                             {46, "good", 200, 0.7},  {-90, "good", 200, 0.7}, {120, "bad", 100, 0.4},
                              {-135, "bad", 100, 0.4}, {136, "shit", 50, 0},    {-150, "shit", 50, 0}};
     int score = 0, combo = 0, counted = 0;
     double health = play->health, modSum = 0;
@@ -335,10 +335,8 @@ TEST_F(PlayLaneTest, OpponentAnimationBySectionAndNoteType) {
         Dynamic sec = PlayState::SONG.get("notes").at(play->curSection);
         sec.set("altAnim", c.altAnim);
         sec.set("gfSection", c.gfSection);
-        if (c.heyOffset)
-            dad->addOffset("hey");
-        else
-            dad->animOffsets->remove("hey");
+        if (c.heyOffset) dad->addOffset("hey");
+        else dad->animOffsets->remove("hey");
         dad->playAnim("idle", true);
         auto n = make<Note>(musicTime(), 2);
         n->set_noteType(c.noteType);

@@ -28,23 +28,39 @@ TEST_F(PlayStateTest, AFreshPlayStateHasItsDefaults) {
         Dynamic value;
     };
     const Case cases[] = {
-        {"health", 1.0},          {"ratingName", "?"},          {"ratingFC", Dynamic()}, {"songSpeed", 1.0},
-        {"songSpeedType", "multiplicative"}, {"spawnTime", 2000.0}, {"noteKillOffset", 350.0}, {"camModulo", 16},
-        {"defaultCamZoom", 1.05}, {"ofs", 25},                  {"lastStepHit", -1},     {"lastBeatHit", -1},
-        {"curLight", -1},         {"curLightEvent", -1},        {"canPause", true},      {"canReset", true},
-        {"updateTime", true},     {"showComboNum", true},       {"showRating", true},    {"showCombo", false},
-        {"trainCars", 8},         {"lightningOffset", 8},       {"BF_X", 770.0},         {"GF_Y", 130.0},
-        {"storyDifficultyText", ""}, {"cameraSpeed", 1.0},
+        {"health", 1.0},
+        {"ratingName", "?"},
+        {"ratingFC", Dynamic()},
+        {"songSpeed", 1.0},
+        {"songSpeedType", "multiplicative"},
+        {"spawnTime", 2000.0},
+        {"noteKillOffset", 350.0},
+        {"camModulo", 16},
+        {"defaultCamZoom", 1.05},
+        {"ofs", 25},
+        {"lastStepHit", -1},
+        {"lastBeatHit", -1},
+        {"curLight", -1},
+        {"curLightEvent", -1},
+        {"canPause", true},
+        {"canReset", true},
+        {"updateTime", true},
+        {"showComboNum", true},
+        {"showRating", true},
+        {"showCombo", false},
+        {"trainCars", 8},
+        {"lightningOffset", 8},
+        {"BF_X", 770.0},
+        {"GF_Y", 130.0},
+        {"storyDifficultyText", ""},
+        {"cameraSpeed", 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Dynamic v = get(*p, c.name);
-        if (c.value.isNull())
-            EXPECT_TRUE(v.isNull());
-        else if (c.value.isNumber())
-            EXPECT_DOUBLE_EQ(v.asFloat(), c.value.asFloat());
-        else
-            EXPECT_EQ(v.toString(), c.value.toString());
+        if (c.value.isNull()) EXPECT_TRUE(v.isNull());
+        else if (c.value.isNumber()) EXPECT_DOUBLE_EQ(v.asFloat(), c.value.asFloat());
+        else EXPECT_EQ(v.toString(), c.value.toString());
     }
     EXPECT_EQ(p->talk.dialogue->join(","), "blah blah blah,coolswag");
     EXPECT_EQ(p->singAnimations->join(","), "singLEFT,singDOWN,singUP,singRIGHT");
@@ -63,8 +79,8 @@ TEST_F(PlayStateTest, RatingNameFollowsTheStepThresholds) {
         double hit;  // of 1000 judged
         const char* name;
     };
-    const Case cases[] = {{0, "You Suck!"}, {695, "Nice"}, {700, "Good"}, {899, "Great"},
-                          {900, "Sick!"},    {999, "Sick!"}, {1000, "Perfect!!"}};
+    const Case cases[] = {{0, "You Suck!"}, {695, "Nice"},  {700, "Good"},      {899, "Great"},
+                          {900, "Sick!"},   {999, "Sick!"}, {1000, "Perfect!!"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hit);
         auto p = make<PlayState>();
@@ -94,20 +110,25 @@ TEST_F(PlayStateTest, MembersAreReadAndWrittenByName) {
         Dynamic stored;
     };
     const Case cases[] = {
-        {"combo", 2.9, 2},         {"combo", -2.9, -2},        {"combo", true, 1},          {"combo", "7", 0},
-        {"cpuControlled", 3, true}, {"cpuControlled", 0, false}, {"cpuControlled", "x", false},
-        {"health", 1.5, 1.5},      {"health", "2", 0.0},       {"curSong", 12, "12"},      {"curSong", Dynamic(), Dynamic()},
+        {"combo", 2.9, 2},
+        {"combo", -2.9, -2},
+        {"combo", true, 1},
+        {"combo", "7", 0},
+        {"cpuControlled", 3, true},
+        {"cpuControlled", 0, false},
+        {"cpuControlled", "x", false},
+        {"health", 1.5, 1.5},
+        {"health", "2", 0.0},
+        {"curSong", 12, "12"},
+        {"curSong", Dynamic(), Dynamic()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " <- " + c.value.toString());
         d.set(c.name, c.value, Access::Property);
         Dynamic v = d.get(c.name);
-        if (c.stored.isNull())
-            EXPECT_TRUE(v.isNull() || v.toString().empty());
-        else if (c.stored.isNumber() || c.stored.isBool())
-            EXPECT_EQ(v.toString(), c.stored.toString());
-        else
-            EXPECT_EQ(v.toString(), c.stored.toString());
+        if (c.stored.isNull()) EXPECT_TRUE(v.isNull() || v.toString().empty());
+        else if (c.stored.isNumber() || c.stored.isBool()) EXPECT_EQ(v.toString(), c.stored.toString());
+        else EXPECT_EQ(v.toString(), c.stored.toString());
     }
 
     // The stage members, kept in the stage record, read and write by name as fields.
@@ -238,7 +259,8 @@ TEST_F(PlayStateTest, EveryListedMemberIsReachableByName) {
     d.get("noteMissPress").call(Args{Dynamic()});  // null: the default lane
     EXPECT_EQ(d.get("getKeyFromEvent").call(Args{Dynamic(-1)}).asInt(), -1);
     EXPECT_TRUE(d.get("parseKeys").call(Args{Dynamic()}).isObject());
-    EXPECT_TRUE(d.get("checkForAchievement").call(Args{Dynamic(newArray<std::string>({"no_such_id"}))}).asString().empty());
+    EXPECT_TRUE(
+        d.get("checkForAchievement").call(Args{Dynamic(newArray<std::string>({"no_such_id"}))}).asString().empty());
 }
 
 TEST_F(PlayStateTest, FieldListAndStaticsByName) {
@@ -293,8 +315,11 @@ TEST_F(PlayStateTest, StartCharacterPosAddsTheOffsetsTheCharacterHas) {
         double x, y;
     };
     const Case cases[] = {
-        {newArray<double>({30, 40}), 35, 47}, {newArray<double>({30}), 35, 7},     {newArray<double>(), 5, 7},
-        {nullptr, 5, 7},                      {newArray<double>({30, 40, 50}), 35, 47},
+        {newArray<double>({30, 40}), 35, 47},
+        {newArray<double>({30}), 35, 7},
+        {newArray<double>(), 5, 7},
+        {nullptr, 5, 7},
+        {newArray<double>({30, 40, 50}), 35, 47},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offsets ? c.offsets->length() : -1);

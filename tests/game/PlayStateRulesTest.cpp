@@ -8,8 +8,8 @@ using namespace playrules;
 
 namespace {
 
-const std::vector<RatingRow> kRows = {{"You Suck!", 0.2}, {"Shit", 0.4}, {"Bad", 0.5},   {"Bruh", 0.6},
-                                      {"Meh", 0.69},      {"Nice", 0.7}, {"Good", 0.8},  {"Great", 0.9},
+const std::vector<RatingRow> kRows = {{"You Suck!", 0.2}, {"Shit", 0.4},   {"Bad", 0.5},  {"Bruh", 0.6},
+                                      {"Meh", 0.69},      {"Nice", 0.7},   {"Good", 0.8}, {"Great", 0.9},
                                       {"Sick!", 1},       {"Perfect!!", 1}};
 
 TEST(PlayStateRulesTest, KeyToLaneTakesTheFirstLaneHoldingIt) {
@@ -27,8 +27,8 @@ TEST(PlayStateRulesTest, RatingNameByThreshold) {
     struct Case {
         double percent;
         const char* name;
-    } cases[] = {{0, "You Suck!"}, {0.2, "Shit"},   {0.695, "Nice"},     {0.7, "Good"},  {0.9, "Sick!"},
-                 {0.9999, "Sick!"}, {1, "Perfect!!"}, {NAN, "You Suck!"}};
+    } cases[] = {{0, "You Suck!"}, {0.2, "Shit"},     {0.695, "Nice"},  {0.7, "Good"},
+                 {0.9, "Sick!"},   {0.9999, "Sick!"}, {1, "Perfect!!"}, {NAN, "You Suck!"}};
     for (const Case& c : cases) EXPECT_EQ(ratingName(c.percent, kRows), c.name) << c.percent;
     EXPECT_EQ(ratingName(0.95, {{"Low", 0.5}, {"Top", 1}}), "Top");
     EXPECT_EQ(ratingName(0.5, {}), "?");
@@ -44,9 +44,8 @@ TEST(PlayStateRulesTest, FullComboLabelLaterRulesOverride) {
     struct Case {
         int sicks, goods, bads, shits, misses;
         const char* label;
-    } cases[] = {{0, 0, 0, 0, 0, ""},     {3, 0, 0, 0, 0, "SFC"},  {3, 1, 0, 0, 0, "GFC"},
-                 {3, 1, 1, 0, 0, "FC"},   {3, 0, 0, 1, 0, "FC"},   {3, 1, 1, 0, 1, "SDCB"},
-                 {0, 0, 0, 0, 9, "SDCB"}, {9, 0, 0, 0, 10, "Clear"}};
+    } cases[] = {{0, 0, 0, 0, 0, ""},   {3, 0, 0, 0, 0, "SFC"},  {3, 1, 0, 0, 0, "GFC"},  {3, 1, 1, 0, 0, "FC"},
+                 {3, 0, 0, 1, 0, "FC"}, {3, 1, 1, 0, 1, "SDCB"}, {0, 0, 0, 0, 9, "SDCB"}, {9, 0, 0, 0, 10, "Clear"}};
     for (const Case& c : cases)
         EXPECT_EQ(fullComboLabel(c.sicks, c.goods, c.bads, c.shits, c.misses), c.label)
             << c.sicks << c.goods << c.bads << c.shits << " misses " << c.misses;
@@ -68,13 +67,13 @@ TEST(PlayStateRulesTest, ComboDigits) {
 }
 
 TEST(PlayStateRulesTest, DeathTest) {
-    EXPECT_TRUE(playerDies(false, false, 0, false, false));       // exactly 0 kills
+    EXPECT_TRUE(playerDies(false, false, 0, false, false));  // exactly 0 kills
     EXPECT_FALSE(playerDies(false, false, 0.001, false, false));
-    EXPECT_FALSE(playerDies(false, false, NAN, false, false));    // NaN is not <= 0
-    EXPECT_TRUE(playerDies(true, true, 2, false, false));         // instakill after a miss
-    EXPECT_FALSE(playerDies(false, true, 2, false, false));       // not after a miss
-    EXPECT_FALSE(playerDies(true, true, -1, true, false));        // practice never dies
-    EXPECT_FALSE(playerDies(false, false, -1, false, true));      // already dead
+    EXPECT_FALSE(playerDies(false, false, NAN, false, false));  // NaN is not <= 0
+    EXPECT_TRUE(playerDies(true, true, 2, false, false));       // instakill after a miss
+    EXPECT_FALSE(playerDies(false, true, 2, false, false));     // not after a miss
+    EXPECT_FALSE(playerDies(true, true, -1, true, false));      // practice never dies
+    EXPECT_FALSE(playerDies(false, false, -1, false, true));    // already dead
 }
 
 TEST(PlayStateRulesTest, UnplayedNotesCostHealthBeforeTheSafeEdge) {
@@ -102,12 +101,9 @@ TEST(PlayStateRulesTest, WeekWithoutMissOnlyForItsWeek) {
     EXPECT_FALSE(achievementHolds("week1_nomiss", f));
     EXPECT_FALSE(achievementHolds("week8_nomiss", f));
     const std::vector<std::function<void(AchievementFacts&)>> spoilers = {
-        [](AchievementFacts& x) { x.isStoryMode = false; },
-        [](AchievementFacts& x) { x.campaignMisses = 1; },
-        [](AchievementFacts& x) { x.songMisses = 1; },
-        [](AchievementFacts& x) { x.difficulty = "NORMAL"; },
-        [](AchievementFacts& x) { x.playlistLength = 2; },
-        [](AchievementFacts& x) { x.changedDifficulty = true; },
+        [](AchievementFacts& x) { x.isStoryMode = false; }, [](AchievementFacts& x) { x.campaignMisses = 1; },
+        [](AchievementFacts& x) { x.songMisses = 1; },      [](AchievementFacts& x) { x.difficulty = "NORMAL"; },
+        [](AchievementFacts& x) { x.playlistLength = 2; },  [](AchievementFacts& x) { x.changedDifficulty = true; },
         [](AchievementFacts& x) { x.practiceUsed = true; },
     };
     for (size_t i = 0; i < spoilers.size(); ++i) {

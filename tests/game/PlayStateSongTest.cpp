@@ -29,9 +29,9 @@ public:
 };
 
 struct NoteLog {
-    double spawnedAt = NAN;     // song position of the frame that spawned it
-    double beforeSpawn = NAN;   // song position of the frame before
-    double hitAt = NAN;         // song position of the frame that hit it
+    double spawnedAt = NAN;    // song position of the frame that spawned it
+    double beforeSpawn = NAN;  // song position of the frame before
+    double hitAt = NAN;        // song position of the frame that hit it
     double beforeHit = NAN;
     bool clipped = false;
     bool placedWrong = false;

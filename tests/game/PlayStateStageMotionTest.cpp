@@ -62,8 +62,7 @@ TEST_F(StageMotion, ThePassingCarsSpeedFollowsTheFrameTime) {
     struct Case {
         double elapsed, lo, hi;
     };
-    for (const Case& c : {Case{1.0 / 60, 30600, 39600}, Case{1.0 / 240, 4 * 30600, 4 * 39600},
-                          Case{0, 30600, 39600}}) {
+    for (const Case& c : {Case{1.0 / 60, 30600, 39600}, Case{1.0 / 240, 4 * 30600, 4 * 39600}, Case{0, 30600, 39600}}) {
         SCOPED_TRACE(c.elapsed);
         LimoStage::resetFastCar(*ps);
         FlxG::elapsed = c.elapsed;
@@ -194,8 +193,8 @@ TEST_F(StageMotion, TheKillRunsItsPhasesAndCountsOnce) {
 TEST_F(StageMotion, GoreLeavesTheGroupOnceWhileTheGroupIsWalked) {
     Ref<PlayState> ps = startSong("satin-panties");
     for (int i = 0; i < 6; ++i) {
-        auto g = make<BGSprite>(Dynamic("gore/noooooo"), 0, 0, 0.4, 0.4,
-                                newArray<std::string>({"hench leg spin PINK"}), false);
+        auto g = make<BGSprite>(Dynamic("gore/noooooo"), 0, 0, 0.4, 0.4, newArray<std::string>({"hench leg spin PINK"}),
+                                false);
         ps->stageParts().grpLimoParticles->add(g);
         if (i % 2 == 0) g->animation->finish();
     }

@@ -123,8 +123,7 @@ bool showsImage(const FlxBasic* b, const std::string& image) {
 
 double naturalWidth(const FlxSprite& s) { return s.frameWidth; }
 
-class StageScenery : public PlayStageTest,
-                     public ::testing::WithParamInterface<std::tuple<BuiltInStage, bool>> {};
+class StageScenery : public PlayStageTest, public ::testing::WithParamInterface<std::tuple<BuiltInStage, bool>> {};
 
 TEST_P(StageScenery, BuildsItsLayersInOrderWithTheirPlacesAndQualityRules) {
     const auto& [s, lowQuality] = GetParam();
@@ -268,7 +267,9 @@ TEST_F(PlayStageTest, FrontLayersAndStageMembers) {
 
     ps = startSong("thorns");
     EXPECT_FALSE(ps->stageParts().bgGhouls->visible);
-    EXPECT_DOUBLE_EQ(layersBehindSingers(*ps)[0].get() ? static_cast<FlxSprite*>(layersBehindSingers(*ps)[0].get())->scale->x : 0, 6);
+    EXPECT_DOUBLE_EQ(
+        layersBehindSingers(*ps)[0].get() ? static_cast<FlxSprite*>(layersBehindSingers(*ps)[0].get())->scale->x : 0,
+        6);
 
     ps = startSong("ugh");
     EXPECT_GT(indexOf(*ps, ps->stageParts().foregroundSprites), indexOf(*ps, ps->singers.boyfriendGroup));

@@ -99,7 +99,8 @@ TEST_F(PlayStateTest, NotesAndPopUpsAreFreedAsTheyLeavePlay) {
     std::vector<Ref<Note>> notes(play->lanes.unspawnNotes->items.begin(), play->lanes.unspawnNotes->items.end());
     step(60 * 20);
     ASSERT_FALSE(play->flow.endingSong);
-    size_t gone = static_cast<size_t>(std::count_if(notes.begin(), notes.end(), [](const Ref<Note>& n) { return n->destroyed; }));
+    size_t gone = static_cast<size_t>(
+        std::count_if(notes.begin(), notes.end(), [](const Ref<Note>& n) { return n->destroyed; }));
     ASSERT_GT(gone, 20u);
     dropUnowned(notes);
     std::vector<const Note*> needed;
@@ -110,8 +111,8 @@ TEST_F(PlayStateTest, NotesAndPopUpsAreFreedAsTheyLeavePlay) {
         EXPECT_NE(std::find(needed.begin(), needed.end(), n.get()), needed.end())
             << "a note at " << n->strumTime << " left play and is still held";
     }
-    EXPECT_TRUE(std::none_of(play->members->items.begin(), play->members->items.end(),
-                             [](const Ref<FlxBasic>& b) { return b && b->destroyed; }))
-        << "a destroyed pop-up is still a member";
+    EXPECT_TRUE(std::none_of(play->members->items.begin(), play->members->items.end(), [](const Ref<FlxBasic>& b) {
+        return b && b->destroyed;
+    })) << "a destroyed pop-up is still a member";
     EXPECT_GT(play->score.combo, 3);
 }

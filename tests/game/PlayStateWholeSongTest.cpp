@@ -65,7 +65,8 @@ TEST_F(PlayLaneTest, WholeSongBySeededKeyPresses) {
             press(lane);
             down[lane] = true;
             // The hold's last piece lies one step past its length.
-            releaseAt[lane] = n->strumTime + (n->sustainLength > 0 ? n->sustainLength + Conductor::stepCrochet : 0) + 60;
+            releaseAt[lane] = n->strumTime + (n->sustainLength > 0 ? n->sustainLength + Conductor::stepCrochet : 0) +
+                              60;
             ASSERT_TRUE(n->wasGoodHit) << "note at " << n->strumTime;
             const Grade& g = gradeOf(std::abs(n->strumTime - play->lastPressSongPosition));
             EXPECT_EQ(n->rating, g.name);
@@ -80,9 +81,9 @@ TEST_F(PlayLaneTest, WholeSongBySeededKeyPresses) {
     for (const auto& p : pieces) EXPECT_TRUE(p->wasGoodHit) << "hold piece at " << p->strumTime;
 
     double percent = mods / judged;
-    const std::pair<const char*, double> rows[] = {{"You Suck!", 0.2}, {"Shit", 0.4}, {"Bad", 0.5}, {"Bruh", 0.6},
-                                                   {"Meh", 0.69},      {"Nice", 0.7}, {"Good", 0.8}, {"Great", 0.9},
-                                                   {"Sick!", 1}};
+    const std::pair<const char*, double> rows[] = {{"You Suck!", 0.2}, {"Shit", 0.4},  {"Bad", 0.5},
+                                                   {"Bruh", 0.6},      {"Meh", 0.69},  {"Nice", 0.7},
+                                                   {"Good", 0.8},      {"Great", 0.9}, {"Sick!", 1}};
     std::string name = "Perfect!!";
     if (percent < 1)
         for (const auto& [rowName, threshold] : rows)

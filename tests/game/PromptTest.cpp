@@ -60,7 +60,8 @@ TEST_F(PromptTest, RoundedCorners) {
         int x, y;
         uint32_t c;
     };
-    const Px tl[] = {{0, 0, 0}, {1, 8, grey}, {10, 1, grey}, {8, 1, grey}, {0, 5, 0}, {7, 1, 0}, {1, 7, 0}, {5, 5, grey}};
+    const Px tl[] = {{0, 0, 0}, {1, 8, grey}, {10, 1, grey}, {8, 1, grey},
+                     {0, 5, 0}, {7, 1, 0},    {1, 7, 0},     {5, 5, grey}};
     for (const auto& px : tl) EXPECT_EQ(bmp.getPixel32(px.x, px.y), px.c) << px.x << "," << px.y;
     // The other corners are mirror images; the last row stays clear.
     const int w = 300, h = 150;

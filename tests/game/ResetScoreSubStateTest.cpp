@@ -161,7 +161,7 @@ TEST_F(ResetPromptTest, AWeekPrompt) {
     auto p = open("", 2, "", 1);
     Ref<Alphabet> line = p->alphabetArray->at(1);
     EXPECT_EQ(line->text, "Daddy Dearest (Hard)?");
-    EXPECT_DOUBLE_EQ(line->scaleX, 0.8);  // 21 characters
+    EXPECT_DOUBLE_EQ(line->scaleX, 0.8);                                 // 21 characters
     EXPECT_NEAR(line->x + line->get_width() / 2, FlxG::width / 2.0, 1);  // not moved right
     EXPECT_FALSE(p->icon);
     tapKey(FlxKey::RIGHT);

@@ -59,8 +59,8 @@ inline std::unique_ptr<platform::Window> ShaderRender::window;
 inline ::testing::AssertionResult near(const std::array<int, 4>& got, const std::array<int, 4>& want, int tol = 2) {
     for (int i = 0; i < 4; ++i)
         if (std::abs(got[i] - want[i]) > tol)
-            return ::testing::AssertionFailure() << "got (" << got[0] << "," << got[1] << "," << got[2] << ","
-                                                 << got[3] << ") want (" << want[0] << "," << want[1] << ","
-                                                 << want[2] << "," << want[3] << ")";
+            return ::testing::AssertionFailure()
+                   << "got (" << got[0] << "," << got[1] << "," << got[2] << "," << got[3] << ") want (" << want[0]
+                   << "," << want[1] << "," << want[2] << "," << want[3] << ")";
     return ::testing::AssertionSuccess();
 }

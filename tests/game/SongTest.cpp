@@ -78,7 +78,11 @@ TEST_F(SongTest, EventsFileLeavesTheStageDirectoryAlone) {
 }
 
 TEST_F(SongTest, BadChartsRaiseCatchableErrors) {
-    struct Case { const char* name; const char* text; const char* message; };
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* message;
+    };
     const Case cases[] = {
         {"empty", "", "no closing brace"},
         {"cut", "{\"song\": {\"notes\": [", "no closing brace"},

@@ -60,7 +60,10 @@ TEST_F(StageDataTest, NextDirectoryIsNullUntilAChartNamesOne) {
 TEST_F(StageDataTest, FallbackBySongName) {
     for (const char* stage : {"limo", "mallEvil", "stage", "tank", "philly"})
         write(std::string("assets/stages/") + stage + ".json", std::string(R"({"directory": ")") + stage + "\"}");
-    struct Case { Dynamic song, stage; const char* directory; };
+    struct Case {
+        Dynamic song, stage;
+        const char* directory;
+    };
     const Case cases[] = {
         {"Satin Panties", nullptr, "limo"}, {"Winter Horrorland", nullptr, "mallEvil"},
         {"Tutorial", nullptr, "stage"},     {nullptr, nullptr, "stage"},

@@ -59,8 +59,8 @@ Box onScreen(const FlxSprite& s, const Box& area, double aimX, double aimY, doub
     top -= scrollY * s.scrollFactor->y;
     auto zx = [&](double v) { return FlxG::width / 2.0 + (v - FlxG::width / 2.0) * zoom; };
     auto zy = [&](double v) { return FlxG::height / 2.0 + (v - FlxG::height / 2.0) * zoom; };
-    return {zx(left + area.left * s.scale->x), zy(top + area.top * s.scale->y),
-            zx(left + area.right * s.scale->x), zy(top + area.bottom * s.scale->y)};
+    return {zx(left + area.left * s.scale->x), zy(top + area.top * s.scale->y), zx(left + area.right * s.scale->x),
+            zy(top + area.bottom * s.scale->y)};
 }
 
 // The girlfriend as she stands now (her head, in the dance she is in).
@@ -77,10 +77,10 @@ std::string show(const Box& b) {
 // Every song the menus list, and the two that only the editors and scripts reach.
 const std::vector<std::string>& shippedSongs() {
     static const std::vector<std::string> songs = {
-        "tutorial", "bopeebo", "fresh", "dad-battle", "spookeez", "south", "monster", "pico",
-        "philly-nice", "blammed", "satin-panties", "high", "milf", "cocoa", "eggnog",
-        "winter-horrorland", "senpai", "roses", "thorns", "ugh", "guns", "stress",
-        "whos-the-best", "videogames"};
+        "tutorial", "bopeebo",           "fresh",     "dad-battle",    "spookeez", "south", "monster",
+        "pico",     "philly-nice",       "blammed",   "satin-panties", "high",     "milf",  "cocoa",
+        "eggnog",   "winter-horrorland", "senpai",    "roses",         "thorns",   "ugh",   "guns",
+        "stress",   "whos-the-best",     "videogames"};
     return songs;
 }
 
@@ -136,8 +136,9 @@ TEST_P(Framing, SingersAndTheGirlfriendStayOnScreen) {
             if (tutorial) zoom = 1;
         } else {
             Ref<FlxPoint> m = ps->singers.gf->getMidpoint();
-            ps->cams.camFollow->set(m->x + ps->singers.gf->cameraPosition->at(0) + ps->cams.girlfriendCameraOffset->at(0),
-                               m->y + ps->singers.gf->cameraPosition->at(1) + ps->cams.girlfriendCameraOffset->at(1));
+            ps->cams.camFollow->set(
+                m->x + ps->singers.gf->cameraPosition->at(0) + ps->cams.girlfriendCameraOffset->at(0),
+                m->y + ps->singers.gf->cameraPosition->at(1) + ps->cams.girlfriendCameraOffset->at(1));
         }
         const double x = ps->cams.camFollow->x, y = ps->cams.camFollow->y;
         SCOPED_TRACE(std::string(a.name) + " aim at zoom " + std::to_string(zoom));
@@ -152,8 +153,8 @@ TEST_P(Framing, SingersAndTheGirlfriendStayOnScreen) {
             EXPECT_GE(girl.top, 0) << "the girlfriend's head is cut off " << show(girl);
         }
         if (std::getenv("JIVVIN_FRAMING_PICTURES")) {
-            std::printf("FRAME %s %s zoom %.3f singer %s %s", song.c_str(), a.name, zoom,
-                        a.who->curCharacter.c_str(), show(singer).c_str());
+            std::printf("FRAME %s %s zoom %.3f singer %s %s", song.c_str(), a.name, zoom, a.who->curCharacter.c_str(),
+                        show(singer).c_str());
             if (ps->singers.gf && ps->singers.gf->visible)
                 std::printf(" gf %s", show(onScreen(*ps->singers.gf, nowDrawn(*ps->singers.gf), x, y, zoom)).c_str());
             const FlxSprite& other = a.who == ps->singers.dad ? *ps->singers.boyfriend : *ps->singers.dad;

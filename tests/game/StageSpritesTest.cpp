@@ -190,7 +190,7 @@ TEST_F(StageSpritesTest, GlowParticlesGlowThenFadeWithASeededGenerator) {
     for (int i = 0; i < 20; ++i) p->update(0.15);
     EXPECT_DOUBLE_EQ(p->alpha, 0);
     EXPECT_NEAR(p->scale->x, 0.8 * 0.05, 1e-6);  // the last scale before alpha reached 0
-    EXPECT_NE(p->y, y);  // still moving
+    EXPECT_NE(p->y, y);                          // still moving
 }
 
 }  // namespace

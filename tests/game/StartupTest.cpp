@@ -57,10 +57,8 @@ protected:
         ClientPrefs::resetToDefaults();
         PlayerSettings::reset();
         window_.reset();
-        if (oldSaves_.empty())
-            ::unsetenv("JIVVIN_SAVE_DIR");
-        else
-            ::setenv("JIVVIN_SAVE_DIR", oldSaves_.c_str(), 1);
+        if (oldSaves_.empty()) ::unsetenv("JIVVIN_SAVE_DIR");
+        else ::setenv("JIVVIN_SAVE_DIR", oldSaves_.c_str(), 1);
         std::filesystem::remove_all(saves_);
     }
     // Starts the program in-process, as app/main does, and runs its first frame.
@@ -111,12 +109,9 @@ TEST(MainTest, ZoomFitsTheStage) {
         int gameW, gameH;
     };
     const Case cases[] = {
-        {1280, 720, -1, 1, 1280, 720},
-        {1920, 1080, -1, 1.5, 1280, 720},
-        {1280, 1024, -1, 1, 1280, 1024},
-        {800, 720, -1, 0.625, 1280, 1152},
-        {1366, 768, -1, 768.0 / 720, 1281, 720},
-        {1920, 1080, 2, 2, 1280, 720},  // a set zoom is kept
+        {1280, 720, -1, 1, 1280, 720},           {1920, 1080, -1, 1.5, 1280, 720},
+        {1280, 1024, -1, 1, 1280, 1024},         {800, 720, -1, 0.625, 1280, 1152},
+        {1366, 768, -1, 768.0 / 720, 1281, 720}, {1920, 1080, 2, 2, 1280, 720},  // a set zoom is kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.stageW) + "x" + std::to_string(c.stageH));

@@ -39,8 +39,8 @@ TEST(StoryDifficultyRule, WeekTextsGiveTheirLists) {
         {"Easy, Normal, Hard", {"Easy", "Normal", "Hard"}},
         {"  Easy ,  Hard  ", {"Easy ", "Hard"}},  // the first name keeps its blank before the comma
         {"Easy,,Hard", {"Easy", "Hard"}},
-        {",Easy,Hard", {}},                    // entry 0 empty: default list
-        {",Easy,,Hard", {"Easy", "Hard"}},     // removing the empty entry drops entry 0 first
+        {",Easy,Hard", {}},                 // entry 0 empty: default list
+        {",Easy,,Hard", {"Easy", "Hard"}},  // removing the empty entry drops entry 0 first
         {"Only", {"Only"}},
     };
     for (const Case& c : cases) {
@@ -171,7 +171,7 @@ TEST_F(StoryMenuTest, LockedAndHiddenWeeks) {
     EXPECT_EQ(menu->grpLocks->memberAt(0)->ID, base);
 
     StoryMenuState::curWeek = 0;
-    menu->changeWeek(base);  // wk-locked
+    menu->changeWeek(base);                     // wk-locked
     EXPECT_EQ(PlayState::storyWeek, base + 1);  // its registry index, not its list place
     EXPECT_DOUBLE_EQ(menu->grpWeekText->memberAt(base)->alpha, 0.6);
     EXPECT_FALSE(menu->difficultySelectors->visible);
@@ -227,7 +227,8 @@ TEST_F(StoryMenuTest, MissingChartsAndEmptyWeeksAreRefusedAndTheMenuStaysUsable)
     EXPECT_TRUE(traced("Could not load the chart data/no-such-song/no-such-song.json"));
     bool notice = false;
     for (const auto& m : menu->members->items)
-        if (auto t = dynamic_cast<FlxText*>(m.get()); t && t->text.find("data/no-such-song/no-such-song.json") != std::string::npos)
+        if (auto t = dynamic_cast<FlxText*>(m.get());
+            t && t->text.find("data/no-such-song/no-such-song.json") != std::string::npos)
             notice = true;
     EXPECT_TRUE(notice);
 
@@ -251,7 +252,8 @@ TEST_F(StoryMenuTest, RefusedNamesFromWeekFilesReadAsMissing) {
     enterScratch();
     const int base = static_cast<int>(shippedWeeks().size());
     write("mods/weeks/wk-bad.json",
-          "{\"songs\": [[\"../../escape\", \"../../icon\", [1, 2, 3]]], \"weekCharacters\": [\"../../who\", \"bf\", \"gf\"],"
+          "{\"songs\": [[\"../../escape\", \"../../icon\", [1, 2, 3]]], \"weekCharacters\": [\"../../who\", \"bf\", "
+          "\"gf\"],"
           " \"weekBackground\": \"../../../etc/passwd\", \"storyName\": \"Bad\"}");
     auto menu = open();
     menu->changeWeek(base - StoryMenuState::curWeek);
@@ -352,7 +354,8 @@ TEST_F(QuickStartTest, LocksAreNotCheckedAndNothingToStartGoesBack) {
     ASSERT_TRUE(stepUntil<MainMenuState>(5));
     bool notice = false;
     for (const auto& m : FlxG::state->members->items)
-        if (auto t = dynamic_cast<FlxText*>(m.get()); t && t->text.find("no-such-song") != std::string::npos) notice = true;
+        if (auto t = dynamic_cast<FlxText*>(m.get()); t && t->text.find("no-such-song") != std::string::npos)
+            notice = true;
     EXPECT_TRUE(notice);
     EXPECT_TRUE(PlayState::SONG.isNull());
 }
@@ -380,7 +383,8 @@ TEST_F(WeekSpriteTest, TitlesFlashAtATenthOfTheirFrameRate) {
         title->update(1.0 / 60);
         tinted.push_back(title->color.value == 0xFF33FFFFu);
     }
-    EXPECT_EQ(tinted, (std::vector<bool>{false, false, true, true, true, false, false, false, true, true, true, false}));
+    EXPECT_EQ(tinted,
+              (std::vector<bool>{false, false, true, true, true, false, false, false, true, true, true, false}));
     // Glide toward targetY x 120 + 480.
     title->targetY = 1;
     title->update(0.5);
@@ -392,11 +396,15 @@ TEST_F(WeekSpriteTest, MenuCharacterFiles) {
     auto file = [&](const std::string& path, const std::string& json) { write(path, json); };
     // Each file reuses the shipped bf atlas.
     const std::string atlas = "\"image\": \"Menu_bf\", \"idle_anim\": \"BF menu idle\"";
-    file("mods/images/menucharacters/same.json", "{" + atlas + ", \"confirm_anim\": \"BF menu idle\", \"scale\": 1, \"position\": [5]}");
-    file("mods/images/menucharacters/half.json", "{" + atlas + ", \"confirm_anim\": \"BF menu confirm\", \"scale\": 0.5, \"position\": [1, 2], \"flipX\": true}");
+    file("mods/images/menucharacters/same.json",
+         "{" + atlas + ", \"confirm_anim\": \"BF menu idle\", \"scale\": 1, \"position\": [5]}");
+    file("mods/images/menucharacters/half.json",
+         "{" + atlas +
+             ", \"confirm_anim\": \"BF menu confirm\", \"scale\": 0.5, \"position\": [1, 2], \"flipX\": true}");
     file("mods/images/menucharacters/noscale.json", "{" + atlas + ", \"position\": [0, 0]}");
     file("mods/images/menucharacters/broken.json", "{ not json");
-    file("mods/images/menucharacters/nomatch.json", "{" + atlas + ", \"confirm_anim\": \"nothing here\", \"scale\": 1, \"position\": [0, 0]}");
+    file("mods/images/menucharacters/nomatch.json",
+         "{" + atlas + ", \"confirm_anim\": \"nothing here\", \"scale\": 1, \"position\": [0, 0]}");
     file("mods/cur/images/menucharacters/who.json", "{" + atlas + ", \"scale\": 1, \"position\": [11, 0]}");
     file("mods/glob/images/menucharacters/who.json", "{" + atlas + ", \"scale\": 1, \"position\": [22, 0]}");
     file("mods/images/menucharacters/who.json", "{" + atlas + ", \"scale\": 1, \"position\": [33, 0]}");

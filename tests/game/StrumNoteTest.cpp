@@ -162,10 +162,8 @@ TEST_F(StrumNoteTest, DirectionCosineAndSineFollowEachWrite) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         double dir = cases[i];
         SCOPED_TRACE(::testing::Message() << "case " << i << ": " << dir);
-        if (i % 2)
-            byName.set("direction", dir);
-        else
-            strum->direction = dir;
+        if (i % 2) byName.set("direction", dir);
+        else strum->direction = dir;
         double a = dir * M_PI / 180;
         for (int read = 0; read < 2; ++read) {
             EXPECT_EQ(bits(strum->directionCos()), bits(std::cos(a)));

@@ -70,9 +70,10 @@ protected:
         ASSERT_TRUE(title->logoBl) << "the scene is built after 1 s";
     }
     void writeLayout(const std::string& bpmPart, const std::string& background = "\"\"") {
-        write("mods/images/gfDanceTitle.json", "{\"titlex\": -150, \"titley\": -100, \"startx\": 100, \"starty\": 576,"
-                                               " \"gfx\": 512, \"gfy\": 40, \"backgroundSprite\": " +
-                                                   background + (bpmPart.empty() ? "" : ", " + bpmPart) + "}");
+        write("mods/images/gfDanceTitle.json",
+              "{\"titlex\": -150, \"titley\": -100, \"startx\": 100, \"starty\": 576,"
+              " \"gfx\": 512, \"gfy\": 40, \"backgroundSprite\": " +
+                  background + (bpmPart.empty() ? "" : ", " + bpmPart) + "}");
     }
 
     Ref<TitleState> title;
@@ -114,7 +115,8 @@ TEST_F(TitleTest, IntroLinesFollowTheBeatTable) {
     EXPECT_EQ(seen[1], Lines{});
     EXPECT_EQ(seen[2], (Lines{{"Kinet Engine by", 215}}));
     EXPECT_EQ(seen[3], seen[2]);
-    EXPECT_EQ(seen[4], (Lines{{"Kinet Engine by", 215}, {"Marble Fox", 275}, {"Quill Harrow", 335}, {"Dot Pemberly", 395}}));
+    EXPECT_EQ(seen[4],
+              (Lines{{"Kinet Engine by", 215}, {"Marble Fox", 275}, {"Quill Harrow", 335}, {"Dot Pemberly", 395}}));
     EXPECT_EQ(seen[5], Lines{});
     EXPECT_EQ(seen[6], (Lines{{"Not associated", 160}, {"with", 220}}));
     EXPECT_EQ(seen[8], (Lines{{"Not associated", 160}, {"with", 220}, {"Pixel Porch", 280}}));

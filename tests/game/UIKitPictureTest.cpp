@@ -49,10 +49,11 @@ protected:
 };
 
 TEST_F(UIKitPicture, ATabMenuWithEveryWidgetShowsItsSkins) {
-    auto menu = make<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Song", "Song"}, {"Section", "Section"},
-                                                                          {"Note", "Note"}, {"Events", "Events"},
-                                                                          {"Charting", "Charting"}},
-                                   true);
+    auto menu = make<FlxUITabMenu>(
+        nullptr,
+        std::vector<FlxUITabMenu::Tab>{
+            {"Song", "Song"}, {"Section", "Section"}, {"Note", "Note"}, {"Events", "Events"}, {"Charting", "Charting"}},
+        true);
     menu->resize(300, 400);
     menu->set_x(660);
     menu->set_y(25);
@@ -67,9 +68,11 @@ TEST_F(UIKitPicture, ATabMenuWithEveryWidgetShowsItsSkins) {
     auto bpm = make<FlxUINumericStepper>(10, 70, 1, 150, 1, 400, 3);
     auto label = make<FlxUIText>(150, 55, 0, "Stage:");
     auto stages = make<FlxUIDropDownMenuCustom>(
-        150, 70, FlxUIDropDownMenuCustom::makeStrIdLabelArray(newArray<std::string>({"stage", "spooky", "philly", "limo"}),
-                                                              true));
-    for (const Ref<FlxSprite>& w : std::initializer_list<Ref<FlxSprite>>{title, voices, save, kit, bpmLabel, bpm, label, stages})
+        150, 70,
+        FlxUIDropDownMenuCustom::makeStrIdLabelArray(newArray<std::string>({"stage", "spooky", "philly", "limo"}),
+                                                     true));
+    for (const Ref<FlxSprite>& w :
+         std::initializer_list<Ref<FlxSprite>>{title, voices, save, kit, bpmLabel, bpm, label, stages})
         page->add(w);
     menu->addGroup(page);
     menu->scrollFactor->set(0, 0);

@@ -44,7 +44,11 @@ TEST_F(WeekDataTest, RegistryOrderAndWinningCopies) {
     PlayState::isStoryMode = false;
     WeekData::reloadWeekFiles(false);
     EXPECT_EQ(names(), (std::vector<std::string>{"week1", "week2", "hid", "shared", "cweek", "extra", "d"}));
-    struct Case { const char* week; const char* storyName; const char* folder; };
+    struct Case {
+        const char* week;
+        const char* storyName;
+        const char* folder;
+    };
     for (auto c : {Case{"week1", "root1", ""}, Case{"week2", "B2", "ModB"}, Case{"hid", "root", ""},
                    Case{"shared", "B", "ModB"}, Case{"extra", "C", "ModC"}, Case{"d", "D", "ModD"}}) {
         ASSERT_TRUE(get(c.week)) << c.week;

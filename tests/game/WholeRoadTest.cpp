@@ -90,10 +90,8 @@ protected:
         gametest::resetPlaySession();
         window_.reset();
         Mixer::get().restart("dummy");
-        if (oldSaves_.empty())
-            ::unsetenv("JIVVIN_SAVE_DIR");
-        else
-            ::setenv("JIVVIN_SAVE_DIR", oldSaves_.c_str(), 1);
+        if (oldSaves_.empty()) ::unsetenv("JIVVIN_SAVE_DIR");
+        else ::setenv("JIVVIN_SAVE_DIR", oldSaves_.c_str(), 1);
         std::filesystem::remove_all(saves_);
     }
 

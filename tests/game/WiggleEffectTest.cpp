@@ -45,22 +45,23 @@ protected:
     static Ref<openfl::BitmapData> pattern() {
         auto b = make<openfl::BitmapData>(N, N, true, 0);
         for (int y = 0; y < N; ++y)
-            for (int x = 0; x < N; ++x) b->setPixel32(x, y, 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x40u);
+            for (int x = 0; x < N; ++x)
+                b->setPixel32(x, y, 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x40u);
         return b;
     }
     // Where each kind reads from, as the CPU sees it.
     static void displaced(int type, double A, double f, double ts, double& x, double& y) {
         double x0 = x, y0 = y;
         switch (type) {
-            case 0: x = x0 + A * std::sin(y0 * f + ts); break;
-            case 1: y = y0 + A * std::sin(x0 * f + ts); break;
-            case 2: x = x0 + A * std::sin(x0 * f + ts); break;
-            case 3: y = y0 + A * std::sin(y0 * f + ts); break;
-            case 4:
-                x = x0 + A * std::sin(x0 * f + 5.0 * y0 + ts);
-                y = y0 + A * std::sin(y0 * f + 10.0 * x0 + ts);
-                break;
-            default: break;
+        case 0: x = x0 + A * std::sin(y0 * f + ts); break;
+        case 1: y = y0 + A * std::sin(x0 * f + ts); break;
+        case 2: x = x0 + A * std::sin(x0 * f + ts); break;
+        case 3: y = y0 + A * std::sin(y0 * f + ts); break;
+        case 4:
+            x = x0 + A * std::sin(x0 * f + 5.0 * y0 + ts);
+            y = y0 + A * std::sin(y0 * f + 10.0 * x0 + ts);
+            break;
+        default: break;
         }
     }
     // Pixels that differ from the CPU picture of the same wave.

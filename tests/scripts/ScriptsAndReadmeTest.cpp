@@ -94,9 +94,10 @@ TEST(RunGameScript, AStartWithNothingToBuildPrintsOnlyTheGame) {
         int status = std::system(cmd.c_str());
         return std::make_pair(status, readText(out));
     };
-    const std::string chatter = "[0/2] Re-checking globbed directories...\n"
-                                "[1/1] cd /home/me/clone/build && /home/me/clone/build/make_manifests "
-                                "/home/me/clone /home/me/clone/build/manifest\n";
+    const std::string chatter =
+        "[0/2] Re-checking globbed directories...\n"
+        "[1/1] cd /home/me/clone/build && /home/me/clone/build/make_manifests "
+        "/home/me/clone /home/me/clone/build/manifest\n";
     auto [quiet, quietOut] = run(chatter, 0);
     EXPECT_EQ(quiet, 0);
     EXPECT_EQ(quietOut, "the game speaks\n");
@@ -147,12 +148,13 @@ TEST(Readme, NamesTheDefaultKeysAndWhereTheTestModIsSeen) {
     std::string keys = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     ClientPrefs::loadDefaultKeys();
     const std::map<int, std::string> names = {
-        {65, "A"}, {83, "S"}, {87, "W"}, {68, "D"}, {37, "arrow keys"}, {38, "arrow keys"}, {39, "arrow keys"},
-        {40, "arrow keys"}, {32, "Space"}, {13, "Enter"}, {8, "Backspace"}, {27, "Escape"}, {82, "R"},
-        {48, "0"}, {107, "+"}, {187, "+"}, {109, "-"}, {189, "-"}, {55, "7"}, {56, "8"}};
-    for (const char* action : {"note_left", "note_down", "note_up", "note_right", "ui_left", "ui_down", "ui_up",
-                               "ui_right", "accept", "back", "pause", "reset", "volume_mute", "volume_up",
-                               "volume_down", "debug_1", "debug_2"}) {
+        {65, "A"},          {83, "S"},          {87, "W"},          {68, "D"},     {37, "arrow keys"},
+        {38, "arrow keys"}, {39, "arrow keys"}, {40, "arrow keys"}, {32, "Space"}, {13, "Enter"},
+        {8, "Backspace"},   {27, "Escape"},     {82, "R"},          {48, "0"},     {107, "+"},
+        {187, "+"},         {109, "-"},         {189, "-"},         {55, "7"},     {56, "8"}};
+    for (const char* action :
+         {"note_left", "note_down", "note_up", "note_right", "ui_left", "ui_down", "ui_up", "ui_right", "accept",
+          "back", "pause", "reset", "volume_mute", "volume_up", "volume_down", "debug_1", "debug_2"}) {
         Array<int> bound = ClientPrefs::keyBinds->get(action);
         ASSERT_TRUE(bound) << action;
         for (int code : bound->items) {

@@ -109,7 +109,8 @@ void FlxAnimationController::addByIndices(const std::string& name, const std::st
         if (f->name.compare(0, prefix.size(), prefix) != 0) continue;
         if (f->name.compare(f->name.size() - postfix.size(), postfix.size(), postfix) != 0) continue;
         std::string mid = f->name.substr(prefix.size(), f->name.size() - prefix.size() - postfix.size());
-        if (mid.empty() || !std::all_of(mid.begin(), mid.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
+        if (mid.empty() ||
+            !std::all_of(mid.begin(), mid.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
             continue;
         long v = std::strtol(mid.c_str(), nullptr, 10);
         byNumber.emplace(v, i);
@@ -178,10 +179,8 @@ void FlxAnimationController::set_finished(bool v) {
 }
 void FlxAnimationController::set_paused(bool v) {
     if (!curAnim) return;
-    if (v)
-        curAnim->pause();
-    else
-        curAnim->resume();
+    if (v) curAnim->pause();
+    else curAnim->resume();
 }
 
 void FlxAnimationController::remove(const std::string& name) {

@@ -14,9 +14,8 @@ std::unordered_map<const FlxBasic*, Ref<FlxFlicker>>& running() {
 }
 }  // namespace
 
-Ref<FlxFlicker> FlxFlicker::flicker(const Ref<FlxBasic>& object, double duration, double interval,
-                                    bool endVisibility, bool forceRestart, Callback completionCallback,
-                                    Callback progressCallback) {
+Ref<FlxFlicker> FlxFlicker::flicker(const Ref<FlxBasic>& object, double duration, double interval, bool endVisibility,
+                                    bool forceRestart, Callback completionCallback, Callback progressCallback) {
     if (!object) return nullptr;
     auto it = running().find(object.get());
     if (it != running().end()) {
@@ -33,7 +32,8 @@ Ref<FlxFlicker> FlxFlicker::flicker(const Ref<FlxBasic>& object, double duration
     int loops = duration > 0 ? std::max(1, static_cast<int>(std::lround(duration / f->interval))) : 0;
     f->timer = make<FlxTimer>();
     FlxFlicker* self = f.get();
-    f->timer->start(f->interval, [self](Ref<FlxTimer> t) { self->tick(t); }, loops);
+    f->timer->start(
+        f->interval, [self](Ref<FlxTimer> t) { self->tick(t); }, loops);
     running()[object.get()] = f;
     return f;
 }
@@ -70,9 +70,10 @@ REFLECT_CLASS(FlxFlicker, Object, "flixel.effects.FlxFlicker") {
     c.field("endVisibility", &FlxFlicker::endVisibility);
     c.field("duration", &FlxFlicker::duration);
     c.field("interval", &FlxFlicker::interval);
-    c.staticMethod("flicker", [](const Ref<FlxBasic>& o, double d, double i, bool e, bool f) {
-        return FlxFlicker::flicker(o, d, i, e, f);
-    }, {1.0, 0.04, true, true});
+    c.staticMethod(
+        "flicker",
+        [](const Ref<FlxBasic>& o, double d, double i, bool e, bool f) { return FlxFlicker::flicker(o, d, i, e, f); },
+        {1.0, 0.04, true, true});
     c.staticMethod("isFlickering", &FlxFlicker::isFlickering);
     c.staticMethod("stopFlickering", &FlxFlicker::stopFlickering);
     c.method("stop", &FlxFlicker::stop);

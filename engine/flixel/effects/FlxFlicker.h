@@ -18,8 +18,8 @@ public:
     using Callback = std::function<void(Ref<FlxFlicker>)>;
 
     static Ref<FlxFlicker> flicker(const Ref<FlxBasic>& object, double duration = 1, double interval = 0.04,
-                                   bool endVisibility = true, bool forceRestart = true, Callback completionCallback = {},
-                                   Callback progressCallback = {});
+                                   bool endVisibility = true, bool forceRestart = true,
+                                   Callback completionCallback = {}, Callback progressCallback = {});
     static bool isFlickering(const Ref<FlxBasic>& object);
     static void stopFlickering(const Ref<FlxBasic>& object);
 

@@ -81,12 +81,8 @@ Ref<FlxSprite> FlxSpriteGroup::recycle(const std::function<Ref<FlxSprite>()>& fa
     return s;
 }
 
-void FlxSpriteGroup::forEach(const std::function<void(const Ref<FlxSprite>&)>& fn) {
-    group->forEachT(fn);
-}
-void FlxSpriteGroup::forEachAlive(const std::function<void(const Ref<FlxSprite>&)>& fn) {
-    group->forEachAliveT(fn);
-}
+void FlxSpriteGroup::forEach(const std::function<void(const Ref<FlxSprite>&)>& fn) { group->forEachT(fn); }
+void FlxSpriteGroup::forEachAlive(const std::function<void(const Ref<FlxSprite>&)>& fn) { group->forEachAliveT(fn); }
 
 namespace {
 template <class F>
@@ -119,10 +115,8 @@ void FlxSpriteGroup::set_alpha(double a) {
     double old = alpha;
     alpha = a;
     if (!group || old == a) return;
-    if (old > 0)
-        eachSprite(*group, [&](FlxSprite& s) { s.set_alpha(s.alpha * a / old); });
-    else
-        eachSprite(*group, [&](FlxSprite& s) { s.set_alpha(a); });
+    if (old > 0) eachSprite(*group, [&](FlxSprite& s) { s.set_alpha(s.alpha * a / old); });
+    else eachSprite(*group, [&](FlxSprite& s) { s.set_alpha(a); });
 }
 
 void FlxSpriteGroup::set_color(FlxColor c) {

@@ -49,8 +49,11 @@ REFLECT_CLASS(FlxGroup, FlxBasic, "flixel.group.FlxTypedGroup") {
     c.method("sort",
              [](FlxGroup& g, Dynamic fn, int order) {
                  if (!fn.isFunction()) return;
-                 g.sort([&](int o, const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) { return fn({o, Dynamic(a), Dynamic(b)}).asInt(); },
-                        order);
+                 g.sort(
+                     [&](int o, const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) {
+                         return fn({o, Dynamic(a), Dynamic(b)}).asInt();
+                     },
+                     order);
              },
              {-1});
     c.ctor<int>({0});
@@ -310,7 +313,8 @@ void FlxGroup::update(double elapsed) {
             }
         }
         if (at + kPrefetchAnimation < items.size())
-            if (const auto* c = controllerOf(items[at + kPrefetchAnimation].get())) __builtin_prefetch(c->curAnim.get());
+            if (const auto* c = controllerOf(items[at + kPrefetchAnimation].get()))
+                __builtin_prefetch(c->curAnim.get());
         if (m->exists && m->active) m->update(elapsed);
     });
 }

@@ -60,11 +60,11 @@ struct InputButton {
     }
     bool check(int status) const {
         switch (status) {
-            case FlxInputState::JUST_RELEASED: return current == FlxInputState::JUST_RELEASED;
-            case FlxInputState::RELEASED: return current <= 0;
-            case FlxInputState::PRESSED: return current > 0;
-            case FlxInputState::JUST_PRESSED: return current == FlxInputState::JUST_PRESSED;
-            default: return false;
+        case FlxInputState::JUST_RELEASED: return current == FlxInputState::JUST_RELEASED;
+        case FlxInputState::RELEASED: return current <= 0;
+        case FlxInputState::PRESSED: return current > 0;
+        case FlxInputState::JUST_PRESSED: return current == FlxInputState::JUST_PRESSED;
+        default: return false;
         }
     }
 };

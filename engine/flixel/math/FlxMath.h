@@ -25,7 +25,8 @@ public:
     static constexpr double EPSILON = 0.0000001;
 
     static double lerp(double a, double b, double ratio) noexcept { return a + ratio * (b - a); }
-    static double bound(double v, std::optional<double> min = std::nullopt, std::optional<double> max = std::nullopt) noexcept;
+    static double bound(double v, std::optional<double> min = std::nullopt,
+                        std::optional<double> max = std::nullopt) noexcept;
     static double roundDecimal(double v, int digits) noexcept;
     static double remapToRange(double v, double start1, double stop1, double start2, double stop2) noexcept;
     static bool inBounds(double v, double min, double max) noexcept { return v >= min && v <= max; }

@@ -21,9 +21,8 @@ REFLECT_CLASS(FlxRandom, Object, "flixel.math.FlxRandom") {
     c.method("weightedPick", &FlxRandom::weightedPick);
     c.method("getObject", [](FlxRandom& r, const Dynamic& list) { return r.getObject(list); });
     c.method("shuffle", [](FlxRandom& r, const Dynamic& list) { r.shuffle(list); });
-    c.factory([](const Args& a) {
-        return make<FlxRandom>(a.has(0) ? std::optional<int32_t>(a[0].asInt()) : std::nullopt);
-    });
+    c.factory(
+        [](const Args& a) { return make<FlxRandom>(a.has(0) ? std::optional<int32_t>(a[0].asInt()) : std::nullopt); });
 }
 
 REFLECT_EXTEND(FlxG) { c.staticField("random", &FlxG::random); }

@@ -43,7 +43,8 @@ public:
     // A fresh random initial seed.
     int32_t resetInitialSeed();
 
-    int32_t int_(int32_t min = 0, int32_t max = std::numeric_limits<int32_t>::max(), const Array<int>& excludes = nullptr);
+    int32_t int_(int32_t min = 0, int32_t max = std::numeric_limits<int32_t>::max(),
+                 const Array<int>& excludes = nullptr);
     double float_(double min = 0, double max = 1, const Array<double>& excludes = nullptr);
     bool bool_(double chance = 50);
     int32_t sign(double chance = 50) { return bool_(chance) ? 1 : -1; }

@@ -25,4 +25,6 @@ public:
     }
 };
 
-inline Ref<FlxRect> newRect(double x = 0, double y = 0, double w = 0, double h = 0) { return make<FlxRect>(x, y, w, h); }
+inline Ref<FlxRect> newRect(double x = 0, double y = 0, double w = 0, double h = 0) {
+    return make<FlxRect>(x, y, w, h);
+}

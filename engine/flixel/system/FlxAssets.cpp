@@ -6,9 +6,7 @@
 #include "flixel/system/frontEnds/BitmapFrontEnd.h"
 #include "openfl/display/BitmapData.h"
 
-REFLECT_CLASS(FlxAssets, Object, "flixel.system.FlxAssets") {
-    c.staticMethod("cursorCross", &FlxAssets::cursorCross);
-}
+REFLECT_CLASS(FlxAssets, Object, "flixel.system.FlxAssets") { c.staticMethod("cursorCross", &FlxAssets::cursorCross); }
 
 Ref<FlxGraphic> FlxAssets::cursorCross() {
     static const std::string key = "flixel:cursor-cross";

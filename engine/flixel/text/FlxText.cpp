@@ -169,7 +169,8 @@ void FlxText::regenerate() {
 }
 
 bool FlxText::ownsGraphic() const {
-    return graphic && graphic->bitmap && frames && graphic->key == "text:" + std::to_string(reinterpret_cast<uintptr_t>(this));
+    return graphic && graphic->bitmap && frames &&
+           graphic->key == "text:" + std::to_string(reinterpret_cast<uintptr_t>(this));
 }
 
 void FlxText::relayout() {

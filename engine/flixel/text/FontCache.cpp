@@ -92,7 +92,8 @@ struct Sized {
         select();
         FT_Vector k{0, 0};
         double v = 0;
-        if (FT_Get_Kerning(face, FT_Get_Char_Index(face, prev), FT_Get_Char_Index(face, cp), FT_KERNING_DEFAULT, &k) == 0)
+        if (FT_Get_Kerning(face, FT_Get_Char_Index(face, prev), FT_Get_Char_Index(face, cp), FT_KERNING_DEFAULT, &k) ==
+            0)
             v = k.x / 64.0;
         return kerning[key] = v;
     }

@@ -38,7 +38,7 @@ struct Line {
 
 struct Layout {
     std::vector<Line> lines;
-    double textWidth = 0;   // widest line
+    double textWidth = 0;  // widest line
     int lineHeight = 0;
     int ascent = 0;
     int textHeight() const { return lineHeight * static_cast<int>(lines.size()); }

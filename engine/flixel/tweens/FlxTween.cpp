@@ -45,34 +45,32 @@ REFLECT_CLASS(FlxTween, Object, "flixel.tweens.FlxTween") {
     c.staticGetter("ONESHOT", [] { return FlxTween::ONESHOT; });
     c.staticGetter("BACKWARD", [] { return FlxTween::BACKWARD; });
     c.staticGetter("globalManager", [] { return FlxTween::globalManager(); });
-    c.staticMethod(
-        "tween",
-        [](const Dynamic& object, const Dynamic& values, double duration, const Dynamic& options) {
-            return Ref<FlxTween>(FlxTween::tween(object, values, duration, TweenOptions::from(options)));
-        },
-        {1.0, nullptr});
+    c.staticMethod("tween",
+                   [](const Dynamic& object, const Dynamic& values, double duration, const Dynamic& options) {
+                       return Ref<FlxTween>(FlxTween::tween(object, values, duration, TweenOptions::from(options)));
+                   },
+                   {1.0, nullptr});
     c.staticMethod(
         "num",
         [](double from, double to, double duration, const Dynamic& options, std::function<void(double)> fn) {
             return Ref<FlxTween>(FlxTween::num(from, to, duration, TweenOptions::from(options), std::move(fn)));
         },
         {1.0, nullptr, nullptr});
-    c.staticMethod(
-        "color",
-        [](const Dynamic& sprite, double duration, FlxColor from, FlxColor to, const Dynamic& options) {
-            return Ref<FlxTween>(FlxTween::color(sprite, duration, from, to, TweenOptions::from(options)));
-        },
-        {1.0, 0, 0, nullptr});
-    c.staticMethod(
-        "angle",
-        [](const Dynamic& sprite, double from, double to, double duration, const Dynamic& options) {
-            return Ref<FlxTween>(FlxTween::angle(sprite, from, to, duration, TweenOptions::from(options)));
-        },
-        {0, 0, 1.0, nullptr});
-    c.staticMethod(
-        "cancelTweensOf",
-        [](const Dynamic& object, const Dynamic& paths) { FlxTween::cancelTweensOf(object.asObject(), stringList(paths)); },
-        {nullptr});
+    c.staticMethod("color",
+                   [](const Dynamic& sprite, double duration, FlxColor from, FlxColor to, const Dynamic& options) {
+                       return Ref<FlxTween>(FlxTween::color(sprite, duration, from, to, TweenOptions::from(options)));
+                   },
+                   {1.0, 0, 0, nullptr});
+    c.staticMethod("angle",
+                   [](const Dynamic& sprite, double from, double to, double duration, const Dynamic& options) {
+                       return Ref<FlxTween>(FlxTween::angle(sprite, from, to, duration, TweenOptions::from(options)));
+                   },
+                   {0, 0, 1.0, nullptr});
+    c.staticMethod("cancelTweensOf",
+                   [](const Dynamic& object, const Dynamic& paths) {
+                       FlxTween::cancelTweensOf(object.asObject(), stringList(paths));
+                   },
+                   {nullptr});
 }
 
 TweenOptions TweenOptions::from(const Dynamic& record) {

@@ -25,7 +25,8 @@ namespace {
 constexpr size_t kLoadAhead = 8;
 
 const bool hooked = [] {
-    FrameHooks::addPostUpdate(FrameHooks::Order::Tweens, [](double elapsed) { FlxTween::globalManager()->update(elapsed); });
+    FrameHooks::addPostUpdate(FrameHooks::Order::Tweens,
+                              [](double elapsed) { FlxTween::globalManager()->update(elapsed); });
     FrameHooks::addStateSwitch(FrameHooks::Order::Tweens, [] { FlxTween::globalManager()->clear(); });
     return true;
 }();

@@ -136,30 +136,31 @@ void FlxBar::updateBar() {
                       fillDirection == FlxBarFillDirection::HORIZONTAL_OUTSIDE_IN;
     double length = horizontal ? barWidth : barHeight;
     double fraction = range > 0 ? std::clamp((value - min) / range, 0.0, 1.0) : 0;
-    double filled = numDivisions > 0
-                        ? std::floor(std::floor(fraction * numDivisions) * (length / numDivisions) + 0.5)
-                        : std::floor(fraction * length + 0.5);
+    double filled = numDivisions > 0 ? std::floor(std::floor(fraction * numDivisions) * (length / numDivisions) + 0.5)
+                                     : std::floor(fraction * length + 0.5);
     if (filled <= 0) return;
     double W = barWidth, H = barHeight;
     switch (fillDirection) {
-        case FlxBarFillDirection::LEFT_TO_RIGHT: fill_.push_back({0, 0, filled, H}); break;
-        case FlxBarFillDirection::RIGHT_TO_LEFT: fill_.push_back({W - filled, 0, filled, H}); break;
-        case FlxBarFillDirection::TOP_TO_BOTTOM: fill_.push_back({0, 0, W, filled}); break;
-        case FlxBarFillDirection::BOTTOM_TO_TOP: fill_.push_back({0, H - filled, W, filled}); break;
-        case FlxBarFillDirection::HORIZONTAL_INSIDE_OUT: fill_.push_back({std::floor((W - filled) / 2), 0, filled, H}); break;
-        case FlxBarFillDirection::VERTICAL_INSIDE_OUT: fill_.push_back({0, std::floor((H - filled) / 2), W, filled}); break;
-        case FlxBarFillDirection::HORIZONTAL_OUTSIDE_IN: {
-            double half = std::floor(filled / 2);
-            fill_.push_back({0, 0, filled - half, H});
-            if (half > 0) fill_.push_back({W - half, 0, half, H});
-            break;
-        }
-        case FlxBarFillDirection::VERTICAL_OUTSIDE_IN: {
-            double half = std::floor(filled / 2);
-            fill_.push_back({0, 0, W, filled - half});
-            if (half > 0) fill_.push_back({0, H - half, W, half});
-            break;
-        }
+    case FlxBarFillDirection::LEFT_TO_RIGHT: fill_.push_back({0, 0, filled, H}); break;
+    case FlxBarFillDirection::RIGHT_TO_LEFT: fill_.push_back({W - filled, 0, filled, H}); break;
+    case FlxBarFillDirection::TOP_TO_BOTTOM: fill_.push_back({0, 0, W, filled}); break;
+    case FlxBarFillDirection::BOTTOM_TO_TOP: fill_.push_back({0, H - filled, W, filled}); break;
+    case FlxBarFillDirection::HORIZONTAL_INSIDE_OUT:
+        fill_.push_back({std::floor((W - filled) / 2), 0, filled, H});
+        break;
+    case FlxBarFillDirection::VERTICAL_INSIDE_OUT: fill_.push_back({0, std::floor((H - filled) / 2), W, filled}); break;
+    case FlxBarFillDirection::HORIZONTAL_OUTSIDE_IN: {
+        double half = std::floor(filled / 2);
+        fill_.push_back({0, 0, filled - half, H});
+        if (half > 0) fill_.push_back({W - half, 0, half, H});
+        break;
+    }
+    case FlxBarFillDirection::VERTICAL_OUTSIDE_IN: {
+        double half = std::floor(filled / 2);
+        fill_.push_back({0, 0, W, filled - half});
+        if (half > 0) fill_.push_back({0, H - half, W, half});
+        break;
+    }
     }
 }
 

@@ -50,8 +50,7 @@ public:
     void setParent(const Ref<Object>& parentRef, const std::string& variable, bool track = false, double offsetX = 0,
                    double offsetY = 0);
     void trackParent(double offsetX, double offsetY);
-    FlxBar& createFilledBar(FlxColor empty, FlxColor fill, bool showBorder = false,
-                            FlxColor border = FlxColor::WHITE);
+    FlxBar& createFilledBar(FlxColor empty, FlxColor fill, bool showBorder = false, FlxColor border = FlxColor::WHITE);
     // Recomputes the filled part from `value`.
     void updateBar();
     // The filled parts in bar pixels (one, or two for OUTSIDE_IN).

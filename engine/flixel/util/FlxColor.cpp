@@ -46,7 +46,8 @@ FlxColor FlxColor::fromHSL(double hue, double saturation, double lightness, doub
 
 FlxColor FlxColor::interpolate(FlxColor a, FlxColor b, double t) {
     auto mix = [t](int x, int y) { return clampByte(static_cast<int>((y - x) * t + x)); };
-    return fromRGB(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()), mix(a.alpha(), b.alpha()));
+    return fromRGB(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()),
+                   mix(a.alpha(), b.alpha()));
 }
 
 bool FlxColor::fromString(std::string_view text, FlxColor& out) {
@@ -56,9 +57,9 @@ bool FlxColor::fromString(std::string_view text, FlxColor& out) {
     std::string lower = s;
     for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     static const std::pair<const char*, uint32_t> names[] = {
-        {"white", WHITE}, {"black", BLACK}, {"transparent", TRANSPARENT}, {"red", RED}, {"green", GREEN},
-        {"lime", LIME}, {"blue", BLUE}, {"yellow", YELLOW}, {"cyan", CYAN}, {"magenta", MAGENTA},
-        {"gray", GRAY}, {"grey", GRAY}, {"orange", ORANGE}, {"pink", PINK}, {"purple", PURPLE}};
+        {"white", WHITE}, {"black", BLACK}, {"transparent", TRANSPARENT}, {"red", RED},   {"green", GREEN},
+        {"lime", LIME},   {"blue", BLUE},   {"yellow", YELLOW},           {"cyan", CYAN}, {"magenta", MAGENTA},
+        {"gray", GRAY},   {"grey", GRAY},   {"orange", ORANGE},           {"pink", PINK}, {"purple", PURPLE}};
     for (const auto& [name, v] : names)
         if (lower == name) {
             out = FlxColor(v);

@@ -54,7 +54,9 @@ struct FlxColor {
     FlxColor withHue(double h) const;
     FlxColor withSaturation(double s) const;
     FlxColor withBrightness(double b) const;
-    FlxColor withAlpha(int a) const { return FlxColor((value & 0x00FFFFFFu) | (static_cast<uint32_t>(a & 0xFF) << 24)); }
+    FlxColor withAlpha(int a) const {
+        return FlxColor((value & 0x00FFFFFFu) | (static_cast<uint32_t>(a & 0xFF) << 24));
+    }
 };
 
 template <>

@@ -68,10 +68,8 @@ Ref<openfl::BitmapData> FlxGradient::createGradientBitmapData(int w, int h, cons
     if (reversed(rotation)) std::reverse(steps.begin(), steps.end());
     auto bmp = make<openfl::BitmapData>(horiz ? w : 1, horiz ? 1 : h, true, 0);
     for (int i = 0; i < len; ++i)
-        if (horiz)
-            bmp->setPixel32(i, 0, steps[static_cast<size_t>(i)].value);
-        else
-            bmp->setPixel32(0, i, steps[static_cast<size_t>(i)].value);
+        if (horiz) bmp->setPixel32(i, 0, steps[static_cast<size_t>(i)].value);
+        else bmp->setPixel32(0, i, steps[static_cast<size_t>(i)].value);
     return bmp;
 }
 

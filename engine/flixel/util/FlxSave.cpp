@@ -44,7 +44,8 @@ REFLECT_CLASS(FlxSave, Object, "flixel.util.FlxSave") {
 REFLECT_EXTEND(FlxG) {
     c.staticField("save", &FlxG::save);
     // Replacing the player's save object would send the game's own saves elsewhere.
-    c.scriptCheck("save", [](const std::string& what, Object*, const Args&) { ScriptReach::refuse(what, Reach::Saves); });
+    c.scriptCheck("save",
+                  [](const std::string& what, Object*, const Args&) { ScriptReach::refuse(what, Reach::Saves); });
 }
 
 namespace {
@@ -53,19 +54,33 @@ namespace {
 template <class T>
 struct TypeCode;
 template <>
-struct TypeCode<Dynamic> { static std::string get() { return "d"; } };
+struct TypeCode<Dynamic> {
+    static std::string get() { return "d"; }
+};
 template <>
-struct TypeCode<int> { static std::string get() { return "i"; } };
+struct TypeCode<int> {
+    static std::string get() { return "i"; }
+};
 template <>
-struct TypeCode<double> { static std::string get() { return "f"; } };
+struct TypeCode<double> {
+    static std::string get() { return "f"; }
+};
 template <>
-struct TypeCode<bool> { static std::string get() { return "b"; } };
+struct TypeCode<bool> {
+    static std::string get() { return "b"; }
+};
 template <>
-struct TypeCode<std::string> { static std::string get() { return "s"; } };
+struct TypeCode<std::string> {
+    static std::string get() { return "s"; }
+};
 template <class E>
-struct TypeCode<Ref<ArrayOf<E>>> { static std::string get() { return "a" + TypeCode<E>::get(); } };
+struct TypeCode<Ref<ArrayOf<E>>> {
+    static std::string get() { return "a" + TypeCode<E>::get(); }
+};
 template <class K, class V>
-struct TypeCode<Ref<MapOf<K, V>>> { static std::string get() { return "m" + TypeCode<K>::get() + TypeCode<V>::get(); } };
+struct TypeCode<Ref<MapOf<K, V>>> {
+    static std::string get() { return "m" + TypeCode<K>::get() + TypeCode<V>::get(); }
+};
 
 struct Containers {
     std::unordered_map<std::type_index, std::string> codeOf;  // "ai", "msd", ...
@@ -377,11 +392,11 @@ bool FlxSave::bind(const std::string& name, const std::string& folder) {
     }
     std::string aside = file_ + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     for (int n = 1; FileSystem::exists(aside); ++n)
-        aside = file_ + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr))) + "-" + std::to_string(n);
+        aside = file_ + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr))) + "-" +
+                std::to_string(n);
     if (FileSystem::rename(file_, aside))
         TRACE("Save file ", file_, " could not be read (", reason, "); moved it to ", aside, " and started empty");
-    else
-        TRACE("Save file ", file_, " could not be read (", reason, "); starting empty");
+    else TRACE("Save file ", file_, " could not be read (", reason, "); starting empty");
     return true;
 }
 

@@ -22,8 +22,10 @@ REFLECT_CLASS(FlxTimer, Object, "flixel.util.FlxTimer") {
     c.getter("elapsedTime", &FlxTimer::elapsedTime);
     c.getter("timeLeft", &FlxTimer::timeLeft);
     c.getter("progress", &FlxTimer::progress);
-    c.method("start", [](FlxTimer& t, double time, TimerCallback cb, int loops) { return Ref<FlxTimer>(&t.start(time, cb, loops)); },
-             {1.0, nullptr, 1});
+    c.method(
+        "start",
+        [](FlxTimer& t, double time, TimerCallback cb, int loops) { return Ref<FlxTimer>(&t.start(time, cb, loops)); },
+        {1.0, nullptr, 1});
     c.method("reset", [](FlxTimer& t, double time) { return Ref<FlxTimer>(&t.reset(time)); }, {-1.0});
     c.method("cancel", &FlxTimer::cancel);
     c.method("destroy", &FlxTimer::destroy);

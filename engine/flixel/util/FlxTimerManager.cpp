@@ -14,7 +14,8 @@ REFLECT_CLASS(FlxTimerManager, Object, "flixel.util.FlxTimerManager") {
 
 namespace {
 const bool hooked = [] {
-    FrameHooks::addPostUpdate(FrameHooks::Order::Timers, [](double elapsed) { FlxTimer::globalManager()->update(elapsed); });
+    FrameHooks::addPostUpdate(FrameHooks::Order::Timers,
+                              [](double elapsed) { FlxTimer::globalManager()->update(elapsed); });
     FrameHooks::addStateSwitch(FrameHooks::Order::Timers, [] { FlxTimer::globalManager()->clear(); });
     return true;
 }();

@@ -25,8 +25,8 @@ namespace {
 constexpr std::array<std::string_view, 9> kStringMembers = {
     "charAt", "charCodeAt", "indexOf", "lastIndexOf", "split", "substr", "substring", "toLowerCase", "toUpperCase"};
 constexpr std::array<std::string_view, 18> kArrayMembers = {
-    "push", "pop",   "shift",  "unshift", "insert", "remove", "indexOf", "contains", "join",
-    "concat", "copy", "slice", "splice", "reverse", "sort",  "map",     "filter",   "iterator"};
+    "push",   "pop",  "shift", "unshift", "insert",  "remove", "indexOf", "contains", "join",
+    "concat", "copy", "slice", "splice",  "reverse", "sort",   "map",     "filter",   "iterator"};
 constexpr std::array<std::string_view, 7> kMapMembers = {"get", "set", "exists", "remove", "keys", "iterator", "clear"};
 
 template <size_t N>

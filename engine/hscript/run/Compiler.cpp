@@ -212,8 +212,8 @@ struct FieldWrite final : Node {
         : Node(line), obj(std::move(obj)), name(std::move(name)), w(std::move(w)) {}
     Dynamic eval(Frame& f) override {
         Dynamic o = obj->eval(f);
-        return w.apply(f, line, [&] { return getField(o, name, line); },
-                       [&](const Dynamic& v) { setField(o, name, v, line); });
+        return w.apply(
+            f, line, [&] { return getField(o, name, line); }, [&](const Dynamic& v) { setField(o, name, v, line); });
     }
     NodePtr obj;
     std::string name;
@@ -236,8 +236,8 @@ struct IndexWrite final : Node {
     Dynamic eval(Frame& f) override {
         Dynamic o = obj->eval(f);
         Dynamic k = key->eval(f);
-        return w.apply(f, line, [&] { return getIndex(o, k, line); },
-                       [&](const Dynamic& v) { setIndex(o, k, v, line); });
+        return w.apply(
+            f, line, [&] { return getIndex(o, k, line); }, [&](const Dynamic& v) { setIndex(o, k, v, line); });
     }
     NodePtr obj, key;
     Write w;
@@ -248,9 +248,9 @@ struct IndexWrite final : Node {
 enum class Opd : uint8_t { Local, Const, Any };
 
 struct OperandBase {
-    NodePtr node;  // Any
-    int slot = 0;  // Local
-    Dynamic value; // Const
+    NodePtr node;   // Any
+    int slot = 0;   // Local
+    Dynamic value;  // Const
 };
 
 template <Opd K>
@@ -756,7 +756,8 @@ struct ReturnNode final : Node {
 };
 
 struct VarNode final : Node {
-    VarNode(int line, int slot, bool boxed, NodePtr init) : Node(line), slot(slot), boxed(boxed), init(std::move(init)) {}
+    VarNode(int line, int slot, bool boxed, NodePtr init)
+        : Node(line), slot(slot), boxed(boxed), init(std::move(init)) {}
     Dynamic eval(Frame& f) override {
         exec(f);
         return boxed ? cellAt(f, slot)->value : f.slots[slot];
@@ -779,7 +780,9 @@ struct ClosureNode final : Node {
         for (const Capture& cap : proto->captures) {
             switch (cap.from) {
             case Capture::From::Slot: c->upvalues.emplace_back(cellAt(f, cap.index)); break;
-            case Capture::From::Upvalue: c->upvalues.push_back(f.callee->upvalues[static_cast<size_t>(cap.index)]); break;
+            case Capture::From::Upvalue:
+                c->upvalues.push_back(f.callee->upvalues[static_cast<size_t>(cap.index)]);
+                break;
             case Capture::From::Self:
                 c->upvalues.push_back(make<Cell>(*f.ctx, Dynamic(static_cast<Object*>(f.callee))));
                 break;
@@ -976,8 +979,10 @@ private:
     NodePtr onPlace(Fn& fn, const std::string& name, int line, A&&... a) {
         Resolved r = resolve(fn, name);
         switch (r.kind) {
-        case Resolved::Kind::Local: return std::make_unique<N<LocalPlace>>(line, LocalPlace{r.index}, std::forward<A>(a)...);
-        case Resolved::Kind::Cell: return std::make_unique<N<CellPlace>>(line, CellPlace{r.index}, std::forward<A>(a)...);
+        case Resolved::Kind::Local:
+            return std::make_unique<N<LocalPlace>>(line, LocalPlace{r.index}, std::forward<A>(a)...);
+        case Resolved::Kind::Cell:
+            return std::make_unique<N<CellPlace>>(line, CellPlace{r.index}, std::forward<A>(a)...);
         case Resolved::Kind::Upvalue:
             return std::make_unique<N<UpvalPlace>>(line, UpvalPlace{r.index}, std::forward<A>(a)...);
         case Resolved::Kind::Self: fail(line, "Cannot assign to the function " + name);
@@ -1061,7 +1066,8 @@ private:
         case ExprKind::For: return forLoop(fn, e);
         case ExprKind::Break:
         case ExprKind::Continue:
-            if (fn.loops == 0) fail(e.line, e.kind == ExprKind::Break ? "Break outside a loop" : "Continue outside a loop");
+            if (fn.loops == 0)
+                fail(e.line, e.kind == ExprKind::Break ? "Break outside a loop" : "Continue outside a loop");
             return std::make_unique<CtrlNode>(e.line, e.kind == ExprKind::Break ? Ctrl::Break : Ctrl::Continue);
         case ExprKind::Function: return function(fn, e);
         case ExprKind::Return: return std::make_unique<ReturnNode>(e.line, opt(fn, e.child(0)));
@@ -1099,7 +1105,8 @@ private:
         auto kind = plain ? Write::Kind::Assign : Write::Kind::Compound;
         if (target.kind == ExprKind::Field) {
             NodePtr obj = expr(fn, *target.e[0]);
-            return std::make_unique<FieldWrite>(e.line, std::move(obj), target.name, Write{kind, expr(fn, *e.e[1]), op});
+            return std::make_unique<FieldWrite>(e.line, std::move(obj), target.name,
+                                                Write{kind, expr(fn, *e.e[1]), op});
         }
         if (target.kind == ExprKind::Index) {
             NodePtr obj = expr(fn, *target.e[0]);
@@ -1131,7 +1138,11 @@ private:
         if (op == "||") return std::make_unique<OrNode>(l, std::move(a), std::move(b));
         if (op == "...") return std::make_unique<RangeNode>(l, std::move(a), std::move(b));
         if (op == "<<" || op == ">>" || op == ">>>" || op == "&" || op == "|" || op == "^")
-            return std::make_unique<BitNode>(l, op == ">>>" ? 'u' : op[0] == '<' ? '<' : op[0], std::move(a), std::move(b));
+            return std::make_unique<BitNode>(l,
+                                             op == ">>>"    ? 'u'
+                                             : op[0] == '<' ? '<'
+                                                            : op[0],
+                                             std::move(a), std::move(b));
         fail(l, "Unknown operator " + op);
     }
 

@@ -99,12 +99,13 @@ void Context::reportCallbackError(const std::string& from, const std::string& me
 
 Dynamic Context::run(const Proto& proto, Closure* callee, const Args& args) {
     if (depth >= kMaxDepth) fail(proto.line, "Stack overflow");
-    if (stackFloor == 0) [[unlikely]] measureStack();
+    if (stackFloor == 0) [[unlikely]]
+        measureStack();
     checkStack(proto.line);
     reserve(static_cast<size_t>(proto.slots), proto.line);
     if (static_cast<int>(args.size()) < proto.required)
-        fail(proto.line, "Invalid number of parameters" + (proto.name.empty() ? "" : " for " + proto.name) +
-                             ". Got " + std::to_string(args.size()) + ", required " + std::to_string(proto.required));
+        fail(proto.line, "Invalid number of parameters" + (proto.name.empty() ? "" : " for " + proto.name) + ". Got " +
+                             std::to_string(args.size()) + ", required " + std::to_string(proto.required));
     struct Guard {
         Context& c;
         size_t base;
@@ -159,9 +160,15 @@ bool truth(const Dynamic& v, int line) {
 }
 
 namespace {
-int32_t wrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int32_t wrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-int32_t wrapMul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+int32_t wrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t wrapSub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+int32_t wrapMul(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
 
 [[noreturn]] void badOperands(const char* op, const Dynamic& a, const Dynamic& b, int line) {
     fail(line, std::string("Cannot apply ") + op + " to " + kindName(a) + " and " + kindName(b));
@@ -199,7 +206,12 @@ Dynamic arith(char op, const Dynamic& a, const Dynamic& b, int line) {
 
 Dynamic bitwise(char op, const Dynamic& a, const Dynamic& b, int line) {
     if (!a.isNumber() || !b.isNumber()) {
-        const char* name = op == '<' ? "<<" : op == '>' ? ">>" : op == 'u' ? ">>>" : op == '&' ? "&" : op == '|' ? "|" : "^";
+        const char* name = op == '<'   ? "<<"
+                           : op == '>' ? ">>"
+                           : op == 'u' ? ">>>"
+                           : op == '&' ? "&"
+                           : op == '|' ? "|"
+                                       : "^";
         badOperands(name, a, b, line);
     }
     int32_t x = a.asInt(), y = b.asInt();
@@ -242,11 +254,13 @@ auto guarded(int line, F&& f) -> decltype(f()) {
 
 // A built-in member read without calling it.
 Dynamic boundBuiltin(const Dynamic& obj, const std::string& name, int line) {
-    return makeFunction([obj, name, line](const Args& args) {
-        Dynamic out;
-        callBuiltin(obj, name, args, line, out);
-        return out;
-    }, name);
+    return makeFunction(
+        [obj, name, line](const Args& args) {
+            Dynamic out;
+            callBuiltin(obj, name, args, line, out);
+            return out;
+        },
+        name);
 }
 }  // namespace
 
@@ -348,10 +362,12 @@ Dynamic callMethod(const Dynamic& obj, const std::string& name, const Args& args
 
 bool defaultName(const std::string& name, Dynamic& out) {
     if (name == "trace") {
-        static const Dynamic trace = makeFunction([](const Args& args) {
-            traceValues(args, 0);
-            return Dynamic();
-        }, "trace");
+        static const Dynamic trace = makeFunction(
+            [](const Args& args) {
+                traceValues(args, 0);
+                return Dynamic();
+            },
+            "trace");
         out = trace;
         return true;
     }

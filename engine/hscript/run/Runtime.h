@@ -152,7 +152,7 @@ std::string kindName(const Dynamic& v);
 [[noreturn]] void fail(int line, const std::string& message);
 // Condition rule: true is true; false and null are false; other values raise.
 bool truth(const Dynamic& v, int line);
-Dynamic arith(char op, const Dynamic& a, const Dynamic& b, int line);  // + - * / %
+Dynamic arith(char op, const Dynamic& a, const Dynamic& b, int line);    // + - * / %
 Dynamic bitwise(char op, const Dynamic& a, const Dynamic& b, int line);  // & | ^ < (shl) > (shr) u (ushr)
 // -1, 0, 1; raises when the values cannot be ordered.
 int compare(const Dynamic& a, const Dynamic& b, int line);
@@ -167,7 +167,8 @@ struct MethodCache {
     const ClassInfo* cls = nullptr;
     const Member* member = nullptr;
 };
-Dynamic callMethod(const Dynamic& obj, const std::string& name, const Args& args, int line, MethodCache* cache = nullptr);
+Dynamic callMethod(const Dynamic& obj, const std::string& name, const Args& args, int line,
+                   MethodCache* cache = nullptr);
 // The built-in members of String, Array and Map values. Returns false when
 // the value has no built-in of that name.
 bool callBuiltin(const Dynamic& obj, const std::string& name, const Args& args, int line, Dynamic& out);

@@ -19,5 +19,6 @@ REFLECT_CLASS(AudioBuffer, Object, "lime.media.AudioBuffer") {
     c.getter("bitsPerSample", &AudioBuffer::get_bitsPerSample);
     c.getter("dataLength", &AudioBuffer::get_dataLength);
     c.method("byteAt", &AudioBuffer::byteAt);
-    c.method("sampleAt", [](AudioBuffer& b, double frame, int ch) { return b.sampleAt(static_cast<int64_t>(frame), ch); });
+    c.method("sampleAt",
+             [](AudioBuffer& b, double frame, int ch) { return b.sampleAt(static_cast<int64_t>(frame), ch); });
 }

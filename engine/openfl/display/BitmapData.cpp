@@ -179,10 +179,10 @@ DecodeAhead<DecodedPng>& preloadQueue() {
 void BitmapData::decodeAgain() const {
     released_ = false;
     DecodedPng again = decodePng(reinterpret_cast<const uint8_t*>(source_->data()), source_->size());
-    if (again.ok && again.width == width && again.height == height)
-        rgba_ = std::move(again.pixels);
+    if (again.ok && again.width == width && again.height == height) rgba_ = std::move(again.pixels);
     else
-        rgba_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);  // these bytes gave these pixels once
+        rgba_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4,
+                     0);  // these bytes gave these pixels once
 }
 
 Ref<BitmapData> BitmapData::fromPngBytes(const uint8_t* data, size_t size, const std::string& name) {
@@ -202,14 +202,11 @@ std::unordered_set<std::string>& failedLoads() {
 Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
     if (failedLoads().count(path)) return nullptr;
     Ref<BitmapData> decoded;
-    if (auto ahead = aheadQueue().take(path))
-        decoded = bitmapOf(std::move(*ahead), path);
-    else if (auto preloaded = preloadQueue().take(path))
-        decoded = bitmapOf(std::move(*preloaded), path);
+    if (auto ahead = aheadQueue().take(path)) decoded = bitmapOf(std::move(*ahead), path);
+    else if (auto preloaded = preloadQueue().take(path)) decoded = bitmapOf(std::move(*preloaded), path);
     else if (auto bytes = File::tryGetContent(path))
         decoded = bitmapOf(decodeKeeping(std::make_shared<const std::string>(std::move(*bytes))), path);
-    else
-        TRACE("Could not open image ", path);
+    else TRACE("Could not open image ", path);
     if (!decoded) failedLoads().insert(path);
     return decoded;
 }
@@ -272,12 +269,28 @@ void BitmapData::fillPixels(int x0, int y0, int x1, int y1, const uint8_t px[4])
 
 void BitmapData::copyPixels(const BitmapData& src, int sx, int sy, int sw, int sh, int dx, int dy, bool mergeAlpha) {
     // Clip the source rectangle to the source, then the destination.
-    if (sx < 0) { dx -= sx; sw += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; sh += sy; sy = 0; }
+    if (sx < 0) {
+        dx -= sx;
+        sw += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        dy -= sy;
+        sh += sy;
+        sy = 0;
+    }
     sw = std::min(sw, src.width - sx);
     sh = std::min(sh, src.height - sy);
-    if (dx < 0) { sx -= dx; sw += dx; dx = 0; }
-    if (dy < 0) { sy -= dy; sh += dy; dy = 0; }
+    if (dx < 0) {
+        sx -= dx;
+        sw += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        sh += dy;
+        dy = 0;
+    }
     sw = std::min(sw, width - dx);
     sh = std::min(sh, height - dy);
     if (sw <= 0 || sh <= 0) return;

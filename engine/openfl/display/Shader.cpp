@@ -6,9 +6,9 @@
 #include <unordered_map>
 
 REFLECT_ENUM(openfl::ShaderParameterType, "openfl.display.ShaderParameterType") {
-    for (const char* n : {"BOOL", "BOOL2", "BOOL3", "BOOL4", "FLOAT", "FLOAT2", "FLOAT3", "FLOAT4", "INT", "INT2",
-                          "INT3", "INT4", "MATRIX2X2", "MATRIX2X3", "MATRIX2X4", "MATRIX3X2", "MATRIX3X3",
-                          "MATRIX3X4", "MATRIX4X2", "MATRIX4X3", "MATRIX4X4"})
+    for (const char* n : {"BOOL",      "BOOL2",     "BOOL3",     "BOOL4",     "FLOAT",     "FLOAT2",    "FLOAT3",
+                          "FLOAT4",    "INT",       "INT2",      "INT3",      "INT4",      "MATRIX2X2", "MATRIX2X3",
+                          "MATRIX2X4", "MATRIX3X2", "MATRIX3X3", "MATRIX3X4", "MATRIX4X2", "MATRIX4X3", "MATRIX4X4"})
         c.value(n);
 }
 
@@ -47,8 +47,7 @@ namespace {
 template <std::string Shader::*Field>
 void textMember(ClassBuilder<Shader>& c, const char* name) {
     c.computed(
-        name,
-        [](Shader& s) { return s.__template && (s.*Field).empty() ? (*s.__template).*Field : s.*Field; },
+        name, [](Shader& s) { return s.__template && (s.*Field).empty() ? (*s.__template).*Field : s.*Field; },
         [](Shader& s, const std::string& v) {
             if (s.__template) s.detachTemplate();
             s.*Field = v;
@@ -71,10 +70,12 @@ void tableMember(ClassBuilder<Shader>& c, const char* name) {
 }  // namespace
 
 REFLECT_CLASS(Shader, Object, "openfl.display.Shader") {
-    c.computed("glFragmentSource", [](Shader& s) { return s.fragmentSourceText(); },
-               [](Shader& s, const std::string& v) { s.set_glFragmentSource(v); });
-    c.computed("glVertexSource", [](Shader& s) { return s.vertexSourceText(); },
-               [](Shader& s, const std::string& v) { s.set_glVertexSource(v); });
+    c.computed(
+        "glFragmentSource", [](Shader& s) { return s.fragmentSourceText(); },
+        [](Shader& s, const std::string& v) { s.set_glFragmentSource(v); });
+    c.computed(
+        "glVertexSource", [](Shader& s) { return s.vertexSourceText(); },
+        [](Shader& s, const std::string& v) { s.set_glVertexSource(v); });
     textMember<&Shader::glFragmentHeader>(c, "glFragmentHeader");
     textMember<&Shader::glFragmentBody>(c, "glFragmentBody");
     textMember<&Shader::glVertexHeader>(c, "glVertexHeader");
@@ -142,18 +143,18 @@ std::string finalize(std::string src, const std::string& header, const std::stri
 
 ShaderParameterType typeOf(const std::string& t, bool& known) {
     static const std::pair<const char*, ShaderParameterType> table[] = {
-        {"bool", ShaderParameterType::BOOL},       {"bvec2", ShaderParameterType::BOOL2},
-        {"bvec3", ShaderParameterType::BOOL3},     {"bvec4", ShaderParameterType::BOOL4},
-        {"float", ShaderParameterType::FLOAT},     {"vec2", ShaderParameterType::FLOAT2},
-        {"vec3", ShaderParameterType::FLOAT3},     {"vec4", ShaderParameterType::FLOAT4},
-        {"int", ShaderParameterType::INT},         {"ivec2", ShaderParameterType::INT2},
-        {"ivec3", ShaderParameterType::INT3},      {"ivec4", ShaderParameterType::INT4},
-        {"mat2", ShaderParameterType::MATRIX2X2},  {"mat2x2", ShaderParameterType::MATRIX2X2},
+        {"bool", ShaderParameterType::BOOL},        {"bvec2", ShaderParameterType::BOOL2},
+        {"bvec3", ShaderParameterType::BOOL3},      {"bvec4", ShaderParameterType::BOOL4},
+        {"float", ShaderParameterType::FLOAT},      {"vec2", ShaderParameterType::FLOAT2},
+        {"vec3", ShaderParameterType::FLOAT3},      {"vec4", ShaderParameterType::FLOAT4},
+        {"int", ShaderParameterType::INT},          {"ivec2", ShaderParameterType::INT2},
+        {"ivec3", ShaderParameterType::INT3},       {"ivec4", ShaderParameterType::INT4},
+        {"mat2", ShaderParameterType::MATRIX2X2},   {"mat2x2", ShaderParameterType::MATRIX2X2},
         {"mat2x3", ShaderParameterType::MATRIX2X3}, {"mat2x4", ShaderParameterType::MATRIX2X4},
         {"mat3x2", ShaderParameterType::MATRIX3X2}, {"mat3", ShaderParameterType::MATRIX3X3},
         {"mat3x3", ShaderParameterType::MATRIX3X3}, {"mat3x4", ShaderParameterType::MATRIX3X4},
         {"mat4x2", ShaderParameterType::MATRIX4X2}, {"mat4x3", ShaderParameterType::MATRIX4X3},
-        {"mat4", ShaderParameterType::MATRIX4X4},  {"mat4x4", ShaderParameterType::MATRIX4X4},
+        {"mat4", ShaderParameterType::MATRIX4X4},   {"mat4x4", ShaderParameterType::MATRIX4X4},
     };
     for (auto& [n, ty] : table)
         if (t == n) {
@@ -166,16 +167,27 @@ ShaderParameterType typeOf(const std::string& t, bool& known) {
 
 int componentCount(ShaderParameterType t) {
     switch (t) {
-        case ShaderParameterType::BOOL: case ShaderParameterType::FLOAT: case ShaderParameterType::INT: return 1;
-        case ShaderParameterType::BOOL2: case ShaderParameterType::FLOAT2: case ShaderParameterType::INT2: return 2;
-        case ShaderParameterType::BOOL3: case ShaderParameterType::FLOAT3: case ShaderParameterType::INT3: return 3;
-        case ShaderParameterType::BOOL4: case ShaderParameterType::FLOAT4: case ShaderParameterType::INT4:
-        case ShaderParameterType::MATRIX2X2: return 4;
-        case ShaderParameterType::MATRIX2X3: case ShaderParameterType::MATRIX3X2: return 6;
-        case ShaderParameterType::MATRIX2X4: case ShaderParameterType::MATRIX4X2: return 8;
-        case ShaderParameterType::MATRIX3X3: return 9;
-        case ShaderParameterType::MATRIX3X4: case ShaderParameterType::MATRIX4X3: return 12;
-        case ShaderParameterType::MATRIX4X4: return 16;
+    case ShaderParameterType::BOOL:
+    case ShaderParameterType::FLOAT:
+    case ShaderParameterType::INT: return 1;
+    case ShaderParameterType::BOOL2:
+    case ShaderParameterType::FLOAT2:
+    case ShaderParameterType::INT2: return 2;
+    case ShaderParameterType::BOOL3:
+    case ShaderParameterType::FLOAT3:
+    case ShaderParameterType::INT3: return 3;
+    case ShaderParameterType::BOOL4:
+    case ShaderParameterType::FLOAT4:
+    case ShaderParameterType::INT4:
+    case ShaderParameterType::MATRIX2X2: return 4;
+    case ShaderParameterType::MATRIX2X3:
+    case ShaderParameterType::MATRIX3X2: return 6;
+    case ShaderParameterType::MATRIX2X4:
+    case ShaderParameterType::MATRIX4X2: return 8;
+    case ShaderParameterType::MATRIX3X3: return 9;
+    case ShaderParameterType::MATRIX3X4:
+    case ShaderParameterType::MATRIX4X3: return 12;
+    case ShaderParameterType::MATRIX4X4: return 16;
     }
     return 1;
 }
@@ -274,12 +286,9 @@ void Shader::__processGLData(const std::string& source, const std::string& stora
         if (type.rfind("mat", 0) == 0) p->__uniformMatrix = newArray<double>(std::vector<double>(16, 0.0));
         // Array uniforms: "name[8]" follows the name.
         if (decl.arrayLength > 0) p->__arrayLength = decl.arrayLength;
-        if (p->__isBool)
-            __paramBool->push(p);
-        else if (p->__isInt)
-            __paramInt->push(p);
-        else
-            __paramFloat->push(p);
+        if (p->__isBool) __paramBool->push(p);
+        else if (p->__isInt) __paramInt->push(p);
+        else __paramFloat->push(p);
         data->set(name, Dynamic(p));
         if (name == "openfl_Alpha") __alpha = p;
         else if (name == "openfl_ColorMultiplier") __colorMultiplier = p;
@@ -395,7 +404,9 @@ void Shader::detachTemplate() {
     program = 0;
 }
 
-ShaderParameter* Shader::param(const std::string& name) const { return data ? data->get(name).as<ShaderParameter>() : nullptr; }
+ShaderParameter* Shader::param(const std::string& name) const {
+    return data ? data->get(name).as<ShaderParameter>() : nullptr;
+}
 ShaderInput* Shader::input(const std::string& name) const { return data ? data->get(name).as<ShaderInput>() : nullptr; }
 
 void Shader::setFloat(const std::string& name, double v) { setFloatList(name, {v}); }

@@ -33,12 +33,27 @@
 namespace openfl {
 
 enum class ShaderParameterType : int {
-    BOOL, BOOL2, BOOL3, BOOL4,
-    FLOAT, FLOAT2, FLOAT3, FLOAT4,
-    INT, INT2, INT3, INT4,
-    MATRIX2X2, MATRIX2X3, MATRIX2X4,
-    MATRIX3X2, MATRIX3X3, MATRIX3X4,
-    MATRIX4X2, MATRIX4X3, MATRIX4X4,
+    BOOL,
+    BOOL2,
+    BOOL3,
+    BOOL4,
+    FLOAT,
+    FLOAT2,
+    FLOAT3,
+    FLOAT4,
+    INT,
+    INT2,
+    INT3,
+    INT4,
+    MATRIX2X2,
+    MATRIX2X3,
+    MATRIX2X4,
+    MATRIX3X2,
+    MATRIX3X3,
+    MATRIX3X4,
+    MATRIX4X2,
+    MATRIX4X3,
+    MATRIX4X4,
 };
 }  // namespace openfl
 REFLECT_ENUM_DECL(openfl::ShaderParameterType)
@@ -123,7 +138,7 @@ public:
 
     // The declarations of one kind in a text, in order (scanned once per text).
     static const std::vector<ShaderDeclaration>& declarations(const std::string& source,
-                                                               const std::string& storageType);
+                                                              const std::string& storageType);
 
     // Looks up a parameter (null when absent).
     ShaderParameter* param(const std::string& name) const;

@@ -42,31 +42,29 @@ inline Px applyColor(Px s, const ColorTransform& ct, bool onlyAlpha) {
 
 inline Px blendPx(Px s, Px d, Blend mode) {
     switch (mode) {
-        case Blend::Normal:
-            break;
-        case Blend::Add:
-            return {std::min(1.f, s.r + d.r), std::min(1.f, s.g + d.g), std::min(1.f, s.b + d.b),
-                    std::min(1.f, s.a + d.a)};
-        case Blend::Multiply:
-            return {s.r * d.r + s.r * (1 - d.a) + d.r * (1 - s.a), s.g * d.g + s.g * (1 - d.a) + d.g * (1 - s.a),
-                    s.b * d.b + s.b * (1 - d.a) + d.b * (1 - s.a), s.a + d.a * (1 - s.a)};
-        case Blend::Screen:
-            return {s.r + d.r - s.r * d.r, s.g + d.g - s.g * d.g, s.b + d.b - s.b * d.b, s.a + d.a - s.a * d.a};
-        case Blend::Subtract:
-            return {std::max(0.f, d.r - s.r), std::max(0.f, d.g - s.g), std::max(0.f, d.b - s.b), s.a + d.a * (1 - s.a)};
-        case Blend::Lighten:
-        case Blend::Darken: {
-            auto pick = [&](float sc, float dc) {
-                float x = sc * d.a, y = dc * s.a;
-                float m = mode == Blend::Lighten ? std::max(x, y) : std::min(x, y);
-                return m + sc * (1 - d.a) + dc * (1 - s.a);
-            };
-            return {pick(s.r, d.r), pick(s.g, d.g), pick(s.b, d.b), s.a + d.a * (1 - s.a)};
-        }
-        case Blend::Difference: {
-            auto diff = [&](float sc, float dc) { return sc + dc - 2 * std::min(sc * d.a, dc * s.a); };
-            return {diff(s.r, d.r), diff(s.g, d.g), diff(s.b, d.b), s.a + d.a * (1 - s.a)};
-        }
+    case Blend::Normal: break;
+    case Blend::Add:
+        return {std::min(1.f, s.r + d.r), std::min(1.f, s.g + d.g), std::min(1.f, s.b + d.b), std::min(1.f, s.a + d.a)};
+    case Blend::Multiply:
+        return {s.r * d.r + s.r * (1 - d.a) + d.r * (1 - s.a), s.g * d.g + s.g * (1 - d.a) + d.g * (1 - s.a),
+                s.b * d.b + s.b * (1 - d.a) + d.b * (1 - s.a), s.a + d.a * (1 - s.a)};
+    case Blend::Screen:
+        return {s.r + d.r - s.r * d.r, s.g + d.g - s.g * d.g, s.b + d.b - s.b * d.b, s.a + d.a - s.a * d.a};
+    case Blend::Subtract:
+        return {std::max(0.f, d.r - s.r), std::max(0.f, d.g - s.g), std::max(0.f, d.b - s.b), s.a + d.a * (1 - s.a)};
+    case Blend::Lighten:
+    case Blend::Darken: {
+        auto pick = [&](float sc, float dc) {
+            float x = sc * d.a, y = dc * s.a;
+            float m = mode == Blend::Lighten ? std::max(x, y) : std::min(x, y);
+            return m + sc * (1 - d.a) + dc * (1 - s.a);
+        };
+        return {pick(s.r, d.r), pick(s.g, d.g), pick(s.b, d.b), s.a + d.a * (1 - s.a)};
+    }
+    case Blend::Difference: {
+        auto diff = [&](float sc, float dc) { return sc + dc - 2 * std::min(sc * d.a, dc * s.a); };
+        return {diff(s.r, d.r), diff(s.g, d.g), diff(s.b, d.b), s.a + d.a * (1 - s.a)};
+    }
     }
     float k = 1 - s.a;
     return {s.r + d.r * k, s.g + d.g * k, s.b + d.b * k, s.a + d.a * k};
@@ -279,7 +277,8 @@ void BitmapData::draw(Object* source, const Matrix* matrix, const ColorTransform
     } else if (auto* obj = dynamic_cast<DisplayObject*>(source)) {
         // The object's own transform is not applied; its own colour is not either.
         if (auto* bmp = dynamic_cast<Bitmap*>(obj)) {
-            if (bmp->bitmapData) compositor::blit(*this, *bmp->bitmapData, m, ct, blend, clip, bmp->smoothing || smoothing);
+            if (bmp->bitmapData)
+                compositor::blit(*this, *bmp->bitmapData, m, ct, blend, clip, bmp->smoothing || smoothing);
         } else {
             compositor::drawObject(*this, *obj, m, ct, blend, clip);
         }
@@ -298,14 +297,13 @@ REFLECT_EXTEND(openfl::BitmapData) {
                    smoothing);
         },
         {nullptr, nullptr, nullptr, nullptr, true});
-    c.method(
-        "copyPixels",
-        [](BitmapData& b, const Ref<BitmapData>& src, const Ref<openfl::Rectangle>& rect, const Ref<openfl::Point>& at,
-           const Dynamic&, const Dynamic&, bool mergeAlpha) {
-            if (!src || !rect) return;
-            int dx = at ? static_cast<int>(at->x) : 0, dy = at ? static_cast<int>(at->y) : 0;
-            b.copyPixels(*src, static_cast<int>(rect->x), static_cast<int>(rect->y), static_cast<int>(rect->width),
-                         static_cast<int>(rect->height), dx, dy, mergeAlpha);
-        },
-        {nullptr, nullptr, false});
+    c.method("copyPixels",
+             [](BitmapData& b, const Ref<BitmapData>& src, const Ref<openfl::Rectangle>& rect,
+                const Ref<openfl::Point>& at, const Dynamic&, const Dynamic&, bool mergeAlpha) {
+                 if (!src || !rect) return;
+                 int dx = at ? static_cast<int>(at->x) : 0, dy = at ? static_cast<int>(at->y) : 0;
+                 b.copyPixels(*src, static_cast<int>(rect->x), static_cast<int>(rect->y), static_cast<int>(rect->width),
+                              static_cast<int>(rect->height), dx, dy, mergeAlpha);
+             },
+             {nullptr, nullptr, false});
 }

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-void EventDispatcher::addEventListener(const std::string& type, const Dynamic& listener, bool useCapture,
-                                       int priority, bool) {
+void EventDispatcher::addEventListener(const std::string& type, const Dynamic& listener, bool useCapture, int priority,
+                                       bool) {
     if (!listener.isFunction()) return;
     for (auto& l : listeners_)
         if (l->type == type && l->useCapture == useCapture && l->fn == listener) return;

@@ -17,8 +17,8 @@ class EventDispatcher : public Object {
 public:
     EventDispatcher() = default;
 
-    void addEventListener(const std::string& type, const Dynamic& listener, bool useCapture = false,
-                          int priority = 0, bool useWeakReference = false);
+    void addEventListener(const std::string& type, const Dynamic& listener, bool useCapture = false, int priority = 0,
+                          bool useWeakReference = false);
     void removeEventListener(const std::string& type, const Dynamic& listener, bool useCapture = false);
     bool hasEventListener(const std::string& type) const;
     // Calls the listeners of the event's type with the event; true unless a

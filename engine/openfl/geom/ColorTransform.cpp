@@ -32,8 +32,8 @@ void ColorTransform::concat(const ColorTransform& s) {
 }
 
 Ref<ColorTransform> ColorTransform::clone() const {
-    return make<ColorTransform>(redMultiplier, greenMultiplier, blueMultiplier, alphaMultiplier, redOffset,
-                                greenOffset, blueOffset, alphaOffset);
+    return make<ColorTransform>(redMultiplier, greenMultiplier, blueMultiplier, alphaMultiplier, redOffset, greenOffset,
+                                blueOffset, alphaOffset);
 }
 
 void ColorTransform::copyFrom(const ColorTransform& o) {

@@ -28,7 +28,8 @@ REFLECT_CLASS(Matrix, Object, "openfl.geom.Matrix") {
     c.method("translate", &Matrix::translate);
     c.method("scale", &Matrix::scale);
     c.method("rotate", &Matrix::rotate);
-    c.method("transformPoint", [](Matrix& m, const Ref<Point>& p) { return p ? m.transformPoint(*p) : make<Point>(m.tx, m.ty); });
+    c.method("transformPoint",
+             [](Matrix& m, const Ref<Point>& p) { return p ? m.transformPoint(*p) : make<Point>(m.tx, m.ty); });
     c.ctor<double, double, double, double, double, double>({1.0, 0.0, 0.0, 1.0, 0.0, 0.0});
 }
 
@@ -77,7 +78,9 @@ void Matrix::rotate(double radians) {
     concat(Matrix(cs, sn, -sn, cs, 0, 0));
 }
 
-Ref<Point> Matrix::transformPoint(const Point& p) const { return make<Point>(transformX(p.x, p.y), transformY(p.x, p.y)); }
+Ref<Point> Matrix::transformPoint(const Point& p) const {
+    return make<Point>(transformX(p.x, p.y), transformY(p.x, p.y));
+}
 
 void Matrix::extendBounds(double w, double h, double& minX, double& minY, double& maxX, double& maxY) const {
     const double xs[] = {0, w, 0, w}, ys[] = {0, 0, h, h};

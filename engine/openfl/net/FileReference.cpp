@@ -99,7 +99,8 @@ void FileReference::cancel() {
     if (!pending_) return;
     pending_.reset();
     auto& v = openDialogs();
-    v.erase(std::remove_if(v.begin(), v.end(), [this](const Ref<FileReference>& r) { return r.get() == this; }), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [this](const Ref<FileReference>& r) { return r.get() == this; }),
+            v.end());
 }
 
 void FileReference::pollDialogs() {

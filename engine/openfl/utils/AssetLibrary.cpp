@@ -6,9 +6,8 @@ namespace openfl {
 
 REFLECT_CLASS(AssetLibrary, Object, "openfl.utils.AssetLibrary") {
     c.readOnly("name", &AssetLibrary::name);
-    c.rawMethod("exists", [](AssetLibrary& l, const Args& a) {
-        return Dynamic(l.exists(a[0].asString(), assetTypeArg(a[1])));
-    });
+    c.rawMethod("exists",
+                [](AssetLibrary& l, const Args& a) { return Dynamic(l.exists(a[0].asString(), assetTypeArg(a[1]))); });
     c.method("getPath", [](AssetLibrary& l, const std::string& id) {
         std::string p = l.getPath(id);
         return p.empty() ? Dynamic() : Dynamic(p);

@@ -17,9 +17,9 @@ namespace openfl {
 REFLECT_CLASS(AssetManifest, Object, "openfl.utils.AssetManifest") {
     c.readOnly("name", &AssetManifest::name);
     c.readOnly("rootPath", &AssetManifest::rootPath);
-    c.staticMethod("loadFromFile", [](const std::string& p, const std::string& root) {
-        return AssetManifest::loadFromFile(p, root);
-    }, {""});
+    c.staticMethod("loadFromFile",
+                   [](const std::string& p, const std::string& root) { return AssetManifest::loadFromFile(p, root); },
+                   {""});
     c.contentPaths("loadFromFile", {0});
 }
 
@@ -50,12 +50,13 @@ AssetType AssetManifest::typeForFile(std::string_view relPath, std::string_view 
     static const std::set<std::string, std::less<>> image{"png", "jpg", "jpeg", "bmp", "gif"};
     static const std::set<std::string, std::less<>> audio{"ogg", "wav", "mp3", "flac"};
     static const std::set<std::string, std::less<>> font{"ttf", "otf"};
-    static const std::set<std::string, std::less<>> text{"txt", "json", "xml", "lua", "hx", "hscript", "frag", "vert",
-                                                        "glsl", "csv", "ini", "cfg", "md", "yaml", "yml"};
+    static const std::set<std::string, std::less<>> text{"txt",  "json", "xml", "lua", "hx", "hscript", "frag", "vert",
+                                                         "glsl", "csv",  "ini", "cfg", "md", "yaml",    "yml"};
     std::string ext = extensionOf(relPath);
     if (image.count(ext)) return AssetType::IMAGE;
     if (audio.count(ext)) {
-        bool music = library == "songs" || relPath.starts_with("music/") || relPath.find("/music/") != std::string_view::npos;
+        bool music = library == "songs" || relPath.starts_with("music/") ||
+                     relPath.find("/music/") != std::string_view::npos;
         return music ? AssetType::MUSIC : AssetType::SOUND;
     }
     if (font.count(ext)) return AssetType::FONT;
@@ -97,12 +98,13 @@ Ref<AssetManifest> AssetManifest::loadFromFile(const std::string& path, const st
 }
 
 std::string AssetManifest::toJson() const {
-    std::string out = "{\n\t\"name\": " + Json::stringify(Dynamic(name)) + ",\n\t\"rootPath\": " +
-                      Json::stringify(Dynamic(rootPath)) + ",\n\t\"assets\": [";
+    std::string out = "{\n\t\"name\": " + Json::stringify(Dynamic(name)) +
+                      ",\n\t\"rootPath\": " + Json::stringify(Dynamic(rootPath)) + ",\n\t\"assets\": [";
     for (size_t i = 0; i < assets.size(); ++i) {
         out += i ? ",\n\t\t" : "\n\t\t";
-        out += "{\"id\": " + Json::stringify(Dynamic(assets[i].id)) + ", \"path\": " +
-               Json::stringify(Dynamic(assets[i].path)) + ", \"type\": \"" + assetTypeName(assets[i].type) + "\"}";
+        out += "{\"id\": " + Json::stringify(Dynamic(assets[i].id)) +
+               ", \"path\": " + Json::stringify(Dynamic(assets[i].path)) + ", \"type\": \"" +
+               assetTypeName(assets[i].type) + "\"}";
     }
     out += assets.empty() ? "]\n}\n" : "\n\t]\n}\n";
     return out;

@@ -22,7 +22,8 @@ REFLECT_CLASS(Assets, Object, "openfl.utils.Assets") {
     using S = const std::string&;
     c.staticField("cache", &Assets::cache);
     c.staticField("libraryPaths", &Assets::libraryPaths);
-    c.rawStaticMethod("exists", [](const Args& a) { return Dynamic(Assets::exists(a[0].asString(), assetTypeArg(a[1]))); });
+    c.rawStaticMethod("exists",
+                      [](const Args& a) { return Dynamic(Assets::exists(a[0].asString(), assetTypeArg(a[1]))); });
     c.staticMethod("getPath", [](S id) {
         std::string p = Assets::getPath(id);
         return p.empty() ? Dynamic() : Dynamic(p);

@@ -4,9 +4,9 @@
 // Libraries come from the manifests "<root>/manifest/*.json" (see
 // AssetManifest.h), read on first use; the root is "./" unless setRoot
 // changes it. The project this program was built from is the exception: its
-// manifests are build output, read from "<build>/manifest". Identifiers: "assets/<key>" (library "default", also reached
-// as "preload:assets/<key>") and "<library>:assets/<library>/<key>". An
-// identifier is not a file path: use getPath for the file.
+// manifests are build output, read from "<build>/manifest". Identifiers: "assets/<key>" (library "default", also
+// reached as "preload:assets/<key>") and "<library>:assets/<library>/<key>". An identifier is not a file path: use
+// getPath for the file.
 //
 //  exists(id, type)     the library lists id with a type answering `type`
 //                       (see assetTypeMatches; no type: any asset).

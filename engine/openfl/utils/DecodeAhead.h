@@ -94,7 +94,8 @@ private:
     void work() {
         std::unique_lock lock(m_);
         while (!stop_) {
-            auto next = std::find_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->state == Job::Waiting; });
+            auto next = std::find_if(jobs_.begin(), jobs_.end(),
+                                     [](const auto& j) { return j->state == Job::Waiting; });
             if (next == jobs_.end()) break;
             Job* job = next->get();
             job->state = Job::Running;

@@ -44,10 +44,8 @@ bool readAll(std::string_view path, std::string& out, std::string* why) {
     if (fd < 0) return fail(std::strerror(errno));
     struct stat st {};
     std::string reason;
-    if (::fstat(fd, &st) != 0)
-        reason = std::strerror(errno);
-    else if (!S_ISREG(st.st_mode))
-        reason = "not a regular file";
+    if (::fstat(fd, &st) != 0) reason = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode)) reason = "not a regular file";
     else if (static_cast<uintmax_t>(st.st_size) > File::MAX_READ_BYTES)
         reason = "larger than " + std::to_string(File::MAX_READ_BYTES) + " bytes";
     if (reason.empty()) out.reserve(static_cast<size_t>(st.st_size));
@@ -59,7 +57,8 @@ bool readAll(std::string_view path, std::string& out, std::string* why) {
         if (n <= 0) break;
         out.append(buf, static_cast<size_t>(n));
         // A file that grows while it is read.
-        if (out.size() > File::MAX_READ_BYTES) reason = "larger than " + std::to_string(File::MAX_READ_BYTES) + " bytes";
+        if (out.size() > File::MAX_READ_BYTES)
+            reason = "larger than " + std::to_string(File::MAX_READ_BYTES) + " bytes";
     }
     ::close(fd);
     return reason.empty() || fail(reason);

@@ -17,8 +17,7 @@ namespace {
 Dynamic identityMatrix3D() {
     auto m = newAnon();
     for (int r = 0; r < 4; ++r)
-        for (int col = 0; col < 4; ++col)
-            m->set("m" + std::to_string(r) + std::to_string(col), r == col ? 1 : 0);
+        for (int col = 0; col < 4; ++col) m->set("m" + std::to_string(r) + std::to_string(col), r == col ? 1 : 0);
     return Dynamic(m);
 }
 
@@ -127,9 +126,9 @@ Dynamic SpriteAnimationLibrary::preprocessSymbolData(const Dynamic& symbolData) 
                 inst->set("symbolType", "graphic");
                 inst->set("firstFrame", 0);
                 inst->set("loop", "loop");
-                inst->set("transformationPoint", Dynamic(make<Anon>(
-                                                     std::initializer_list<std::pair<std::string, Dynamic>>{
-                                                         {"x", 0}, {"y", 0}})));
+                inst->set(
+                    "transformationPoint",
+                    Dynamic(make<Anon>(std::initializer_list<std::pair<std::string, Dynamic>>{{"x", 0}, {"y", 0}})));
                 inst->set("Matrix3D", STD_MATRIX3D_DATA);
                 auto wrapped = newAnon();
                 wrapped->set("SYMBOL_Instance", inst);

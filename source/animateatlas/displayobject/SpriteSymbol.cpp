@@ -84,8 +84,14 @@ REFLECT_CLASS(SpriteSymbol, openfl::Sprite, "animateatlas.displayobject.SpriteSy
         return SpriteSymbol::sortLabels(a, b);
     });
     c.staticField("sMatrix", &SpriteSymbol::sMatrix);
-    c.method("set_type", [](SpriteSymbol& s, const std::string& v) { s.set_type(v); return v; });
-    c.method("set_loopMode", [](SpriteSymbol& s, const std::string& v) { s.set_loopMode(v); return v; });
+    c.method("set_type", [](SpriteSymbol& s, const std::string& v) {
+        s.set_type(v);
+        return v;
+    });
+    c.method("set_loopMode", [](SpriteSymbol& s, const std::string& v) {
+        s.set_loopMode(v);
+        return v;
+    });
 }
 
 SpriteSymbol::SpriteSymbol(const Dynamic& data, SpriteAnimationLibrary* library, const Ref<openfl::BitmapData>& texture)
@@ -300,12 +306,9 @@ void SpriteSymbol::updateLayer(int layerIndex) {
             int age = std::clamp(frame - key.get("index").asInt(), -SpriteAnimationLibrary::MAX_FRAMES,
                                  SpriteAnimationLibrary::MAX_FRAMES);
             int target;
-            if (child->_loopMode == LoopMode::SINGLE_FRAME)
-                target = first;
-            else if (child->_loopMode == LoopMode::LOOP)
-                target = (first + age) % std::max(1, child->_numFrames);
-            else
-                target = first + age;
+            if (child->_loopMode == LoopMode::SINGLE_FRAME) target = first;
+            else if (child->_loopMode == LoopMode::LOOP) target = (first + age) % std::max(1, child->_numFrames);
+            else target = first + age;
             child->set_currentFrame(target);
         }
     }

@@ -93,7 +93,11 @@ std::vector<unsigned char> withHeader(const char* file, int channels, uint32_t r
 }
 
 TEST(OggDecoderTest, RatesChannelsAndLengthsPastTheLimitsAreRefused) {
-    struct Case { int channels; uint32_t rate; const char* error; };
+    struct Case {
+        int channels;
+        uint32_t rate;
+        const char* error;
+    };
     for (auto c : {Case{2, 1, "unsupported sample rate 1 Hz"}, Case{2, 7999, "unsupported sample rate 7999 Hz"},
                    Case{2, 192001, "unsupported sample rate 192001 Hz"}, Case{9, 44100, ""}}) {
         auto bytes = withHeader("tests/data/audio/tone440_stereo.ogg", c.channels, c.rate);
@@ -215,7 +219,9 @@ TEST_F(ManualMixerTest, AOneChannelVoiceSoundsAsItsTwoChannelCopyAtEveryPanAndVo
         s->destroy();
         return out;
     };
-    struct Case { double volume, pan; };
+    struct Case {
+        double volume, pan;
+    };
     for (auto c : {Case{1, 0}, Case{0.6, -0.5}, Case{0.8, 0.75}, Case{1, -1}, Case{0.3, 1}}) {
         auto want = render(stereo, c.volume, c.pan);
         auto got = render(mono, c.volume, c.pan);
@@ -543,7 +549,7 @@ TEST_F(QueuedDeviceTest, TheClockIsWhatTheDeviceHasPlayedNotWhatWasMixed) {
     callbacks(1);  // 1024 heard
     expectHeard(m.position(song->voice()), 1024, "song");
     expectHeard(m.position(loop), 1024 - 700, "looped, wrapped when heard");
-    EXPECT_EQ(m.position(shot), 1000);  // its end has been heard
+    EXPECT_EQ(m.position(shot), 1000);    // its end has been heard
     EXPECT_EQ(song->voice()->pos, 2048);  // mixing is a buffer and the queue ahead
 }
 

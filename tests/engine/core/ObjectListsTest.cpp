@@ -41,20 +41,73 @@ struct Edit {
 
 TEST(ArrayOfRefs, EditsKeepOrderCountsAndFrees) {
     const std::vector<Edit> edits = {
-        {"insert at front", [](auto& a, auto& m, const auto& x) { a.insert(0, x); m.insert(m.begin(), x); }},
-        {"insert in the middle", [](auto& a, auto& m, const auto& x) { a.insert(3, x); m.insert(m.begin() + 3, x); }},
-        {"insert past the end", [](auto& a, auto& m, const auto& x) { a.insert(99, x); m.push_back(x); }},
-        {"insert from the end", [](auto& a, auto& m, const auto& x) { a.insert(-2, x); m.insert(m.end() - 2, x); }},
-        {"unshift", [](auto& a, auto& m, const auto& x) { a.unshift(x); m.insert(m.begin(), x); }},
-        {"shift", [](auto& a, auto& m, const auto&) { a.shift(); m.erase(m.begin()); }},
-        {"remove one", [](auto& a, auto& m, const auto&) { a.remove(m[4]); m.erase(m.begin() + 4); }},
-        {"remove the last", [](auto& a, auto& m, const auto&) { a.remove(m.back()); m.pop_back(); }},
-        {"remove a front range", [](auto& a, auto& m, const auto&) { a.removeRange(0, 3); m.erase(m.begin(), m.begin() + 3); }},
-        {"remove a clamped range", [](auto& a, auto& m, const auto&) { a.removeRange(5, 99); m.erase(m.begin() + 5, m.end()); }},
+        {"insert at front",
+         [](auto& a, auto& m, const auto& x) {
+             a.insert(0, x);
+             m.insert(m.begin(), x);
+         }},
+        {"insert in the middle",
+         [](auto& a, auto& m, const auto& x) {
+             a.insert(3, x);
+             m.insert(m.begin() + 3, x);
+         }},
+        {"insert past the end",
+         [](auto& a, auto& m, const auto& x) {
+             a.insert(99, x);
+             m.push_back(x);
+         }},
+        {"insert from the end",
+         [](auto& a, auto& m, const auto& x) {
+             a.insert(-2, x);
+             m.insert(m.end() - 2, x);
+         }},
+        {"unshift",
+         [](auto& a, auto& m, const auto& x) {
+             a.unshift(x);
+             m.insert(m.begin(), x);
+         }},
+        {"shift",
+         [](auto& a, auto& m, const auto&) {
+             a.shift();
+             m.erase(m.begin());
+         }},
+        {"remove one",
+         [](auto& a, auto& m, const auto&) {
+             a.remove(m[4]);
+             m.erase(m.begin() + 4);
+         }},
+        {"remove the last",
+         [](auto& a, auto& m, const auto&) {
+             a.remove(m.back());
+             m.pop_back();
+         }},
+        {"remove a front range",
+         [](auto& a, auto& m, const auto&) {
+             a.removeRange(0, 3);
+             m.erase(m.begin(), m.begin() + 3);
+         }},
+        {"remove a clamped range",
+         [](auto& a, auto& m, const auto&) {
+             a.removeRange(5, 99);
+             m.erase(m.begin() + 5, m.end());
+         }},
         {"remove an empty range", [](auto& a, auto&, const auto&) { a.removeRange(4, 2); }},
-        {"splice", [](auto& a, auto& m, const auto&) { a.splice(2, 4); m.erase(m.begin() + 2, m.begin() + 6); }},
-        {"remove at by name", [](auto& a, auto& m, const auto&) { a.removeAtDyn(7); m.erase(m.begin() + 7); }},
-        {"insert a duplicate", [](auto& a, auto& m, const auto&) { auto d = m[1]; a.insert(0, d); m.insert(m.begin(), d); }},
+        {"splice",
+         [](auto& a, auto& m, const auto&) {
+             a.splice(2, 4);
+             m.erase(m.begin() + 2, m.begin() + 6);
+         }},
+        {"remove at by name",
+         [](auto& a, auto& m, const auto&) {
+             a.removeAtDyn(7);
+             m.erase(m.begin() + 7);
+         }},
+        {"insert a duplicate",
+         [](auto& a, auto& m, const auto&) {
+             auto d = m[1];
+             a.insert(0, d);
+             m.insert(m.begin(), d);
+         }},
     };
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.name);
@@ -143,11 +196,31 @@ TEST(ObjectMemory, LiveObjectsNeverShareMemoryAsSizesComeAndGo) {
     auto rnd = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
     auto makeOne = [&](unsigned char tag) {
         switch (rnd() % 5) {
-        case 0: { auto o = make<Sized<1>>(tag); live.push_back({o, [o, tag] { return o->intact(tag); }}); break; }
-        case 1: { auto o = make<Sized<40>>(tag); live.push_back({o, [o, tag] { return o->intact(tag); }}); break; }
-        case 2: { auto o = make<Sized<200>>(tag); live.push_back({o, [o, tag] { return o->intact(tag); }}); break; }
-        case 3: { auto o = make<Sized<1000>>(tag); live.push_back({o, [o, tag] { return o->intact(tag); }}); break; }
-        default: { auto o = make<Sized<5000>>(tag); live.push_back({o, [o, tag] { return o->intact(tag); }}); break; }
+        case 0: {
+            auto o = make<Sized<1>>(tag);
+            live.push_back({o, [o, tag] { return o->intact(tag); }});
+            break;
+        }
+        case 1: {
+            auto o = make<Sized<40>>(tag);
+            live.push_back({o, [o, tag] { return o->intact(tag); }});
+            break;
+        }
+        case 2: {
+            auto o = make<Sized<200>>(tag);
+            live.push_back({o, [o, tag] { return o->intact(tag); }});
+            break;
+        }
+        case 3: {
+            auto o = make<Sized<1000>>(tag);
+            live.push_back({o, [o, tag] { return o->intact(tag); }});
+            break;
+        }
+        default: {
+            auto o = make<Sized<5000>>(tag);
+            live.push_back({o, [o, tag] { return o->intact(tag); }});
+            break;
+        }
         }
     };
     for (int round = 0; round < 20000; ++round) {

@@ -76,9 +76,12 @@ public:
 };
 }  // namespace
 REFLECT_CLASS(Holder, Object, "test.Holder") {
-    c.fieldAt("count", [](Holder& h) -> auto& { return h.parts.count; });
-    c.requiredFieldAt("rows", [](Holder& h) -> auto& { return h.parts.rows; });
-    c.fieldAt("ownedX", [](Holder& h) -> auto& { return h.owned->x; });
+    c.fieldAt(
+        "count", [](Holder & h) -> auto& { return h.parts.count; });
+    c.requiredFieldAt(
+        "rows", [](Holder & h) -> auto& { return h.parts.rows; });
+    c.fieldAt(
+        "ownedX", [](Holder & h) -> auto& { return h.owned->x; });
 }
 
 TEST(Reflect, FieldsKeptInPartsReadAndWriteAsPlainFields) {

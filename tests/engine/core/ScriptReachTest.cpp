@@ -162,10 +162,12 @@ TEST_F(ScriptReachTest, TheInterpreterReportsRefusalsAsItsErrors) {
     };
     const Case cases[] = {
         {"p.launch()", "hscript:1: test.ReachProbe.launch is not available to scripts (it starts a program)"},
-        {"var f = p.launch;\nf()", "hscript:2: test.ReachProbe.launch is not available to scripts (it starts a program)"},
+        {"var f = p.launch;\nf()",
+         "hscript:2: test.ReachProbe.launch is not available to scripts (it starts a program)"},
         {"new Child().launch()",
          "hscript:1: test.ReachProbeChild.launch is not available to scripts (it starts a program)"},
-        {"Probe.secret", "hscript:1: test.ReachProbe.secret is not available to scripts (it uses the system clipboard)"},
+        {"Probe.secret",
+         "hscript:1: test.ReachProbe.secret is not available to scripts (it uses the system clipboard)"},
         {"Probe.secret = 'x'",
          "hscript:1: test.ReachProbe.secret is not available to scripts (it uses the system clipboard)"},
         {"p.open('/etc/passwd')",

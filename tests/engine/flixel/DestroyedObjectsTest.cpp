@@ -53,11 +53,19 @@ Ref<FlxSprite> animatedSprite() {
 }  // namespace
 
 TEST(DestroyedObjects, StaleReferencesReadWriteAndCallSafely) {
-    const Use spriteUse = {{"x", "width", "frameWidth", "alpha", "animation", "frames", "graphic", "scale", "offset", "origin", "pixels"},
-          {{"alpha", 0.5}, {"x", 3}, {"color", 0xff0000}, {"angle", 30}, {"flipX", true}, {"antialiasing", false}},
-          {{"updateHitbox", {}}, {"setGraphicSize", {10, 10}}, {"screenCenter", {}}, {"centerOffsets", {}},
-           {"centerOrigin", {}}, {"getGraphicMidpoint", {}}, {"update", {0.1}}, {"draw", {}}, {"kill", {}},
-           {"destroy", {}}}};
+    const Use spriteUse = {
+        {"x", "width", "frameWidth", "alpha", "animation", "frames", "graphic", "scale", "offset", "origin", "pixels"},
+        {{"alpha", 0.5}, {"x", 3}, {"color", 0xff0000}, {"angle", 30}, {"flipX", true}, {"antialiasing", false}},
+        {{"updateHitbox", {}},
+         {"setGraphicSize", {10, 10}},
+         {"screenCenter", {}},
+         {"centerOffsets", {}},
+         {"centerOrigin", {}},
+         {"getGraphicMidpoint", {}},
+         {"update", {0.1}},
+         {"draw", {}},
+         {"kill", {}},
+         {"destroy", {}}}};
     auto s = animatedSprite();
     s->destroy();
     s->destroy();
@@ -85,31 +93,47 @@ TEST(DestroyedObjects, StaleReferencesReadWriteAndCallSafely) {
     auto timer = make<FlxTimer>();
     // Tween and timer started on objects that are destroyed while running.
     auto moving = make<FlxSprite>();
-    FlxTween::tween(Dynamic(moving), Dynamic(make<Anon>(std::initializer_list<std::pair<std::string, Dynamic>>{{"x", 50}})), 1);
+    FlxTween::tween(Dynamic(moving),
+                    Dynamic(make<Anon>(std::initializer_list<std::pair<std::string, Dynamic>>{{"x", 50}})), 1);
     int fired = 0;
     make<FlxTimer>()->start(0.05, [&](Ref<FlxTimer>) { ++fired; });
 
     const std::vector<std::tuple<std::string, Ref<Object>, Use>> cases = {
-        {"text", text,
+        {"text",
+         text,
          {{"text", "width", "size"},
           {{"text", "bye"}, {"size", 20}, {"color", 0xff00ff}, {"alignment", "center"}, {"fieldWidth", 50}},
           {{"setFormat", {nullptr, 12}}, {"updateHitbox", {}}, {"draw", {}}, {"update", {0.1}}}}},
-        {"bar", bar,
+        {"bar",
+         bar,
          {{"percent", "value"},
           {{"value", 1}, {"percent", 50}},
           {{"createFilledBar", {0xff000000, 0xffffffff}}, {"update", {0.1}}, {"draw", {}}, {"setRange", {0, 5}}}}},
-        {"sprite group", group,
+        {"sprite group",
+         group,
          {{"length", "members", "x", "alpha"},
           {{"x", 5}, {"alpha", 0.3}, {"visible", false}},
-          {{"add", {Dynamic(make<FlxSprite>())}}, {"update", {0.1}}, {"draw", {}}, {"clear", {}}, {"remove", {nullptr}}}}},
-        {"camera", camera,
+          {{"add", {Dynamic(make<FlxSprite>())}},
+           {"update", {0.1}},
+           {"draw", {}},
+           {"clear", {}},
+           {"remove", {nullptr}}}}},
+        {"camera",
+         camera,
          {{"zoom", "scroll"},
           {{"zoom", 2}, {"alpha", 0.5}},
           {{"shake", {0.1, 0.1}}, {"flash", {}}, {"fade", {}}, {"update", {0.1}}, {"setFilters", {nullptr}}}}},
-        {"sound", sound,
+        {"sound",
+         sound,
          {{"time", "length", "playing", "volume"},
           {{"time", 100}, {"volume", 0.5}},
-          {{"play", {}}, {"pause", {}}, {"resume", {}}, {"stop", {}}, {"fadeIn", {1}}, {"fadeOut", {1}}, {"update", {0.1}}}}},
+          {{"play", {}},
+           {"pause", {}},
+           {"resume", {}},
+           {"stop", {}},
+           {"fadeIn", {1}},
+           {"fadeOut", {1}},
+           {"update", {0.1}}}}},
         {"timer", timer, {{"timeLeft", "finished", "active"}, {}, {{"cancel", {}}, {"reset", {}}}}},
     };
     for (auto& [what, obj, use] : cases) {

@@ -34,7 +34,8 @@ struct Loop {
     Ref<FlxGame> game;
     explicit Loop(int rate, Ref<CountingState> s = make<CountingState>()) : state(std::move(s)) {
         Ref<CountingState> st = state;
-        game = make<FlxGame>(1280, 720, [st] { return Ref<FlxState>(st); }, 1, rate, rate);
+        game = make<FlxGame>(
+            1280, 720, [st] { return Ref<FlxState>(st); }, 1, rate, rate);
         FlxG::game = game;
     }
     ~Loop() {

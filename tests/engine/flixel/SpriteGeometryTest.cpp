@@ -21,8 +21,7 @@ TEST(SpriteGeometry, LoadGraphicWholeAndGridCellRules) {
         int fw, fh;
         int expectFw, expectFh, expectFrames;
     } cases[] = {
-        {300, 150, false, 0, 0, 300, 150, 1},
-        {300, 150, true, 150, 150, 150, 150, 2},
+        {300, 150, false, 0, 0, 300, 150, 1},    {300, 150, true, 150, 150, 150, 150, 2},
         {301, 150, true, 150, 150, 150, 150, 2},  // odd width: the partial cell is dropped
         {400, 100, true, 0, 0, 100, 100, 4},      // width 0: square cells of the strip height
         {120, 200, true, 30, 0, 30, 30, 24},      // height 0: the frame width
@@ -54,12 +53,10 @@ TEST(SpriteGeometry, SetGraphicSizeAndUpdateHitbox) {
         double w, h;
         double scaleX, scaleY;
     } cases[] = {
-        {200, 0, 2, 2},     // height 0 keeps the aspect ratio
-        {0, 25, 0.5, 0.5},  // width 0 likewise
-        {50, 100, 0.5, 2},
-        {0.5, 0, 1, 1},     // width below 1 with height 0 changes nothing
-        {0, 0, 1, 1},
-        {-5, -5, 1, 1},
+        {200, 0, 2, 2},                     // height 0 keeps the aspect ratio
+        {0, 25, 0.5, 0.5},                  // width 0 likewise
+        {50, 100, 0.5, 2}, {0.5, 0, 1, 1},  // width below 1 with height 0 changes nothing
+        {0, 0, 1, 1},      {-5, -5, 1, 1},
     };
     for (const auto& c : cases) {
         auto s = spriteOf(100, 50);

@@ -13,19 +13,21 @@ TEST(Json, ParsesKindsKeepingIntAndFloatApart) {
     Dynamic v = Json::parse(R"({"i": 3, "neg": -7, "f": 2.5, "whole": 1.0, "exp": 1e2, "big": 3000000000,
         "b": true, "n": null, "s": "a\"b\u00e9\n", "list": [1, [2, {"k": "v"}], []], "o": {}})");
     ASSERT_TRUE(v.isAnon());
-    struct Case { const char* key; Dynamic::Kind kind; };
-    for (auto [key, kind] : {Case{"i", Dynamic::Kind::Int}, Case{"neg", Dynamic::Kind::Int},
-                             Case{"f", Dynamic::Kind::Float}, Case{"whole", Dynamic::Kind::Float},
-                             Case{"exp", Dynamic::Kind::Float}, Case{"big", Dynamic::Kind::Float},
-                             Case{"b", Dynamic::Kind::Bool}, Case{"n", Dynamic::Kind::Null},
-                             Case{"s", Dynamic::Kind::String}})
+    struct Case {
+        const char* key;
+        Dynamic::Kind kind;
+    };
+    for (auto [key, kind] :
+         {Case{"i", Dynamic::Kind::Int}, Case{"neg", Dynamic::Kind::Int}, Case{"f", Dynamic::Kind::Float},
+          Case{"whole", Dynamic::Kind::Float}, Case{"exp", Dynamic::Kind::Float}, Case{"big", Dynamic::Kind::Float},
+          Case{"b", Dynamic::Kind::Bool}, Case{"n", Dynamic::Kind::Null}, Case{"s", Dynamic::Kind::String}})
         EXPECT_EQ(v.get(key).kind(), kind) << key;
     EXPECT_EQ(v.get("big").asFloat(), 3000000000.0);
     EXPECT_EQ(v.get("s").str(), "a\"b\xC3\xA9\n");
     EXPECT_EQ(v.get("list").at(1).at(1).get("k").str(), "v");
     EXPECT_EQ(v.get("list").at(2).length(), 0);
-    EXPECT_EQ(v.asAnon()->fieldNames(), (std::vector<std::string>{"i", "neg", "f", "whole", "exp", "big", "b", "n",
-                                                                  "s", "list", "o"}));
+    EXPECT_EQ(v.asAnon()->fieldNames(),
+              (std::vector<std::string>{"i", "neg", "f", "whole", "exp", "big", "b", "n", "s", "list", "o"}));
 }
 
 TEST(Json, ParsedRecordsAreSharedAndMutable) {
@@ -67,7 +69,10 @@ TEST(Json, ExactNumbersReadBackBitForBit) {
 }
 
 TEST(Json, ExactZerosWithFarExponentsReadAsZero) {
-    struct Case { const char* text; double value; };
+    struct Case {
+        const char* text;
+        double value;
+    };
     for (auto c : {Case{"0e85", 0.0}, Case{"-0e85", -0.0}, Case{"0.000000000000000000000000000", 0.0},
                    Case{"0E+400", 0.0}, Case{"0.0e-999", 0.0}, Case{"0.0", 0.0}}) {
         Dynamic v = Json::parse(c.text, "n", Json::Numbers::Exact);
@@ -121,12 +126,14 @@ TEST(Json, AListSharedAlongManyPathsStopsAtTheTextBound) {
 }
 
 TEST(Json, MalformedTextNamesSourceLineAndColumn) {
-    struct Case { const char* text; const char* where; };
-    for (auto [text, where] : {Case{"{\n  \"a\": 1,\n  \"b\" 2\n}", "data/x.json:3:7: "},
-                               Case{"[1, 2", "data/x.json:1:6: "},
-                               Case{"", "data/x.json:1:1: "},
-                               Case{"{\"\xC3\xA9\xC3\xA9\": tru}", "data/x.json:1:11: "},
-                               Case{"[1] x", "data/x.json:1:5: "}}) {
+    struct Case {
+        const char* text;
+        const char* where;
+    };
+    for (auto [text, where] :
+         {Case{"{\n  \"a\": 1,\n  \"b\" 2\n}", "data/x.json:3:7: "}, Case{"[1, 2", "data/x.json:1:6: "},
+          Case{"", "data/x.json:1:1: "}, Case{"{\"\xC3\xA9\xC3\xA9\": tru}", "data/x.json:1:11: "},
+          Case{"[1] x", "data/x.json:1:5: "}}) {
         try {
             Json::parse(text, "data/x.json");
             ADD_FAILURE() << "no error for " << text;
@@ -157,7 +164,10 @@ TEST(Json, ByteOrderMarkIsSkippedAndReachableByName) {
 std::string padded(std::string text) { return text + std::string(8192, ' '); }
 
 TEST(Json, LargeTextsBuildTheSameValuesInChunks) {
-    struct Case { const char* text; Json::Numbers numbers; };
+    struct Case {
+        const char* text;
+        Json::Numbers numbers;
+    };
     for (auto [text, numbers] : {
              Case{R"({"i": 3, "f": 2.5, "whole": 1.0, "big": 3000000000, "b": true, "n": null,
                      "s": "a\"b\u00e9 and a text past the short string length", "list": [1, [2, {"k": "v"}], []]})",

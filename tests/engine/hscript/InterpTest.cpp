@@ -110,7 +110,9 @@ TEST_F(HScriptCases, ParsesEveryConstructOfTheLanguage) {
         {"0x1F + 0XfF", "286"},
         {"0xFFFFFFFF", "-1"},
         {"[1.5, .5, 1e3, 2.5e-1, 3000000000]", "[1.5,0.5,1000,0.25,3000000000]"},
-        {R"("a\tb\\c\"d\'e" + '\x41\u00e9\u{1F600}' + "\n".length)", "a\tb\\c\"d'eAé\xF0\x9F\x98\x80" "1"},
+        {R"("a\tb\\c\"d\'e" + '\x41\u00e9\u{1F600}' + "\n".length)",
+         "a\tb\\c\"d'eAé\xF0\x9F\x98\x80"
+         "1"},
         {"'single $name'", "single $name"},
         {"@:keep @meta(1, 'x') var a = 4; @:privateAccess a", "4"},
         {"var a = 1, b, c = a + 1; [a, b, c]", "[1,null,2]"},
@@ -235,7 +237,8 @@ TEST_F(HScriptTest, DeepEvaluationIsAStackOverflowErrorNotACrash) {
     std::string ifs = "function g(n) { " + nested("if (n > 0) { ", "g(n - 1); ", "} ", 90) + "return 0; }\n";
     std::string viaMap = "function h(n) return n <= 0 ? 0 : [n].map(function(x) return " +
                          nested("(1 + ", "h(x - 1)", ")", 150) + ")[0];\n";
-    for (const std::string& program : {additions + "f(399)", ifs + "g(399)", viaMap + "h(399)", additions + "f(100000)"}) {
+    for (const std::string& program :
+         {additions + "f(399)", ifs + "g(399)", viaMap + "h(399)", additions + "f(100000)"}) {
         SCOPED_TRACE(program.substr(0, 40));
         EXPECT_EQ(error(program), "hscript:1: Stack overflow");
     }
@@ -479,7 +482,8 @@ TEST_F(HScriptCases, BuiltInMembersOfArrays) {
               "[200,19900]");
     EXPECT_EQ(text("var g = new flixel.group.FlxTypedGroup(); for (i in 0...60) g.add(new flixel.FlxBasic());\n"
                    "var n = 0; g.sort(function(order, a, b) return (n++ % 3) - 1);\n"
-                   "var ok = true; for (m in g.members) { var c = 0; for (o in g.members) if (o == m) c++; if (c != 1) ok = false; }\n"
+                   "var ok = true; for (m in g.members) { var c = 0; for (o in g.members) if (o == m) c++; if (c != 1) "
+                   "ok = false; }\n"
                    "[g.length, ok]"),
               "[60,true]");
     EXPECT_EQ(text("var a = [3, 1, 2]; try a.sort(function(x, y) return x.nope()) catch (e:String) 0; a"), "[3,1,2]");
@@ -567,9 +571,8 @@ TEST_F(HScriptTest, ClosuresAreEngineCallablesCalledLater) {
     EXPECT_NE(traces[0].find("mod.lua:onCreate - hscript:3: Unknown variable missing"), std::string::npos) << traces[0];
     // A handler can take the report instead.
     std::vector<std::string> handled;
-    interp->setCallbackErrorHandler([&](const std::string& origin, const std::string& message) {
-        handled.push_back(origin + "|" + message);
-    });
+    interp->setCallbackErrorHandler(
+        [&](const std::string& origin, const std::string& message) { handled.push_back(origin + "|" + message); });
     probe->held({});
     ASSERT_EQ(handled.size(), 1u);
     EXPECT_EQ(handled[0], "mod.lua:onCreate|hscript:3: Unknown variable missing");

@@ -40,13 +40,18 @@ TEST(DrawList, QuadsWithoutColourChangeTakeTheCompactArrayInDrawingOrder) {
     const std::vector<Case> cases = {
         {"untinted quads of one texture", {{0, Colour::None}, {0, Colour::None}, {0, Colour::None}}, {true}, 12},
         {"a tinted quad moves its batch to the full array",
-         {{0, Colour::None}, {0, Colour::None}, {0, Colour::Tint}, {0, Colour::None}}, {false}, 0},
+         {{0, Colour::None}, {0, Colour::None}, {0, Colour::Tint}, {0, Colour::None}},
+         {false},
+         0},
         {"a colour offset alone is a colour change", {{0, Colour::Offset}}, {false}, 0},
         {"each batch keeps its own kind",
-         {{0, Colour::None}, {1, Colour::Tint}, {0, Colour::None}, {0, Colour::None}}, {true, false, true}, 12},
+         {{0, Colour::None}, {1, Colour::Tint}, {0, Colour::None}, {0, Colour::None}},
+         {true, false, true},
+         12},
         {"only the last batch moves",
          {{0, Colour::None}, {1, Colour::None}, {1, Colour::None}, {1, Colour::Offset}, {0, Colour::None}},
-         {true, false, true}, 8},
+         {true, false, true},
+         8},
     };
     auto a = make<openfl::BitmapData>(4, 4, true, 0), b = make<openfl::BitmapData>(4, 4, true, 0);
     openfl::BitmapData* textures[2] = {a.get(), b.get()};

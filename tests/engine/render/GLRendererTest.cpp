@@ -169,7 +169,8 @@ Ref<openfl::BitmapData> uniqueColours(int w, int h) {
     auto b = make<openfl::BitmapData>(w, h, true, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            b->setPixel32(x, y, 0xFF000000u | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 6) << 8 | 0x80u);
+            b->setPixel32(x, y,
+                          0xFF000000u | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 6) << 8 | 0x80u);
     return b;
 }
 
@@ -261,9 +262,9 @@ TEST_F(GLRender, SceneMatchesTheReferencePicture) {
     }
     EXPECT_EQ(bad, 0) << first;
     // A few spot checks that do not depend on the reference code.
-    EXPECT_EQ(got->getPixel32(5, 700), 0xFF203040u);          // game camera background
-    EXPECT_EQ(got->getPixel32(640, 0), 0xFFFF0000u);         // gradient top: blue, shown red by the filter
-    int outline = 0, fill = 0;  // the text shows both its outline and its fill
+    EXPECT_EQ(got->getPixel32(5, 700), 0xFF203040u);  // game camera background
+    EXPECT_EQ(got->getPixel32(640, 0), 0xFFFF0000u);  // gradient top: blue, shown red by the filter
+    int outline = 0, fill = 0;                        // the text shows both its outline and its fill
     for (int y = 640; y < 640 + static_cast<int>(label->height); ++y)
         for (int x = 300; x < 300 + static_cast<int>(label->width); ++x) {
             uint32_t p = got->getPixel32(x, y);
@@ -301,7 +302,9 @@ TEST_F(GLRender, BrokenShadersAreReportedAndDrawWithTheDefault) {
         const char* frag;
     } cases[] = {
         {"compile", "#pragma header\nvoid main(void) { gl_FragColor = nope; }"},
-        {"link", "#pragma header\nvarying vec3 missingInVertex;\nvoid main(void) { gl_FragColor = vec4(missingInVertex, 1.0); }"},
+        {"link",
+         "#pragma header\nvarying vec3 missingInVertex;\nvoid main(void) { gl_FragColor = vec4(missingInVertex, 1.0); "
+         "}"},
     };
     for (const auto& c : cases) {
         lines.clear();
@@ -435,7 +438,8 @@ public:
 
 TEST_F(GLRender, RealTimeLoopRunsUpdatesAndDrawsUntilQuit) {
     Ref<QuitAfter> st = make<QuitAfter>();
-    auto game = make<FlxGame>(1280, 720, [st] { return Ref<FlxState>(st); }, 1, 240, 240);
+    auto game = make<FlxGame>(
+        1280, 720, [st] { return Ref<FlxState>(st); }, 1, 240, 240);
     FlxG::game = game;
     game->run(*window);
     EXPECT_EQ(st->updates, 5);
@@ -454,8 +458,8 @@ TEST_F(GLRender, BlendModesOverAnOpaqueGrey) {
         BlendMode mode;
         uint32_t want;
     } cases[] = {
-        {BlendMode::NORMAL, 0xFF40C020u},   {BlendMode::ADD, 0xFFC0FFA0u},     {BlendMode::MULTIPLY, 0xFF206010u},
-        {BlendMode::SCREEN, 0xFFA0E090u},   {BlendMode::SUBTRACT, 0xFF400060u}, {BlendMode::LIGHTEN, 0xFF80C080u},
+        {BlendMode::NORMAL, 0xFF40C020u}, {BlendMode::ADD, 0xFFC0FFA0u},      {BlendMode::MULTIPLY, 0xFF206010u},
+        {BlendMode::SCREEN, 0xFFA0E090u}, {BlendMode::SUBTRACT, 0xFF400060u}, {BlendMode::LIGHTEN, 0xFF80C080u},
         {BlendMode::DARKEN, 0xFF408020u},
     };
     FlxG::camera->bgColor = 0xFF808080u;
@@ -516,8 +520,12 @@ TEST_F(GLRender, AnUploadedPictureFromAFileFreesItsPixelsAndDrawsTheSame) {
     auto picture = make<openfl::BitmapData>(256, 128, true, 0);
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 256; ++x)
-            picture->setPixel32(x, y, 0xFF000000u | static_cast<uint32_t>(x / 32 * 30) << 16 | static_cast<uint32_t>(y / 16 * 30) << 8 | 0x60u);
-    std::string file = (std::filesystem::temp_directory_path() / ("gl-released-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png")).string();
+            picture->setPixel32(x, y,
+                                0xFF000000u | static_cast<uint32_t>(x / 32 * 30) << 16 |
+                                    static_cast<uint32_t>(y / 16 * 30) << 8 | 0x60u);
+    std::string file = (std::filesystem::temp_directory_path() /
+                        ("gl-released-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png"))
+                           .string();
     ASSERT_TRUE(render::writePng(*picture, file));
     auto bmp = openfl::BitmapData::fromFile(file);
     std::filesystem::remove(file);
@@ -560,9 +568,9 @@ TEST_F(GLRender, ResizedWindowShowsTheGameScaledWithBars) {
         glReadPixels(x, h - 1 - yFromTop, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
         return px[0];
     };
-    EXPECT_EQ(at(320, 100), 0);     // bar above
-    EXPECT_EQ(at(320, 360), 255);   // the game
-    EXPECT_EQ(at(320, 620), 0);     // bar below
+    EXPECT_EQ(at(320, 100), 0);    // bar above
+    EXPECT_EQ(at(320, 360), 255);  // the game
+    EXPECT_EQ(at(320, 620), 0);    // bar below
     SDL_SetWindowSize(window->sdl(), 1280, 720);
 }
 

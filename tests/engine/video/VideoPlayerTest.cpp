@@ -109,7 +109,7 @@ TEST_F(VideoPlayerTest, PlaysFullScreenOnTopToItsEndAndCallsTheEndOnce) {
     EXPECT_EQ(finished, 0);
 
     ASSERT_TRUE(stepUntil([&] { return finished > 0; }));
-    EXPECT_GE(p->framesShown, 48);  // 72 pictures at 24 fps; a loaded machine may drop some
+    EXPECT_GE(p->framesShown, 48);               // 72 pictures at 24 fps; a loaded machine may drop some
     EXPECT_GT(p->soundFrames, 2 * Mixer::RATE);  // the 3 s track went to the mixer
     EXPECT_FALSE(p->videoCamera());
     step(30);

@@ -62,17 +62,17 @@ TEST(AnimateLibrary, ReadsFrameRateSymbolsAndPieces) {
         const char* meta;
         double rate;
     };
-    for (auto k : {Case{"", 24}, Case{R"(, "metadata": {"framerate": 0})", 24},
-                   Case{R"(, "metadata": {"framerate": -5})", 24}, Case{R"(, "metadata": {"framerate": 30})", 30},
-                   Case{R"(, "metadata": {})", 24}})
+    for (auto k :
+         {Case{"", 24}, Case{R"(, "metadata": {"framerate": 0})", 24}, Case{R"(, "metadata": {"framerate": -5})", 24},
+          Case{R"(, "metadata": {"framerate": 30})", 30}, Case{R"(, "metadata": {})", 24}})
         EXPECT_DOUBLE_EQ(library(animationText("[]", "", k.meta))->frameRate, k.rate) << k.meta;
 
     // The main symbol replaces a dictionary symbol of its name; layers are
     // reversed into drawing order once, pieces wrapped as piece holders.
-    auto lib = library(animationText("[" + layer("top", key(0, 1, piece("0003", 4, 9))) + "," + layer("bottom", "") + "]",
-                                     symbol("Main", "[]") + "," + symbol("b", "[]") + "," + symbol("A", "[]") + "," +
-                                         symbol("c", "[" + layer("1", "") + "," + layer("2", "") + "]",
-                                                R"(, "sortedForRender": true)")));
+    auto lib = library(animationText(
+        "[" + layer("top", key(0, 1, piece("0003", 4, 9))) + "," + layer("bottom", "") + "]",
+        symbol("Main", "[]") + "," + symbol("b", "[]") + "," + symbol("A", "[]") + "," +
+            symbol("c", "[" + layer("1", "") + "," + layer("2", "") + "]", R"(, "sortedForRender": true)")));
     Dynamic main = lib->getSymbolData("Main");
     Dynamic layers = main.get("TIMELINE").get("LAYERS");
     ASSERT_EQ(layers.length(), 2);
@@ -117,10 +117,9 @@ TEST(AnimateLibrary, PoolsInstancesLastInFirstOut) {
 }
 
 TEST(AnimateSymbol, KeyframesLabelsAndFrameWrapping) {
-    auto lib = library(animationText(
-        "[" + layer("a", key(0, 10, inst("A"), "a") + "," + key(10, 10, inst("B"))) + "," +
-            layer("late", key(5, 3, inst("A"), "b")) + "]",
-        symbol("A", "[]") + "," + symbol("B", "[]")));
+    auto lib = library(animationText("[" + layer("a", key(0, 10, inst("A"), "a") + "," + key(10, 10, inst("B"))) + "," +
+                                         layer("late", key(5, 3, inst("A"), "b")) + "]",
+                                     symbol("A", "[]") + "," + symbol("B", "[]")));
     auto clip = lib->createAnimation();
     auto& s = *clip->symbol;
     EXPECT_EQ(s.get_numFrames(), 20);
@@ -162,9 +161,9 @@ TEST(AnimateSymbol, KeyframesLabelsAndFrameWrapping) {
         const char* mode;
         int write, read;
     };
-    for (auto k : {FrameCase{"loop", 7, 2}, FrameCase{"loop", -1, 4}, FrameCase{"loop", -6, 4},
-                   FrameCase{"playonce", 7, 4}, FrameCase{"playonce", -1, 4}, FrameCase{"playonce", -6, 4},
-                   FrameCase{"singleframe", 12, 2}}) {
+    for (auto k :
+         {FrameCase{"loop", 7, 2}, FrameCase{"loop", -1, 4}, FrameCase{"loop", -6, 4}, FrameCase{"playonce", 7, 4},
+          FrameCase{"playonce", -1, 4}, FrameCase{"playonce", -6, 4}, FrameCase{"singleframe", 12, 2}}) {
         five->set_loopMode(k.mode);
         five->set_currentFrame(k.write);
         EXPECT_EQ(five->get_currentFrame(), k.read) << k.mode << " " << k.write;
@@ -183,9 +182,14 @@ TEST(AnimateSymbol, GraphicChildrenFollowTheParentByLoopMode) {
         const char* loop;
         std::vector<int> frames;
     };
-    for (auto k : {Case{"loop", {2, 3, 0, 1, 2}}, Case{"playonce", {2, 3, 3, 3, 3}}, Case{"singleframe", {2, 2, 2, 2, 2}}}) {
+    for (auto k :
+         {Case{"loop", {2, 3, 0, 1, 2}}, Case{"playonce", {2, 3, 3, 3, 3}}, Case{"singleframe", {2, 2, 2, 2, 2}}}) {
         auto lib = library(animationText(
-            "[" + layer("x", key(0, 10) + "," + key(10, 5, inst("Child", std::string(R"(, "firstFrame": 2, "loop": ")") + k.loop + "\""))) + "]",
+            "[" +
+                layer("x",
+                      key(0, 10) + "," +
+                          key(10, 5, inst("Child", std::string(R"(, "firstFrame": 2, "loop": ")") + k.loop + "\""))) +
+                "]",
             symbol("Child", "[" + layer("c", key(0, 4)) + "]")));
         auto owner = lib->createAnimation();
         auto& s = *owner->symbol;
@@ -219,7 +223,10 @@ TEST(AnimateSymbol, FirstFrameNearTheIntLimitIsBounded) {
     // firstFrame is clamped to the timeline bound before the loop arithmetic.
     for (const char* loop : {"loop", "playonce", "singleframe"}) {
         auto lib = library(animationText(
-            "[" + layer("x", key(0, 4, inst("Child", std::string(R"(, "firstFrame": 2147483647, "loop": ")") + loop + "\""))) + "]",
+            "[" +
+                layer("x",
+                      key(0, 4, inst("Child", std::string(R"(, "firstFrame": 2147483647, "loop": ")") + loop + "\""))) +
+                "]",
             symbol("Child", "[" + layer("c", key(0, 4)) + "]")));
         auto owner = lib->createAnimation();
         for (int f = 0; f < 4; ++f) {
@@ -232,9 +239,10 @@ TEST(AnimateSymbol, FirstFrameNearTheIntLimitIsBounded) {
 }
 
 TEST(AnimateSymbol, PiecesAreCutOnceAndRotatedBack) {
-    auto lib = library(animationText("[" + layer("x", key(0, 1, piece("long", 5, 6)) + "," + key(1, 1, piece("long", 5, 6))) + "]"));
+    auto lib = library(
+        animationText("[" + layer("x", key(0, 1, piece("long", 5, 6)) + "," + key(1, 1, piece("long", 5, 6))) + "]"));
     auto owner = lib->createAnimation();
-        auto& s = *owner->symbol;
+    auto& s = *owner->symbol;
     s.set_currentFrame(0);
     auto* holder = dynamic_cast<SpriteSymbol*>(s.getChildAt(0).get());
     ASSERT_TRUE(holder && holder->_bitmap);
@@ -273,10 +281,11 @@ TEST(AnimateClasses, MembersInDeclarationOrderAndReachableByName) {
     EXPECT_TRUE(starts(SpriteAnimationLibrary::staticClass(), {"frameRate", "_atlas", "_symbolData", "_symbolPool",
                                                                "_defaultSymbolName", "_texture", "smoothing"}));
     EXPECT_TRUE(starts(SpriteSymbol::staticClass(),
-                       {"currentLabel", "currentFrame", "type", "loopMode", "symbolName", "numLayers", "numFrames",
-                        "_data", "_library", "_symbolName", "_type", "_loopMode", "_currentFrame", "_composedFrame",
-                        "_bitmap", "_numFrames", "_numLayers", "_frameLabels", "_colorTransform", "_layers",
-                        "_texture", "_tempRect", "_zeroPoint", "filterHelper", "smoothing"}));
+                       {"currentLabel", "currentFrame", "type",          "loopMode",        "symbolName",
+                        "numLayers",    "numFrames",    "_data",         "_library",        "_symbolName",
+                        "_type",        "_loopMode",    "_currentFrame", "_composedFrame",  "_bitmap",
+                        "_numFrames",   "_numLayers",   "_frameLabels",  "_colorTransform", "_layers",
+                        "_texture",     "_tempRect",    "_zeroPoint",    "filterHelper",    "smoothing"}));
 
     auto clip = lib->createAnimation();
     Dynamic symbol(clip->symbol);

@@ -33,11 +33,11 @@ protected:
             for (int x = 0; x < bmp.width; ++x) {
                 uint32_t want = 0;
                 switch (rows[y][x]) {
-                    case 'R': want = 0xFFFF0000u; break;
-                    case 'G': want = 0xFF00FF00u; break;
-                    case 'B': want = 0xFF0000FFu; break;
-                    case 'W': want = 0xFFFFFFFFu; break;
-                    case 'P': want = 0x80FF8080u; break;
+                case 'R': want = 0xFFFF0000u; break;
+                case 'G': want = 0xFF00FF00u; break;
+                case 'B': want = 0xFF0000FFu; break;
+                case 'W': want = 0xFFFFFFFFu; break;
+                case 'P': want = 0x80FF8080u; break;
                 }
                 uint32_t got = bmp.getPixel32(x, y);
                 for (int shift : {0, 8, 16, 24}) {
@@ -62,8 +62,7 @@ TEST_F(AtlasFrameMakerTest, EveryLabelFrameBecomesAPicture) {
     expectPicture(frames->getByName("idle2"), {"RRRR....", "RRRR..GG", "RRRR..GG"});
     // The rotated piece turned back (its stored left column at the bottom),
     // and the gray piece through its colour transform.
-    expectPicture(frames->getByName("sing0"),
-                  {"RRRR....PP", "RWWR....PP", "RWWR......", ".BB.......", ".BB......."});
+    expectPicture(frames->getByName("sing0"), {"RRRR....PP", "RWWR....PP", "RWWR......", ".BB.......", ".BB......."});
     // Every frame of a label reports the first one's size; offsets stay 0.
     auto idle1 = frames->getByName("idle1");
     EXPECT_DOUBLE_EQ(idle1->sourceSize->x, 8);
@@ -103,19 +102,23 @@ TEST_F(AtlasFrameMakerTest, OverdrawAndNestedInstancesStopAtTheirBudgets) {
     auto pieces = [](int n) {
         std::string out;
         for (int i = 0; i < n; ++i)
-            out += std::string(i ? "," : "") + R"({"ATLAS_SPRITE_instance": {"name": "red", "Position": {"x": 0, "y": 0}}})";
+            out += std::string(i ? "," : "") +
+                   R"({"ATLAS_SPRITE_instance": {"name": "red", "Position": {"x": 0, "y": 0}}})";
         return out;
     };
     const std::string twice = R"({"SYMBOL_Instance": {"SYMBOL_name": "Two", "symbolType": "graphic", "firstFrame": 0,
         "loop": "loop", "Matrix3D": {"m00": 1, "m01": 0, "m10": 0, "m11": 1, "m30": 0, "m31": 0}}})";
     write("mods/images/anim/heavy/Animation.json",
           R"({"ANIMATION": {"SYMBOL_name": "M", "TIMELINE": {"LAYERS": [{"Layer_name": "x", "Frames": [
-              {"index": 0, "duration": 1, "name": "idle", "elements": [)" + pieces(1) + R"(]},
-              {"index": 1, "duration": 1, "elements": [)" + pieces(5) + R"(]},
-              {"index": 2, "duration": 1, "elements": [)" + twice + R"(]}]}]}},
+              {"index": 0, "duration": 1, "name": "idle", "elements": [)" +
+              pieces(1) + R"(]},
+              {"index": 1, "duration": 1, "elements": [)" +
+              pieces(5) + R"(]},
+              {"index": 2, "duration": 1, "elements": [)" +
+              twice + R"(]}]}]}},
             "SYMBOL_DICTIONARY": {"Symbols": [{"SYMBOL_name": "Two", "TIMELINE": {"LAYERS": [{"Layer_name": "t",
-              "Frames": [{"index": 0, "duration": 1, "elements": [)" + pieces(1) + "," + twice + "," + twice +
-              R"(]}]}]}}]}})");
+              "Frames": [{"index": 0, "duration": 1, "elements": [)" +
+              pieces(1) + "," + twice + "," + twice + R"(]}]}]}}]}})");
     std::filesystem::copy_file("mods/images/anim/basic/spritemap.json", "mods/images/anim/heavy/spritemap.json");
     std::filesystem::copy_file("mods/images/anim/basic/spritemap.png", "mods/images/anim/heavy/spritemap.png");
     struct Case {
@@ -124,9 +127,13 @@ TEST_F(AtlasFrameMakerTest, OverdrawAndNestedInstancesStopAtTheirBudgets) {
         const char* trace;
     };
     const Case cases[] = {
-        {4, 1000, {"idle0"},
+        {4,
+         1000,
+         {"idle0"},
          "Animate frames from idle1 on are left out: drawing it would visit 60 pixels, more than 4 times its picture"},
-        {AtlasFrameMaker::MAX_OVERDRAW, 1000, {"idle0", "idle1"},
+        {AtlasFrameMaker::MAX_OVERDRAW,
+         1000,
+         {"idle0", "idle1"},
          "Animate frames from idle2 on are left out: the atlas places more than 1000 symbol instances"},
     };
     for (const auto& c : cases) {
@@ -185,8 +192,9 @@ TEST_F(AtlasFrameMakerTest, AnAtlasWhosePicturesFitLoadsWholeWhateverItsTotalOve
     AtlasFrameMaker::maxPicturePixels = AtlasFrameMaker::MAX_PICTURE_PIXELS;
     ASSERT_TRUE(frames);
     EXPECT_EQ(names(frames), (std::vector<std::string>{"walk0", "walk1", "walk2", "heavy0", "last0", "last1"}));
-    EXPECT_TRUE(traced("Animate frames from heavy1 on are left out: drawing it would visit 120 pixels, more than 8 "
-                       "times its picture"));
+    EXPECT_TRUE(
+        traced("Animate frames from heavy1 on are left out: drawing it would visit 120 pixels, more than 8 "
+               "times its picture"));
     EXPECT_FALSE(traced("pictures would pass"));
     expectPicture(frames->getByName("last1"), {"RRRR", "RRRR", "RRRR"});
     // One picture fewer: the last frame is left out, and only it.
@@ -226,13 +234,15 @@ TEST_F(AtlasFrameMakerTest, EmptyPicturesAndDuplicateNames) {
     // "idle" covers 11 frames of content left of and above the origin; the
     // first frame of "idle1" is also named idle10 and is dropped.
     auto pieceAt = [](int x, int y) {
-        return R"({"ATLAS_SPRITE_instance": {"name": "red", "Position": {"x": )" + std::to_string(x) +
-               R"(, "y": )" + std::to_string(y) + "}}}";
+        return R"({"ATLAS_SPRITE_instance": {"name": "red", "Position": {"x": )" + std::to_string(x) + R"(, "y": )" +
+               std::to_string(y) + "}}}";
     };
     write("mods/images/anim/dup/Animation.json",
           R"({"ANIMATION": {"SYMBOL_name": "M", "TIMELINE": {"LAYERS": [{"Layer_name": "x", "Frames": [
-              {"index": 0, "duration": 11, "name": "idle", "elements": [)" + pieceAt(-10, -10) + R"(]},
-              {"index": 11, "duration": 2, "name": "idle1", "elements": [)" + pieceAt(1, 0) + R"(]}]}]}},
+              {"index": 0, "duration": 11, "name": "idle", "elements": [)" +
+              pieceAt(-10, -10) + R"(]},
+              {"index": 11, "duration": 2, "name": "idle1", "elements": [)" +
+              pieceAt(1, 0) + R"(]}]}]}},
               "SYMBOL_DICTIONARY": {"Symbols": []}})");
     std::filesystem::copy_file("mods/images/anim/basic/spritemap.json", "mods/images/anim/dup/spritemap.json");
     std::filesystem::copy_file("mods/images/anim/basic/spritemap.png", "mods/images/anim/dup/spritemap.png");

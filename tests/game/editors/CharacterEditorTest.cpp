@@ -27,13 +27,10 @@ class CharacterEditorTest : public ContentEditorTest {
 protected:
     Ref<CharacterEditorState> editor;
     void openOn(const std::string& name, bool toPlayState = false) {
-        editor = start<CharacterEditorState>(
-            [&] { return make<CharacterEditorState>(Dynamic(name), toPlayState); });
+        editor = start<CharacterEditorState>([&] { return make<CharacterEditorState>(Dynamic(name), toPlayState); });
     }
     Ref<Character> ch() const { return editor->char_; }
-    std::string playing() const {
-        return ch()->animation->curAnim ? ch()->animation->curAnim->name : std::string();
-    }
+    std::string playing() const { return ch()->animation->curAnim ? ch()->animation->curAnim->name : std::string(); }
     std::string animAt(int i) const { return ch()->animationsArray->at(i).get("anim").toString(); }
     std::string offsetsOf(const std::string& anim) const {
         Array<double> o = ch()->animOffsets->get(anim);
@@ -386,9 +383,9 @@ TEST_F(CharacterEditorTest, ACharacterEditedAndSavedIsWhatTheGameReads) {
     std::string saved = read("mods/characters/dad.json");
     ASSERT_FALSE(saved.empty());
     Dynamic record = Json::parse(saved);
-    EXPECT_EQ(keysOf(record), (std::vector<std::string>{"animations", "image", "scale", "sing_duration", "healthicon",
-                                                        "position", "camera_position", "flip_x", "no_antialiasing",
-                                                        "healthbar_colors"}));
+    EXPECT_EQ(keysOf(record),
+              (std::vector<std::string>{"animations", "image", "scale", "sing_duration", "healthicon", "position",
+                                        "camera_position", "flip_x", "no_antialiasing", "healthbar_colors"}));
     EXPECT_EQ(keysOf(record.get("animations").at(6)),
               (std::vector<std::string>{"anim", "name", "fps", "loop", "indices", "offsets"}));
     EXPECT_NE(saved.find("\n\t\"image\": \"characters/DADDY_DEAREST\""), std::string::npos);
@@ -397,7 +394,8 @@ TEST_F(CharacterEditorTest, ACharacterEditedAndSavedIsWhatTheGameReads) {
     auto dad = make<Character>(0, 0, "dad", false);
     EXPECT_EQ(dad->loadedFile, "mods/characters/dad.json");
     EXPECT_NEAR(dad->jsonScale, scale0 + 0.1, 1e-9);
-    EXPECT_EQ(editorrules::listText(Dynamic(dad->positionArray)), "[" + std::to_string(x0 + 10) + "," + std::to_string(y0) + "]");
+    EXPECT_EQ(editorrules::listText(Dynamic(dad->positionArray)),
+              "[" + std::to_string(x0 + 10) + "," + std::to_string(y0) + "]");
     EXPECT_EQ(editorrules::listText(Dynamic(dad->cameraPosition)), "[0,-10]");
     EXPECT_NEAR(dad->singDuration, 6.0, 1e-9);
     EXPECT_EQ(dad->healthIcon.toString(), "pico");
@@ -486,9 +484,10 @@ TEST_F(CharacterEditorTest, EscapeReturnsToTheHubOrThePlayState) {
 
 TEST_F(CharacterEditorTest, AnEntryWithoutOffsetsGetsThemFromTheArrowKeys) {
     enterScratch();
-    write("mods/characters/handmade.json",
-          "{\"image\": \"characters/DADDY_DEAREST\", \"animations\": [{\"anim\": \"idle\", \"name\": \"Dad idle dance\","
-          " \"fps\": 24, \"loop\": false}], \"healthicon\": \"dad\"}");
+    write(
+        "mods/characters/handmade.json",
+        "{\"image\": \"characters/DADDY_DEAREST\", \"animations\": [{\"anim\": \"idle\", \"name\": \"Dad idle dance\","
+        " \"fps\": 24, \"loop\": false}], \"healthicon\": \"dad\"}");
     openOn("handmade");
     EXPECT_EQ(editor->fallbackText->text, "");
     key(FlxKey::LEFT);
@@ -502,9 +501,10 @@ TEST_F(CharacterEditorTest, AnEntryWithoutOffsetsGetsThemFromTheArrowKeys) {
 // null.
 TEST_F(CharacterEditorTest, ACharacterWithoutAnIconNameKeepsNoneWhenSaved) {
     enterScratch();
-    write("mods/characters/faceless.json",
-          "{\"image\": \"characters/DADDY_DEAREST\", \"animations\": [{\"anim\": \"idle\", \"name\": \"Dad idle dance\","
-          " \"fps\": 24, \"loop\": false, \"offsets\": [0, 0]}]}");
+    write(
+        "mods/characters/faceless.json",
+        "{\"image\": \"characters/DADDY_DEAREST\", \"animations\": [{\"anim\": \"idle\", \"name\": \"Dad idle dance\","
+        " \"fps\": 24, \"loop\": false, \"offsets\": [0, 0]}]}");
     openOn("faceless");
     EXPECT_TRUE(Dynamic(ch()).get("healthIcon").isNull());
     EXPECT_EQ(editor->healthIconInputText->text, "");

@@ -32,7 +32,8 @@ protected:
     // The n-th event marker drawn.
     Ref<Note> markerAt(int n) const {
         for (const auto& m : editor->curRenderedNotes->members->items)
-            if (auto* note = dynamic_cast<Note*>(m.get()); note && note->noteData < 0 && n-- == 0) return Ref<Note>(note);
+            if (auto* note = dynamic_cast<Note*>(m.get()); note && note->noteData < 0 && n-- == 0)
+                return Ref<Note>(note);
         return nullptr;
     }
     // Steps until `done`, counting the one-shot sounds named `part` that start.
@@ -65,7 +66,8 @@ protected:
     static int soundsNamed(const std::string& part) {
         int n = 0;
         for (const auto& b : FlxG::sound->list->members->items)
-            if (auto* s = dynamic_cast<FlxSound*>(b.get()); s && s->_sound && s->_sound->url.find(part) != std::string::npos)
+            if (auto* s = dynamic_cast<FlxSound*>(b.get());
+                s && s->_sound && s->_sound->url.find(part) != std::string::npos)
                 ++n;
         return n;
     }
@@ -285,8 +287,8 @@ TEST_F(ChartEditTest, TypingInAFieldBlocksTheKeysButNotTheMouse) {
     open(song);
     // Volume keys are the player's while nothing has the focus.
     step();
-    EXPECT_EQ(FlxG::sound->volumeUpKeys->items, TitleState::volumeUpKeys ? TitleState::volumeUpKeys->items
-                                                                         : std::vector<int>{});
+    EXPECT_EQ(FlxG::sound->volumeUpKeys->items,
+              TitleState::volumeUpKeys ? TitleState::volumeUpKeys->items : std::vector<int>{});
     clickWidget(editor->UI_songTitle, 60, 4);
     ASSERT_TRUE(editor->UI_songTitle->hasFocus);
     key(FlxKey::SPACE);
@@ -318,8 +320,8 @@ TEST_F(ChartEditTest, TypingInAFieldBlocksTheKeysButNotTheMouse) {
     ASSERT_TRUE(editor->noteTypeDropDown->dropPanel->visible);
     key(FlxKey::D);
     EXPECT_EQ(ChartingState::curSec, 0);
-    EXPECT_EQ(FlxG::sound->volumeUpKeys->items, TitleState::volumeUpKeys ? TitleState::volumeUpKeys->items
-                                                                         : std::vector<int>{});
+    EXPECT_EQ(FlxG::sound->volumeUpKeys->items,
+              TitleState::volumeUpKeys ? TitleState::volumeUpKeys->items : std::vector<int>{});
 }
 
 TEST_F(ChartEditTest, TabCyclesTheFirstThreeTabs) {
@@ -329,7 +331,8 @@ TEST_F(ChartEditTest, TabCyclesTheFirstThreeTabs) {
         bool shift;
         int to;
     };
-    for (const Case& c : {Case{2, false, 0}, Case{0, true, 2}, Case{4, true, 3}, Case{3, false, 0}, Case{0, false, 1}}) {
+    for (const Case& c :
+         {Case{2, false, 0}, Case{0, true, 2}, Case{4, true, 3}, Case{3, false, 0}, Case{0, false, 1}}) {
         editor->UI_box->set_selected_tab(c.from);
         if (c.shift) InputInjector::keyDown(FlxKey::SHIFT);
         key(FlxKey::TAB);
@@ -459,7 +462,7 @@ TEST_F(ChartEditTest, TheSelectedNotePulsesGrey) {
 TEST_F(ChartEditTest, TheMetronomeTicksOncePerBeatCrossed) {
     EXPECT_TRUE(chartrules::metronomeTicks(610, 590, 100, 0));
     EXPECT_FALSE(chartrules::metronomeTicks(590, 10, 100, 0));
-    EXPECT_TRUE(chartrules::metronomeTicks(590, 610, 100, 0));  // backwards too
+    EXPECT_TRUE(chartrules::metronomeTicks(590, 610, 100, 0));   // backwards too
     EXPECT_TRUE(chartrules::metronomeTicks(560, 540, 100, 50));  // shifted by the offset
     Dynamic song = blankChart(2, 100);
     open(song);

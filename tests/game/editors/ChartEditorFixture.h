@@ -122,9 +122,10 @@ protected:
                            " \"gfVersion\": \"gf\", \"stage\": \"stage\", \"events\": [], \"notes\": [";
         for (int i = 0; i < sections; ++i) {
             if (i) text += ",";
-            text += "{\"sectionNotes\": [], \"sectionBeats\": 4, \"mustHitSection\": true, \"gfSection\": false,"
-                    " \"altAnim\": false, \"changeBPM\": false, \"bpm\": " +
-                    std::to_string(bpm) + ", \"typeOfSection\": 0}";
+            text +=
+                "{\"sectionNotes\": [], \"sectionBeats\": 4, \"mustHitSection\": true, \"gfSection\": false,"
+                " \"altAnim\": false, \"changeBPM\": false, \"bpm\": " +
+                std::to_string(bpm) + ", \"typeOfSection\": 0}";
         }
         return Song::parseJSONshit(text + "]}}");
     }
@@ -149,7 +150,9 @@ protected:
         editor->UI_box->set_selected_tab_id(name);
         step();
     }
-    static ArrayBase* notesFrom(const Dynamic& song, int i) { return song.get("notes").at(i).get("sectionNotes").asArray(); }
+    static ArrayBase* notesFrom(const Dynamic& song, int i) {
+        return song.get("notes").at(i).get("sectionNotes").asArray();
+    }
     // A widget of a tab found by its label text (buttons, check boxes).
     Ref<FlxButton> button(const std::string& tab, const std::string& label) const {
         Ref<FlxUI> page = editor->UI_box->getTabGroup(tab);
@@ -162,7 +165,8 @@ protected:
         Ref<FlxUI> page = editor->UI_box->getTabGroup(tab);
         if (!page) return nullptr;
         for (const auto& m : page->group->members->items)
-            if (auto* b = dynamic_cast<FlxUICheckBox*>(m.get()); b && b->get_text() == label) return Ref<FlxUICheckBox>(b);
+            if (auto* b = dynamic_cast<FlxUICheckBox*>(m.get()); b && b->get_text() == label)
+                return Ref<FlxUICheckBox>(b);
         return nullptr;
     }
     // Shows the tab and clicks the button with that label.
@@ -193,7 +197,8 @@ protected:
         projectRoot = std::filesystem::current_path();
         std::string dir = scratchDir("root");
         std::filesystem::create_directory_symlink(projectRoot / "assets", std::filesystem::path(dir) / "assets");
-        std::filesystem::create_directory_symlink(JIVVIN_BINARY_DIR "/manifest", std::filesystem::path(dir) / "manifest");
+        std::filesystem::create_directory_symlink(JIVVIN_BINARY_DIR "/manifest",
+                                                  std::filesystem::path(dir) / "manifest");
         std::filesystem::current_path(dir);
     }
     static void write(const std::string& path, const std::string& text) {

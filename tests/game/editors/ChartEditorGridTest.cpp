@@ -85,7 +85,8 @@ TEST_F(ChartGridTest, TheLayerHoldsBothGridsTheLinesAndInVortexModeThreeBeatLine
         return out;
     };
     // Next grid, grid, shade, split, event column line.
-    EXPECT_EQ(sizes(), (std::vector<std::pair<double, double>>{{360, 640}, {360, 640}, {360, 640}, {2, 1280}, {2, 1280}}));
+    EXPECT_EQ(sizes(),
+              (std::vector<std::pair<double, double>>{{360, 640}, {360, 640}, {360, 640}, {2, 1280}, {2, 1280}}));
     EXPECT_EQ(editor->nextGridBG->y, 640);
     EXPECT_EQ(editor->gridLayer->memberAt(3)->x, 200);
     EXPECT_EQ(editor->gridLayer->memberAt(4)->x, 40);
@@ -163,8 +164,9 @@ TEST_F(ChartGridTest, TheStrumLineStandsAtTheSongPositionAtEveryZoom) {
 
 TEST_F(ChartGridTest, ZoomKeysWalkTheTableWithTheirLabels) {
     open(blankChart(2, 100));
-    const char* expected[] = {"Zoom: 4 / 1", "Zoom: 2 / 1", "Zoom: 1 / 1", "Zoom: 1 / 2", "Zoom: 1 / 3",  "Zoom: 1 / 4",
-                              "Zoom: 1 / 6", "Zoom: 1 / 8", "Zoom: 1 / 12", "Zoom: 1 / 16", "Zoom: 1 / 24"};
+    const char* expected[] = {"Zoom: 4 / 1",  "Zoom: 2 / 1",  "Zoom: 1 / 1", "Zoom: 1 / 2",
+                              "Zoom: 1 / 3",  "Zoom: 1 / 4",  "Zoom: 1 / 6", "Zoom: 1 / 8",
+                              "Zoom: 1 / 12", "Zoom: 1 / 16", "Zoom: 1 / 24"};
     key(FlxKey::Z);
     key(FlxKey::Z);
     key(FlxKey::Z);  // stays at the first
@@ -245,14 +247,14 @@ TEST_F(ChartGridTest, NotesSustainsTypesAndEventsAreDrawnFromTheChart) {
     Dynamic song = blankChart(3, 100);
     open(song);
     ArrayBase* rows = notesFrom(song, 0);
-    rows->pushDyn(newDynArray({0.0, 1, 0}));                      // no sustain
-    rows->pushDyn(newDynArray({300.0, 2, 1.0, "Hurt Note"}));      // short sustain, a type
+    rows->pushDyn(newDynArray({0.0, 1, 0}));                        // no sustain
+    rows->pushDyn(newDynArray({300.0, 2, 1.0, "Hurt Note"}));       // short sustain, a type
     rows->pushDyn(newDynArray({600.0, 6, 600.0, "Unknown Kind"}));  // a type not in the table
-    rows->pushDyn(newDynArray({900.0, 3, 0, ""}));                 // an empty type goes
-    rows->pushDyn(newDynArray({-9000.0, 0, 0}));                   // far before the section
+    rows->pushDyn(newDynArray({900.0, 3, 0, ""}));                  // an empty type goes
+    rows->pushDyn(newDynArray({-9000.0, 0, 0}));                    // far before the section
     events()->pushDyn(newDynArray({150.0, newDynArray({newDynArray({"Hey!", "BF", "0.5"})})}));
-    events()->pushDyn(newDynArray({450.0, newDynArray({newDynArray({"A", "", ""}), newDynArray({"B", "", ""}),
-                                                       newDynArray({"C", "", ""})})}));
+    events()->pushDyn(newDynArray(
+        {450.0, newDynArray({newDynArray({"A", "", ""}), newDynArray({"B", "", ""}), newDynArray({"C", "", ""})})}));
     events()->pushDyn(newDynArray({2400.0, newDynArray({newDynArray({"Next", "", ""})})}));
     editor->updateGrid();
 

@@ -31,8 +31,8 @@ protected:
 TEST_F(ChartNoteTabsTest, ModNoteTypesAndEventsJoinTheTables) {
     enterScratch();
     write("mods/mymod/custom_notetypes/Stun.lua", "");
-    write("mods/custom_notetypes/Hey!.lua", "");     // a built-in name: once
-    write("mods/custom_notetypes/readme.lua", "");   // a note type like any other
+    write("mods/custom_notetypes/Hey!.lua", "");    // a built-in name: once
+    write("mods/custom_notetypes/readme.lua", "");  // a note type like any other
     write("mods/custom_notetypes/notes.txt", "");
     write("mods/custom_events/readme.txt", "not an event");
     write("mods/custom_events/Flash.txt", "Flashes the screen.\nValue 1: colour");
@@ -164,8 +164,8 @@ TEST_F(ChartNoteTabsTest, ChartingOptionsAreKeptInTheSaveAtOnce) {
     EXPECT_TRUE(editor->waveformUseInstrumental->checked);
     EXPECT_TRUE(editor->waveformUseVoices->checked);
     // Absent keys are written false.
-    for (const char* k : {"chart_vortex", "ignoreWarnings", "chart_playSoundBf", "chart_playSoundDad", "chart_metronome",
-                          "chart_noAutoScroll"})
+    for (const char* k : {"chart_vortex", "ignoreWarnings", "chart_playSoundBf", "chart_playSoundDad",
+                          "chart_metronome", "chart_noAutoScroll"})
         EXPECT_TRUE(FlxG::save->data.get(k).isBool()) << k;
     EXPECT_TRUE(editor->mouseQuant);
     // The wheel snaps from the start: one snap back from beat 2.

@@ -26,7 +26,8 @@ protected:
     bool noticeShows(const std::string& part) const {
         Ref<FlxState> s = editor;
         for (const auto& m : s->members->items)
-            if (auto* t = dynamic_cast<EditorNotice*>(m.get()); t && t->text.find(part) != std::string::npos) return true;
+            if (auto* t = dynamic_cast<EditorNotice*>(m.get()); t && t->text.find(part) != std::string::npos)
+                return true;
         return false;
     }
     // The same record, field by field, as the printer writes it.

@@ -33,7 +33,8 @@ TEST_F(ChartEditorTest, ANewEditorHoldsItsDefaultsAndTables) {
     EXPECT_TRUE(e->waveformPrinted);
     // Four one-element lists holding 0.
     for (int side = 0; side < 2; ++side)
-        for (int which = 0; which < 2; ++which) EXPECT_EQ(e->wavData->at(side)->at(which)->items, std::vector<double>{0});
+        for (int which = 0; which < 2; ++which)
+            EXPECT_EQ(e->wavData->at(side)->at(which)->items, std::vector<double>{0});
     e->undo();
     e->redo();
     EXPECT_EQ(e->undos->length(), 0);
@@ -307,8 +308,8 @@ namespace {
 TEST_F(ChartEditorTest, OlderChartsKeepTheirIndexedNoteTypesAndFifthElements) {
     Dynamic song = blankChart(2, 100);
     ArrayBase* rows = notesFrom(song, 0);
-    rows->pushDyn(newDynArray({0.0, 1, 0, 3}));          // an index: "Hurt Note"
-    rows->pushDyn(newDynArray({150.0, 2, 0, 99}));        // no such index: no type
+    rows->pushDyn(newDynArray({0.0, 1, 0, 3}));             // an index: "Hurt Note"
+    rows->pushDyn(newDynArray({150.0, 2, 0, 99}));          // no such index: no type
     rows->pushDyn(newDynArray({300.0, 3, 0, "", "keep"}));  // an empty type before a fifth element
     open(song);
     EXPECT_EQ(rows->getDyn(0).at(3).asString(), "Hurt Note");

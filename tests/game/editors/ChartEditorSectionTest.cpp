@@ -127,7 +127,8 @@ TEST_F(ChartSectionTest, ClearTakesNotesEventsOrBothOfTheShownSection) {
 TEST_F(ChartSectionTest, CopyAndPasteShiftByTheDistanceAndKeepTheBuffer) {
     Dynamic song = blankChart(7, 100);
     open(song);
-    section(2).set("sectionNotes", newDynArray({newDynArray({4800.0, 0, 0}), newDynArray({5100.0, 3, 300.0, "", "extra"})}));
+    section(2).set("sectionNotes",
+                   newDynArray({newDynArray({4800.0, 0, 0}), newDynArray({5100.0, 3, 300.0, "", "extra"})}));
     song.set("events", newDynArray({event(4950, "Hey!"), event(7200, "outside")}));
     // Nothing copied yet: paste does nothing.
     editor->changeSection(5);

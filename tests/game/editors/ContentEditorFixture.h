@@ -216,7 +216,8 @@ protected:
         openfl::Assets::getLibrary("default");
         std::string dir = scratchDir("root");
         std::filesystem::create_directory_symlink(projectRoot / "assets", std::filesystem::path(dir) / "assets");
-        std::filesystem::create_directory_symlink(JIVVIN_BINARY_DIR "/manifest", std::filesystem::path(dir) / "manifest");
+        std::filesystem::create_directory_symlink(JIVVIN_BINARY_DIR "/manifest",
+                                                  std::filesystem::path(dir) / "manifest");
         std::filesystem::current_path(dir);
     }
     static void write(const std::string& path, const std::string& text) {
@@ -227,7 +228,8 @@ protected:
     static std::string read(const std::string& path) { return File::tryGetContent(path).value_or(""); }
     std::string scratchDir(const std::string& tag) {
         auto dir = std::filesystem::temp_directory_path() /
-                   ("jivvin-content-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(scratchDirs.size()));
+                   ("jivvin-content-" + tag + "-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(scratchDirs.size()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         scratchDirs.push_back(dir.string());

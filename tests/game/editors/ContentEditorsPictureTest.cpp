@@ -110,7 +110,8 @@ TEST_F(EditorPictureTest, TheWeekEditorsFreeplayScreen) {
 }
 
 TEST_F(EditorPictureTest, TheCharacterEditor) {
-    auto p = picture<CharacterEditorState>("character", [] { return make<CharacterEditorState>(Dynamic("bf"), false); });
+    auto p = picture<CharacterEditorState>("character",
+                                           [] { return make<CharacterEditorState>(Dynamic("bf"), false); });
     ASSERT_TRUE(p);
     EXPECT_GT(colours(*p), 50u);
     // The health bar tinted in bf's colour at the bottom left.
@@ -124,7 +125,7 @@ TEST_F(EditorPictureTest, TheDialogueEditor) {
     auto p = picture<DialogueEditorState>("dialogue");
     ASSERT_TRUE(p);
     EXPECT_GT(colours(*p), 50u);
-    EXPECT_GT(count(*p, 0x808080, 0, 0, 400, 300), 20000);  // the grey ground
+    EXPECT_GT(count(*p, 0x808080, 0, 0, 400, 300), 20000);      // the grey ground
     EXPECT_GT(count(*p, 0xFFFFFF, 60, 380, 1220, 700), 20000);  // the bubble
 }
 
@@ -132,7 +133,7 @@ TEST_F(EditorPictureTest, TheDialoguePortraitEditor) {
     auto p = picture<DialogueCharacterEditorState>("dialogue-portrait");
     ASSERT_TRUE(p);
     EXPECT_GT(colours(*p), 50u);
-    EXPECT_GT(count(*p, 0x808080, 0, 0, 400, 300), 20000);  // the grey ground
+    EXPECT_GT(count(*p, 0x808080, 0, 0, 400, 300), 20000);     // the grey ground
     EXPECT_GT(count(*p, 0xFFFFFF, 60, 380, 880, 700), 20000);  // the bubble
     // The portrait stands right, above the bubble; the left side is bare ground.
     EXPECT_LT(count(*p, 0x808080, 1010, 220, 1180, 420), 170 * 200 / 2);

@@ -189,12 +189,12 @@ TEST_F(PortraitEditorTest, WAndSStepThroughTheExpressionsWithWrapAround) {
     EXPECT_EQ(editor->curAnim, 2);
     EXPECT_EQ(editor->animText->text, "Animation: sad (3 / 3) - Press W or S to scroll");
     EXPECT_EQ(anim(editor->character), "sad");  // still typing: the talking form
-    key(FlxKey::S);  // last -> first
+    key(FlxKey::S);                             // last -> first
     EXPECT_EQ(editor->curAnim, 0);
     step(120);
     key(FlxKey::S);
     EXPECT_EQ(anim(editor->character), "happy-IDLE");  // line done: the idle form
-    key(FlxKey::SPACE);  // typed again, talking
+    key(FlxKey::SPACE);                                // typed again, talking
     EXPECT_FALSE(editor->daText->finishedText);
     EXPECT_EQ(anim(editor->character), "happy");
 }
@@ -400,7 +400,8 @@ TEST_F(PortraitEditorTest, RefusedAndDamagedPortraitsLeaveTheEditorUsable) {
     // An entry that is no record, and one without offsets.
     write("picked/odd.json",
           "{\"dialogue_pos\": \"right\", \"image\": \"bf_portrait\", \"scale\": 1, \"position\": [0, 0],"
-          " \"animations\": [7, {\"anim\": \"talk\", \"loop_name\": \"bf talk talk\", \"idle_name\": \"bf talk idle\"}]}");
+          " \"animations\": [7, {\"anim\": \"talk\", \"loop_name\": \"bf talk talk\", \"idle_name\": \"bf talk "
+          "idle\"}]}");
     load("picked/odd.json");
     EXPECT_TRUE(traced("odd.json: expression 1 is not a record; the portrait skips it"));
     EXPECT_EQ(editor->animText->text, "Animation:  (1 / 2) - Press W or S to scroll");

@@ -215,7 +215,8 @@ TEST_F(DialogueEditorTest, AScriptLoadedEditedAndSavedIsWhatTheDialogueBoxReads)
     Dynamic list = back.get("dialogue");
     ASSERT_EQ(list.length(), 6);
     Dynamic edited = list.at(1);
-    EXPECT_EQ(keysOf(edited), (std::vector<std::string>{"portrait", "expression", "text", "boxState", "speed", "sound"}));
+    EXPECT_EQ(keysOf(edited),
+              (std::vector<std::string>{"portrait", "expression", "text", "boxState", "speed", "sound"}));
     EXPECT_EQ(edited.get("portrait").asString(), "dad");
     EXPECT_EQ(edited.get("text").asString(), "Bop.");
     EXPECT_EQ(edited.get("boxState").asString(), "angry");
@@ -236,7 +237,8 @@ TEST_F(DialogueEditorTest, RefusedAndDamagedScriptsLeaveTheEditorUsable) {
     enterScratch();
     write("picked/empty.json", "{\"dialogue\": []}");
     write("picked/odd.json",
-          "{\"dialogue\": [{\"text\": \"only text\"}, 7, {\"portrait\": \"gf\", \"speed\": \"fast\", \"text\": \"hi\"}]}");
+          "{\"dialogue\": [{\"text\": \"only text\"}, 7, {\"portrait\": \"gf\", \"speed\": \"fast\", \"text\": "
+          "\"hi\"}]}");
     openEditor();
     key(FlxKey::P);
     load("picked/empty.json");

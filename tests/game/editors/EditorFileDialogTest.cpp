@@ -86,7 +86,8 @@ protected:
     std::vector<std::string> notices() const {
         std::vector<std::string> out;
         for (auto& m : editor->members->items)
-            if (auto* n = dynamic_cast<EditorNotice*>(m.get())) out.push_back(std::string(n->error ? "error: " : "") + n->text);
+            if (auto* n = dynamic_cast<EditorNotice*>(m.get()))
+                out.push_back(std::string(n->error ? "error: " : "") + n->text);
         return out;
     }
     void expectIdle() {
@@ -97,7 +98,8 @@ protected:
 
 TEST_F(EditorFileDialogTest, ASaveThatCompletesIsWrittenAndSaysSo) {
     std::string path = (dir / "dialogue.json").string();
-    ASSERT_TRUE(EditorFileDialog::save(*editor, editor->_file, "{\n\t\"dialogue\": []\n}", "dialogue.json", "dialogue.json"));
+    ASSERT_TRUE(
+        EditorFileDialog::save(*editor, editor->_file, "{\n\t\"dialogue\": []\n}", "dialogue.json", "dialogue.json"));
     Ref<FileReference> f = editor->_file;
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->hasEventListener("complete"));
@@ -169,7 +171,8 @@ TEST_F(EditorFileDialogTest, OpeningAGoodFileTracesItsNameAndHandsOverTheRecord)
     for (const char* t : {"select", "cancel", "ioError"}) EXPECT_FALSE(f->hasEventListener(t)) << t;
     EXPECT_EQ(editor->applied, 1);
     EXPECT_EQ(editor->record.get("dialogue").at(0).get("text"), Dynamic("hi"));
-    EXPECT_EQ(traces, std::vector<std::string>{"source/editors/DialogueEditorState:479: Successfully loaded file: dialogue"});
+    EXPECT_EQ(traces,
+              std::vector<std::string>{"source/editors/DialogueEditorState:479: Successfully loaded file: dialogue"});
 }
 
 TEST_F(EditorFileDialogTest, AFileThatIsRefusedUnreadableOrNotJsonLeavesTheRecord) {
@@ -179,10 +182,10 @@ TEST_F(EditorFileDialogTest, AFileThatIsRefusedUnreadableOrNotJsonLeavesTheRecor
         bool message;  // traced and shown
     };
     const Row rows[] = {
-        {write("empty.json", R"({"dialogue": []})"), false},     // the editor refuses it, silently
-        {write("list.json", "[1, 2]"), false},                   // not a record
-        {write("broken.json", R"({"dialogue": [)"), true},       // not JSON
-        {(dir / "gone.json").string(), true},                    // cannot be read
+        {write("empty.json", R"({"dialogue": []})"), false},  // the editor refuses it, silently
+        {write("list.json", "[1, 2]"), false},                // not a record
+        {write("broken.json", R"({"dialogue": [)"), true},    // not JSON
+        {(dir / "gone.json").string(), true},                 // cannot be read
     };
     size_t shown = 0;
     for (const auto& r : rows) {

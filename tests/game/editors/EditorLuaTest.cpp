@@ -39,13 +39,13 @@ TEST_F(EditorLuaTest, GivesTheThirtyGlobalsOfTheTestPlay) {
     EXPECT_TRUE(traced("Lua file loaded succesfully:mods/probe.lua"));
     double length = FlxG::sound->music->get_length();
     std::vector<std::pair<std::string, Dynamic>> expected = {
-        {"Function_Stop", 1.0},     {"Function_Continue", 0.0}, {"inChartEditor", true},
-        {"curBpm", 100.0},          {"bpm", 100.0},             {"scrollSpeed", 1.0},
-        {"crochet", 600.0},         {"stepCrochet", 150.0},     {"songLength", length},
-        {"songName", "Tutorial"},   {"screenWidth", 1280.0},    {"screenHeight", 720.0},
-        {"downscroll", false},      {"middlescroll", false}};
+        {"Function_Stop", 1.0}, {"Function_Continue", 0.0}, {"inChartEditor", true}, {"curBpm", 100.0},
+        {"bpm", 100.0},         {"scrollSpeed", 1.0},       {"crochet", 600.0},      {"stepCrochet", 150.0},
+        {"songLength", length}, {"songName", "Tutorial"},   {"screenWidth", 1280.0}, {"screenHeight", 720.0},
+        {"downscroll", false},  {"middlescroll", false}};
     for (int i = 0; i < 4; ++i)
-        for (const char* n : {"defaultPlayerStrumX", "defaultPlayerStrumY", "defaultOpponentStrumX", "defaultOpponentStrumY"})
+        for (const char* n :
+             {"defaultPlayerStrumX", "defaultPlayerStrumY", "defaultOpponentStrumX", "defaultOpponentStrumY"})
             expected.emplace_back(n + std::to_string(i), 0.0);
     ASSERT_EQ(expected.size(), 30u);
     for (const auto& [name, value] : expected) EXPECT_EQ(ask(*h, "global", name), value) << name;
@@ -57,24 +57,26 @@ TEST_F(EditorLuaTest, GivesTheThirtyGlobalsOfTheTestPlay) {
 TEST_F(EditorLuaTest, HasExactlyTheTenCallbacksAndTheSameSandbox) {
     begin(chartWith({}));
     Ref<EditorLua> h = host(kProbe);
-    for (const char* name : {"getProperty", "setProperty", "getPropertyFromGroup", "setPropertyFromGroup",
-                             "removeFromGroup", "getColorFromHex", "setGraphicSize", "scaleObject", "updateHitbox",
-                             "changePresence"})
+    for (const char* name :
+         {"getProperty", "setProperty", "getPropertyFromGroup", "setPropertyFromGroup", "removeFromGroup",
+          "getColorFromHex", "setGraphicSize", "scaleObject", "updateHitbox", "changePresence"})
         EXPECT_EQ(ask(*h, "kind", name).asString(), "function") << name;
-    for (const char* name : {"makeLuaSprite", "debugPrint", "addLuaScript", "getPropertyFromClass", "io", "ffi",
-                             "package", "debug"})
+    for (const char* name :
+         {"makeLuaSprite", "debugPrint", "addLuaScript", "getPropertyFromClass", "io", "ffi", "package", "debug"})
         EXPECT_EQ(ask(*h, "kind", name).asString(), "nil") << name;
     Ref<EditorLua> os = host("function f() return type(os.execute) .. type(os.clock) end", "os.lua");
     EXPECT_EQ(ask(*os, "f").asString(), "nilfunction");
-    Ref<EditorLua> c = host("function f() return getColorFromHex('FFFFFF'), 0 end\n"
-                            "function g() return getColorFromHex('0x00FF00') end", "colours.lua");
+    Ref<EditorLua> c = host(
+        "function f() return getColorFromHex('FFFFFF'), 0 end\n"
+        "function g() return getColorFromHex('0x00FF00') end",
+        "colours.lua");
     EXPECT_EQ(ask(*c, "f").asFloat(), -1);
     EXPECT_EQ(ask(*c, "g").asFloat(), 65280);
 }
 
 TEST_F(EditorLuaTest, CallbacksReadAndWriteTheRunningTestPlay) {
-    Ref<EditorPlayState> p = begin(chartWith({newDynArray({500.0, 0, 0.0}), newDynArray({700.0, 1, 0.0}),
-                                              newDynArray({3500.0, 2, 0.0})}));
+    Ref<EditorPlayState> p = begin(
+        chartWith({newDynArray({500.0, 0, 0.0}), newDynArray({700.0, 1, 0.0}), newDynArray({3500.0, 2, 0.0})}));
     ASSERT_TRUE(p);
     runTo(100);
     ASSERT_EQ(p->notes->get_length(), 2);
@@ -134,8 +136,9 @@ TEST_F(EditorLuaTest, AHostWorksOnTheTestPlayOfItsHub) {
     ASSERT_TRUE(running);
     auto other = make<EditorPlayState>(Conductor::songPosition);
     other->spawnTime = 10;
-    write("mods/probe.lua", "function onCreate() setProperty('spawnTime', getProperty('spawnTime') + 5) end\n"
-                            "function read() return getProperty('spawnTime') end");
+    write("mods/probe.lua",
+          "function onCreate() setProperty('spawnTime', getProperty('spawnTime') + 5) end\n"
+          "function read() return getProperty('spawnTime') end");
     auto h = make<EditorLua>("mods/probe.lua", Ref<ScriptHub>(&other->hub()));
     EXPECT_EQ(other->spawnTime, 15);
     EXPECT_EQ(running->spawnTime, 2000);

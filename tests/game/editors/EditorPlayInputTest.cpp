@@ -12,9 +12,9 @@ TEST_F(EditorPlayTest, GradesAreFractionsOfTheSafeZone) {
         const char* grade;
         bool splash;
     };
-    for (const Case& c : {Case{0, "sick", true}, Case{41.6, "sick", true}, Case{41.7, "good", false},
-                          Case{83.3, "good", false}, Case{83.4, "bad", false}, Case{125, "bad", false},
-                          Case{125.1, "shit", false}, Case{400, "shit", false}}) {
+    for (const Case& c :
+         {Case{0, "sick", true}, Case{41.6, "sick", true}, Case{41.7, "good", false}, Case{83.3, "good", false},
+          Case{83.4, "bad", false}, Case{125, "bad", false}, Case{125.1, "shit", false}, Case{400, "shit", false}}) {
         Ref<Rating> r = p->judge(c.d);
         ASSERT_TRUE(r);
         EXPECT_EQ(r->name, c.grade) << c.d;
@@ -38,9 +38,9 @@ TEST_F(EditorPlayTest, GradesAreFractionsOfTheSafeZone) {
 }
 
 TEST_F(EditorPlayTest, APressHitsTheEarliestNoteAndWhatIsStackedOnIt) {
-    Ref<EditorPlayState> p = begin(chartWith({newDynArray({1000.0, 0, 0.0}), newDynArray({1000.5, 0, 0.0}),
-                                              newDynArray({1500.0, 1, 0.0}), newDynArray({1505.0, 1, 0.0}),
-                                              newDynArray({2000.0, 2, 0.0}), newDynArray({2040.0, 2, 0.0})}));
+    Ref<EditorPlayState> p = begin(
+        chartWith({newDynArray({1000.0, 0, 0.0}), newDynArray({1000.5, 0, 0.0}), newDynArray({1500.0, 1, 0.0}),
+                   newDynArray({1505.0, 1, 0.0}), newDynArray({2000.0, 2, 0.0}), newDynArray({2040.0, 2, 0.0})}));
     ASSERT_TRUE(p);
     runTo(1000);
     tap(0);
@@ -204,9 +204,9 @@ TEST_F(EditorPlayTest, HeldKeysPlayHoldPiecesAndEachDroppedPieceIsAMiss) {
         if (auto* n = static_cast<Note*>(b.get()); n && !n->destroyed && n->isSustainNote && n->wasGoodHit) ++hitPieces;
     EXPECT_EQ(hitPieces, 3);  // 1150, 1300 and 1450 (hittable half a zone early)
     runTo(1750 + 400);
-    EXPECT_EQ(p->songHits, 1);      // pieces add nothing to the counters
-    EXPECT_EQ(p->songMisses, 2);    // 1600 and 1750 went by unplayed
-    EXPECT_EQ(p->combo, 1);         // a dropped piece does not break the combo
+    EXPECT_EQ(p->songHits, 1);    // pieces add nothing to the counters
+    EXPECT_EQ(p->songMisses, 2);  // 1600 and 1750 went by unplayed
+    EXPECT_EQ(p->combo, 1);       // a dropped piece does not break the combo
 }
 
 TEST_F(EditorPlayTest, ControllerModeReadsTheControlsInsteadOfKeyEvents) {

@@ -26,14 +26,14 @@ TEST_F(EditorPlayTest, BuildsItsScreenFromTheChartWithTheSpecifiedMembers) {
     EXPECT_TRUE(d.get("generatedMusic").asBool());
     EXPECT_TRUE(d.get("noteTypeMap").isNull());
     EXPECT_EQ(EditorPlayState::instance, p);
-    for (const char* name : {"strumLine", "comboGroup", "strumLineNotes", "opponentStrums", "playerStrums",
-                             "grpNoteSplashes", "notes", "unspawnNotes", "vocals", "scoreTxt", "stepTxt", "beatTxt",
-                             "sectionTxt", "keysArray"})
+    for (const char* name :
+         {"strumLine", "comboGroup", "strumLineNotes", "opponentStrums", "playerStrums", "grpNoteSplashes", "notes",
+          "unspawnNotes", "vocals", "scoreTxt", "stepTxt", "beatTxt", "sectionTxt", "keysArray"})
         EXPECT_FALSE(d.get(name).isNull()) << name;
-    for (const char* op : {"generateSong", "generateStaticArrows", "startSong", "resyncVocals", "endSong", "sayGo",
-                           "sortByShit", "getKeyFromEvent", "onKeyPress", "onKeyRelease", "keyShit", "goodNoteHit",
-                           "noteMiss", "popUpScore", "spawnNoteSplashOnNote", "spawnNoteSplash", "StrumPlayAnim",
-                           "sortHitNotes"})
+    for (const char* op :
+         {"generateSong", "generateStaticArrows", "startSong", "resyncVocals", "endSong", "sayGo", "sortByShit",
+          "getKeyFromEvent", "onKeyPress", "onKeyRelease", "keyShit", "goodNoteHit", "noteMiss", "popUpScore",
+          "spawnNoteSplashOnNote", "spawnNoteSplash", "StrumPlayAnim", "sortHitNotes"})
         EXPECT_TRUE(d.get(op).isFunction()) << op;
 
     // Back to front: background, pop-ups, receptors, splashes, notes, the four lines, the hint.
@@ -113,13 +113,13 @@ TEST_F(EditorPlayTest, PlacesTheReceptorsByTheScrollSettings) {
 
 TEST_F(EditorPlayTest, MakesNotesOnlyFromTheStartOnWithTheirSidesTypesAndHolds) {
     // (Far enough ahead that nothing is on screen yet.)
-    Dynamic song = chartWith({newDynArray({500.0, 0, 0.0}),                // before the start: absent
-                              newDynArray({3000.0, 1, 150.0}),             // one step of hold: two pieces
-                              newDynArray({3100.0, 2, 149.0, "Hey!"}),     // under a step: none
-                              newDynArray({3200.0, 5, 0.0, 4}),            // the other side; type by index
-                              newDynArray({3300.0, 3, 0.0, 99}),           // index outside the list
-                              newDynArray({3400.0, -1, 0.0}),              // not a note
-                              newDynArray({std::nan(""), 1, 0.0}),         // no usable time
+    Dynamic song = chartWith({newDynArray({500.0, 0, 0.0}),             // before the start: absent
+                              newDynArray({3000.0, 1, 150.0}),          // one step of hold: two pieces
+                              newDynArray({3100.0, 2, 149.0, "Hey!"}),  // under a step: none
+                              newDynArray({3200.0, 5, 0.0, 4}),         // the other side; type by index
+                              newDynArray({3300.0, 3, 0.0, 99}),        // index outside the list
+                              newDynArray({3400.0, -1, 0.0}),           // not a note
+                              newDynArray({std::nan(""), 1, 0.0}),      // no usable time
                               newDynArray({2900.0, 6, 0.0, "Custom"})});
     Ref<EditorPlayState> p = build(song, 1000);
     ASSERT_TRUE(p);
@@ -179,8 +179,8 @@ TEST_F(EditorPlayTest, SlowChartsSpawnEarlierAndDropLater) {
 }
 
 TEST_F(EditorPlayTest, StackedNotesMissedTogetherCountOnce) {
-    Ref<EditorPlayState> p = begin(chartWith({newDynArray({1000.0, 2, 0.0}), newDynArray({1005.0, 2, 0.0}),
-                                              newDynArray({1030.0, 2, 0.0})}));
+    Ref<EditorPlayState> p = begin(
+        chartWith({newDynArray({1000.0, 2, 0.0}), newDynArray({1005.0, 2, 0.0}), newDynArray({1030.0, 2, 0.0})}));
     ASSERT_TRUE(p);
     runTo(1400);
     EXPECT_EQ(p->songMisses, 2);  // 1000 and 1005 went together; 1030 is too far
@@ -261,8 +261,9 @@ TEST_F(EditorPlayTest, EveryListedMemberIsReachableByName) {
     const std::map<int, const char*> byArity = {
         {-1, "sortByShit sortHitNotes"},
         {0, "create stepHit beatHit destroy onFocus onFocusLost startSong resyncVocals endSong sayGo keyShit noteMiss"},
-        {1, "update generateSong generateStaticArrows getKeyFromEvent onKeyPress onKeyRelease goodNoteHit popUpScore "
-            "spawnNoteSplashOnNote"},
+        {1,
+         "update generateSong generateStaticArrows getKeyFromEvent onKeyPress onKeyRelease goodNoteHit popUpScore "
+         "spawnNoteSplashOnNote"},
         {3, "StrumPlayAnim"},
         {4, "spawnNoteSplash"},
     };
@@ -296,9 +297,9 @@ TEST_F(EditorPlayTest, EveryListedMemberIsReachableByName) {
     }
     for (const char* held : {"unspawnNotes", "noteTypeMap"}) EXPECT_TRUE(d.get(held).isObject()) << held;
     EXPECT_EQ(p->unspawnNotes->length(), 0);
-    for (const char* unset : {"strumLine", "comboGroup", "strumLineNotes", "opponentStrums", "playerStrums",
-                              "grpNoteSplashes", "notes", "vocals", "scoreTxt", "stepTxt", "beatTxt", "sectionTxt",
-                              "keysArray"})
+    for (const char* unset :
+         {"strumLine", "comboGroup", "strumLineNotes", "opponentStrums", "playerStrums", "grpNoteSplashes", "notes",
+          "vocals", "scoreTxt", "stepTxt", "beatTxt", "sectionTxt", "keysArray"})
         EXPECT_TRUE(d.get(unset).isNull()) << unset;
 
     // Written by name, members keep their own kinds.

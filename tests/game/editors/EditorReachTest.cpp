@@ -38,14 +38,16 @@ TEST_F(EditorReachTest, ChoosersAndTheClipboardAreRefusedByName) {
     Clipboard::set_text(Dynamic("the player's"));
     {
         auto e = start<DialogueEditorState>();
-        expectRefused(Dynamic(e), {{"saveDialogue", kChooser}, {"loadDialogue", kChooser}, {"ClipboardAdd", kClipboard}});
+        expectRefused(Dynamic(e),
+                      {{"saveDialogue", kChooser}, {"loadDialogue", kChooser}, {"ClipboardAdd", kClipboard}});
         e->saveDialogue();  // the editor's own button
         EXPECT_EQ(dialogs->requests.size(), 1u);
         dialogs->requests.clear();
     }
     expectRefused(Dynamic(start<DialogueCharacterEditorState>()),
                   {{"saveCharacter", kChooser}, {"loadCharacter", kChooser}, {"ClipboardAdd", kClipboard}});
-    expectRefused(Dynamic(start<MenuCharacterEditorState>()), {{"saveCharacter", kChooser}, {"loadCharacter", kChooser}});
+    expectRefused(Dynamic(start<MenuCharacterEditorState>()),
+                  {{"saveCharacter", kChooser}, {"loadCharacter", kChooser}});
     expectRefused(Dynamic(start<CharacterEditorState>()), {{"saveCharacter", kChooser}, {"ClipboardAdd", kClipboard}});
     start<WeekEditorState>();
     expectRefused(Dynamic(&WeekEditorState::staticClass()), {{"saveWeek", kChooser}, {"loadWeek", kChooser}});

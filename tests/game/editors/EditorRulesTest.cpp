@@ -15,10 +15,10 @@ TEST(EditorRulesTest, ProposedFileNamesComeFromTheImageName) {
         std::string name;
     };
     const std::vector<Case> cases = {
-        {"bf_happy", true, "bf.json"},          {"Senpai Angry", true, "senpaiangry.json"},
-        {"Menu_BF Dad", false, "bfdad.json"},   {"Menu_Dad", false, "dad.json"},
-        {"  plain  ", false, "plain.json"},     {"a_b_c", true, "a.json"},
-        {"a_b_c", false, "c.json"},             {"trailing_", false, ".json"},
+        {"bf_happy", true, "bf.json"},        {"Senpai Angry", true, "senpaiangry.json"},
+        {"Menu_BF Dad", false, "bfdad.json"}, {"Menu_Dad", false, "dad.json"},
+        {"  plain  ", false, "plain.json"},   {"a_b_c", true, "a.json"},
+        {"a_b_c", false, "c.json"},           {"trailing_", false, ".json"},
     };
     for (const auto& c : cases) EXPECT_EQ(editorrules::imageFileName(c.image, c.first), c.name) << c.image;
 }
@@ -42,7 +42,8 @@ TEST(EditorRulesTest, TheSongsFieldSplitsAtCommasAndTrims) {
     EXPECT_EQ(editorrules::songNames("a,,b"), (V{"a", "", "b"}));
     EXPECT_EQ(editorrules::songNames("solo"), (V{"solo"}));
 
-    DynArray songs = Json::parse("[[\"x\", \"pico\", [1, 2, 3]], [\"y\", null, [4, 5, 6]], 7]").asRef<ArrayOf<Dynamic>>();
+    DynArray songs =
+        Json::parse("[[\"x\", \"pico\", [1, 2, 3]], [\"y\", null, [4, 5, 6]], 7]").asRef<ArrayOf<Dynamic>>();
     editorrules::applySongNames(songs, {"A", "B", "C", "D"});
     EXPECT_EQ(Json::stringify(Dynamic(songs)),
               "[[\"A\",\"pico\",[1,2,3]],[\"B\",\"dad\",[146,113,253]],[\"C\",\"dad\",[146,113,253]],"
@@ -74,12 +75,9 @@ TEST(EditorRulesTest, PastedColoursAreClampedAndNeedThreePieces) {
         std::optional<std::array<int, 3>> rgb;
     };
     const std::vector<Case> cases = {
-        {"146,113,253", std::array<int, 3>{146, 113, 253}},
-        {"300, -20, 7", std::array<int, 3>{255, 20, 7}},
-        {"10,abc,30", std::array<int, 3>{10, 0, 30}},
-        {"1,2", std::nullopt},
-        {"0xFF, 0x10, -300", std::array<int, 3>{255, 16, 255}},
-        {"1,2,3,4", std::array<int, 3>{1, 2, 3}},
+        {"146,113,253", std::array<int, 3>{146, 113, 253}},     {"300, -20, 7", std::array<int, 3>{255, 20, 7}},
+        {"10,abc,30", std::array<int, 3>{10, 0, 30}},           {"1,2", std::nullopt},
+        {"0xFF, 0x10, -300", std::array<int, 3>{255, 16, 255}}, {"1,2,3,4", std::array<int, 3>{1, 2, 3}},
     };
     for (const auto& c : cases) EXPECT_EQ(editorrules::pasteColor(c.text), c.rgb) << c.text;
 }

@@ -120,12 +120,9 @@ TEST_F(HubTest, AcceptOpensTheSelectedEditorWithTheMusicSilent) {
         std::string screen;
     };
     const std::vector<Case> cases = {
-        {0, "editors.WeekEditorState"},
-        {1, "editors.MenuCharacterEditorState"},
-        {2, "editors.DialogueEditorState"},
-        {3, "editors.DialogueCharacterEditorState"},
-        {4, "editors.CharacterEditorState"},
-        {5, "editors.ChartingState"},
+        {0, "editors.WeekEditorState"},      {1, "editors.MenuCharacterEditorState"},
+        {2, "editors.DialogueEditorState"},  {3, "editors.DialogueCharacterEditorState"},
+        {4, "editors.CharacterEditorState"}, {5, "editors.ChartingState"},
     };
     for (const auto& c : cases) {
         if (!Classes::find(c.screen)) continue;  // built later

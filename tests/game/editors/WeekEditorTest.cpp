@@ -79,8 +79,8 @@ TEST_F(WeekEditorTest, FromTheHubTheDefaultWeekIsShown) {
     EXPECT_FALSE(story->lock->visible);
     EXPECT_EQ(story->txtTracklist->text, "BOPEEBO\nFRESH\nDAD BATTLE\n");
     EXPECT_EQ(story->txtWeekTitle->text, "YOUR NEW WEEK");
-    EXPECT_TRUE(story->weekThing->visible);   // images/storymenu/week1.png
-    EXPECT_TRUE(story->bgSprite->visible);    // menubackgrounds/menu_stage
+    EXPECT_TRUE(story->weekThing->visible);  // images/storymenu/week1.png
+    EXPECT_TRUE(story->bgSprite->visible);   // menubackgrounds/menu_stage
     EXPECT_FALSE(story->missingFileText->visible);
     EXPECT_EQ(story->grpWeekCharacters->memberAt(0)->character, "dad");
     EXPECT_DOUBLE_EQ(story->grpWeekCharacters->memberAt(1)->x, 1280 * 0.5 - 150);
@@ -171,7 +171,7 @@ TEST_F(WeekEditorTest, TheLockBoxesSetTheRecordAndTheLock) {
     EXPECT_FALSE(story->lock->visible);
     EXPECT_DOUBLE_EQ(story->hiddenUntilUnlockCheckbox->alpha, 0.4);
     EXPECT_TRUE(story->hiddenUntilUnlockCheckbox->checked);  // dimmed, state kept
-    clickBox(story->hiddenUntilUnlockCheckbox);                // still reacts
+    clickBox(story->hiddenUntilUnlockCheckbox);              // still reacts
     EXPECT_FALSE(story->weekFile.get("hiddenUntilUnlocked").asBool());
     showTab("Week");
     clickBox(story->hideCheckbox);
@@ -300,10 +300,10 @@ TEST_F(WeekEditorTest, AWeekLoadedEditedOnBothScreensAndSavedIsWhatTheRegistryRe
     std::string saved = read("mods/weeks/weekX.json");
     ASSERT_FALSE(saved.empty());
     Dynamic record = Json::parse(saved);
-    EXPECT_EQ(keysOf(record), (std::vector<std::string>{"songs", "weekCharacters", "weekBackground", "weekBefore",
-                                                        "storyName", "weekName", "freeplayColor", "startUnlocked",
-                                                        "hiddenUntilUnlocked", "hideStoryMode", "hideFreeplay",
-                                                        "difficulties", "modderNote"}));
+    EXPECT_EQ(keysOf(record),
+              (std::vector<std::string>{"songs", "weekCharacters", "weekBackground", "weekBefore", "storyName",
+                                        "weekName", "freeplayColor", "startUnlocked", "hiddenUntilUnlocked",
+                                        "hideStoryMode", "hideFreeplay", "difficulties", "modderNote"}));
     EXPECT_EQ(record.get("modderNote").asString(), "kept");
 
     WeekData::reloadWeekFiles(true);

@@ -82,9 +82,12 @@ TEST_F(LuaCallbackTest, TweenTagsAcrossTheirCompletion) {
         const char* name;
         EaseFn fn;
     };
-    const Ease eases[] = {{"SineInOut", &FlxEase::sineInOut}, {" sineinout ", &FlxEase::sineInOut},
-                          {"smoothstepout", &FlxEase::smoothStepOut}, {"SMOOTHERSTEPIN", &FlxEase::smootherStepIn},
-                          {"sine-in-out", &FlxEase::linear},         {"sine", &FlxEase::linear},
+    const Ease eases[] = {{"SineInOut", &FlxEase::sineInOut},
+                          {" sineinout ", &FlxEase::sineInOut},
+                          {"smoothstepout", &FlxEase::smoothStepOut},
+                          {"SMOOTHERSTEPIN", &FlxEase::smootherStepIn},
+                          {"sine-in-out", &FlxEase::linear},
+                          {"sine", &FlxEase::linear},
                           {"", &FlxEase::linear}};
     for (const Ease& e : eases) EXPECT_EQ(host->getFlxEaseByString(e.name), e.fn) << e.name;
 }
@@ -154,8 +157,9 @@ TEST_F(LuaCallbackTest, SoundsKeepTheirTagsAsTheirEndIsReported) {
     stepFor(1);
     // The replaced one sent nothing; each end comes after its tag was forgotten;
     // a sound played from the event under the same tag is registered.
-    EXPECT_EQ(eventLog(), "sound:short,registered:false,sound:,registered:false,sound:again,registered:false,"
-                          "sound:again,registered:false")
+    EXPECT_EQ(eventLog(),
+              "sound:short,registered:false,sound:,registered:false,sound:again,registered:false,"
+              "sound:again,registered:false")
         << eventLog();
 
     // Fades: a fade-out to 0 keeps the sound playing and registered; cancelling a
@@ -193,7 +197,8 @@ TEST_F(LuaCallbackTest, RandomRangesThatAreWhollyExcluded) {
     EXPECT_TRUE(shown("getRandomInt: every number from 1 to 3 is excluded"));
     EXPECT_TRUE(shown("getRandomFloat: every number from 2 to 2 is excluded"));
     // One value left is always drawn.
-    EXPECT_TRUE(run("for i = 1, 20 do if getRandomInt(1, 3, '1,3') ~= 2 then return false end end return true") == true);
+    EXPECT_TRUE(run("for i = 1, 20 do if getRandomInt(1, 3, '1,3') ~= 2 then return false end end return true") ==
+                true);
 }
 
 TEST_F(LuaCallbackTest, FileCallbacksStayInsideTheContentFolders) {
@@ -356,8 +361,10 @@ TEST_F(LuaCallbackTest, FailingCallsShowTheirMessagesAndTheSongGoesOn) {
     EXPECT_TRUE(run("return select(2, pcall(callOnLuas))") ==
                 "bad argument #1 to 'callOnLuas' (string expected, got nil)")
         << run("return select(2, pcall(callOnLuas))").toString();
-    EXPECT_TRUE(run("local ok, e = pcall(updateHitboxFromGroup, 'nothing', 0) return not ok and e == 'C++ exception'") == true);
-    EXPECT_TRUE(run("local ok, e = pcall(debugPrint, 1, 2, 3, 4, 5, 6) return not ok and e == 'C++ exception'") == true);
+    EXPECT_TRUE(
+        run("local ok, e = pcall(updateHitboxFromGroup, 'nothing', 0) return not ok and e == 'C++ exception'") == true);
+    EXPECT_TRUE(run("local ok, e = pcall(debugPrint, 1, 2, 3, 4, 5, 6) return not ok and e == 'C++ exception'") ==
+                true);
     // A chart that cannot be loaded leaves the song as it is.
     EXPECT_TRUE(run("loadSong('no-such-song') return true") == true);
     EXPECT_EQ(tracesWith("Could not load the chart of no-such-song"), 1);
@@ -378,7 +385,8 @@ TEST_F(LuaCallbackTest, ScriptSpritesAndTextsOnTheDeathScreen) {
     Ref<GameOverSubstate> over = GameOverSubstate::instance;
     ASSERT_TRUE(over);
     run("addLuaSprite('behind') addLuaSprite('front', true) addLuaText('txt')");
-    Ref<FlxSprite> behind = play->hub().modchartSprites->get("behind"), front = play->hub().modchartSprites->get("front");
+    Ref<FlxSprite> behind = play->hub().modchartSprites->get("behind"),
+                   front = play->hub().modchartSprites->get("front");
     EXPECT_EQ(over->members->indexOf(behind) + 1, over->members->indexOf(over->boyfriend));
     EXPECT_EQ(over->members->items.back(), Ref<FlxBasic>(play->hub().modchartTexts->get("txt")));
     EXPECT_EQ(over->members->indexOf(front) + 2, over->members->length());
@@ -391,11 +399,29 @@ TEST_F(LuaCallbackTest, ScriptSpritesAndTextsOnTheDeathScreen) {
 TEST_F(LuaCallbackTest, HostHelpersAndScriptObjectsAreReachableByName) {
     begin();
     Dynamic h(host);
-    for (const char* name : {"initHaxeModule", "getShader", "initLuaShader", "getGroupStuff", "loadFrames", "setGroupStuff",
-                             "resetTextTag", "resetSpriteTag", "cancelTween", "tweenShit", "cancelTimer",
-                             "getFlxEaseByString", "blendModeFromString", "cameraFromString", "luaTrace",
-                             "getErrorMessage", "getResult", "call", "resultIsAllowed", "isErrorAllowed", "set",
-                             "getBool", "stop"})
+    for (const char* name : {"initHaxeModule",
+                             "getShader",
+                             "initLuaShader",
+                             "getGroupStuff",
+                             "loadFrames",
+                             "setGroupStuff",
+                             "resetTextTag",
+                             "resetSpriteTag",
+                             "cancelTween",
+                             "tweenShit",
+                             "cancelTimer",
+                             "getFlxEaseByString",
+                             "blendModeFromString",
+                             "cameraFromString",
+                             "luaTrace",
+                             "getErrorMessage",
+                             "getResult",
+                             "call",
+                             "resultIsAllowed",
+                             "isErrorAllowed",
+                             "set",
+                             "getBool",
+                             "stop"})
         EXPECT_TRUE(h.get(name).isFunction()) << name;
     const ClassInfo* cls = Classes::find("JivvinLua");
     ASSERT_TRUE(cls);

@@ -66,7 +66,9 @@ public:
     }
     Dynamic run(const std::string& code) { return host->call("run", newDynArray({code})); }
     std::string eventLog() { return host->call("eventLog", newDynArray()).asString(); }
-    bool logged(const std::string& entry) { return ("," + eventLog() + ",").find("," + entry + ",") != std::string::npos; }
+    bool logged(const std::string& entry) {
+        return ("," + eventLog() + ",").find("," + entry + ",") != std::string::npos;
+    }
     bool shown(const std::string& text) {
         for (const auto& l : debugLines())
             if (l.find(text) != std::string::npos) return true;

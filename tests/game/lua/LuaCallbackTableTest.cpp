@@ -62,9 +62,11 @@ const std::vector<CallbackRow>& objectPathRows() {
         {"setPropertyFromClass",
          "setPropertyFromClass('ClientPrefs', 'ghostTapping', false) local r = getPropertyFromClass('ClientPrefs', "
          "'ghostTapping') == false setPropertyFromClass('ClientPrefs', 'ghostTapping', true) return r"},
-        {"getObjectOrder", "return getObjectOrder('boyfriendGroup') > getObjectOrder('gfGroup') and getObjectOrder('none') == -1"},
+        {"getObjectOrder",
+         "return getObjectOrder('boyfriendGroup') > getObjectOrder('gfGroup') and getObjectOrder('none') == -1"},
         {"setObjectOrder",
-         "local i = getObjectOrder('dadGroup') setObjectOrder('dadGroup', i + 1) local r = getObjectOrder('dadGroup') == i "
+         "local i = getObjectOrder('dadGroup') setObjectOrder('dadGroup', i + 1) local r = getObjectOrder('dadGroup') "
+         "== i "
          "+ 1 setObjectOrder('dadGroup', i) return r and getObjectOrder('dadGroup') == i"},
     };
     return rows;
@@ -77,7 +79,8 @@ const std::vector<CallbackRow>& spriteRows() {
          "getProperty('myspr.x') == 10 and getProperty('myspr.y') == 20 and getProperty('myspr.wasAdded') == false",
          [](T&) { EXPECT_TRUE(dynamic_cast<ModchartSprite*>(spriteOf("myspr").get())); }},
         {"makeGraphic",
-         "makeGraphic('myspr', 30, 40, 'FF0000') return getProperty('myspr.width') == 30 and getProperty('myspr.height') "
+         "makeGraphic('myspr', 30, 40, 'FF0000') return getProperty('myspr.width') == 30 and "
+         "getProperty('myspr.height') "
          "== 40",
          [](T&) { EXPECT_EQ(spriteOf("myspr")->get_pixels()->getPixel32(1, 1), 0xFFFF0000u); }},
         {"addLuaSprite",
@@ -87,7 +90,9 @@ const std::vector<CallbackRow>& spriteRows() {
         {"luaTextExists", "makeLuaText('tx', 'hi', 0, 0, 0) return luaTextExists('tx') and not luaTextExists('myspr')"},
         {"luaSoundExists",
          "playSound('scrollMenu', 0, 'snd') return luaSoundExists('snd') and not luaSoundExists('myspr')"},
-        {"loadGraphic", "loadGraphic('myspr', 'healthBar') return getProperty('myspr.width') == 601 and getProperty('myspr.height') == 19"},
+        {"loadGraphic",
+         "loadGraphic('myspr', 'healthBar') return getProperty('myspr.width') == 601 and getProperty('myspr.height') "
+         "== 19"},
         {"loadFrames", "loadFrames('myspr', 'NOTE_assets') return getProperty('myspr.numFrames') > 10"},
         {"makeAnimatedLuaSprite",
          "makeAnimatedLuaSprite('anim', 'weeb/weebTrees', 5, 6, ' Packer ') return luaSpriteExists('anim') and "
@@ -115,7 +120,8 @@ const std::vector<CallbackRow>& spriteRows() {
          "getColorFromHex('0X00FF00') == 4080 and getColorFromHex('80FF0000') == -1"},
         {"removeLuaSprite",
          "removeLuaSprite('myspr', false) local kept = luaSpriteExists('myspr') and getObjectOrder('myspr') == -1 "
-         "addLuaSprite('myspr', true) local again = getObjectOrder('myspr') >= 0 removeLuaSprite('myspr') return kept and "
+         "addLuaSprite('myspr', true) local again = getObjectOrder('myspr') >= 0 removeLuaSprite('myspr') return kept "
+         "and "
          "again and not luaSpriteExists('myspr')"},
     };
     return rows;
@@ -127,7 +133,8 @@ const std::vector<CallbackRow>& animationRows() {
          "makeAnimatedLuaSprite('a', 'NOTE_assets', 10, 20) addLuaSprite('a', true) addAnimationByPrefix('a', 'conf', "
          "'left confirm', 24, false) addAnimationByPrefix('a', 'press', 'left press') return "
          "getProperty('a.animation.curAnim.name') == 'conf'"},
-        {"addAnimation", "addAnimation('a', 'frames', {0, 1}, 12) return getProperty('a.animation.curAnim.name') == 'conf'",
+        {"addAnimation",
+         "addAnimation('a', 'frames', {0, 1}, 12) return getProperty('a.animation.curAnim.name') == 'conf'",
          [](T&) { EXPECT_EQ(framesOf(spriteOf("a"), "frames"), 2); }},
         {"addAnimationByIndices", "return addAnimationByIndices('a', 'idx', 'left confirm', '0, 1, 2,3')",
          [](T&) {
@@ -141,7 +148,8 @@ const std::vector<CallbackRow>& animationRows() {
              EXPECT_EQ(framesOf(spriteOf("a"), "idxLoop"), 3);
              EXPECT_TRUE(spriteOf("a")->animation->getByName("idxLoop")->looped);
          }},
-        {"addOffset", "return addOffset('a', 'idx', 5) and addOffset('boyfriend', 'hey', 1, 2) and not addOffset('tx', 'idx', 1, 1)",
+        {"addOffset",
+         "return addOffset('a', 'idx', 5) and addOffset('boyfriend', 'hey', 1, 2) and not addOffset('tx', 'idx', 1, 1)",
          [](T& t) { EXPECT_TRUE(t.play->singers.boyfriend->animOffsets->exists("hey")); }},
         {"playAnim",
          "local r = playAnim('a', 'idx', true) and getProperty('a.animation.curAnim.name') == 'idx' and "
@@ -157,7 +165,8 @@ const std::vector<CallbackRow>& animationRows() {
          "setProperty('a.scale.x', 1) updateHitbox('a') return getProperty('a.width') == getProperty('a.frameWidth')"},
         {"updateHitboxFromGroup",
          "setPropertyFromGroup('strumLineNotes', 0, 'scale.x', 1) updateHitboxFromGroup('strumLineNotes', 0) return "
-         "getPropertyFromGroup('strumLineNotes', 0, 'width') == getPropertyFromGroup('strumLineNotes', 0, 'frameWidth')"},
+         "getPropertyFromGroup('strumLineNotes', 0, 'width') == getPropertyFromGroup('strumLineNotes', 0, "
+         "'frameWidth')"},
         {"getMidpointX", "return getMidpointX('a') == 10 + getProperty('a.width') / 2 and getMidpointX('none') == 0"},
         {"getMidpointY", "return getMidpointY('a') == 20 + getProperty('a.height') / 2"},
         {"getGraphicMidpointX", "return getGraphicMidpointX('a') == 10 + getProperty('a.frameWidth') / 2"},
@@ -171,7 +180,9 @@ const std::vector<CallbackRow>& animationRows() {
          "makeLuaSprite('o1', nil, 0, 0) makeGraphic('o1', 10, 10, 'FFFFFF') makeLuaSprite('o2', nil, 5, 5) "
          "makeGraphic('o2', 10, 10, 'FFFFFF') makeLuaSprite('o3', nil, 50, 50) makeGraphic('o3', 10, 10, 'FFFFFF') "
          "return objectsOverlap('o1', 'o2') and not objectsOverlap('o1', 'o3') and not objectsOverlap('o1', 'none')"},
-        {"isNoteChild", "return isNoteChild(1, 2) and not isNoteChild(2, 1) and not isNoteChild(7, 8)", {},
+        {"isNoteChild",
+         "return isNoteChild(1, 2) and not isNoteChild(2, 1) and not isNoteChild(7, 8)",
+         {},
          [](T& t) {
              // A held note and its first piece, under the tags the callback reads.
              for (const Ref<Note>& n : t.play->lanes.unspawnNotes->items)
@@ -198,7 +209,8 @@ const std::vector<CallbackRow>& animationRows() {
 
 const std::vector<CallbackRow>& textRows() {
     static const std::vector<CallbackRow> rows = {
-        {"makeLuaText", "makeLuaText('t.1', 'Hello', 200, 10, 20) return luaTextExists('t1') and getProperty('t1.x') == 10",
+        {"makeLuaText",
+         "makeLuaText('t.1', 'Hello', 200, 10, 20) return luaTextExists('t1') and getProperty('t1.x') == 10",
          [](T& t) {
              auto* text = dynamic_cast<ModchartText*>(textOf("t1").get());
              ASSERT_TRUE(text);
@@ -237,8 +249,10 @@ const std::vector<CallbackRow>& textRows() {
         {"getTextFont", "return getTextFont('nothing') == nil and getTextFont('t1') ~= nil"},
         {"getTextWidth", "return getTextWidth('t1') == 300 and getTextWidth('nothing') == 0"},
         {"removeLuaText",
-         "removeLuaText('t1', false) local kept = luaTextExists('t1') and not getProperty('t1.wasAdded') addLuaText('t1') "
-         "local again = getProperty('t1.wasAdded') removeLuaText('t1') return kept and again and not luaTextExists('t1')"},
+         "removeLuaText('t1', false) local kept = luaTextExists('t1') and not getProperty('t1.wasAdded') "
+         "addLuaText('t1') "
+         "local again = getProperty('t1.wasAdded') removeLuaText('t1') return kept and again and not "
+         "luaTextExists('t1')"},
     };
     return rows;
 }
@@ -251,7 +265,10 @@ const std::vector<CallbackRow>& tweenRows() {
             EXPECT_FALSE(t.play->hub().modchartTweens->exists(tag));
         };
     };
-    auto receptor = [](int i) -> Ref<StrumNote> { return Ref<StrumNote>(dynamic_cast<StrumNote*>(PlayState::instance->lanes.strumLineNotes->members->at(i).get())); };
+    auto receptor = [](int i) -> Ref<StrumNote> {
+        return Ref<StrumNote>(
+            dynamic_cast<StrumNote*>(PlayState::instance->lanes.strumLineNotes->members->at(i).get()));
+    };
     static const std::vector<CallbackRow> rows = {
         {"doTweenX", "makeLuaSprite('tw', nil, 0, 0) doTweenX('tx', 'tw', 100, 0.2, 'quadOut') return true",
          [finished](T& t) {
@@ -349,7 +366,8 @@ const std::vector<CallbackRow>& soundRows() {
         {"setSoundVolume", "setSoundVolume('ab', 0.25) return getSoundVolume('ab') == 0.25"},
         {"pauseSound", "pauseSound('ab') return true", [](T&) { EXPECT_FALSE(soundOf("ab")->get_playing()); }},
         {"setSoundTime", "setSoundTime('ab', 50) return true", [](T&) { EXPECT_FALSE(soundOf("ab")->get_playing()); }},
-        {"getSoundTime", "return math.abs(getSoundTime('ab') - 50) < 1 and getSoundTime() == 0 and getSoundTime('zz') == 0"},
+        {"getSoundTime",
+         "return math.abs(getSoundTime('ab') - 50) < 1 and getSoundTime() == 0 and getSoundTime('zz') == 0"},
         {"resumeSound", "resumeSound('ab') return true", [](T&) { EXPECT_TRUE(soundOf("ab")->get_playing()); }},
         {"soundFadeIn", "soundFadeIn('ab', 0.05, 0, 1) return true",
          [](T&) {
@@ -365,7 +383,8 @@ const std::vector<CallbackRow>& soundRows() {
          }},
         {"soundFadeCancel", "soundFadeCancel('ab') return luaSoundExists('ab')",
          [](T&) { EXPECT_FALSE(soundOf("ab")->fadeTween); }},
-        {"stopSound", "stopSound('a.b') local kept = luaSoundExists('ab') stopSound('ab') return kept and not luaSoundExists('ab')",
+        {"stopSound",
+         "stopSound('a.b') local kept = luaSoundExists('ab') stopSound('ab') return kept and not luaSoundExists('ab')",
          [](T& t) {
              stepFor(1);
              EXPECT_FALSE(t.logged("sound:ab"));
@@ -388,30 +407,45 @@ const std::vector<CallbackRow>& inputRows() {
         };
     };
     static const std::vector<CallbackRow> rows = {
-        {"mouseClicked", "return mouseClicked() and mouseClicked('left') and mouseClicked('Right') and not mouseClicked('right')",
-         {}, tick([] { InputInjector::mouseDown(0, 640, 360); })},
-        {"mousePressed", "return mousePressed() and not mouseClicked() and not mousePressed('middle')", {},
-         tick([] {})},
-        {"mouseReleased", "return mouseReleased() and not mousePressed()", {}, tick([] { InputInjector::mouseUp(0, 640, 360); })},
-        {"getMouseX", "return getMouseX() == 640 and getMouseX('camhud') == getMouseX('HUD')", {},
-         tick([] { InputInjector::mouseMove(640, 360); })},
+        {"mouseClicked",
+         "return mouseClicked() and mouseClicked('left') and mouseClicked('Right') and not mouseClicked('right')",
+         {},
+         tick([] { InputInjector::mouseDown(0, 640, 360); })},
+        {"mousePressed", "return mousePressed() and not mouseClicked() and not mousePressed('middle')", {}, tick([] {
+         })},
+        {"mouseReleased", "return mouseReleased() and not mousePressed()", {}, tick([] {
+             InputInjector::mouseUp(0, 640, 360);
+         })},
+        {"getMouseX", "return getMouseX() == 640 and getMouseX('camhud') == getMouseX('HUD')", {}, tick([] {
+             InputInjector::mouseMove(640, 360);
+         })},
         {"getMouseY", "return getMouseY('other') == 360"},
         {"keyboardJustPressed",
-         "return keyboardJustPressed('SPACE') == true and keyboardJustPressed('space') == nil and keyJustPressed('space') "
+         "return keyboardJustPressed('SPACE') == true and keyboardJustPressed('space') == nil and "
+         "keyJustPressed('space') "
          "and keyJustPressed('accept')",
-         {}, tick([] { InputInjector::keyDown(FlxKey::SPACE); })},
+         {},
+         tick([] { InputInjector::keyDown(FlxKey::SPACE); })},
         {"keyboardPressed",
          "return keyboardPressed('SPACE') and keyboardPressed('ANY') and not keyboardJustPressed('SPACE') and "
          "keyPressed('space') and not keyPressed('accept')",
-         {}, tick([] {})},
-        {"keyboardReleased", "return keyboardReleased('SPACE') and keyReleased('space') and not keyboardPressed('SPACE')", {},
+         {},
+         tick([] {})},
+        {"keyboardReleased",
+         "return keyboardReleased('SPACE') and keyReleased('space') and not keyboardPressed('SPACE')",
+         {},
          tick([] { InputInjector::keyUp(FlxKey::SPACE); })},
-        {"keyJustPressed", "return keyJustPressed('left') and not keyJustPressed('Left') and not keyJustPressed('right')", {},
+        {"keyJustPressed",
+         "return keyJustPressed('left') and not keyJustPressed('Left') and not keyJustPressed('right')",
+         {},
          tick([] { InputInjector::keyDown(FlxKey::A); })},
         {"keyPressed", "return keyPressed('left') and not keyJustPressed('left')", {}, tick([] {})},
-        {"keyReleased", "return keyReleased('left') and not keyPressed('left')", {}, tick([] { InputInjector::keyUp(FlxKey::A); })},
+        {"keyReleased", "return keyReleased('left') and not keyPressed('left')", {}, tick([] {
+             InputInjector::keyUp(FlxKey::A);
+         })},
         {"anyGamepadJustPressed", "return anyGamepadJustPressed('a') == false"},
-        {"anyGamepadPressed", "return anyGamepadPressed('start') == anyGamepadPressed('START') and not anyGamepadPressed('ANY')"},
+        {"anyGamepadPressed",
+         "return anyGamepadPressed('start') == anyGamepadPressed('START') and not anyGamepadPressed('ANY')"},
         {"anyGamepadReleased", "return anyGamepadReleased('misspelt') == false"},
         {"gamepadAnalogX", "return gamepadAnalogX(-1) == 0 and gamepadAnalogX(5, false) == 0"},
         {"gamepadAnalogY", "return gamepadAnalogY(0) == 0"},
@@ -429,15 +463,19 @@ const std::vector<CallbackRow>& scriptRows() {
     };
     static const std::vector<CallbackRow> rows = {
         {"getRunningScripts",
-         "local n = 0 for _, s in ipairs(getRunningScripts()) do if s == 'mods/scripts/table.lua' then n = n + 1 end end "
+         "local n = 0 for _, s in ipairs(getRunningScripts()) do if s == 'mods/scripts/table.lua' then n = n + 1 end "
+         "end "
          "return n == 1",
-         {}, addScripts},
+         {},
+         addScripts},
         {"callOnLuas", "callOnLuas('ping', {1}, true, false) return pinged == 1"},
         {"callScript", "callScript('scripts/table', 'ping', {7}) return pinged == 7"},
         {"getGlobalFromScript", "return getGlobalFromScript('scripts/table', 'pinged') == 7"},
         {"setGlobalFromScript", "setGlobalFromScript('scripts/table', 'pinged', 8) return pinged == 8"},
         {"isRunning", "return isRunning('scripts/table') and not isRunning('scripts/none')"},
-        {"addLuaScript", "addLuaScript('scripts/extra') return isRunning('scripts/extra') and getGlobalFromScript('scripts/extra', 'created')"},
+        {"addLuaScript",
+         "addLuaScript('scripts/extra') return isRunning('scripts/extra') and getGlobalFromScript('scripts/extra', "
+         "'created')"},
         {"removeLuaScript", "removeLuaScript('scripts/extra') return not isRunning('scripts/extra')"},
         {"close", "callScript('scripts/closer', 'shut') return true",
          [](T& t) {
@@ -488,9 +526,11 @@ const std::vector<CallbackRow>& fileRows() {
         {"directoryFileList",
          "local seen = {} for _, n in ipairs(directoryFileList('mods')) do seen[n] = true end return seen['notes.txt'] "
          "and seen['scripts'] and #directoryFileList('mods/none') == 0"},
-        {"deleteFile", "return deleteFile('notes.txt') and not checkFileExists('notes.txt') and not deleteFile('notes.txt')"},
+        {"deleteFile",
+         "return deleteFile('notes.txt') and not checkFileExists('notes.txt') and not deleteFile('notes.txt')"},
         {"getRandomInt",
-         "for i = 1, 60 do local v = getRandomInt(1, 5, '2, 4, x,') if v ~= 1 and v ~= 3 and v ~= 5 then return false end "
+         "for i = 1, 60 do local v = getRandomInt(1, 5, '2, 4, x,') if v ~= 1 and v ~= 3 and v ~= 5 then return false "
+         "end "
          "end local w = getRandomInt(0, 1) return w == 0 or w == 1"},
         {"getRandomFloat",
          "for i = 1, 60 do local v = getRandomFloat(1, 2) if v < 1 or v > 2 then return false end end return "
@@ -506,10 +546,12 @@ const std::vector<CallbackRow>& fileRows() {
              EXPECT_EQ(DiscordClient::lastPresence.startTimestamp, 0);
              EXPECT_EQ(DiscordClient::lastPresence.endTimestamp, 0);
          }},
-        {"stringStartsWith", "return stringStartsWith('abc', 'ab') and not stringStartsWith('abc', 'B') and stringStartsWith('abc', '')"},
+        {"stringStartsWith",
+         "return stringStartsWith('abc', 'ab') and not stringStartsWith('abc', 'B') and stringStartsWith('abc', '')"},
         {"stringEndsWith", "return stringEndsWith('abc', 'bc') and not stringEndsWith('abc', 'C')"},
         {"stringSplit",
-         "local t = stringSplit('a,,b', ',') local c = stringSplit('abc', '') return #t == 3 and t[2] == '' and t[3] == "
+         "local t = stringSplit('a,,b', ',') local c = stringSplit('abc', '') return #t == 3 and t[2] == '' and t[3] "
+         "== "
          "'b' and #c == 3 and c[3] == 'c' and table.concat(stringSplit('\u00e9t\u00e9 \u2603', ''), '|') == "
          "'\u00e9|t|\u00e9| |\u2603'"},
         {"stringTrim", "return stringTrim('  a b \\t') == 'a b'"},
@@ -519,9 +561,10 @@ const std::vector<CallbackRow>& fileRows() {
 
 const std::vector<CallbackRow>& shaderRows() {
     auto writeShader = [](T& t) {
-        t.write("mods/shaders/glow.frag", "#pragma header\nuniform float uAmount;\nuniform bool uOn;\nuniform int uCount;\n"
-                                          "uniform float uArr[3];\nuniform int uInts[2];\nuniform bool uFlags[2];\n"
-                                          "void main() { gl_FragColor = flixel_texture2D(bitmap, openfl_TextureCoordv) * uAmount; }\n");
+        t.write("mods/shaders/glow.frag",
+                "#pragma header\nuniform float uAmount;\nuniform bool uOn;\nuniform int uCount;\n"
+                "uniform float uArr[3];\nuniform int uInts[2];\nuniform bool uFlags[2];\n"
+                "void main() { gl_FragColor = flixel_texture2D(bitmap, openfl_TextureCoordv) * uAmount; }\n");
     };
     static const std::vector<CallbackRow> rows = {
         {"initLuaShader", "return initLuaShader('glow') and initLuaShader('glow') and not initLuaShader('none')",
@@ -549,7 +592,8 @@ const std::vector<CallbackRow>& shaderRows() {
         {"setShaderBoolArray", "setShaderBoolArray('sh', 'uFlags', {true, false}) return true"},
         {"getShaderBoolArray", "local a = getShaderBoolArray('sh', 'uFlags') return a[1] == true and a[2] == false"},
         {"removeSpriteShader",
-         "return removeSpriteShader('sh') and getShaderFloat('sh', 'uAmount') == nil and not removeSpriteShader('none')"},
+         "return removeSpriteShader('sh') and getShaderFloat('sh', 'uAmount') == nil and not "
+         "removeSpriteShader('none')"},
     };
     return rows;
 }
@@ -560,19 +604,22 @@ const std::vector<CallbackRow>& gameRows() {
         {"precacheImage", "precacheImage('healthBar') return true",
          [](T&) {
              bool found = false;
-             for (const std::string& k : Paths::currentTrackedAssets->keys()) found |= k.find("healthBar") != std::string::npos;
+             for (const std::string& k : Paths::currentTrackedAssets->keys())
+                 found |= k.find("healthBar") != std::string::npos;
              EXPECT_TRUE(found);
          }},
         {"precacheSound", "precacheSound('clickText') return true",
          [](T&) {
              bool found = false;
-             for (const std::string& k : Paths::currentTrackedSounds->keys()) found |= k.find("clickText") != std::string::npos;
+             for (const std::string& k : Paths::currentTrackedSounds->keys())
+                 found |= k.find("clickText") != std::string::npos;
              EXPECT_TRUE(found);
          }},
         {"precacheMusic", "precacheMusic('breakfast') return true",
          [](T&) {
              bool found = false;
-             for (const std::string& k : Paths::currentTrackedSounds->keys()) found |= k.find("breakfast") != std::string::npos;
+             for (const std::string& k : Paths::currentTrackedSounds->keys())
+                 found |= k.find("breakfast") != std::string::npos;
              EXPECT_TRUE(found);
          }},
         {"addCharacterToList", "addCharacterToList('pico', 'dad') addCharacterToList('bf', 'nobody') return true",
@@ -581,13 +628,16 @@ const std::vector<CallbackRow>& gameRows() {
              EXPECT_NEAR(t.play->singers.dadMap->get("pico")->alpha, 0.00001, 1e-9);
              EXPECT_TRUE(t.play->singers.dadGroup->group->members->contains(t.play->singers.dadMap->get("pico")));
          }},
-        {"setCharacterX", "setCharacterX('bf', 100) setCharacterX('OPPONENT', 5) return getProperty('boyfriendGroup.x') == 100"},
-        {"getCharacterX", "return getCharacterX('BF') == 100 and getCharacterX('Opponent') == 5 and getCharacterX('dad') == 5"},
+        {"setCharacterX",
+         "setCharacterX('bf', 100) setCharacterX('OPPONENT', 5) return getProperty('boyfriendGroup.x') == 100"},
+        {"getCharacterX",
+         "return getCharacterX('BF') == 100 and getCharacterX('Opponent') == 5 and getCharacterX('dad') == 5"},
         {"setCharacterY", "setCharacterY('', 40) return getProperty('boyfriendGroup.y') == 40"},
         {"getCharacterY", "return getCharacterY() == 40 and getCharacterY('dad') == getProperty('dadGroup.y')"},
         {"characterDance", "characterDance('dad') characterDance('opponent') return true",
          [](T& t) {
-             EXPECT_NE(t.play->singers.dad->curAnimName().find("dance"), std::string::npos) << t.play->singers.dad->curAnimName();
+             EXPECT_NE(t.play->singers.dad->curAnimName().find("dance"), std::string::npos)
+                 << t.play->singers.dad->curAnimName();
              EXPECT_EQ(t.play->singers.boyfriend->curAnimName(), "idle");
          }},
         {"cameraSetTarget", "return cameraSetTarget('dad') == true and cameraSetTarget('Dad') == false",
@@ -615,8 +665,10 @@ const std::vector<CallbackRow>& gameRows() {
              EXPECT_TRUE(t.play->cams.camOther->fadeActive());
              t.play->cams.camOther->stopFX();
          }},
-        {"addScore", "local s, r = getScore(), ratings addScore(100) return getScore() == s + 100 and ratings == r + 1"},
-        {"addMisses", "local m, r = getMisses(), ratings addMisses(1) return getMisses() == m + 1 and ratings == r + 1"},
+        {"addScore",
+         "local s, r = getScore(), ratings addScore(100) return getScore() == s + 100 and ratings == r + 1"},
+        {"addMisses",
+         "local m, r = getMisses(), ratings addMisses(1) return getMisses() == m + 1 and ratings == r + 1"},
         {"addHits", "local h = getHits() addHits(2) return getHits() == h + 2"},
         {"setScore", "setScore(1234) return getScore() == 1234 and score == 1234"},
         {"setMisses", "setMisses(3) return getMisses() == 3 and misses == 3"},
@@ -632,7 +684,8 @@ const std::vector<CallbackRow>& gameRows() {
         {"addHealth", "setHealth(1) addHealth(0.5) return getHealth() == 1.5"},
         {"getHealth", "return getHealth() == getProperty('health')"},
         {"setRatingPercent", "setRatingPercent(0.5) return getProperty('ratingPercent') == 0.5"},
-        {"setRatingName", "setRatingName('Great') return getProperty('ratingName') == 'Great' and ratingName ~= 'Great'"},
+        {"setRatingName",
+         "setRatingName('Great') return getProperty('ratingName') == 'Great' and ratingName ~= 'Great'"},
         {"setRatingFC", "setRatingFC('SFC') return getProperty('ratingFC') == 'SFC'"},
         {"triggerEvent", "triggerEvent('Hey!') triggerEvent('My Event', 1, true) return true",
          [](T& t) {
@@ -641,7 +694,8 @@ const std::vector<CallbackRow>& gameRows() {
          }},
         {"startCountdown", "return startCountdown() == true"},
         {"startDialogue",
-         "return startDialogue('dialogue') == true and startDialogue('nothing') == false and startDialogue('bad') == false",
+         "return startDialogue('dialogue') == true and startDialogue('nothing') == false and startDialogue('bad') == "
+         "false",
          [](T& t) {
              EXPECT_TRUE(t.shown("Trying to load dialogue: assets/data/tutorial/dialogue.json"));
              EXPECT_TRUE(t.shown("Successfully loaded dialogue"));
@@ -697,9 +751,11 @@ const std::vector<CallbackRow>& deprecatedRows() {
          [](T& t) { EXPECT_TRUE(t.shown("luaSpriteMakeGraphic is deprecated! Use makeGraphic instead")); },
          [](T& t) { t.run("makeLuaText('tx', 'x')"); }},
         {"luaSpriteAddAnimationByPrefix",
-         "makeAnimatedLuaSprite('da', 'NOTE_assets') luaSpriteAddAnimationByPrefix('da', 'conf', 'left confirm') return "
+         "makeAnimatedLuaSprite('da', 'NOTE_assets') luaSpriteAddAnimationByPrefix('da', 'conf', 'left confirm') "
+         "return "
          "getProperty('da.animation.curAnim.name') == 'conf'"},
-        {"luaSpriteAddAnimationByIndices", "luaSpriteAddAnimationByIndices('da', 'idx', 'left confirm', ' 0,1,,2 ') return true",
+        {"luaSpriteAddAnimationByIndices",
+         "luaSpriteAddAnimationByIndices('da', 'idx', 'left confirm', ' 0,1,,2 ') return true",
          [](T&) { EXPECT_EQ(framesOf(spriteOf("da"), "idx"), 4); }},
         {"luaSpritePlayAnimation",
          "luaSpritePlayAnimation('da', 'idx', true) luaSpritePlayAnimation('tx', 'idx') return "
@@ -708,7 +764,8 @@ const std::vector<CallbackRow>& deprecatedRows() {
          "return objectPlayAnimation('da', 'conf') and objectPlayAnimation('boyfriend', 'singUP', true) and not "
          "objectPlayAnimation('nothing', 'x')",
          [](T& t) { EXPECT_EQ(t.play->singers.boyfriend->curAnimName(), "singUP"); }},
-        {"characterPlayAnim", "characterPlayAnim('bf', 'singLEFT', true) characterPlayAnim('girlfriend', 'cheer') return true",
+        {"characterPlayAnim",
+         "characterPlayAnim('bf', 'singLEFT', true) characterPlayAnim('girlfriend', 'cheer') return true",
          [](T& t) { EXPECT_EQ(t.play->singers.boyfriend->curAnimName(), "singLEFT"); }},
         {"setLuaSpriteCamera", "return setLuaSpriteCamera('d', 'hud') and not setLuaSpriteCamera('nope')",
          [](T& t) {
@@ -718,8 +775,10 @@ const std::vector<CallbackRow>& deprecatedRows() {
         {"setLuaSpriteScrollFactor",
          "return setLuaSpriteScrollFactor('d', 0, 0.5) and getProperty('d.scrollFactor.y') == 0.5 and not "
          "setLuaSpriteScrollFactor('nope', 1, 1)"},
-        {"scaleLuaSprite", "return scaleLuaSprite('d', 2, 2) and getProperty('d.width') == 40 and not scaleLuaSprite('nope', 1, 1)"},
-        {"getPropertyLuaSprite", "return getPropertyLuaSprite('d', 'scale.x') == 2 and getPropertyLuaSprite('nope', 'x') == nil"},
+        {"scaleLuaSprite",
+         "return scaleLuaSprite('d', 2, 2) and getProperty('d.width') == 40 and not scaleLuaSprite('nope', 1, 1)"},
+        {"getPropertyLuaSprite",
+         "return getPropertyLuaSprite('d', 'scale.x') == 2 and getPropertyLuaSprite('nope', 'x') == nil"},
         {"setPropertyLuaSprite",
          "return setPropertyLuaSprite('d', 'scale.y', 3) and getProperty('d.scale.y') == 3 and not "
          "setPropertyLuaSprite('nope', 'x', 1)"},
@@ -742,9 +801,9 @@ const std::vector<CallbackRow>& deprecatedRows() {
 
 TEST(LuaCallbackTable, NamesEveryRegisteredCallbackOnce) {
     std::multiset<std::string> inTables;
-    for (auto* rows : {&objectPathRows(), &spriteRows(), &animationRows(), &textRows(), &tweenRows(), &soundRows(),
-                       &inputRows(), &scriptRows(), &fileRows(), &shaderRows(), &gameRows(), &leavingRows(),
-                       &deprecatedRows()})
+    for (auto* rows :
+         {&objectPathRows(), &spriteRows(), &animationRows(), &textRows(), &tweenRows(), &soundRows(), &inputRows(),
+          &scriptRows(), &fileRows(), &shaderRows(), &gameRows(), &leavingRows(), &deprecatedRows()})
         for (const CallbackRow& r : *rows) inTables.insert(r.name);
     std::set<std::string> registered;
     for (const RegisteredCallback& c : luacallbacks::all()) registered.insert(c.name);

@@ -11,7 +11,8 @@ namespace {
 Dynamic withEvents(Dynamic song, std::initializer_list<std::array<const char*, 3>> events, double time) {
     auto list = newDynArray();
     for (const auto& e : events)
-        list->push(Dynamic(newDynArray({Dynamic(time), Dynamic(newDynArray({Dynamic(newDynArray({e[0], e[1], e[2]}))}))})));
+        list->push(
+            Dynamic(newDynArray({Dynamic(time), Dynamic(newDynArray({Dynamic(newDynArray({e[0], e[1], e[2]}))}))})));
     song.set("events", Dynamic(list));
     return song;
 }
@@ -32,9 +33,8 @@ TEST_F(LuaTest, AScriptMovesEventsEarlierAndSeesEveryEventFire) {
           "end\n"
           "function onEvent(name, v1, v2) fired[#fired + 1] = name .. '|' .. v1 .. '|' .. v2 end\n"
           "function firedList() return table.concat(fired, ';') end\n");
-    Ref<PlayState> ps = start(withEvents(chart("tutorial"),
-                                         {{"Set GF Speed", "2", ""}, {"Kill Henchmen", "", ""}, {"Hey!", "bf", "1"}},
-                                         3000));
+    Ref<PlayState> ps = start(withEvents(
+        chart("tutorial"), {{"Set GF Speed", "2", ""}, {"Kill Henchmen", "", ""}, {"Hey!", "bf", "1"}}, 3000));
     EXPECT_EQ(timesOf(ps, "Set GF Speed"), std::vector<double>{2500});
     EXPECT_EQ(timesOf(ps, "Kill Henchmen"), std::vector<double>{2720}) << "0 keeps the built-in 280 ms";
     EXPECT_EQ(timesOf(ps, "Hey!"), std::vector<double>{3000});
@@ -69,7 +69,7 @@ TEST_F(LuaTest, AnEarlyTriggerAnswerIsReadAsAFiniteNumber) {
                                           {"yes", "", ""},
                                           {"zero", "", ""}},
                                          3000));
-    const std::pair<const char*, double> expected[] = {{"nan", 3000},  {"inf", 3000},  {"ninf", 3000},
+    const std::pair<const char*, double> expected[] = {{"nan", 3000},  {"inf", 3000},    {"ninf", 3000},
                                                        {"text", 2850}, {"lead", 2959.5}, {"word", 3000},
                                                        {"yes", 3000},  {"zero", 3000}};
     for (const auto& [name, time] : expected) EXPECT_EQ(timesOf(ps, name), std::vector<double>{time}) << name;
@@ -103,7 +103,8 @@ TEST_F(LuaTest, AFiringEventIsStillListedAndFiresOnce) {
                   "') end\n"
                   "end\n"
                   "function firedList() return table.concat(fired, ';') end\n");
-        Ref<PlayState> ps = start(withEvents(chart("tutorial"), {{"Hey!", "", ""}, {"Set GF Speed", "2", ""}, {"Hey!", "", ""}}, 3000));
+        Ref<PlayState> ps = start(
+            withEvents(chart("tutorial"), {{"Hey!", "", ""}, {"Set GF Speed", "2", ""}, {"Hey!", "", ""}}, 3000));
         ASSERT_EQ(ps->lanes.eventNotes->length(), 3);
         Conductor::songPosition = 5000;
         ps->checkEventNote();

@@ -47,7 +47,8 @@ TEST_F(LuaTest, RunHaxeCodeGivesLuaSimpleValuesOnly) {
         {"return runHaxeCode('null') == nil", true},
         {"return runHaxeCode('game') == nil", true},
     };
-    for (const Case& c : cases) EXPECT_TRUE(run(a, c.lua) == c.expected) << c.lua << " gave " << run(a, c.lua).toString();
+    for (const Case& c : cases)
+        EXPECT_TRUE(run(a, c.lua) == c.expected) << c.lua << " gave " << run(a, c.lua).toString();
     EXPECT_TRUE(debugLines().empty());
 }
 
@@ -86,15 +87,17 @@ TEST_F(LuaTest, OneInterpreterIsSharedByTheScriptsOfAPlayState) {
     run(a, "runHaxeCode('shared = 41; function twice(x) return x * 2; var onlyHere = 1;')");
     EXPECT_TRUE(run(b, "return runHaxeCode('twice(shared + 1)')") == 84);
     EXPECT_TRUE(run(b, "return runHaxeCode('onlyHere') == nil") == true);
-    EXPECT_NE(debugLines().at(0).find("mods/scripts/b.lua:run - hscript:1: Unknown variable onlyHere"), std::string::npos);
+    EXPECT_NE(debugLines().at(0).find("mods/scripts/b.lua:run - hscript:1: Unknown variable onlyHere"),
+              std::string::npos);
 
     // The presets, in their order.
     std::vector<std::string> keys = sharedVariables()->keys();
     std::vector<std::string> presets(keys.begin(), keys.begin() + 20);
-    EXPECT_EQ(presets, (std::vector<std::string>{"FlxG", "FlxSprite", "FlxCamera", "FlxTimer", "FlxTween", "FlxEase",
-                                                 "PlayState", "game", "Paths", "Conductor", "ClientPrefs", "Character",
-                                                 "Alphabet", "CustomSubstate", "FlxRuntimeShader", "ShaderFilter",
-                                                 "StringTools", "setVar", "getVar", "removeVar"}));
+    EXPECT_EQ(presets, (std::vector<std::string>{"FlxG",        "FlxSprite",      "FlxCamera",        "FlxTimer",
+                                                 "FlxTween",    "FlxEase",        "PlayState",        "game",
+                                                 "Paths",       "Conductor",      "ClientPrefs",      "Character",
+                                                 "Alphabet",    "CustomSubstate", "FlxRuntimeShader", "ShaderFilter",
+                                                 "StringTools", "setVar",         "getVar",           "removeVar"}));
     EXPECT_TRUE(run(a, "return runHaxeCode('game == PlayState.instance && ClientPrefs.downScroll == false')") == true);
 
     // The next play state starts with a fresh interpreter (its own scripts make it).
@@ -131,16 +134,18 @@ TEST_F(LuaTest, AddHaxeLibraryMakesAClassUsableByName) {
 TEST_F(LuaTest, SetVarReachesLuaObjectPaths) {
     game();
     auto a = script("mods/scripts/a.lua", kRunner);
-    EXPECT_TRUE(run(a, "return runHaxeCode(\"var s = new FlxSprite(5, 6); setVar('hsSprite', s); getVar('hsSprite') == "
-                       "s\")") == true);
+    EXPECT_TRUE(run(a,
+                    "return runHaxeCode(\"var s = new FlxSprite(5, 6); setVar('hsSprite', s); getVar('hsSprite') == "
+                    "s\")") == true);
     EXPECT_TRUE(run(a, "return getProperty('hsSprite.x')") == 5);
     run(a, "setProperty('hsSprite.y', 9)");
     EXPECT_TRUE(run(a, "return runHaxeCode(\"getVar('hsSprite').y\")") == 9);
     auto* s = PlayState::instance->hub().variables->get("hsSprite").as<FlxSprite>();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->y, 9);
-    EXPECT_TRUE(run(a, "return runHaxeCode(\"[removeVar('hsSprite'), removeVar('hsSprite'), getVar('hsSprite') == "
-                       "null]\")[2] == false") == true);
+    EXPECT_TRUE(run(a,
+                    "return runHaxeCode(\"[removeVar('hsSprite'), removeVar('hsSprite'), getVar('hsSprite') == "
+                    "null]\")[2] == false") == true);
     EXPECT_FALSE(PlayState::instance->hub().variables->exists("hsSprite"));
 }
 

@@ -35,11 +35,11 @@ TEST_F(LuaTest, AHandmadeModPlaysAsWritten) {
     // Load order: global scripts, the stage, note types and chart events, the song folder.
     std::vector<std::string> names;
     for (const Ref<JivvinLua>& h : p->hub().luaArray->items) names.push_back(h->scriptName);
-    EXPECT_EQ(names, (std::vector<std::string>{"mods/handmade-mod/scripts/hud.lua", "mods/handmade-mod/stages/stage.lua",
-                                               "mods/handmade-mod/custom_notetypes/Ice Note.lua",
-                                               "mods/handmade-mod/custom_events/Screen Flash.lua",
-                                               "mods/handmade-mod/data/tutorial/song.lua",
-                                               "assets/data/tutorial/dialogue.lua"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{
+                  "mods/handmade-mod/scripts/hud.lua", "mods/handmade-mod/stages/stage.lua",
+                  "mods/handmade-mod/custom_notetypes/Ice Note.lua", "mods/handmade-mod/custom_events/Screen Flash.lua",
+                  "mods/handmade-mod/data/tutorial/song.lua", "assets/data/tutorial/dialogue.lua"}));
 
     for (int i = 0; i < 60 * 30 && Conductor::songPosition < 12000; ++i) step();
     ASSERT_GE(Conductor::songPosition, 12000);
@@ -97,7 +97,8 @@ TEST_F(LuaTest, AHandmadeModPlaysAsWritten) {
     ASSERT_TRUE(cutout->animation->curAnim);
     EXPECT_EQ(cutout->animation->curAnim->name, "danceLeft");
     // In front: added after the characters.
-    EXPECT_GT(p->members->indexOf(Ref<FlxBasic>(cutout)), p->members->indexOf(Ref<FlxBasic>(p->singers.boyfriendGroup)));
+    EXPECT_GT(p->members->indexOf(Ref<FlxBasic>(cutout)),
+              p->members->indexOf(Ref<FlxBasic>(p->singers.boyfriendGroup)));
     EXPECT_LT(p->members->indexOf(Ref<FlxBasic>(sky)), p->members->indexOf(Ref<FlxBasic>(p->singers.gfGroup)));
 
     // The hscript tween and timer ran to their ends.

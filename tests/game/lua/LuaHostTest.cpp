@@ -48,8 +48,8 @@ TEST_F(LuaTest, AnswersOfScriptFunctions) {
         const char* fn;
         Dynamic expected;
     };
-    const Case cases[] = {{"stop", 1},      {"nothing", 0}, {"text", "abc"},       {"tbl", 0},  {"yes", true},
-                          {"num", 2.5},     {"many", 7},    {"notAFunction", 0},   {"undefinedName", 0}};
+    const Case cases[] = {{"stop", 1},  {"nothing", 0}, {"text", "abc"},     {"tbl", 0},          {"yes", true},
+                          {"num", 2.5}, {"many", 7},    {"notAFunction", 0}, {"undefinedName", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fn);
         Dynamic r = h->call(c.fn, newDynArray());
@@ -67,10 +67,11 @@ TEST_F(LuaTest, ArgumentsReachTheFunctionConverted) {
             return type(a) .. ":" .. tostring(a) .. "|" .. type(b) .. "|" .. #c .. c[2] .. "|" .. d.name .. "|" .. type(e)
         end
     )");
-    Dynamic r = h->call("describe", newDynArray({Dynamic(3), Dynamic(true), Dynamic(newDynArray({1, "x"})),
-                                                Dynamic(make<Anon>(std::initializer_list<std::pair<std::string, Dynamic>>{
-                                                    {"name", "bf"}})),
-                                                Dynamic(make<FlxSprite>())}));
+    Dynamic r = h->call(
+        "describe",
+        newDynArray({Dynamic(3), Dynamic(true), Dynamic(newDynArray({1, "x"})),
+                     Dynamic(make<Anon>(std::initializer_list<std::pair<std::string, Dynamic>>{{"name", "bf"}})),
+                     Dynamic(make<FlxSprite>())}));
     EXPECT_EQ(r.str(), "number:3|boolean|2x|bf|nil");
     EXPECT_EQ(tracesWith("is not supported"), 1);
 }
@@ -559,12 +560,13 @@ TEST_F(LuaTest, CreationGlobalsHoldTheirValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(h->call("get", newDynArray({c.name})) == c.value) << h->call("get", newDynArray({c.name})).toString();
+        EXPECT_TRUE(h->call("get", newDynArray({c.name})) == c.value)
+            << h->call("get", newDynArray({c.name})).toString();
     }
     // The 88 creation globals are all the plain values (nil ones are absent).
     int nils = 0;
-    for (const char* maybe : {"difficultyName", "week", "bpm", "scrollSpeed", "songName", "boyfriendName", "dadName",
-                              "gfName"})
+    for (const char* maybe :
+         {"difficultyName", "week", "bpm", "scrollSpeed", "songName", "boyfriendName", "dadName", "gfName"})
         nils += h->call("kind", newDynArray({maybe})) == "nil";
     EXPECT_TRUE(h->call("plainGlobals", newDynArray()) == 88 - nils);
     auto* G = h->state();

@@ -29,7 +29,7 @@ TEST_F(LuaTest, PathsReadAndWriteMembersOfThePlayState) {
     EXPECT_EQ(p->singers.boyfriend->scale->x, 2);
     EXPECT_TRUE(run("return getProperty('songScore')") == 0);
     run("setProperty('songScore', 12.9)");
-    EXPECT_EQ(p->score.songScore, 12);  // an Int member truncates
+    EXPECT_EQ(p->score.songScore, 12);   // an Int member truncates
     run("setProperty('songSpeed', 3)");  // a property write runs the setter
     EXPECT_EQ(p->songSpeed, 3);
 
@@ -109,8 +109,10 @@ TEST_F(LuaTest, GroupCallbacks) {
     EXPECT_TRUE(run("return getPropertyFromGroup('playerStrums', 2, 'noteData')") == 2);
     run("setPropertyFromGroup('playerStrums', 0, 'alpha', 0.5)");
     EXPECT_EQ(p->lanes.playerStrums->memberAt(0)->alpha, 0.5);
-    EXPECT_TRUE(run("return getPropertyFromGroup('playerStrums', 0, 'scale.x')") == p->lanes.playerStrums->memberAt(0)->scale->x);
-    EXPECT_TRUE(run("return getPropertyFromGroup('unspawnNotes', 0, 'strumTime')") == p->lanes.unspawnNotes->at(0)->strumTime);
+    EXPECT_TRUE(run("return getPropertyFromGroup('playerStrums', 0, 'scale.x')") ==
+                p->lanes.playerStrums->memberAt(0)->scale->x);
+    EXPECT_TRUE(run("return getPropertyFromGroup('unspawnNotes', 0, 'strumTime')") ==
+                p->lanes.unspawnNotes->at(0)->strumTime);
     // A whole-number field indexes into a list element.
     EXPECT_TRUE(run("return getPropertyFromGroup('keysArray', 0, 1)") == p->keys.keysArray->at(0)->at(1));
     // Missing members: an engine group says nothing, a list reports.
@@ -220,8 +222,8 @@ TEST_F(LuaTest, StaticPathFunctionsByName) {
     cls.get("setVarInArray")({Dynamic(p), "health", 1.5});
     EXPECT_EQ(p->health, 1.5);
     EXPECT_TRUE(cls.get("isOfTypes")({Dynamic(p->singers.boyfriend),
-                                       Dynamic(newDynArray({Dynamic(&FlxText::staticClass()),
-                                                            Dynamic(&FlxSprite::staticClass())}))}) == true);
+                                      Dynamic(newDynArray({Dynamic(&FlxText::staticClass()),
+                                                           Dynamic(&FlxSprite::staticClass())}))}) == true);
     EXPECT_TRUE(cls.get("isOfTypes")({Dynamic(p->singers.boyfriend), Dynamic(newDynArray())}) == false);
     EXPECT_TRUE(cls.get("getInstance")({}) == Dynamic(p));
     EXPECT_TRUE(cls.get("Function_Stop") == 1);
@@ -243,9 +245,9 @@ TEST_F(LuaTest, WritesThatWouldTakeAwayTheSongsListsAreRefused) {
     auto hosts = p->hub().luaArray;
     auto members = p->members;
 
-    for (const char* code : {"setProperty('notes', nil)", "setProperty('unspawnNotes', 0)",
-                             "setProperty('luaArray', 'scripts')", "setProperty('members', nil)",
-                             "setPropertyFromClass('PlayState', 'instance.notes', false)"}) {
+    for (const char* code :
+         {"setProperty('notes', nil)", "setProperty('unspawnNotes', 0)", "setProperty('luaArray', 'scripts')",
+          "setProperty('members', nil)", "setPropertyFromClass('PlayState', 'instance.notes', false)"}) {
         SCOPED_TRACE(code);
         EXPECT_TRUE(run(std::string(code) + " return 'went on'") == JivvinLua::Function_Continue);
     }

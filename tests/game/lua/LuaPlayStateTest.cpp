@@ -22,21 +22,55 @@
 
 namespace {
 
-const char* const kEvents[] = {
-    "onCreate", "onCreatePost", "onDestroy", "eventEarlyTrigger", "onStartCountdown", "onCountdownStarted",
-    "onCountdownTick", "onSongStart", "onUpdate", "onUpdatePost", "onStepHit", "onBeatHit", "onSectionHit",
-    "onMoveCamera", "onSpawnNote", "goodNoteHit", "opponentNoteHit", "noteMiss", "noteMissPress", "onGhostTap",
-    "onKeyPress", "onKeyRelease", "onRecalculateRating", "onUpdateScore", "onEvent", "onPause", "onResume",
-    "onGameOver", "onGameOverStart", "onGameOverConfirm", "onEndSong", "onNextDialogue", "onSkipDialogue",
-    "onCustomSubstateCreate", "onCustomSubstateCreatePost", "onCustomSubstateUpdate", "onCustomSubstateUpdatePost",
-    "onCustomSubstateDestroy", "onTweenCompleted", "onTimerCompleted", "onSoundFinished"};
+const char* const kEvents[] = {"onCreate",
+                               "onCreatePost",
+                               "onDestroy",
+                               "eventEarlyTrigger",
+                               "onStartCountdown",
+                               "onCountdownStarted",
+                               "onCountdownTick",
+                               "onSongStart",
+                               "onUpdate",
+                               "onUpdatePost",
+                               "onStepHit",
+                               "onBeatHit",
+                               "onSectionHit",
+                               "onMoveCamera",
+                               "onSpawnNote",
+                               "goodNoteHit",
+                               "opponentNoteHit",
+                               "noteMiss",
+                               "noteMissPress",
+                               "onGhostTap",
+                               "onKeyPress",
+                               "onKeyRelease",
+                               "onRecalculateRating",
+                               "onUpdateScore",
+                               "onEvent",
+                               "onPause",
+                               "onResume",
+                               "onGameOver",
+                               "onGameOverStart",
+                               "onGameOverConfirm",
+                               "onEndSong",
+                               "onNextDialogue",
+                               "onSkipDialogue",
+                               "onCustomSubstateCreate",
+                               "onCustomSubstateCreatePost",
+                               "onCustomSubstateUpdate",
+                               "onCustomSubstateUpdatePost",
+                               "onCustomSubstateDestroy",
+                               "onTweenCompleted",
+                               "onTimerCompleted",
+                               "onSoundFinished"};
 
 // A script that logs every event as "name(arg,arg)"; `answers` maps event
 // names to the Lua expression the handler returns.
 std::string logger(const std::map<std::string, std::string>& answers = {}, const std::string& extra = "") {
     std::ostringstream s;
     s << "log = {}\n"
-         "local function text(v) if type(v) == 'number' then return string.format('%.6g', v) end return tostring(v) end\n"
+         "local function text(v) if type(v) == 'number' then return string.format('%.6g', v) end return tostring(v) "
+         "end\n"
          "local function record(name, ...)\n"
          "  local out = {}\n"
          "  for i = 1, select('#', ...) do out[i] = text((select(i, ...))) end\n"
@@ -71,7 +105,8 @@ std::vector<std::string> withoutFrames(const std::vector<std::string>& log) {
 }
 
 int countOf(const std::vector<std::string>& log, const std::string& prefix) {
-    return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+    return static_cast<int>(
+        std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
 }
 
 int indexOf(const std::vector<std::string>& log, const std::string& entry, int from = 0) {
@@ -214,11 +249,17 @@ TEST_F(LuaTest, ThePlayStateStartsItsScriptsWhileItIsBuilt) {
 
     std::vector<std::string> names;
     for (int i = 0; i < p->hub().luaArray->length(); ++i) names.push_back(hostAt(p, i)->scriptName);
-    const std::vector<std::string> expected = {
-        "mods/globalB/scripts/b.lua",      "mods/globalB/scripts/shared.lua", "mods/current/scripts/c.lua",
-        "mods/scripts/root.lua",           "mods/stages/stage.lua",           "mods/characters/gf.lua",
-        "mods/characters/bf.lua",          "mods/custom_notetypes/Typed.lua", "mods/custom_events/Hey!.lua",
-        "mods/data/tutorial/song.lua",     "assets/data/tutorial/dialogue.lua"};
+    const std::vector<std::string> expected = {"mods/globalB/scripts/b.lua",
+                                               "mods/globalB/scripts/shared.lua",
+                                               "mods/current/scripts/c.lua",
+                                               "mods/scripts/root.lua",
+                                               "mods/stages/stage.lua",
+                                               "mods/characters/gf.lua",
+                                               "mods/characters/bf.lua",
+                                               "mods/custom_notetypes/Typed.lua",
+                                               "mods/custom_events/Hey!.lua",
+                                               "mods/data/tutorial/song.lua",
+                                               "assets/data/tutorial/dialogue.lua"};
     EXPECT_EQ(names, expected);
     EXPECT_TRUE(global(hostAt(p, 1), "from") == "globalB");  // the last global mod hides the others
 
@@ -248,8 +289,8 @@ TEST_F(LuaTest, EveryEventReachesTheScriptsInItsOrderDuringAPlayedSong) {
     std::vector<std::string> start = logOf(h);
     start.resize(std::min<size_t>(start.size(), 8));  // the first frame ran in the same step
     const std::vector<std::string> opening = {
-        "onCreate()",    "eventEarlyTrigger(Hey!)", "onMoveCamera(dad)", "onStartCountdown()", "onCountdownStarted()",
-        "onRecalculateRating()", "onUpdateScore(false)", "onCreatePost()"};
+        "onCreate()",           "eventEarlyTrigger(Hey!)", "onMoveCamera(dad)",    "onStartCountdown()",
+        "onCountdownStarted()", "onRecalculateRating()",   "onUpdateScore(false)", "onCreatePost()"};
     EXPECT_EQ(start, opening);
 
     for (int i = 0; i < 60 * 120 && FlxG::state.get() == p.get(); ++i) step();
@@ -300,7 +341,8 @@ TEST_F(LuaTest, SongEventsArriveWithTheirArguments) {
     EXPECT_GT(countOf(log, "onStepHit("), 4 * countOf(log, "onBeatHit(") - 8);
     // One aim while building, one per section hit whose section exists.
     EXPECT_NEAR(countOf(log, "onSectionHit("), countOf(log, "onMoveCamera("), 1);
-    EXPECT_EQ(countOf(log, "onMoveCamera(dad)") + countOf(log, "onMoveCamera(boyfriend)"), countOf(log, "onMoveCamera("));
+    EXPECT_EQ(countOf(log, "onMoveCamera(dad)") + countOf(log, "onMoveCamera(boyfriend)"),
+              countOf(log, "onMoveCamera("));
 
     // Notes: spawned, hit by both sides with (index, lane, type, sustain).
     EXPECT_GT(countOf(log, "onSpawnNote("), 10);
@@ -347,8 +389,8 @@ TEST_F(LuaTest, LaneKeysAndMissesReachTheScripts) {
     InputInjector::keyUp(key);
     step();
     std::vector<std::string> log = withoutFrames(logOf(h));
-    const std::vector<std::string> expected = {"onGhostTap(2)", "onRecalculateRating()", "onUpdateScore(true)",
-                                               "noteMissPress(2)", "onKeyPress(2)", "onKeyRelease(2)"};
+    const std::vector<std::string> expected = {"onGhostTap(2)",    "onRecalculateRating()", "onUpdateScore(true)",
+                                               "noteMissPress(2)", "onKeyPress(2)",         "onKeyRelease(2)"};
     std::vector<std::string> keys;
     for (const auto& l : log)
         if (std::find(expected.begin(), expected.end(), l) != expected.end()) keys.push_back(l);
@@ -458,8 +500,8 @@ TEST_F(LuaTest, GlobalsAreRefreshedAtTheirPoints) {
     write("mods/late.lua", "");
     auto late = make<JivvinLua>("mods/late.lua");
     p->hub().luaArray->push(late);
-    for (const char* name : {"curBeat", "curStep", "score", "misses", "hits", "rating", "cameraX", "cameraY",
-                             "defaultPlayerStrumX0"})
+    for (const char* name :
+         {"curBeat", "curStep", "score", "misses", "hits", "rating", "cameraX", "cameraY", "defaultPlayerStrumX0"})
         EXPECT_TRUE(global(late, name) == 0) << name;
     EXPECT_TRUE(global(late, "startedCountdown") == false);
     EXPECT_TRUE(global(late, "songLength").asFloat() > 0);
@@ -626,12 +668,14 @@ TEST_F(LuaTest, ScriptFilesTheSongStartsMustBeContentFiles) {
             EXPECT_EQ(static_cast<uint32_t>(line->color), 0xFFFF0000u) << line->text;
             refused.push_back(line->text);
         }
-    for (const char* file : {"mods/current/scripts/pipe.lua", "mods/scripts/linked.lua", "mods/current/stages/stage.lua",
-                             "mods/current/characters/bf.lua", "mods/custom_notetypes/Typed.lua",
-                             "mods/current/custom_events/Hey!.lua", "mods/data/tutorial/linked.lua"}) {
+    for (const char* file :
+         {"mods/current/scripts/pipe.lua", "mods/scripts/linked.lua", "mods/current/stages/stage.lua",
+          "mods/current/characters/bf.lua", "mods/custom_notetypes/Typed.lua", "mods/current/custom_events/Hey!.lua",
+          "mods/data/tutorial/linked.lua"}) {
         std::string start = std::string("Script path \"") + file + "\" refused: ";
-        EXPECT_EQ(std::count_if(refused.begin(), refused.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; }),
-                  1)
+        EXPECT_EQ(
+            std::count_if(refused.begin(), refused.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; }),
+            1)
             << file;
     }
     EXPECT_EQ(refused.size(), 7u);
@@ -715,7 +759,8 @@ TEST_F(LuaTest, BridgeHelpers) {
 TEST_F(LuaTest, PauseAndDeathEvents) {
     PlayerSettings::reset();
     PlayerSettings::init();
-    write("mods/scripts/a.lua", logger({{"onPause", "pauseAnswer"}}, "pauseAnswer = 1  -- Function_Stop (globals come after the main chunk)\n"));
+    write("mods/scripts/a.lua", logger({{"onPause", "pauseAnswer"}},
+                                       "pauseAnswer = 1  -- Function_Stop (globals come after the main chunk)\n"));
     write("mods/scripts/b.lua", logger());
     Ref<PlayState> p = game();
     Ref<JivvinLua> a = hostAt(p, 0), b = hostAt(p, 1);

@@ -21,14 +21,14 @@ const char* kRunner = R"(
 TEST_F(LuaTest, DangerousLibrariesAreAbsent) {
     game();
     auto h = script("mods/absent.lua", kRunner);
-    for (const char* name : {"io", "package", "ffi", "jit", "debug", "module", "os.execute", "os.remove",
-                             "os.rename", "os.exit", "os.getenv", "os.tmpname", "os.setlocale"}) {
+    for (const char* name : {"io", "package", "ffi", "jit", "debug", "module", "os.execute", "os.remove", "os.rename",
+                             "os.exit", "os.getenv", "os.tmpname", "os.setlocale"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(h->call("run", newDynArray({std::string("return type(") + name + ")"})) == "nil");
     }
-    for (const char* name : {"os.clock", "os.time", "os.date", "bit.band", "string.format", "math.floor",
-                             "table.insert", "coroutine.wrap", "pcall", "setmetatable", "require", "dofile",
-                             "loadfile", "load", "loadstring"}) {
+    for (const char* name :
+         {"os.clock", "os.time", "os.date", "bit.band", "string.format", "math.floor", "table.insert", "coroutine.wrap",
+          "pcall", "setmetatable", "require", "dofile", "loadfile", "load", "loadstring"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(h->call("run", newDynArray({std::string("return type(") + name + ")"})) == "function");
     }
@@ -106,8 +106,9 @@ TEST_F(LuaTest, ContentFilesLoadAsSourceAndModulesRunOnce) {
                 true);
     EXPECT_TRUE(h->call("run", newDynArray({"return load('return 5')()"})) == 5);
     // The base game's files are content too.
-    EXPECT_TRUE(h->call("run", newDynArray({"return select(2, loadfile('assets/nothing-here.lua')):find('cannot') ~= nil"})) ==
-                true);
+    EXPECT_TRUE(
+        h->call("run", newDynArray({"return select(2, loadfile('assets/nothing-here.lua')):find('cannot') ~= nil"})) ==
+        true);
 }
 
 TEST_F(LuaTest, AMetatableOnTheGlobalsCannotBreakTheHost) {
@@ -163,8 +164,8 @@ TEST_F(LuaTest, LoadersTakeOnlyContentFiles) {
         std::string file = c.file;
         std::string module = file.substr(0, file.size() - 4);
         std::string expected = "Script path \"" + file + "\" refused: " + c.why;
-        for (const std::string& code : {"require('" + module + "')", "dofile('" + file + "')",
-                                        "assert(loadfile('" + file + "'))"}) {
+        for (const std::string& code :
+             {"require('" + module + "')", "dofile('" + file + "')", "assert(loadfile('" + file + "'))"}) {
             SCOPED_TRACE(code);
             std::string err = h->call("try", newDynArray({code})).str();
             EXPECT_NE(err.find(expected), std::string::npos) << err;
@@ -172,7 +173,8 @@ TEST_F(LuaTest, LoadersTakeOnlyContentFiles) {
     }
     EXPECT_FALSE(fifo.wasRead());
     EXPECT_TRUE(h->call("run", newDynArray({"return require('mods.lib.alias') + dofile('mods/lib/alias.lua')"})) == 14);
-    EXPECT_TRUE(h->call("run", newDynArray({"return select(2, pcall(require, 'mods.lib.none')):find('no file') ~= nil"})) ==
-                true);
+    EXPECT_TRUE(
+        h->call("run", newDynArray({"return select(2, pcall(require, 'mods.lib.none')):find('no file') ~= nil"})) ==
+        true);
     EXPECT_EQ(h->stackSize(), 0);
 }

@@ -47,8 +47,7 @@ TEST_F(LuaTest, RunningScriptsAndBroadcasts) {
     EXPECT_TRUE(run(a, "return select('#', callOnLuas('ping')) == 1 and callOnLuas('ping') == nil") == true);
 
     run(a, "callOnLuas()");
-    EXPECT_NE(debugLines().at(0).find("bad argument #1 to 'callOnLuas' (string expected, got nil)"),
-              std::string::npos);
+    EXPECT_NE(debugLines().at(0).find("bad argument #1 to 'callOnLuas' (string expected, got nil)"), std::string::npos);
 }
 
 TEST_F(LuaTest, CallScriptAndGlobalsOfOtherScripts) {
@@ -72,8 +71,8 @@ TEST_F(LuaTest, CallScriptAndGlobalsOfOtherScripts) {
         const char* global;
         Dynamic value;
     };
-    const Case cases[] = {{"num", 5}, {"numText", 42}, {"word", "hey"}, {"flag", false}, {"tbl", Dynamic()},
-                          {"missing", Dynamic()}};
+    const Case cases[] = {{"num", 5},      {"numText", 42},    {"word", "hey"},
+                          {"flag", false}, {"tbl", Dynamic()}, {"missing", Dynamic()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.global);
         Dynamic r = run(std::string("local v = getGlobalFromScript('scripts/b', '") + c.global +
@@ -99,7 +98,8 @@ TEST_F(LuaTest, CallScriptAndGlobalsOfOtherScripts) {
         {"callScript()", "bad argument #1 to 'callScript' (string expected, got nil)"},
         {"callScript('scripts/b')", "bad argument #2 to 'callScript' (string expected, got nil)"},
         {"getGlobalFromScript()", "bad argument #1 to 'getGlobalFromScript' (string expected, got nil)"},
-        {"getGlobalFromScript('scripts/b', {})", "bad argument #2 to 'getGlobalFromScript' (string expected, got table)"},
+        {"getGlobalFromScript('scripts/b', {})",
+         "bad argument #2 to 'getGlobalFromScript' (string expected, got table)"},
     };
     for (const Bad& c : bad) {
         SCOPED_TRACE(c.code);

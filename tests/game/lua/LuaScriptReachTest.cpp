@@ -63,15 +63,23 @@ protected:
     Ref<JivvinLua> runner() {
         game();
         auto h = script("mods/scripts/reach.lua", kRunner);
-        for (auto [name, package] : {std::pair{"CoolUtil", ""}, {"Highscore", ""}, {"DiscordClient", ""},
-                                     {"Sound", "openfl.media"}, {"AssetManifest", "openfl.utils"},
-                                     {"FlxAtlasFrames", "flixel.graphics.frames"}, {"Clipboard", "lime.system"},
-                                     {"FlxSave", "flixel.util"}, {"FlxText", "flixel.text"},
-                                     {"FileReference", "openfl.net"}, {"VideoPlayer", "video"}})
+        for (auto [name, package] : {std::pair{"CoolUtil", ""},
+                                     {"Highscore", ""},
+                                     {"DiscordClient", ""},
+                                     {"Sound", "openfl.media"},
+                                     {"AssetManifest", "openfl.utils"},
+                                     {"FlxAtlasFrames", "flixel.graphics.frames"},
+                                     {"Clipboard", "lime.system"},
+                                     {"FlxSave", "flixel.util"},
+                                     {"FlxText", "flixel.text"},
+                                     {"FileReference", "openfl.net"},
+                                     {"VideoPlayer", "video"}})
             h->call("lib", newDynArray({name, package}));
         return h;
     }
-    static Dynamic haxe(const Ref<JivvinLua>& h, const std::string& code) { return h->call("haxe", newDynArray({code})); }
+    static Dynamic haxe(const Ref<JivvinLua>& h, const std::string& code) {
+        return h->call("haxe", newDynArray({code}));
+    }
     std::string lastRed() const { return debugLines().empty() ? std::string("<none>") : debugLines().at(0); }
 
     std::shared_ptr<host::ScriptedFileDialogs> dialogs = std::make_shared<host::ScriptedFileDialogs>();
@@ -116,7 +124,8 @@ TEST_F(LuaReachTest, FilesOutsideTheContentFoldersCannotBeRead) {
         {"new flixel.sound.FlxSound().loadEmbedded('outside/tone.ogg').length > 0",
          "flixel.sound.FlxSound.loadEmbedded: file path"},
         {"AssetManifest.loadFromFile('outside/manifest.json').name", "AssetManifest.loadFromFile: file path"},
-        {"var t = new FlxText(0, 0, 0, 'x'); t.font = 'outside/font.ttf'; t.font", "flixel.text.FlxText.font: file path"},
+        {"var t = new FlxText(0, 0, 0, 'x'); t.font = 'outside/font.ttf'; t.font",
+         "flixel.text.FlxText.font: file path"},
         {"new FlxText(0, 0, 0, 'x').setFormat('outside/font.ttf', 8).font", "flixel.text.FlxText.setFormat: file path"},
         {"CoolUtil.coolTextFile('outside/secret.txt').join(',')", "CoolUtil.coolTextFile: file path"},
         {"new VideoPlayer().playVideo('outside/video.mp4'); true", "video.VideoPlayer.playVideo: file path"},
@@ -134,11 +143,13 @@ TEST_F(LuaReachTest, FilesOutsideTheContentFoldersCannotBeRead) {
     EXPECT_EQ(tracesWith("the video cannot be played"), 0);
     // Content files load as before, and the script goes on after each refusal.
     EXPECT_EQ(haxe(h, "FlxG.bitmap.add('mods/images/pic.png') != null"), Dynamic(true));
-    EXPECT_EQ(haxe(h, "FlxAtlasFrames.fromSparrow('assets/images/NOTE_assets.png', 'assets/images/NOTE_assets.xml') "
-                      "!= null"),
+    EXPECT_EQ(haxe(h,
+                   "FlxAtlasFrames.fromSparrow('assets/images/NOTE_assets.png', 'assets/images/NOTE_assets.xml') "
+                   "!= null"),
               Dynamic(true));
-    EXPECT_EQ(haxe(h, "new FlxSprite(0, 0, 'mods/images/pic.png').width"), Dynamic(haxe(h, "FlxG.bitmap.add('mods/"
-                                                                                             "images/pic.png').width")));
+    EXPECT_EQ(haxe(h, "new FlxSprite(0, 0, 'mods/images/pic.png').width"), Dynamic(haxe(h,
+                                                                                        "FlxG.bitmap.add('mods/"
+                                                                                        "images/pic.png').width")));
     EXPECT_EQ(haxe(h, "FlxAtlasFrames.fromSparrow('mods/images/pic.png', '<TextureAtlas></TextureAtlas>') != null"),
               Dynamic(true));
 }
@@ -178,8 +189,10 @@ TEST_F(LuaReachTest, ProgramsAddressesSocketsAndTheClipboardAreRefused) {
         EXPECT_TRUE(err.ends_with("]:1" + clip)) << err;
     }
     // Uncaught, it is the red line of the function that raised it.
-    auto clipHost = script("mods/scripts/clip.lua", "function onCreate() luaDebugMode = true end\n"
-                                                      "function grab()\n  local t = getPropertyFromClass('lime.system.Clipboard', 'text')\n  return t\nend");
+    auto clipHost = script(
+        "mods/scripts/clip.lua",
+        "function onCreate() luaDebugMode = true end\n"
+        "function grab()\n  local t = getPropertyFromClass('lime.system.Clipboard', 'text')\n  return t\nend");
     EXPECT_EQ(clipHost->call("grab", newDynArray()), JivvinLua::Function_Continue);
     EXPECT_EQ(lastRed(), "ERROR (grab): mods/scripts/clip.lua:3" + clip);
     // The class callbacks still read what scripts may read.

@@ -83,10 +83,10 @@ TEST_F(TestModPicture, ItsScriptsChangeWhatIsDrawnWhereTheyDraw) {
     window->renderer().savePng(std::string(JIVVIN_BINARY_DIR) + "/testmod-modded.png");
     std::vector<std::string> scripts;
     for (const Ref<JivvinLua>& h : moddedPlay->hub().luaArray->items) scripts.push_back(h->scriptName);
-    EXPECT_EQ(scripts, (std::vector<std::string>{"mods/jivvin-test-mod/stages/stage.lua",
-                                                  "mods/jivvin-test-mod/custom_notetypes/Glow Note.lua",
-                                                  "mods/jivvin-test-mod/custom_events/Flash Panel.lua",
-                                                  "assets/data/tutorial/dialogue.lua"}));
+    EXPECT_EQ(scripts,
+              (std::vector<std::string>{
+                  "mods/jivvin-test-mod/stages/stage.lua", "mods/jivvin-test-mod/custom_notetypes/Glow Note.lua",
+                  "mods/jivvin-test-mod/custom_events/Flash Panel.lua", "assets/data/tutorial/dialogue.lua"}));
     EXPECT_TRUE(debugLines().empty());
 
     for (const Mark& m : kMarks) {

@@ -35,9 +35,10 @@ TEST_F(ControlsSubStateTest, RowsAndFirstHighlights) {
     EXPECT_EQ(c->bindLength, 17);
     ASSERT_EQ(c->grpInputs->length(), 17);
     ASSERT_EQ(c->grpInputsAlt->length(), 17);
-    const char* labels[] = {"NOTES", "Left",  "Down", "Up",     "Right", "",     "UI",    "Left", "Down",
-                            "Up",    "Right", "",     "Reset",  "Accept", "Back", "Pause", "",     "VOLUME",
-                            "Mute",  "Up",    "Down", "",       "DEBUG",  "Key 1", "Key 2", "",     "Reset to Default Keys"};
+    const char* labels[] = {
+        "NOTES", "Left",  "Down", "Up",    "Right",  "",      "UI",    "Left", "Down",
+        "Up",    "Right", "",     "Reset", "Accept", "Back",  "Pause", "",     "VOLUME",
+        "Mute",  "Up",    "Down", "",      "DEBUG",  "Key 1", "Key 2", "",     "Reset to Default Keys"};
     for (int i = 0; i < 27; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(c->grpOptions->memberAt(i)->text, labels[i]);

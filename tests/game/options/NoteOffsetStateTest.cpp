@@ -218,7 +218,7 @@ TEST_F(NoteOffsetStateTest, BackReturnsToTheHubWhichSavesTheOffsets) {
     press(FlxKey::D);
     press(FlxKey::ENTER);
     press(FlxKey::RIGHT);
-    step(120);  // a beat flash and a zoom on their way
+    step(120);                                        // a beat flash and a zoom on their way
     FlxTransitionableState::skipNextTransIn = false;  // leave through the wipe
     press(FlxKey::ESCAPE);
     EXPECT_FALSE(FlxG::mouse->visible);
@@ -227,7 +227,7 @@ TEST_F(NoteOffsetStateTest, BackReturnsToTheHubWhichSavesTheOffsets) {
     EXPECT_NE(FlxG::sound->music->_sound->url.find("freakyMenu"), std::string::npos);
     Ref<FlxSound> menuMusic = FlxG::sound->music;
     ASSERT_TRUE(now<NoteOffsetState>());  // the wipe runs
-    press(FlxKey::ESCAPE);  // taken once
+    press(FlxKey::ESCAPE);                // taken once
     EXPECT_EQ(FlxG::sound->music, menuMusic);
     EXPECT_TRUE(stepUntil<OptionsState>(120));
     step(2);

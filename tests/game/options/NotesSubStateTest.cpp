@@ -51,7 +51,7 @@ TEST_F(NotesSubStateTest, LayoutAndFirstSelection) {
     EXPECT_EQ(NotesSubState::curSelected, 3);
     EXPECT_DOUBLE_EQ(n->blackBG->y, 35 + 165 * 3 - 20);
     EXPECT_EQ(sounds()["scrollMenu"], 2);  // the move sounds twice
-    press(FlxKey::LEFT);  // hue -> brightness
+    press(FlxKey::LEFT);                   // hue -> brightness
     EXPECT_EQ(NotesSubState::typeSelected, 2);
     EXPECT_DOUBLE_EQ(n->grpNumbers->memberAt(11)->alpha, 1);
 }
@@ -104,8 +104,8 @@ TEST_F(NotesSubStateTest, EditingByPressAndHoldWithinTheBounds) {
 }
 
 TEST_F(NotesSubStateTest, ResetsLeavingAndTheNextSong) {
-    ClientPrefs::arrowHSV = newArray<Array<int>>({newArray<int>({10, 20, 30}), newArray<int>({0, 0, 0}),
-                                                  newArray<int>({-5, 5, 0}), newArray<int>({0, 0, 0})});
+    ClientPrefs::arrowHSV = newArray<Array<int>>(
+        {newArray<int>({10, 20, 30}), newArray<int>({0, 0, 0}), newArray<int>({-5, 5, 0}), newArray<int>({0, 0, 0})});
     auto n = open();
     press(FlxKey::R);  // browsing: the whole lane
     EXPECT_EQ(ClientPrefs::arrowHSV->at(0)->items, (std::vector<int>{0, 0, 0}));

@@ -29,18 +29,17 @@ std::vector<std::string> byName(const Dynamic& row) {
 
 TEST_F(OptionRowTest, BothRowClassesKeepTheirByNameMembers) {
     const std::vector<std::string> shared = {
-        "child field = null",       "text computed = null",    "onChange field = null",
-        "type computed = percent",  "showBoyfriend field = false",
-        "scrollSpeed field = 0.5",  "variable field = %s",     "defaultValue field = 1",
-        "curOption field = 0",      "options field = null",    "changeValue field = 0.01",
-        "minValue field = 0",       "maxValue field = 1",      "decimals field = 2",
-        "displayFormat field = %v%"};
+        "child field = null",          "text computed = null",    "onChange field = null",    "type computed = percent",
+        "showBoyfriend field = false", "scrollSpeed field = 0.5", "variable field = %s",      "defaultValue field = 1",
+        "curOption field = 0",         "options field = null",    "changeValue field = 0.01", "minValue field = 0",
+        "maxValue field = 1",          "decimals field = 2",      "displayFormat field = %v%"};
     auto expected = [&](const char* variable, std::vector<std::string> own) {
         std::vector<std::string> out = shared;
         for (std::string& line : out)
             if (auto at = line.find("%s"); at != std::string::npos) line.replace(at, 2, variable);
         out.insert(out.end(), own.begin(), own.end());
-        for (const char* m : {"getValue method", "setValue method", "change method", "setChild method"}) out.push_back(m);
+        for (const char* m : {"getValue method", "setValue method", "change method", "setChild method"})
+            out.push_back(m);
         return out;
     };
     Dynamic option(make<Option>("Alpha", "How opaque", "healthBarAlpha", "percent"));
@@ -107,7 +106,7 @@ TEST_F(OptionRowTest, TypeTextReadsBackNormalised) {
         const char* stored;
         const char* read;
     };
-    const Case cases[] = {{"Integer ", "int"}, {"fl", "float"}, {" STR", "string"}, {"Float", "Float"},
+    const Case cases[] = {{"Integer ", "int"},    {"fl", "float"},      {" STR", "string"}, {"Float", "Float"},
                           {"percent", "percent"}, {"checkbox", "bool"}, {"", "bool"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

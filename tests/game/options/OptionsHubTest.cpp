@@ -29,7 +29,8 @@ protected:
 
 TEST_F(OptionsHubTest, EntriesSelectorsAndWrapping) {
     auto hub = this->hub();
-    const char* labels[] = {"Note Colors", "Controls", "Adjust Delay and Combo", "Graphics", "Visuals and UI", "Gameplay"};
+    const char* labels[] = {"Note Colors", "Controls",       "Adjust Delay and Combo",
+                            "Graphics",    "Visuals and UI", "Gameplay"};
     ASSERT_EQ(hub->grpOptions->get_length(), 6);
     for (int i = 0; i < 6; ++i) {
         Ref<Alphabet> label = hub->grpOptions->memberAt(i);
@@ -70,8 +71,10 @@ TEST_F(OptionsHubTest, EachEntryOpensItsScreen) {
         int entry;
         const char* path;
     };
-    const Case overlays[] = {{0, "options.NotesSubState"},          {1, "options.ControlsSubState"},
-                             {3, "options.GraphicsSettingsSubState"}, {4, "options.VisualsUISubState"},
+    const Case overlays[] = {{0, "options.NotesSubState"},
+                             {1, "options.ControlsSubState"},
+                             {3, "options.GraphicsSettingsSubState"},
+                             {4, "options.VisualsUISubState"},
                              {5, "options.GameplaySettingsSubState"}};
     for (const Case& c : overlays) {
         SCOPED_TRACE(c.path);

@@ -84,8 +84,8 @@ TEST_F(OptionsScreensTest, HubAndASettingsListAreDrawn) {
     int bx = int(menu->descBox->x), by = int(menu->descBox->y);
     EXPECT_GT(light(*list, bx, by, bx + int(menu->descBox->get_width()), by + int(menu->descBox->get_height())), 0.02);
     EXPECT_GT(colours(*list, 840, 170, 1280, 720), 20u);  // the character
-    EXPECT_GT(colours(*list, 0, 200, 800, 560), 20u);      // labels and check boxes
-    EXPECT_GT(colours(*list, 60, 30, 500, 110), 5u);       // the heading
+    EXPECT_GT(colours(*list, 0, 200, 800, 560), 20u);     // labels and check boxes
+    EXPECT_GT(colours(*list, 60, 30, 500, 110), 5u);      // the heading
 
     // The gameplay list's value texts.
     press(FlxKey::ESCAPE);
@@ -140,7 +140,7 @@ TEST_F(OptionsScreensTest, ControlsNotesAndCalibrationAreDrawn) {
     press(FlxKey::ENTER);
     step(30);
     auto notes = shot("notes");
-    EXPECT_GT(colours(*notes, 230, 35, 400, 190), 4u);  // the selected sample note
+    EXPECT_GT(colours(*notes, 230, 35, 400, 190), 4u);   // the selected sample note
     EXPECT_GT(colours(*notes, 470, 80, 1100, 180), 5u);  // its three numbers
     headingOverColumns(*notes);
 

@@ -114,10 +114,8 @@ TEST_F(SettingListsTest, RowsOfTheThreeLists) {
             EXPECT_EQ(row->decimals, r.decimals);
             EXPECT_EQ(row->displayFormat, r.format);
             EXPECT_FALSE(row->description.empty());
-            if (row->get_type() == "bool")
-                ++boxes;
-            else
-                EXPECT_NE(text(row), "(none)");
+            if (row->get_type() == "bool") ++boxes;
+            else EXPECT_NE(text(row), "(none)");
         }
         EXPECT_EQ(menu->checkboxGroup->get_length(), boxes);
         EXPECT_EQ(menu->grpTexts->get_length(), menu->optionsArray->length() - boxes);
@@ -308,7 +306,7 @@ TEST_F(SettingListsTest, LeavingWithoutTouchingThePauseSongKeepsTheMusic) {
 TEST_F(SettingListsTest, ValuesWaitForTheFirstFiveUpdates) {
     auto gameplay = overlay<BaseOptionsMenu>(Gameplay, false);
     ASSERT_EQ(gameplay->nextAccept, 3);  // two updates ran
-    press(FlxKey::ENTER);  // two more: ignored
+    press(FlxKey::ENTER);                // two more: ignored
     EXPECT_TRUE(ClientPrefs::cameraMovement);
     press(FlxKey::R);
     EXPECT_TRUE(ClientPrefs::cameraMovement);
@@ -428,9 +426,8 @@ TEST_F(SettingListsTest, DescriptionBoxFitsTheSelectedRow) {
         EXPECT_DOUBLE_EQ(graphics->descBox->get_height(), std::floor(d->get_height() + 25));
         EXPECT_DOUBLE_EQ(d->y, (FlxG::height - d->get_height()) / 2 + 270);
         // The selected row and its value text at full alpha, the others at 0.6.
-        graphics->grpOptions->forEachT([&](const Ref<Alphabet>& label) {
-            EXPECT_DOUBLE_EQ(label->alpha, label->targetY == 0 ? 1 : 0.6);
-        });
+        graphics->grpOptions->forEachT(
+            [&](const Ref<Alphabet>& label) { EXPECT_DOUBLE_EQ(label->alpha, label->targetY == 0 ? 1 : 0.6); });
         press(FlxKey::DOWN);
     }
     EXPECT_EQ(graphics->curSelected, 0);  // wrapped

@@ -71,7 +71,9 @@ void InputInjector::type(const std::string& ascii) {
     }
 }
 void InputInjector::keyUp(int flxKey) { sendKey(SDL_KEYUP, flxKey, false, false); }
-void InputInjector::keyDownAgo(int flxKey, double seconds) { sendKey(SDL_KEYDOWN, flxKey, false, false, false, seconds); }
+void InputInjector::keyDownAgo(int flxKey, double seconds) {
+    sendKey(SDL_KEYDOWN, flxKey, false, false, false, seconds);
+}
 SDL_Event InputInjector::keyEvent(int flxKey, bool down) {
     return makeKey(down ? SDL_KEYDOWN : SDL_KEYUP, flxKey, false, false, false);
 }

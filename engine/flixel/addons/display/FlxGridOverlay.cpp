@@ -36,7 +36,8 @@ public:
                 q.y[i] = static_cast<float>(py);
                 q.u[i] = static_cast<float>(lx[i] * iw);
                 q.v[i] = static_cast<float>((ly[i] - top) * ih);
-                minX = std::min(minX, px), maxX = std::max(maxX, px), minY = std::min(minY, py), maxY = std::max(maxY, py);
+                minX = std::min(minX, px), maxX = std::max(maxX, px), minY = std::min(minY, py),
+                maxY = std::max(maxY, py);
             }
             if (!cam.onScreen(minX, minY, maxX, maxY)) continue;
             q.alpha = static_cast<float>(alpha);

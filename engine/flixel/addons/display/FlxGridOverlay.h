@@ -13,6 +13,6 @@ class FlxGridOverlay : public Object {
     REFLECT_CLASS_DECL(FlxGridOverlay)
 public:
     // A width or height <= 0 takes the game size.
-    static Ref<FlxSprite> create(int cellWidth, int cellHeight, int width = -1, int height = -1,
-                                 bool alternate = true, FlxColor color1 = 0xFFE7E6E6u, FlxColor color2 = 0xFFD9D5D5u);
+    static Ref<FlxSprite> create(int cellWidth, int cellHeight, int width = -1, int height = -1, bool alternate = true,
+                                 FlxColor color1 = 0xFFE7E6E6u, FlxColor color2 = 0xFFD9D5D5u);
 };

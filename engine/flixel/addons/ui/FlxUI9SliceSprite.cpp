@@ -13,7 +13,8 @@ REFLECT_CLASS(FlxUI9SliceSprite, FlxSprite, "flixel.addons.ui.FlxUI9SliceSprite"
     c.field("name", &FlxUI9SliceSprite::name);
     c.method("resize", &FlxUI9SliceSprite::resize);
     c.ctor<double, double, Dynamic, Dynamic, Dynamic, int, bool>({0.0, 0.0, nullptr, nullptr, nullptr, 0, false});
-    c.newScriptCheck([](const std::string& what, Object*, const Args& a) { BitmapFrontEnd::checkScriptGraphic(what, a[2]); });
+    c.newScriptCheck(
+        [](const std::string& what, Object*, const Args& a) { BitmapFrontEnd::checkScriptGraphic(what, a[2]); });
 }
 
 namespace {
@@ -72,8 +73,8 @@ Ref<openfl::BitmapData> FlxUI9SliceSprite::sourceBitmap(const Dynamic& graphic) 
     return g->bitmap->clone();
 }
 
-Ref<openfl::BitmapData> FlxUI9SliceSprite::compose(const openfl::BitmapData& src, int sx, int sy, int sw, int sh,
-                                                   int w, int h, const Grid& grid) {
+Ref<openfl::BitmapData> FlxUI9SliceSprite::compose(const openfl::BitmapData& src, int sx, int sy, int sw, int sh, int w,
+                                                   int h, const Grid& grid) {
     w = std::max(1, w);
     h = std::max(1, h);
     auto out = make<openfl::BitmapData>(w, h, true, 0);
@@ -83,7 +84,8 @@ Ref<openfl::BitmapData> FlxUI9SliceSprite::compose(const openfl::BitmapData& src
     int x1 = std::clamp(grid[0], 0, sw), y1 = std::clamp(grid[1], 0, sh);
     int x2 = std::clamp(grid[2], x1, sw), y2 = std::clamp(grid[3], y1, sh);
     std::vector<int> cols(static_cast<size_t>(w));
-    for (int tx = 0; tx < w; ++tx) cols[static_cast<size_t>(tx)] = sx + std::clamp(mapAxis(tx, w, x1, x2, sw), 0, sw - 1);
+    for (int tx = 0; tx < w; ++tx)
+        cols[static_cast<size_t>(tx)] = sx + std::clamp(mapAxis(tx, w, x1, x2, sw), 0, sw - 1);
     const auto& in = src.data();
     auto& px = out->mutableData();
     for (int ty = 0; ty < h; ++ty) {
@@ -97,9 +99,8 @@ Ref<openfl::BitmapData> FlxUI9SliceSprite::compose(const openfl::BitmapData& src
 
 void FlxUI9SliceSprite::resize(double w, double h) {
     int iw = std::max(1, static_cast<int>(w)), ih = std::max(1, static_cast<int>(h));
-    Ref<openfl::BitmapData> bmp =
-        source_ ? compose(*source_, 0, 0, source_->width, source_->height, iw, ih, grid_)
-                : make<openfl::BitmapData>(iw, ih, true, 0);
+    Ref<openfl::BitmapData> bmp = source_ ? compose(*source_, 0, 0, source_->width, source_->height, iw, ih, grid_)
+                                          : make<openfl::BitmapData>(iw, ih, true, 0);
     auto g = make<FlxGraphic>("slice9:" + key_, bmp);
     g->unique = true;
     loadGraphic(Dynamic(g));

@@ -19,8 +19,7 @@ FlxUIButton::FlxUIButton(double nx, double ny, const std::string& text, std::fun
     if (blank) loadBlank(80, 20);
     else if (loadDefaultGraphics)
         loadGraphicSlice9(Dynamic(DEFAULT_SKIN), 80, 20, Dynamic("6,6,14,14"), 0, -1, false, 20, 20);
-    else
-        makeGraphic(80, 20, FlxColor::TRANSPARENT);
+    else makeGraphic(80, 20, FlxColor::TRANSPARENT);
     if (tint.value != FlxColor::WHITE) set_color(tint);
     auto t = make<FlxUIText>(nx, ny, width, text, 8);
     t->setFormat("", 8, FlxColor(0xFF333333u), "center");

@@ -25,7 +25,10 @@ REFLECT_CLASS(FlxUICheckBox, FlxUIGroup, "flixel.addons.ui.FlxUICheckBox") {
     c.computed("text", &FlxUICheckBox::get_text, &FlxUICheckBox::set_text);
     c.ctor<double, double, Dynamic, Dynamic, std::string, int, Array<Dynamic>, std::function<void()>>(
         {0.0, 0.0, nullptr, nullptr, "", 100, nullptr, nullptr});
-    c.newScriptCheck([](const std::string& what, Object*, const Args& a) { BitmapFrontEnd::checkScriptGraphic(what, a[2]); BitmapFrontEnd::checkScriptGraphic(what, a[3]); });
+    c.newScriptCheck([](const std::string& what, Object*, const Args& a) {
+        BitmapFrontEnd::checkScriptGraphic(what, a[2]);
+        BitmapFrontEnd::checkScriptGraphic(what, a[3]);
+    });
 }
 
 FlxUICheckBox::FlxUICheckBox(double nx, double ny, const Dynamic& boxGraphic, const Dynamic& check,
@@ -42,7 +45,8 @@ FlxUICheckBox::FlxUICheckBox(double nx, double ny, const Dynamic& boxGraphic, co
     label_ = make<FlxUIText>(labelX, 0, std::max(1, labelWidth), labelText, 8);
     label_->setFormat("", 8, FlxColor::WHITE, "left");
     label_->set_y(std::floor((box->height - label_->height) / 2));
-    button = make<FlxUIButton>(0, 0, "", [this] { clicked(); }, false, true);
+    button = make<FlxUIButton>(
+        0, 0, "", [this] { clicked(); }, false, true);
     button->broadcastToFlxUI = false;
     button->label = nullptr;
     fitClickArea();

@@ -151,8 +151,7 @@ void FlxUIInputText::measure() {
     measuredKey_ = key;
     fonts::Style style{fonts::resolve(font), std::max(1, size), bold, italic};
     advances_.assign(chars_.size() + 1, 0.0);
-    for (size_t i = 1; i <= chars_.size(); ++i)
-        advances_[i] = fonts::layout(style, chars_.substr(0, i), 0).textWidth;
+    for (size_t i = 1; i <= chars_.size(); ++i) advances_[i] = fonts::layout(style, chars_.substr(0, i), 0).textWidth;
 }
 
 double FlxUIInputText::caretX(int index) const {
@@ -222,7 +221,8 @@ void FlxUIInputText::handleKeys() {
                 anchor_ = 0;
                 caretIndex = n;
             } else if ((e.key == FlxKey::C || e.key == FlxKey::X) && a != b) {
-                Clipboard::set_text(Dynamic(fonts::encodeUtf8(chars_.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)))));
+                Clipboard::set_text(
+                    Dynamic(fonts::encodeUtf8(chars_.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)))));
                 if (e.key == FlxKey::X && deleteSelection()) commitEdit();
             } else if (e.key == FlxKey::V) {
                 Dynamic clip = Clipboard::get_text();
@@ -243,12 +243,8 @@ void FlxUIInputText::handleKeys() {
             continue;
         }
         switch (e.key) {
-        case FlxKey::LEFT:
-            moveCaret(a != b && !e.shift ? a : caretIndex - 1, e.shift);
-            break;
-        case FlxKey::RIGHT:
-            moveCaret(a != b && !e.shift ? b : caretIndex + 1, e.shift);
-            break;
+        case FlxKey::LEFT: moveCaret(a != b && !e.shift ? a : caretIndex - 1, e.shift); break;
+        case FlxKey::RIGHT: moveCaret(a != b && !e.shift ? b : caretIndex + 1, e.shift); break;
         case FlxKey::HOME: moveCaret(0, e.shift); break;
         case FlxKey::END: moveCaret(n, e.shift); break;
         case FlxKey::BACKSPACE:
@@ -292,7 +288,8 @@ int FlxUIInputText::indexAtMouse() {
         }
     int best = 0;
     for (size_t i = 1; i < advances_.size(); ++i)
-        if (std::abs(advances_[i] - lx) < std::abs(advances_[static_cast<size_t>(best)] - lx)) best = static_cast<int>(i);
+        if (std::abs(advances_[i] - lx) < std::abs(advances_[static_cast<size_t>(best)] - lx))
+            best = static_cast<int>(i);
     return best;
 }
 
@@ -371,7 +368,8 @@ void FlxUIInputText::prepareVisuals() {
     double line = std::max(1.0, height - 4);
     int a = std::min(anchor_, caretIndex), b = std::max(anchor_, caretIndex);
     double inner = std::max(0.0, width - 2);
-    double sx = std::clamp(caretX(a) - scroll_ + 2, 1.0, 1.0 + inner), ex = std::clamp(caretX(b) - scroll_ + 2, 1.0, 1.0 + inner);
+    double sx = std::clamp(caretX(a) - scroll_ + 2, 1.0, 1.0 + inner),
+           ex = std::clamp(caretX(b) - scroll_ + 2, 1.0, 1.0 + inner);
     selection_->x = x + sx;
     selection_->y = y + 2;
     selection_->scale->set(std::max(0.0, ex - sx), line);

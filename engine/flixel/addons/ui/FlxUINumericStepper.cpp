@@ -20,8 +20,9 @@ REFLECT_CLASS(FlxUINumericStepper, FlxUIGroup, "flixel.addons.ui.FlxUINumericSte
     c.readOnly("button_plus", &FlxUINumericStepper::button_plus);
     c.readOnly("button_minus", &FlxUINumericStepper::button_minus);
     c.field("stepSize", &FlxUINumericStepper::stepSize);
-    c.computed("step", [](FlxUINumericStepper& s) { return s.stepSize; },
-               [](FlxUINumericStepper& s, double v) { s.stepSize = v; });
+    c.computed(
+        "step", [](FlxUINumericStepper& s) { return s.stepSize; },
+        [](FlxUINumericStepper& s, double v) { s.stepSize = v; });
     c.prop("min", &FlxUINumericStepper::min, &FlxUINumericStepper::set_min);
     c.prop("max", &FlxUINumericStepper::max, &FlxUINumericStepper::set_max);
     c.prop("decimals", &FlxUINumericStepper::decimals, &FlxUINumericStepper::set_decimals);
@@ -30,8 +31,8 @@ REFLECT_CLASS(FlxUINumericStepper, FlxUIGroup, "flixel.addons.ui.FlxUINumericSte
     c.prop("value", &FlxUINumericStepper::value, &FlxUINumericStepper::set_value);
     c.field("params", &FlxUINumericStepper::params);
     c.ctor<double, double, double, double, double, double, int, int, Ref<FlxUIInputText>, Ref<FlxUITypedButton>,
-           Ref<FlxUITypedButton>, bool>(
-        {0.0, 0.0, 1.0, 0.0, -999.0, 999.0, 0, FlxUINumericStepper::STACK_HORIZONTAL, nullptr, nullptr, nullptr, false});
+           Ref<FlxUITypedButton>, bool>({0.0, 0.0, 1.0, 0.0, -999.0, 999.0, 0, FlxUINumericStepper::STACK_HORIZONTAL,
+                                         nullptr, nullptr, nullptr, false});
 }
 
 namespace {
@@ -44,11 +45,16 @@ Ref<FlxUITypedButton> markButton(const char* mark) {
 }
 }  // namespace
 
-FlxUINumericStepper::FlxUINumericStepper(double nx, double ny, double step, double start, double lo, double hi,
-                                         int dec, int stackMode, const Ref<FlxUIInputText>& field,
+FlxUINumericStepper::FlxUINumericStepper(double nx, double ny, double step, double start, double lo, double hi, int dec,
+                                         int stackMode, const Ref<FlxUIInputText>& field,
                                          const Ref<FlxUITypedButton>& plus, const Ref<FlxUITypedButton>& minus,
                                          bool percent)
-    : FlxUIGroup(nx, ny), stepSize(step), min(lo), max(hi), decimals(std::max(0, dec)), isPercent(percent),
+    : FlxUIGroup(nx, ny),
+      stepSize(step),
+      min(lo),
+      max(hi),
+      decimals(std::max(0, dec)),
+      isPercent(percent),
       stack(stackMode) {
     if (max < min) std::swap(min, max);
     text_field = field ? field : make<FlxUIInputText>(0, 0, 40, "", 8);

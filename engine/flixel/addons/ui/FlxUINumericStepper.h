@@ -31,7 +31,8 @@ public:
 
     FlxUINumericStepper(double x = 0, double y = 0, double stepSize = 1, double defaultValue = 0, double min = -999,
                         double max = 999, int decimals = 0, int stack = STACK_HORIZONTAL,
-                        const Ref<FlxUIInputText>& textField = nullptr, const Ref<FlxUITypedButton>& buttonPlus = nullptr,
+                        const Ref<FlxUIInputText>& textField = nullptr,
+                        const Ref<FlxUITypedButton>& buttonPlus = nullptr,
                         const Ref<FlxUITypedButton>& buttonMinus = nullptr, bool isPercent = false);
 
     Ref<FlxUIInputText> text_field;

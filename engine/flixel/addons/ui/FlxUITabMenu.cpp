@@ -53,7 +53,8 @@ REFLECT_CLASS(FlxUITabMenu, FlxUIGroup, "flixel.addons.ui.FlxUITabMenu") {
     c.method("addGroup", &FlxUITabMenu::addGroup);
     c.method("resize", &FlxUITabMenu::resize);
     c.factory([](const Args& a) {
-        return make<FlxUITabMenu>(a[0].asRef<FlxSprite>(), tabsFrom(a[1]), a.size() > 3 ? a[3].asBool() : a[2].asBool());
+        return make<FlxUITabMenu>(a[0].asRef<FlxSprite>(), tabsFrom(a[1]),
+                                  a.size() > 3 ? a[3].asBool() : a[2].asBool());
     });
 }
 

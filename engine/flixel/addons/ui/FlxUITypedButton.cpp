@@ -20,9 +20,10 @@ REFLECT_CLASS(FlxUITypedButton, FlxTypedButton, "flixel.addons.ui.FlxUITypedButt
     c.field("up_color", &FlxUITypedButton::up_color);
     c.field("over_color", &FlxUITypedButton::over_color);
     c.field("down_color", &FlxUITypedButton::down_color);
-    c.method("loadGraphicSlice9", &FlxUITypedButton::loadGraphicSlice9,
-             {80, 20, nullptr, 0, -1, false, 0, 0});
-    c.scriptCheck("loadGraphicSlice9", [](const std::string& what, Object*, const Args& a) { BitmapFrontEnd::checkScriptGraphic(what, a[0]); });
+    c.method("loadGraphicSlice9", &FlxUITypedButton::loadGraphicSlice9, {80, 20, nullptr, 0, -1, false, 0, 0});
+    c.scriptCheck("loadGraphicSlice9", [](const std::string& what, Object*, const Args& a) {
+        BitmapFrontEnd::checkScriptGraphic(what, a[0]);
+    });
     c.method("resize", &FlxUITypedButton::resize);
     c.method("autoCenterLabel", &FlxUITypedButton::autoCenterLabel);
 }
@@ -50,16 +51,14 @@ void FlxUITypedButton::loadGraphicSlice9(const Dynamic& assets, int w, int h, co
     std::vector<Dynamic> images;
     if (auto* list = assets.asArray())
         for (int i = 0; i < list->length(); ++i) images.push_back(list->getDyn(i));
-    else if (!assets.isNull())
-        images.push_back(assets);
+    else if (!assets.isNull()) images.push_back(assets);
     std::vector<Dynamic> grids;
     if (auto* list = slice9.asArray()) {
         // A list of grids, or one grid given as four numbers.
         bool nested = list->length() > 0 && (list->getDyn(0).asArray() || list->getDyn(0).isString());
         if (nested)
             for (int i = 0; i < list->length(); ++i) grids.push_back(list->getDyn(i));
-        else
-            grids.push_back(slice9);
+        else grids.push_back(slice9);
     } else if (!slice9.isNull()) {
         grids.push_back(slice9);
     }

@@ -109,7 +109,9 @@ std::function<std::optional<std::string>(const std::string&)> FlxAtlasFrames::te
 };
 
 std::function<Ref<FlxGraphic>(const std::string&)> FlxAtlasFrames::graphicLoader =
-    [](const std::string& path) -> Ref<FlxGraphic> { return FlxG::bitmap ? FlxG::bitmap->add(Dynamic(path)) : nullptr; };
+    [](const std::string& path) -> Ref<FlxGraphic> {
+    return FlxG::bitmap ? FlxG::bitmap->add(Dynamic(path)) : nullptr;
+};
 
 Ref<FlxGraphic> FlxAtlasFrames::resolveGraphic(const Dynamic& source) {
     if (auto* g = source.as<FlxGraphic>()) return Ref<FlxGraphic>(g);

@@ -31,7 +31,8 @@
 class FlxAtlasFrames : public FlxFramesCollection {
     REFLECT_CLASS_DECL(FlxAtlasFrames)
 public:
-    explicit FlxAtlasFrames(Ref<FlxGraphic> parent) : FlxFramesCollection(std::move(parent), FlxFrameCollectionType::ATLAS) {}
+    explicit FlxAtlasFrames(Ref<FlxGraphic> parent)
+        : FlxFramesCollection(std::move(parent), FlxFrameCollectionType::ATLAS) {}
 
     // What a description string is: guessed from its text (see above), or
     // said by the caller (a mod's description text is never taken as a path).

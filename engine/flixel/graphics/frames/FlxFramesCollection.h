@@ -32,8 +32,8 @@ public:
     // collection is dropped (the first of a name stays).
     void pushFrame(const Ref<FlxFrame>& frame);
     // Adds a frame for an area of the graphic with its trim data.
-    Ref<FlxFrame> addAtlasFrame(double x, double y, double w, double h, double sourceW, double sourceH,
-                                double offsetX, double offsetY, const std::string& name,
-                                FlxFrameAngle angle = FlxFrameAngle::ANGLE_0, bool flipX = false, bool flipY = false);
+    Ref<FlxFrame> addAtlasFrame(double x, double y, double w, double h, double sourceW, double sourceH, double offsetX,
+                                double offsetY, const std::string& name, FlxFrameAngle angle = FlxFrameAngle::ANGLE_0,
+                                bool flipX = false, bool flipY = false);
     virtual void destroy();
 };

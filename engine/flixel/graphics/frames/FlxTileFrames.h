@@ -6,7 +6,8 @@
 class FlxTileFrames : public FlxFramesCollection {
     REFLECT_CLASS_DECL(FlxTileFrames)
 public:
-    explicit FlxTileFrames(Ref<FlxGraphic> parent) : FlxFramesCollection(std::move(parent), FlxFrameCollectionType::TILES) {}
+    explicit FlxTileFrames(Ref<FlxGraphic> parent)
+        : FlxFramesCollection(std::move(parent), FlxFrameCollectionType::TILES) {}
     double tileWidth = 0, tileHeight = 0;
     // Null for a null graphic or a cell size below 1.
     static Ref<FlxTileFrames> fromGraphic(const Ref<FlxGraphic>& graphic, int tileWidth, int tileHeight,

@@ -57,10 +57,12 @@ double FlxGamepad::getAxis(int axis) const {
     return std::fabs(v) < deadZone ? 0.0 : v;
 }
 double FlxGamepad::getXAxis(int stick) const {
-    return getAxis(stick == FlxGamepadInputID::RIGHT_ANALOG_STICK ? SDL_CONTROLLER_AXIS_RIGHTX : SDL_CONTROLLER_AXIS_LEFTX);
+    return getAxis(stick == FlxGamepadInputID::RIGHT_ANALOG_STICK ? SDL_CONTROLLER_AXIS_RIGHTX
+                                                                  : SDL_CONTROLLER_AXIS_LEFTX);
 }
 double FlxGamepad::getYAxis(int stick) const {
-    return getAxis(stick == FlxGamepadInputID::RIGHT_ANALOG_STICK ? SDL_CONTROLLER_AXIS_RIGHTY : SDL_CONTROLLER_AXIS_LEFTY);
+    return getAxis(stick == FlxGamepadInputID::RIGHT_ANALOG_STICK ? SDL_CONTROLLER_AXIS_RIGHTY
+                                                                  : SDL_CONTROLLER_AXIS_LEFTY);
 }
 
 void FlxGamepad::reset() {

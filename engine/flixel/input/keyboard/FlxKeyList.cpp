@@ -11,10 +11,6 @@ Dynamic FlxKeyList::getField(std::string_view name) {
     return Object::getField(name);
 }
 
-bool FlxKeyList::hasField(std::string_view name) {
-    return FlxKey::isName(name) || Object::hasField(name);
-}
+bool FlxKeyList::hasField(std::string_view name) { return FlxKey::isName(name) || Object::hasField(name); }
 
-REFLECT_CLASS(FlxKeyList, Object, "flixel.input.keyboard.FlxKeyList") {
-    c.method("check", &FlxKeyList::check);
-}
+REFLECT_CLASS(FlxKeyList, Object, "flixel.input.keyboard.FlxKeyList") { c.method("check", &FlxKeyList::check); }

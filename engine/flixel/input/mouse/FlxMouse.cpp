@@ -30,9 +30,7 @@ void FlxMouse::setWindowTransform(double scaleX, double scaleY, double offsetX, 
     t.manual = true;
 }
 
-void FlxMouse::useWindowFit() {
-    windowTransform() = WindowTransform();
-}
+void FlxMouse::useWindowFit() { windowTransform() = WindowTransform(); }
 
 void FlxMouse::fitWindow(int width, int height) {
     auto& t = windowTransform();
@@ -141,10 +139,10 @@ Ref<FlxMouse> FlxG::mouse = make<FlxMouse>();
 namespace {
 int buttonIndex(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return FlxMouse::LEFT;
-        case SDL_BUTTON_MIDDLE: return FlxMouse::MIDDLE;
-        case SDL_BUTTON_RIGHT: return FlxMouse::RIGHT;
-        default: return -1;
+    case SDL_BUTTON_LEFT: return FlxMouse::LEFT;
+    case SDL_BUTTON_MIDDLE: return FlxMouse::MIDDLE;
+    case SDL_BUTTON_RIGHT: return FlxMouse::RIGHT;
+    default: return -1;
     }
 }
 
@@ -165,23 +163,23 @@ const bool hooksInstalled = [] {
         if (e.type == SDL_MOUSEMOTION) fitFrom(e.motion.windowID);
         if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) fitFrom(e.button.windowID);
         switch (e.type) {
-            case SDL_MOUSEMOTION: m->onMove(e.motion.x, e.motion.y); break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                m->onMove(e.button.x, e.button.y);
-                m->onButton(buttonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
-                break;
-            case SDL_MOUSEWHEEL: {
-                int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-                m->onWheel(y);
-                break;
-            }
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FlxMouse::fitWindow(e.window.data1, e.window.data2);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                    for (int b = 0; b < 3; ++b) m->onButton(b, false);
-                break;
-            default: break;
+        case SDL_MOUSEMOTION: m->onMove(e.motion.x, e.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            m->onMove(e.button.x, e.button.y);
+            m->onButton(buttonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEWHEEL: {
+            int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            m->onWheel(y);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FlxMouse::fitWindow(e.window.data1, e.window.data2);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                for (int b = 0; b < 3; ++b) m->onButton(b, false);
+            break;
+        default: break;
         }
     });
     FrameHooks::addPreUpdate(FrameHooks::Order::Input, [](double) {

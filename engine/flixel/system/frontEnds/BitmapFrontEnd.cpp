@@ -11,7 +11,8 @@ REFLECT_EXTEND(FlxG) { c.staticField("bitmap", &FlxG::bitmap); }
 
 REFLECT_CLASS(BitmapFrontEnd, Object, "flixel.system.frontEnds.BitmapFrontEnd") {
     c.method("add", &BitmapFrontEnd::add, {false, ""});
-    c.scriptCheck("add", [](const std::string& what, Object*, const Args& a) { BitmapFrontEnd::checkScriptGraphic(what, a[0]); });
+    c.scriptCheck(
+        "add", [](const std::string& what, Object*, const Args& a) { BitmapFrontEnd::checkScriptGraphic(what, a[0]); });
     c.method("create", &BitmapFrontEnd::create, {false, ""});
     c.method("get", &BitmapFrontEnd::get);
     c.method("checkCache", &BitmapFrontEnd::checkCache);

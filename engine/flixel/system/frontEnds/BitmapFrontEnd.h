@@ -20,7 +20,8 @@ public:
     // `key` unless unique); a String is a key or PNG path, loaded on first use.
     // Null (with a trace line) for a file that cannot be read.
     Ref<FlxGraphic> add(const Dynamic& graphic, bool unique = false, const std::string& key = "");
-    Ref<FlxGraphic> fromBitmapData(const Ref<openfl::BitmapData>& bitmap, bool unique = false, const std::string& key = "");
+    Ref<FlxGraphic> fromBitmapData(const Ref<openfl::BitmapData>& bitmap, bool unique = false,
+                                   const std::string& key = "");
     // A solid w x h graphic. Large sizes keep a 1 x 1 bitmap (see FlxSprite).
     Ref<FlxGraphic> create(int width, int height, FlxColor color, bool unique = false, const std::string& key = "");
     Ref<FlxGraphic> get(const std::string& key) const { return _cache->get(key); }

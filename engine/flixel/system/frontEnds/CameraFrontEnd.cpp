@@ -63,7 +63,9 @@ void CameraFrontEnd::setDefaultDrawTarget(const Ref<FlxCamera>& cam, bool value)
     }
 }
 
-FlxColor CameraFrontEnd::get_bgColor() const { return FlxG::camera ? FlxG::camera->bgColor : FlxColor(FlxColor::BLACK); }
+FlxColor CameraFrontEnd::get_bgColor() const {
+    return FlxG::camera ? FlxG::camera->bgColor : FlxColor(FlxColor::BLACK);
+}
 
 void CameraFrontEnd::set_bgColor(FlxColor c) {
     for (auto& cam : list->items)

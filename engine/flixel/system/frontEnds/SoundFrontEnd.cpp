@@ -42,8 +42,8 @@ Ref<FlxSound> SoundFrontEnd::load(const Dynamic& sound, double vol, bool looped,
     return s;
 }
 
-Ref<FlxSound> SoundFrontEnd::play(const Dynamic& sound, double vol, bool looped, const Dynamic& group,
-                                  bool autoDestroy, std::function<void()> onComplete) {
+Ref<FlxSound> SoundFrontEnd::play(const Dynamic& sound, double vol, bool looped, const Dynamic& group, bool autoDestroy,
+                                  std::function<void()> onComplete) {
     auto s = load(sound, vol, looped, group, autoDestroy, false, nullptr, std::move(onComplete));
     s->play();
     return s;

@@ -5,8 +5,7 @@
 class AngleTween : public FlxTween {
     REFLECT_CLASS_DECL(AngleTween)
 public:
-    explicit AngleTween(const TweenOptions& options, FlxTweenManager* manager = nullptr)
-        : FlxTween(options, manager) {}
+    explicit AngleTween(const TweenOptions& options, FlxTweenManager* manager = nullptr) : FlxTween(options, manager) {}
 
     double angle = 0;
     void tweenAngle(const Dynamic& sprite, double from, double to);

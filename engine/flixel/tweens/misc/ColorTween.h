@@ -8,8 +8,7 @@
 class ColorTween : public FlxTween {
     REFLECT_CLASS_DECL(ColorTween)
 public:
-    explicit ColorTween(const TweenOptions& options, FlxTweenManager* manager = nullptr)
-        : FlxTween(options, manager) {}
+    explicit ColorTween(const TweenOptions& options, FlxTweenManager* manager = nullptr) : FlxTween(options, manager) {}
 
     FlxColor color = 0;
     FlxColor startColor = 0;

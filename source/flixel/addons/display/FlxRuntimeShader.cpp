@@ -175,22 +175,22 @@ struct TypeInfo {
 TypeInfo typeOf(const std::string& t) {
     using T = openfl::ShaderParameterType;
     static const std::pair<const char*, TypeInfo> table[] = {
-        {"bool", {true, T::BOOL, 0, 1, 1}},         {"bvec2", {true, T::BOOL2, 0, 2, 1}},
-        {"bvec3", {true, T::BOOL3, 0, 3, 1}},       {"bvec4", {true, T::BOOL4, 0, 4, 1}},
-        {"float", {true, T::FLOAT, 2, 1, 1}},       {"double", {true, T::FLOAT, 2, 1, 1}},
-        {"vec2", {true, T::FLOAT2, 2, 2, 1}},       {"dvec2", {true, T::FLOAT2, 2, 2, 1}},
-        {"vec3", {true, T::FLOAT3, 2, 3, 1}},       {"dvec3", {true, T::FLOAT3, 2, 3, 1}},
-        {"vec4", {true, T::FLOAT4, 2, 4, 1}},       {"dvec4", {true, T::FLOAT4, 2, 4, 1}},
-        {"int", {true, T::INT, 1, 1, 1}},           {"uint", {true, T::INT, 1, 1, 1}},
-        {"ivec2", {true, T::INT2, 1, 2, 1}},        {"uvec2", {true, T::INT2, 1, 2, 1}},
-        {"ivec3", {true, T::INT3, 1, 3, 1}},        {"uvec3", {true, T::INT3, 1, 3, 1}},
-        {"ivec4", {true, T::INT4, 1, 4, 1}},        {"uvec4", {true, T::INT4, 1, 4, 1}},
-        {"mat2", {true, T::MATRIX2X2, 2, 4, 2}},    {"mat2x2", {true, T::MATRIX2X2, 2, 4, 2}},
-        {"mat3", {true, T::MATRIX3X3, 2, 9, 3}},    {"mat3x3", {true, T::MATRIX3X3, 2, 9, 3}},
-        {"mat4", {true, T::MATRIX4X4, 2, 16, 4}},   {"mat4x4", {true, T::MATRIX4X4, 2, 16, 4}},
-        {"mat2x3", {true, T::MATRIX2X3, 2, 1, 1}},  {"mat2x4", {true, T::MATRIX2X4, 2, 1, 1}},
-        {"mat3x2", {true, T::MATRIX3X2, 2, 1, 1}},  {"mat3x4", {true, T::MATRIX3X4, 2, 1, 1}},
-        {"mat4x2", {true, T::MATRIX4X2, 2, 1, 1}},  {"mat4x3", {true, T::MATRIX4X3, 2, 1, 1}},
+        {"bool", {true, T::BOOL, 0, 1, 1}},        {"bvec2", {true, T::BOOL2, 0, 2, 1}},
+        {"bvec3", {true, T::BOOL3, 0, 3, 1}},      {"bvec4", {true, T::BOOL4, 0, 4, 1}},
+        {"float", {true, T::FLOAT, 2, 1, 1}},      {"double", {true, T::FLOAT, 2, 1, 1}},
+        {"vec2", {true, T::FLOAT2, 2, 2, 1}},      {"dvec2", {true, T::FLOAT2, 2, 2, 1}},
+        {"vec3", {true, T::FLOAT3, 2, 3, 1}},      {"dvec3", {true, T::FLOAT3, 2, 3, 1}},
+        {"vec4", {true, T::FLOAT4, 2, 4, 1}},      {"dvec4", {true, T::FLOAT4, 2, 4, 1}},
+        {"int", {true, T::INT, 1, 1, 1}},          {"uint", {true, T::INT, 1, 1, 1}},
+        {"ivec2", {true, T::INT2, 1, 2, 1}},       {"uvec2", {true, T::INT2, 1, 2, 1}},
+        {"ivec3", {true, T::INT3, 1, 3, 1}},       {"uvec3", {true, T::INT3, 1, 3, 1}},
+        {"ivec4", {true, T::INT4, 1, 4, 1}},       {"uvec4", {true, T::INT4, 1, 4, 1}},
+        {"mat2", {true, T::MATRIX2X2, 2, 4, 2}},   {"mat2x2", {true, T::MATRIX2X2, 2, 4, 2}},
+        {"mat3", {true, T::MATRIX3X3, 2, 9, 3}},   {"mat3x3", {true, T::MATRIX3X3, 2, 9, 3}},
+        {"mat4", {true, T::MATRIX4X4, 2, 16, 4}},  {"mat4x4", {true, T::MATRIX4X4, 2, 16, 4}},
+        {"mat2x3", {true, T::MATRIX2X3, 2, 1, 1}}, {"mat2x4", {true, T::MATRIX2X4, 2, 1, 1}},
+        {"mat3x2", {true, T::MATRIX3X2, 2, 1, 1}}, {"mat3x4", {true, T::MATRIX3X4, 2, 1, 1}},
+        {"mat4x2", {true, T::MATRIX4X2, 2, 1, 1}}, {"mat4x3", {true, T::MATRIX4X3, 2, 1, 1}},
     };
     for (const auto& [word, info] : table)
         if (t == word) return info;
@@ -240,8 +240,7 @@ std::string FlxRuntimeShader::buildPrecisionHeaders() const {
     std::string s = "#ifdef GL_ES\n";
     if (precisionHint == "full")
         s += "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n";
-    else
-        s += "precision lowp float;\n";
+    else s += "precision lowp float;\n";
     s += "#endif\n";
     return s;
 }
@@ -316,7 +315,8 @@ void FlxRuntimeShader::__processGLData(const std::string& source, const std::str
         p->__isBool = info.kind == 0;
         p->__isInt = info.kind == 1;
         p->__isFloat = info.kind == 2;
-        if (p->__isFloat) p->__uniformMatrix = newArray<double>(std::vector<double>(static_cast<size_t>(info.side * info.side), 0.0));
+        if (p->__isFloat)
+            p->__uniformMatrix = newArray<double>(std::vector<double>(static_cast<size_t>(info.side * info.side), 0.0));
         if (p->__isBool) {
             __paramBool->push(p);
             if (name == "openfl_HasColorTransform") __hasColorTransform = p;
@@ -355,13 +355,13 @@ Dynamic first(openfl::ShaderParameter* p) {
 }
 }  // namespace
 
-#define SINGLE_GETTER(Fn, K, Word)                                                        \
-    Dynamic FlxRuntimeShader::Fn(const std::string& name) {                               \
-        auto* p = typed(name, Kind::K, false);                                            \
-        if (!p) return Dynamic();                                                         \
-        Dynamic v = first(p);                                                             \
+#define SINGLE_GETTER(Fn, K, Word)                                                      \
+    Dynamic FlxRuntimeShader::Fn(const std::string& name) {                             \
+        auto* p = typed(name, Kind::K, false);                                          \
+        if (!p) return Dynamic();                                                       \
+        Dynamic v = first(p);                                                           \
         if (v.isNull()) TRACE("[WARN] Shader " Word " property ", name, " not found."); \
-        return v;                                                                         \
+        return v;                                                                       \
     }
 SINGLE_GETTER(getFloat, Float, "float")
 SINGLE_GETTER(getInt, Int, "int")

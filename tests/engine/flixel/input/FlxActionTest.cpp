@@ -43,12 +43,9 @@ TEST_F(ActionTest, TriggerStatesOverSeveralTicks) {
         bool held, down, up;
     };
     const Step steps[] = {
-        {FlxKey::NONE, false, false, false, false},
-        {FlxKey::LEFT, true, true, true, false},
-        {FlxKey::NONE, false, true, false, false},
-        {FlxKey::NONE, false, true, false, false},
-        {FlxKey::LEFT, false, false, false, true},
-        {FlxKey::NONE, false, false, false, false},
+        {FlxKey::NONE, false, false, false, false}, {FlxKey::LEFT, true, true, true, false},
+        {FlxKey::NONE, false, true, false, false},  {FlxKey::NONE, false, true, false, false},
+        {FlxKey::LEFT, false, false, false, true},  {FlxKey::NONE, false, false, false, false},
         {FlxKey::A, true, true, false, false},
     };
     int n = 0;

@@ -62,8 +62,8 @@ TEST_F(GamepadTest, ButtonsAndStickDirectionsThroughAVirtualPad) {
         {SDL_CONTROLLER_AXIS_LEFTY, -0.8, ID::LEFT_STICK_DIGITAL_UP, 0},
         {SDL_CONTROLLER_AXIS_LEFTY, 0.8, ID::LEFT_STICK_DIGITAL_DOWN, 0},
         {SDL_CONTROLLER_AXIS_LEFTX, 0.8, ID::LEFT_STICK_DIGITAL_RIGHT, 0.8},
-        {SDL_CONTROLLER_AXIS_LEFTX, 0.3, ID::NONE, 0.3},   // analog, not yet digital
-        {SDL_CONTROLLER_AXIS_LEFTX, -0.1, ID::NONE, 0},    // inside the dead zone
+        {SDL_CONTROLLER_AXIS_LEFTX, 0.3, ID::NONE, 0.3},  // analog, not yet digital
+        {SDL_CONTROLLER_AXIS_LEFTX, -0.1, ID::NONE, 0},   // inside the dead zone
         {SDL_CONTROLLER_AXIS_RIGHTX, -0.9, ID::RIGHT_STICK_DIGITAL_LEFT, 0},
         {SDL_CONTROLLER_AXIS_RIGHTY, -0.6, ID::RIGHT_STICK_DIGITAL_UP, 0},
         {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.9, ID::LEFT_TRIGGER, 0},

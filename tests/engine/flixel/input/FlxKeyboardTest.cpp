@@ -29,14 +29,51 @@ protected:
 
 TEST(FlxKeyTest, CodesAndNamesMatchTheSavedTable) {
     const std::pair<const char*, int> rows[] = {
-        {"BACKSPACE", 8}, {"TAB", 9}, {"ENTER", 13}, {"SHIFT", 16}, {"CONTROL", 17}, {"ALT", 18},
-        {"CAPSLOCK", 20}, {"ESCAPE", 27}, {"SPACE", 32}, {"PAGEUP", 33}, {"PAGEDOWN", 34}, {"END", 35},
-        {"HOME", 36}, {"LEFT", 37}, {"UP", 38}, {"RIGHT", 39}, {"DOWN", 40}, {"INSERT", 45}, {"DELETE", 46},
-        {"ZERO", 48}, {"NINE", 57}, {"A", 65}, {"Z", 90}, {"NUMPADZERO", 96}, {"NUMPADNINE", 105},
-        {"NUMPADMULTIPLY", 106}, {"NUMPADPLUS", 107}, {"NUMPADMINUS", 109}, {"NUMPADPERIOD", 110}, {"F1", 112},
-        {"F12", 123}, {"SEMICOLON", 186}, {"PLUS", 187}, {"COMMA", 188}, {"MINUS", 189}, {"PERIOD", 190},
-        {"SLASH", 191}, {"GRAVEACCENT", 192}, {"LBRACKET", 219}, {"BACKSLASH", 220}, {"RBRACKET", 221},
-        {"QUOTE", 222}, {"PRINTSCREEN", 301}, {"ANY", -2}, {"NONE", -1},
+        {"BACKSPACE", 8},
+        {"TAB", 9},
+        {"ENTER", 13},
+        {"SHIFT", 16},
+        {"CONTROL", 17},
+        {"ALT", 18},
+        {"CAPSLOCK", 20},
+        {"ESCAPE", 27},
+        {"SPACE", 32},
+        {"PAGEUP", 33},
+        {"PAGEDOWN", 34},
+        {"END", 35},
+        {"HOME", 36},
+        {"LEFT", 37},
+        {"UP", 38},
+        {"RIGHT", 39},
+        {"DOWN", 40},
+        {"INSERT", 45},
+        {"DELETE", 46},
+        {"ZERO", 48},
+        {"NINE", 57},
+        {"A", 65},
+        {"Z", 90},
+        {"NUMPADZERO", 96},
+        {"NUMPADNINE", 105},
+        {"NUMPADMULTIPLY", 106},
+        {"NUMPADPLUS", 107},
+        {"NUMPADMINUS", 109},
+        {"NUMPADPERIOD", 110},
+        {"F1", 112},
+        {"F12", 123},
+        {"SEMICOLON", 186},
+        {"PLUS", 187},
+        {"COMMA", 188},
+        {"MINUS", 189},
+        {"PERIOD", 190},
+        {"SLASH", 191},
+        {"GRAVEACCENT", 192},
+        {"LBRACKET", 219},
+        {"BACKSLASH", 220},
+        {"RBRACKET", 221},
+        {"QUOTE", 222},
+        {"PRINTSCREEN", 301},
+        {"ANY", -2},
+        {"NONE", -1},
     };
     for (auto [name, code] : rows) {
         EXPECT_EQ(FlxKey::fromStringMap->get(name), code) << name;
@@ -53,15 +90,23 @@ TEST(FlxKeyTest, CodesAndNamesMatchTheSavedTable) {
 
 TEST(FlxKeyTest, SdlKeysMapToDistinctMainRowAndKeypadCodes) {
     const std::tuple<SDL_Keycode, SDL_Scancode, int> rows[] = {
-        {SDLK_0, SDL_SCANCODE_0, 48},           {SDLK_KP_0, SDL_SCANCODE_KP_0, 96},
-        {SDLK_EQUALS, SDL_SCANCODE_EQUALS, 187}, {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 107},
-        {SDLK_MINUS, SDL_SCANCODE_MINUS, 189},   {SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, 109},
-        {SDLK_a, SDL_SCANCODE_A, 65},           {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 16},
-        {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, 16}, {SDLK_RCTRL, SDL_SCANCODE_RCTRL, 17},
-        {SDLK_RETURN, SDL_SCANCODE_RETURN, 13}, {SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, 192},
-        {SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN, 301}, {SDLK_UP, SDL_SCANCODE_UP, 38},
+        {SDLK_0, SDL_SCANCODE_0, 48},
+        {SDLK_KP_0, SDL_SCANCODE_KP_0, 96},
+        {SDLK_EQUALS, SDL_SCANCODE_EQUALS, 187},
+        {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 107},
+        {SDLK_MINUS, SDL_SCANCODE_MINUS, 189},
+        {SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, 109},
+        {SDLK_a, SDL_SCANCODE_A, 65},
+        {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 16},
+        {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, 16},
+        {SDLK_RCTRL, SDL_SCANCODE_RCTRL, 17},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, 13},
+        {SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, 192},
+        {SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN, 301},
+        {SDLK_UP, SDL_SCANCODE_UP, 38},
         // A non-Latin layout: the symbol is not in the table, the physical key is.
-        {0x0444, SDL_SCANCODE_A, 65},           {SDLK_NUMLOCKCLEAR, SDL_SCANCODE_NUMLOCKCLEAR, -1},
+        {0x0444, SDL_SCANCODE_A, 65},
+        {SDLK_NUMLOCKCLEAR, SDL_SCANCODE_NUMLOCKCLEAR, -1},
     };
     for (auto [sym, sc, code] : rows) EXPECT_EQ(FlxKey::fromSDL(sym, sc), code) << sym;
     // The injector's reverse mapping round-trips every named code.
@@ -162,10 +207,8 @@ TEST_F(KeyboardTest, RawEventsSeeUpdatedStateAndRepeatReadsHeld) {
     InputInjector::keyDown(FlxKey::D);
     InputInjector::focusLost();  // releases D with a key-up
     const std::vector<std::pair<std::string, int>> expected = {
-        {"keyDown:37", FlxInputState::JUST_PRESSED},
-        {"keyDown:37", FlxInputState::PRESSED},
-        {"keyUp:37", FlxInputState::JUST_RELEASED},
-        {"keyDown:68", FlxInputState::JUST_PRESSED},
+        {"keyDown:37", FlxInputState::JUST_PRESSED}, {"keyDown:37", FlxInputState::PRESSED},
+        {"keyUp:37", FlxInputState::JUST_RELEASED},  {"keyDown:68", FlxInputState::JUST_PRESSED},
         {"keyUp:68", FlxInputState::JUST_RELEASED},
     };
     EXPECT_EQ(probe->seen, expected);

@@ -34,10 +34,10 @@ TEST_F(MouseTest, PositionThroughAScaledWindowAndAZoomedCamera) {
     FlxG::camera->scroll->set(100, 50);
     auto side = make<FlxCamera>(100, 50, 400, 300, 1);
     struct Row {
-        double wx, wy;          // window pixels
-        double gx, gy;          // game pixels
-        double sx, sy, x, y;    // screen and world on the zoomed camera
-        double sideX, sideY;    // screen on the side camera
+        double wx, wy;        // window pixels
+        double gx, gy;        // game pixels
+        double sx, sy, x, y;  // screen and world on the zoomed camera
+        double sideX, sideY;  // screen on the side camera
     };
     const Row rows[] = {
         {360, 180, 640, 360, 640, 360, 740, 410, 540, 310},

@@ -13,7 +13,11 @@ TEST(FlxMath, Helpers) {
     EXPECT_EQ(FlxMath::bound(-1, 0, 3), 0);
     EXPECT_EQ(FlxMath::bound(-1, std::nullopt, 3), -1);
     EXPECT_EQ(FlxMath::bound(9, 0, std::nullopt), 9);
-    struct Round { double v; int digits; double want; };
+    struct Round {
+        double v;
+        int digits;
+        double want;
+    };
     for (auto [v, digits, want] : std::initializer_list<Round>{
              {1.2345, 2, 1.23}, {1.235, 1, 1.2}, {2.5, 0, 3}, {-2.5, 0, -2}, {0.8 * 3, 2, 2.4}, {7, 2, 7}})
         EXPECT_DOUBLE_EQ(FlxMath::roundDecimal(v, digits), want) << v;
@@ -28,10 +32,18 @@ TEST(FlxMath, Helpers) {
 }
 
 TEST(FlxStringUtil, FormatTime) {
-    struct Case { double s; bool ms; const char* want; };
-    for (auto [s, ms, want] : std::initializer_list<Case>{{65, false, "1:05"}, {0, false, "0:00"}, {3600, false, "60:00"},
-                                                          {59.99, false, "0:59"}, {-3, false, "0:00"},
-                                                          {std::nan(""), false, "0:00"}, {61.25, true, "1:01.25"},
+    struct Case {
+        double s;
+        bool ms;
+        const char* want;
+    };
+    for (auto [s, ms, want] : std::initializer_list<Case>{{65, false, "1:05"},
+                                                          {0, false, "0:00"},
+                                                          {3600, false, "60:00"},
+                                                          {59.99, false, "0:59"},
+                                                          {-3, false, "0:00"},
+                                                          {std::nan(""), false, "0:00"},
+                                                          {61.25, true, "1:01.25"},
                                                           {10.5, true, "0:10.50"}})
         EXPECT_EQ(FlxStringUtil::formatTime(s, ms), want) << s;
 }

@@ -52,21 +52,65 @@ TEST_F(SoundTest, PlayPauseStopAndSeekRules) {
     };
     const Step steps[] = {
         {"set time while stopped", [&] { s->set_time(500); }, 500, false},
-        {"play starts at the set time", [&] { s->play(); run(0.5); }, 1000, true},
+        {"play starts at the set time",
+         [&] {
+             s->play();
+             run(0.5);
+         },
+         1000, true},
         {"play while playing changes nothing", [&] { s->play(); }, 1000, true},
         {"seek while playing", [&] { s->set_time(250); }, 250, true},
-        {"pause keeps the place", [&] { s->pause(); run(0.5); }, 250, false},
+        {"pause keeps the place",
+         [&] {
+             s->pause();
+             run(0.5);
+         },
+         250, false},
         {"seek while paused", [&] { s->set_time(300); }, 300, false},
-        {"play resumes there", [&] { s->play(); run(0.1); }, 400, true},
+        {"play resumes there",
+         [&] {
+             s->play();
+             run(0.1);
+         },
+         400, true},
         {"forced play restarts at startTime", [&] { s->play(true, 1500); }, 1500, true},
         {"stop rewinds", [&] { s->stop(); }, 0, false},
-        {"play after stop starts at 0", [&] { s->play(); run(0.2); }, 200, true},
-        {"start past the end stays stopped", [&] { s->stop(); s->play(false, 2500); run(0.1); }, 0, false},
+        {"play after stop starts at 0",
+         [&] {
+             s->play();
+             run(0.2);
+         },
+         200, true},
+        {"start past the end stays stopped",
+         [&] {
+             s->stop();
+             s->play(false, 2500);
+             run(0.1);
+         },
+         0, false},
         {"forced start past the end while playing stops",
-         [&] { s->play(); run(0.1); s->play(true, 2500); run(0.1); }, 0, false},
+         [&] {
+             s->play();
+             run(0.1);
+             s->play(true, 2500);
+             run(0.1);
+         },
+         0, false},
         {"forced start past the end while paused stays stopped",
-         [&] { s->play(); run(0.1); s->pause(); s->play(true, 2000); run(0.1); }, 0, false},
-        {"the end rewinds", [&] { s->play(false, 1900); run(0.3); }, 0, false},
+         [&] {
+             s->play();
+             run(0.1);
+             s->pause();
+             s->play(true, 2000);
+             run(0.1);
+         },
+         0, false},
+        {"the end rewinds",
+         [&] {
+             s->play(false, 1900);
+             run(0.3);
+         },
+         0, false},
     };
     for (const auto& st : steps) {
         st.act();

@@ -98,10 +98,8 @@ TEST(FlxText, FieldWidthWrapsAndAligns) {
         // Leading tabs (stops from the left edge) move only a left-aligned line.
         auto tabbed = makeText("\t\t\tHi", 20, 200);
         tabbed->set_alignment(c.align);
-        if (std::string(c.align) == FlxTextAlign::LEFT)
-            EXPECT_GT(ink(*tabbed).left, k.left + 20);
-        else
-            EXPECT_EQ(ink(*tabbed).left, k.left) << c.align;
+        if (std::string(c.align) == FlxTextAlign::LEFT) EXPECT_GT(ink(*tabbed).left, k.left + 20);
+        else EXPECT_EQ(ink(*tabbed).left, k.left) << c.align;
     }
     // A centred block whose later lines are led by tabs stands centred under its first.
     auto warning = makeText("Hey\n\t\t\tHey", 20, 400);
@@ -206,7 +204,8 @@ TEST(FlxText, ReachableByNameWithSettersThatRelayout) {
     EXPECT_EQ(t.get("size").asInt(), 24);
     t.get("setFormat")({nullptr, 12});
     EXPECT_EQ(t.get("font").asString(), kFont) << "a null font keeps the current one";
-    EXPECT_EQ(t.get("borderStyle").toString(), Dynamic(Conv<FlxTextBorderStyle>::to(FlxTextBorderStyle::NONE)).toString());
+    EXPECT_EQ(t.get("borderStyle").toString(),
+              Dynamic(Conv<FlxTextBorderStyle>::to(FlxTextBorderStyle::NONE)).toString());
     t.set("size", 40);
     EXPECT_GT(t.get("height").asFloat(), 40);
 }

@@ -8,8 +8,8 @@
 
 namespace {
 
-const char* const kFamilies[] = {"quad", "cube",    "quart", "quint",      "sine",         "circ",
-                                 "expo", "back",    "bounce", "elastic",   "smoothStep",   "smootherStep"};
+const char* const kFamilies[] = {"quad", "cube", "quart",  "quint",   "sine",       "circ",
+                                 "expo", "back", "bounce", "elastic", "smoothStep", "smootherStep"};
 
 EaseFn ease(const std::string& name) {
     EaseFn fn = FlxEase::byName(name);

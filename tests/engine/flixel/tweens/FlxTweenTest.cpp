@@ -274,9 +274,8 @@ TEST_F(TweenTest, ScriptsReachTweensByName) {
         ++completions;
         return Dynamic();
     });
-    auto options = rec({{"ease", easeCls->getStatic("quadIn")},
-                        {"type", typeCls->getStatic("PINGPONG")},
-                        {"onComplete", onComplete}});
+    auto options = rec(
+        {{"ease", easeCls->getStatic("quadIn")}, {"type", typeCls->getStatic("PINGPONG")}, {"onComplete", onComplete}});
     Dynamic t = tweenCls->getStatic("tween")({Dynamic(m), Dynamic(rec({{"x", 100}})), 2.0, Dynamic(options)});
     ASSERT_TRUE(t.isObject());
     step(1.0);

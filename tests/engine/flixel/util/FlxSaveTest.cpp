@@ -148,9 +148,10 @@ TEST_F(FlxSaveTest, AListSharedAlongManyPathsIsRefusedAndKeepsTheOldFile) {
 }
 
 TEST_F(FlxSaveTest, CorruptFileIsMovedAsideAndSaveStartsEmpty) {
-    for (const char* junk : {"{\"format\":\"jivvin-save\",\"version\":1,\"data\":{\"a\":", "not json", "0e85",
-                             "{\"format\":\"other\"}", "{\"format\":\"jivvin-save\",\"version\":1,\"data\":[1]}",
-                             "{\"format\":\"jivvin-save\",\"version\":1,\"data\":{\"x\":{\"$array\":\"zz\",\"items\":[]}}}"}) {
+    for (const char* junk :
+         {"{\"format\":\"jivvin-save\",\"version\":1,\"data\":{\"a\":", "not json", "0e85", "{\"format\":\"other\"}",
+          "{\"format\":\"jivvin-save\",\"version\":1,\"data\":[1]}",
+          "{\"format\":\"jivvin-save\",\"version\":1,\"data\":{\"x\":{\"$array\":\"zz\",\"items\":[]}}}"}) {
         std::filesystem::remove_all(root);
         ASSERT_TRUE(FileSystem::createDirectory(root + "/f"));
         File::saveContent(root + "/f/s.sav", junk);
@@ -186,15 +187,16 @@ TEST_F(FlxSaveTest, AFlushRemovesTheLeftoversOfKilledFlushes) {
     ASSERT_TRUE(save->flush());
     auto names = FileSystem::readDirectory(root + "/f");
     std::vector<std::string> left(names->items.begin(), names->items.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"s.sav", "s.sav.corrupt-12", "s.sav.tmp" + std::to_string(::getppid()) + "_3",
-                                              "s.sav.tmpx_1", "t.sav.tmp1_1"}));
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"s.sav", "s.sav.corrupt-12", "s.sav.tmp" + std::to_string(::getppid()) + "_3",
+                                        "s.sav.tmpx_1", "t.sav.tmp1_1"}));
     EXPECT_EQ(bound("s", "f")->data.get("v").asInt(), 2);
 }
 
 TEST_F(FlxSaveTest, AnUnreadableSaveIsLeftAloneAndNotOverwritten) {
     ASSERT_TRUE(FileSystem::createDirectory(root + "/f"));
-    const std::string good = FlxSave::encode(Dynamic(make<Anon>(std::initializer_list<std::pair<std::string, Dynamic>>{
-        {"progress", 7}})));
+    const std::string good = FlxSave::encode(
+        Dynamic(make<Anon>(std::initializer_list<std::pair<std::string, Dynamic>>{{"progress", 7}})));
     File::saveContent(root + "/f/s.sav", good);
     auto prev = File::setReadHook([](const std::string& path) {
         if (path.ends_with("s.sav")) throw RuntimeError("Input/output error");

@@ -22,10 +22,13 @@ TEST_F(TimerTest, CountsLoopsDownAndLeavesTheManagerAfterTheLast) {
     auto t = make<FlxTimer>();
     std::vector<int> loopsLeft;
     std::vector<bool> managedInHandler;
-    t->start(0.5, [&](Ref<FlxTimer> timer) {
-        loopsLeft.push_back(timer->loopsLeft());
-        managedInHandler.push_back(timer->manager != nullptr);
-    }, 3);
+    t->start(
+        0.5,
+        [&](Ref<FlxTimer> timer) {
+            loopsLeft.push_back(timer->loopsLeft());
+            managedInHandler.push_back(timer->manager != nullptr);
+        },
+        3);
     step(0.25, 7);
     EXPECT_EQ(loopsLeft, std::vector<int>({2, 1, 0}));
     EXPECT_EQ(managedInHandler, std::vector<bool>({true, true, false}));
@@ -49,7 +52,8 @@ TEST_F(TimerTest, FiresOnTheFirstStepThatReachesThePeriod) {
 TEST_F(TimerTest, SeveralLoopsInOneStepRunTheHandlerOnce) {
     auto t = make<FlxTimer>();
     std::vector<int> loopsLeft;
-    t->start(0.1, [&](Ref<FlxTimer> timer) { loopsLeft.push_back(timer->loopsLeft()); }, 5);
+    t->start(
+        0.1, [&](Ref<FlxTimer> timer) { loopsLeft.push_back(timer->loopsLeft()); }, 5);
     step(0.35);
     EXPECT_EQ(loopsLeft, std::vector<int>({2}));
     EXPECT_NEAR(t->elapsedTime(), 0.05, 1e-9);
@@ -76,7 +80,8 @@ TEST_F(TimerTest, EndlessTimersCountBelowZeroAndZeroPeriodsDoNotHang) {
         FlxTimer::globalManager()->clear();
         auto t = make<FlxTimer>();
         std::vector<int> seen;
-        t->start(c.time, [&](Ref<FlxTimer> timer) { seen.push_back(timer->loopsLeft()); }, c.loops);
+        t->start(
+            c.time, [&](Ref<FlxTimer> timer) { seen.push_back(timer->loopsLeft()); }, c.loops);
         step(c.dt, 4);
         if (c.time == 1e-12) {
             EXPECT_EQ(seen.size(), 4u);

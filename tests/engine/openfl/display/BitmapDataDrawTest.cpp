@@ -16,7 +16,8 @@ Ref<BitmapData> coded(int w, int h) {
     auto b = make<BitmapData>(w, h, true, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            b->setPixel32(x, y, 0xFF000080u | static_cast<uint32_t>(10 * x + 1) << 16 | static_cast<uint32_t>(10 * y + 1) << 8);
+            b->setPixel32(
+                x, y, 0xFF000080u | static_cast<uint32_t>(10 * x + 1) << 16 | static_cast<uint32_t>(10 * y + 1) << 8);
     return b;
 }
 uint32_t code(int x, int y) {
@@ -138,7 +139,11 @@ TEST(BitmapDataDraw, VisitedPixelsAreTheCostOfEveryBlitAfterClipping) {
         {"half off the left", [&](Sprite& r) { piece(r, 4, 2, -2, 0); }, 4, 4},
         {"outside", [&](Sprite& r) { piece(r, 4, 4, 20, -9); }, 0, 0},
         {"scaled twice", [&](Sprite& r) { piece(r, 2, 2, 4, 4)->set_scaleX(2); }, 8, 8},
-        {"stacked three times", [&](Sprite& r) { for (int i = 0; i < 3; ++i) piece(r, 2, 2, 0, 0); }, 12, 4},
+        {"stacked three times",
+         [&](Sprite& r) {
+             for (int i = 0; i < 3; ++i) piece(r, 2, 2, 0, 0);
+         },
+         12, 4},
         {"in a moved container",
          [&](Sprite& r) {
              auto box = make<Sprite>();

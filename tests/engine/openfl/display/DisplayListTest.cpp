@@ -159,13 +159,14 @@ TEST(DisplayList, StageEventsReachWholeSubtrees) {
 }
 
 TEST(DisplayList, ReachableByName) {
-    for (const char* path : {"openfl.display.Sprite", "openfl.display.Bitmap", "openfl.geom.Matrix",
-                             "openfl.geom.Rectangle", "openfl.geom.Point", "openfl.geom.ColorTransform",
-                             "openfl.display.FrameLabel", "openfl.filters.BlurFilter"})
+    for (const char* path :
+         {"openfl.display.Sprite", "openfl.display.Bitmap", "openfl.geom.Matrix", "openfl.geom.Rectangle",
+          "openfl.geom.Point", "openfl.geom.ColorTransform", "openfl.display.FrameLabel", "openfl.filters.BlurFilter"})
         EXPECT_TRUE(Classes::find(path) && Classes::find(path)->canCreate()) << path;
     Dynamic sprite = Classes::find("openfl.display.Sprite")->create({});
     Dynamic bmp = Classes::find("openfl.display.Bitmap")
-                      ->create({Dynamic(make<BitmapData>(2, 3)), Classes::find("openfl.display.PixelSnapping")->getStatic("AUTO"), true});
+                      ->create({Dynamic(make<BitmapData>(2, 3)),
+                                Classes::find("openfl.display.PixelSnapping")->getStatic("AUTO"), true});
     EXPECT_TRUE(bmp.get("smoothing").asBool());
     sprite.get("addChild")({bmp});
     bmp.set("x", 4);

@@ -27,8 +27,9 @@ Ref<BitmapData> striped() {
     auto b = make<BitmapData>(W, H, true, 0);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            b->setPixel32(x, y, (x / 8 % 2 ? 0xFF000000u : 0x80000000u) | static_cast<uint32_t>(y * 5) << 16 |
-                                    static_cast<uint32_t>(x / 8 * 30) << 8 | 0x40u);
+            b->setPixel32(x, y,
+                          (x / 8 % 2 ? 0xFF000000u : 0x80000000u) | static_cast<uint32_t>(y * 5) << 16 |
+                              static_cast<uint32_t>(x / 8 * 30) << 8 | 0x40u);
     return b;
 }
 
@@ -99,10 +100,24 @@ TEST_F(ReleasedPixels, EveryOperationSeesThePixelsOfTheFile) {
              return dst;
          },
          false},
-        {"setPixel32", [](BitmapData& b) { b.setPixel32(3, 4, 0x40123456u); return Ref<BitmapData>(); }, true},
-        {"fillRect part", [](BitmapData& b) { b.fillRect(1, 1, 9, 5, 0xFF00FF00u); return Ref<BitmapData>(); }, true},
+        {"setPixel32",
+         [](BitmapData& b) {
+             b.setPixel32(3, 4, 0x40123456u);
+             return Ref<BitmapData>();
+         },
+         true},
+        {"fillRect part",
+         [](BitmapData& b) {
+             b.fillRect(1, 1, 9, 5, 0xFF00FF00u);
+             return Ref<BitmapData>();
+         },
+         true},
         {"copyPixels onto itself",
-         [](BitmapData& b) { b.copyPixels(b, 0, 0, 10, 10, 20, 12); return Ref<BitmapData>(); }, true},
+         [](BitmapData& b) {
+             b.copyPixels(b, 0, 0, 10, 10, 20, 12);
+             return Ref<BitmapData>();
+         },
+         true},
         {"draw onto it",
          [](BitmapData& b) {
              auto root = make<Sprite>();
@@ -112,7 +127,12 @@ TEST_F(ReleasedPixels, EveryOperationSeesThePixelsOfTheFile) {
              return Ref<BitmapData>();
          },
          true},
-        {"mutableData write", [](BitmapData& b) { b.mutableData()[3] = 7; return Ref<BitmapData>(); }, true},
+        {"mutableData write",
+         [](BitmapData& b) {
+             b.mutableData()[3] = 7;
+             return Ref<BitmapData>();
+         },
+         true},
     };
     for (const Case& c : cases) {
         auto released = decoded(), kept = decoded();
@@ -146,7 +166,7 @@ TEST_F(ReleasedPixels, OnlyPicturesDecodedFromSmallerBytesRelease) {
     }
     auto clone = decoded()->clone();
     EXPECT_GT(clone->releasePixels(), 0u);
-    EXPECT_EQ(striped()->releasePixels(), 0u);                          // made in code
+    EXPECT_EQ(striped()->releasePixels(), 0u);                                  // made in code
     EXPECT_EQ(make<BitmapData>(W, H, true, 0xFF00FF00u)->releasePixels(), 0u);  // solid
     // A tiny picture's file is larger than its pixels: nothing to gain.
     auto tiny = make<BitmapData>(1, 1, true, 0);

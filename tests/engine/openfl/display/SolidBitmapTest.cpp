@@ -36,7 +36,10 @@ Ref<BitmapData> withBuffer(const BitmapData& solid) {
 Ref<BitmapData> coded(int w, int h) {
     auto b = make<BitmapData>(w, h, true, 0);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b->setPixel32(x, y, 0x40000000u * static_cast<uint32_t>(1 + (x + y) % 3) | static_cast<uint32_t>(40 * x) << 16 | static_cast<uint32_t>(50 * y) << 8 | 0x33u);
+        for (int x = 0; x < w; ++x)
+            b->setPixel32(x, y,
+                          0x40000000u * static_cast<uint32_t>(1 + (x + y) % 3) | static_cast<uint32_t>(40 * x) << 16 |
+                              static_cast<uint32_t>(50 * y) << 8 | 0x33u);
     return b;
 }
 
@@ -69,14 +72,48 @@ TEST(SolidBitmap, EveryOperationSeesThePixelsItWouldHaveHad) {
              return out;
          },
          true},
-        {"setPixel32", [](BitmapData& b) { b.setPixel32(2, 1, 0x40123456u); return Ref<BitmapData>(); }, false},
-        {"setPixel outside", [](BitmapData& b) { b.setPixel(-1, 9, 0x123456u); return Ref<BitmapData>(); }, true},
-        {"fillRect whole", [](BitmapData& b) { b.fillRect(0, 0, W, H, 0xC0102030u); return Ref<BitmapData>(); }, true},
+        {"setPixel32",
+         [](BitmapData& b) {
+             b.setPixel32(2, 1, 0x40123456u);
+             return Ref<BitmapData>();
+         },
+         false},
+        {"setPixel outside",
+         [](BitmapData& b) {
+             b.setPixel(-1, 9, 0x123456u);
+             return Ref<BitmapData>();
+         },
+         true},
+        {"fillRect whole",
+         [](BitmapData& b) {
+             b.fillRect(0, 0, W, H, 0xC0102030u);
+             return Ref<BitmapData>();
+         },
+         true},
         {"fillRect past the edges",
-         [](BitmapData& b) { b.fillRect(-3, -3, 100, 100, 0x20FFFFFFu); return Ref<BitmapData>(); }, true},
-        {"fillRect part", [](BitmapData& b) { b.fillRect(1, 1, 2, 2, 0xFF00FF00u); return Ref<BitmapData>(); }, false},
-        {"fillRect part, same colour", [](BitmapData& b) { b.fillRect(1, 0, 2, 3, FILL); return Ref<BitmapData>(); }, true},
-        {"fillRect empty", [](BitmapData& b) { b.fillRect(2, 2, 0, 5, 0xFF000000u); return Ref<BitmapData>(); }, true},
+         [](BitmapData& b) {
+             b.fillRect(-3, -3, 100, 100, 0x20FFFFFFu);
+             return Ref<BitmapData>();
+         },
+         true},
+        {"fillRect part",
+         [](BitmapData& b) {
+             b.fillRect(1, 1, 2, 2, 0xFF00FF00u);
+             return Ref<BitmapData>();
+         },
+         false},
+        {"fillRect part, same colour",
+         [](BitmapData& b) {
+             b.fillRect(1, 0, 2, 3, FILL);
+             return Ref<BitmapData>();
+         },
+         true},
+        {"fillRect empty",
+         [](BitmapData& b) {
+             b.fillRect(2, 2, 0, 5, 0xFF000000u);
+             return Ref<BitmapData>();
+         },
+         true},
         {"copyPixels into it",
          [](BitmapData& b) {
              auto src = coded(3, 3);
@@ -120,7 +157,11 @@ TEST(SolidBitmap, EveryOperationSeesThePixelsItWouldHaveHad) {
          },
          true},
         {"copyPixels onto itself, merging",
-         [](BitmapData& b) { b.copyPixels(b, 0, 0, 2, 2, 3, 2, true); return Ref<BitmapData>(); }, false},
+         [](BitmapData& b) {
+             b.copyPixels(b, 0, 0, 2, 2, 3, 2, true);
+             return Ref<BitmapData>();
+         },
+         false},
         {"clone, then change the clone",
          [](BitmapData& b) {
              auto c = b.clone();
@@ -155,7 +196,12 @@ TEST(SolidBitmap, EveryOperationSeesThePixelsItWouldHaveHad) {
              return Ref<BitmapData>();
          },
          false},
-        {"mutableData write", [](BitmapData& b) { b.mutableData()[3] = 7; return Ref<BitmapData>(); }, false},
+        {"mutableData write",
+         [](BitmapData& b) {
+             b.mutableData()[3] = 7;
+             return Ref<BitmapData>();
+         },
+         false},
         {"dispose",
          [](BitmapData& b) {
              b.dispose();
@@ -198,11 +244,14 @@ TEST(SolidBitmap, MakesItsBufferOnFirstReadAndKeepsTheVersion) {
     ASSERT_EQ(px.size(), 3u * 2u * 4u);
     const std::vector<uint8_t> premultiplied = {25, 51, 76, 127};
     for (size_t i = 0; i < px.size(); i += 4)
-        EXPECT_EQ(std::vector<uint8_t>(px.begin() + static_cast<long>(i), px.begin() + static_cast<long>(i) + 4), premultiplied) << i;
+        EXPECT_EQ(std::vector<uint8_t>(px.begin() + static_cast<long>(i), px.begin() + static_cast<long>(i) + 4),
+                  premultiplied)
+            << i;
 }
 
 TEST(SolidBitmap, WritesTheSamePng) {
-    auto dir = std::filesystem::temp_directory_path() / ("solid-png-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("solid-png-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::create_directories(dir);
     auto solid = make<BitmapData>(W, H, true, FILL);
     auto plain = withBuffer(*solid);

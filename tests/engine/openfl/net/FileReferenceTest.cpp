@@ -115,9 +115,9 @@ TEST_F(FileReferenceTest, ASaveRemovesTheLeftoversOfKilledSaves) {
     auto f = listened();
     std::string path = (dir / "week.json").string();
     pid_t gone = 0x7ffffff0;
-    for (const std::string& name : std::vector<std::string>{"week.json.tmp" + std::to_string(gone) + "_1",
-                                                            "week.json.tmp" + std::to_string(gone) + "_22",
-                                                            "other.json.tmp1_1"})
+    for (const std::string& name :
+         std::vector<std::string>{"week.json.tmp" + std::to_string(gone) + "_1",
+                                  "week.json.tmp" + std::to_string(gone) + "_22", "other.json.tmp1_1"})
         File::saveContent((dir / name).string(), "{\"weekName\":");
     dialogs->pick(path);
     f->save(Dynamic("{}"), Dynamic("week.json"));
@@ -246,8 +246,8 @@ TEST_F(ChooserProcessTest, SaveRunsTheChooserWithAnArgumentVector) {
     EXPECT_EQ(got, std::vector<std::string>{"complete"});
     EXPECT_EQ(read(path), "text");
     // Every argument arrives as one word, untouched by any shell.
-    EXPECT_EQ(args(), (std::vector<std::string>{"--file-selection", "--title=Save file", "--save", "--confirm-overwrite",
-                                                "--filename=it's $(a) b.json"}));
+    EXPECT_EQ(args(), (std::vector<std::string>{"--file-selection", "--title=Save file", "--save",
+                                                "--confirm-overwrite", "--filename=it's $(a) b.json"}));
 }
 
 TEST_F(ChooserProcessTest, OpenPassesTheFiltersAndTellsCancelFromFailure) {
@@ -257,8 +257,9 @@ TEST_F(ChooserProcessTest, OpenPassesTheFiltersAndTellsCancelFromFailure) {
         const char* mode;
         const char* outcome;
     };
-    for (const Row& r : {Row{"cancel", "cancel"}, Row{"nodisplay", "ioError: the file chooser found no display to open on"},
-                         Row{"crash", "ioError: the file chooser ended with code 3"}}) {
+    for (const Row& r :
+         {Row{"cancel", "cancel"}, Row{"nodisplay", "ioError: the file chooser found no display to open on"},
+          Row{"crash", "ioError: the file chooser ended with code 3"}}) {
         got.clear();
         ::setenv("FAKE_CHOOSER_MODE", r.mode, 1);
         auto f = listened();

@@ -61,7 +61,11 @@ TEST_F(AssetsTest, IdentifiersResolveAcrossLibrariesByType) {
     EXPECT_EQ(FileSystem::readDirectory(root + "/manifest")->items,
               (std::vector<std::string>{"default.json", "shared.json", "songs.json", "videos.json", "week9.json"}));
     using T = std::optional<AssetType>;
-    struct Case { const char* id; T type; bool want; };
+    struct Case {
+        const char* id;
+        T type;
+        bool want;
+    };
     for (auto [id, type, want] : std::initializer_list<Case>{
              {"assets/images/a.png", AssetType::IMAGE, true},
              {"assets/images/a.png", AssetType::SOUND, false},
@@ -77,7 +81,7 @@ TEST_F(AssetsTest, IdentifiersResolveAcrossLibrariesByType) {
              {"assets/shared/images/b.png", AssetType::IMAGE, false},  // listed under its library only
              {"songs:assets/songs/tut/Inst.ogg", AssetType::SOUND, true},
              {"week9:assets/week9/images/c.png", AssetType::IMAGE, true},
-             {"assets/other/images/d.png", AssetType::IMAGE, true},  // no stage names it: default
+             {"assets/other/images/d.png", AssetType::IMAGE, true},      // no stage names it: default
              {"videos:assets/videos/intro.mp4", AssetType::TEXT, true},  // binary answers text
              {"assets/.hidden", std::nullopt, false},
              {"nolib:assets/nolib/x.png", std::nullopt, false},
@@ -138,7 +142,8 @@ TEST_F(AssetsTest, LibrariesFuturesAndBadManifests) {
     EXPECT_FALSE(err.isNull());
 
     put("manifest/bad.json", "{\"name\": ");
-    put("manifest/default.json", R"({"name": "default", "assets": [{"id": "assets/z.txt", "path": "assets/data/x.txt", "type": "TEXT"}]})");
+    put("manifest/default.json",
+        R"({"name": "default", "assets": [{"id": "assets/z.txt", "path": "assets/data/x.txt", "type": "TEXT"}]})");
     traces.clear();
     Assets::setRoot(root);
     EXPECT_TRUE(Assets::hasLibrary("shared"));

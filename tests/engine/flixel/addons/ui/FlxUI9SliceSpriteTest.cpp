@@ -40,8 +40,8 @@ TEST(NineSlice, ASpriteTakesItsSizeFromTheRectangleAndResizes) {
     EXPECT_DOUBLE_EQ(s->height, 60);
     EXPECT_EQ(s->get_pixels()->getPixel32(20, 30), 0xFF00FF00u);
     // The kit's own images load by their names.
-    auto box = make<FlxUI9SliceSprite>(0, 0, Dynamic("flixel/flixel-ui/img/box.png"), Dynamic(make<FlxRect>(0, 0, 120, 20)),
-                                       Dynamic("1,1,14,14"));
+    auto box = make<FlxUI9SliceSprite>(0, 0, Dynamic("flixel/flixel-ui/img/box.png"),
+                                       Dynamic(make<FlxRect>(0, 0, 120, 20)), Dynamic("1,1,14,14"));
     EXPECT_DOUBLE_EQ(box->width, 120);
     EXPECT_NE(box->get_pixels()->getPixel32(60, 10), 0u);
     // An unreadable image gives an empty box of the size asked.

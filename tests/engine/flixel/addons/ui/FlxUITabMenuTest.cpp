@@ -17,9 +17,8 @@ protected:
 
     void SetUp() override {
         UITest::SetUp();
-        menu = make<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Song", "Song"}, {"Section", "Section"},
-                                                                          {"Note", "Note"}},
-                                  true);
+        menu = make<FlxUITabMenu>(
+            nullptr, std::vector<FlxUITabMenu::Tab>{{"Song", "Song"}, {"Section", "Section"}, {"Note", "Note"}}, true);
         menu->resize(300, 400);
         menu->set_x(100);
         menu->set_y(50);
@@ -116,8 +115,10 @@ TEST_F(TabMenuTest, AFieldOnAPageThatGoesAwayLosesTheFocus) {
 }
 
 TEST_F(TabMenuTest, MadeByNameFromAListOfRecords) {
-    auto tabs = newDynArray({Dynamic(make<Anon>(std::initializer_list<std::pair<std::string, Dynamic>>{{"name", "Week"}, {"label", "Week"}})),
-                             Dynamic(make<Anon>(std::initializer_list<std::pair<std::string, Dynamic>>{{"name", "Other"}, {"label", "Other"}}))});
+    auto tabs = newDynArray({Dynamic(make<Anon>(std::initializer_list<std::pair<std::string, Dynamic>>{
+                                 {"name", "Week"}, {"label", "Week"}})),
+                             Dynamic(make<Anon>(std::initializer_list<std::pair<std::string, Dynamic>>{
+                                 {"name", "Other"}, {"label", "Other"}}))});
     Dynamic m = Classes::find("flixel.addons.ui.FlxUITabMenu")->create({Dynamic(), Dynamic(tabs), Dynamic(true)});
     auto* tm = m.as<FlxUITabMenu>();
     ASSERT_NE(tm, nullptr);

@@ -23,15 +23,16 @@ struct TraceCapture {
     ~TraceCapture() { setTraceSink(old); }
 };
 
-const char* const kSparrow = "\xEF\xBB\xBF  <?xml version=\"1.0\"?>\n"
-                             "<TextureAtlas imagePath=\"sheet.png\">\n"
-                             "  <SubTexture name=\"idle0001\" x=\"0\" y=\"0\" width=\"20\" height=\"30\"/>\n"
-                             "  <SubTexture name=\"idle0002\" x=\"20\" y=\"0\" width=\"18\" height=\"28\" "
-                             "frameX=\"-1\" frameY=\"-2\" frameWidth=\"20\" frameHeight=\"30\"/>\n"
-                             "  <SubTexture name=\"turned\" x=\"0\" y=\"30\" width=\"30\" height=\"20\" rotated=\"true\"/>\n"
-                             "  <SubTexture name=\"turnedTrim\" x=\"30\" y=\"30\" width=\"12\" height=\"8\" rotated=\"true\" "
-                             "frameX=\"-3\" frameY=\"-4\" frameWidth=\"16\" frameHeight=\"20\" flipX=\"true\"/>\n"
-                             "</TextureAtlas>\n";
+const char* const kSparrow =
+    "\xEF\xBB\xBF  <?xml version=\"1.0\"?>\n"
+    "<TextureAtlas imagePath=\"sheet.png\">\n"
+    "  <SubTexture name=\"idle0001\" x=\"0\" y=\"0\" width=\"20\" height=\"30\"/>\n"
+    "  <SubTexture name=\"idle0002\" x=\"20\" y=\"0\" width=\"18\" height=\"28\" "
+    "frameX=\"-1\" frameY=\"-2\" frameWidth=\"20\" frameHeight=\"30\"/>\n"
+    "  <SubTexture name=\"turned\" x=\"0\" y=\"30\" width=\"30\" height=\"20\" rotated=\"true\"/>\n"
+    "  <SubTexture name=\"turnedTrim\" x=\"30\" y=\"30\" width=\"12\" height=\"8\" rotated=\"true\" "
+    "frameX=\"-3\" frameY=\"-4\" frameWidth=\"16\" frameHeight=\"20\" flipX=\"true\"/>\n"
+    "</TextureAtlas>\n";
 
 }  // namespace
 
@@ -116,11 +117,12 @@ TEST(FlxAtlasFrames, PackerTextSkipsMalformedLines) {
 TEST(FlxAtlasFrames, HugeNumbersAreKeptWithinTheTextureLimits) {
     constexpr double kMax = openfl::BitmapData::MAX_SIZE;
     auto sparrow = FlxAtlasFrames::fromSparrow(
-        sheet(), "<TextureAtlas>"
-                 "<SubTexture name=\"big\" x=\"1e30\" y=\"-5\" width=\"2e18\" height=\"inf\"/>"
-                 "<SubTexture name=\"trim\" x=\"0\" y=\"0\" width=\"4\" height=\"4\" frameX=\"-1e300\" "
-                 "frameY=\"1e300\" frameWidth=\"1e30\" frameHeight=\"nan\"/>"
-                 "</TextureAtlas>");
+        sheet(),
+        "<TextureAtlas>"
+        "<SubTexture name=\"big\" x=\"1e30\" y=\"-5\" width=\"2e18\" height=\"inf\"/>"
+        "<SubTexture name=\"trim\" x=\"0\" y=\"0\" width=\"4\" height=\"4\" frameX=\"-1e300\" "
+        "frameY=\"1e300\" frameWidth=\"1e30\" frameHeight=\"nan\"/>"
+        "</TextureAtlas>");
     auto packer = FlxAtlasFrames::fromSpriteSheetPacker(sheet(), "big = 1e30 2e18 2e18 1e30\nneg = 1 1 -1e30 4");
     ASSERT_TRUE(sparrow);
     ASSERT_TRUE(packer);
@@ -156,10 +158,11 @@ TEST(FlxAtlasFrames, ReachableByName) {
 }
 
 TEST(FlxAtlasFrames, FirstFrameOfANameStaysAndOwnGraphicsAreKept) {
-    auto atlas = FlxAtlasFrames::fromSparrow(sheet(), "<TextureAtlas>"
-                                                      "<SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/>"
-                                                      "<SubTexture name=\"a\" x=\"8\" y=\"0\" width=\"4\" height=\"4\"/>"
-                                                      "</TextureAtlas>");
+    auto atlas = FlxAtlasFrames::fromSparrow(sheet(),
+                                             "<TextureAtlas>"
+                                             "<SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/>"
+                                             "<SubTexture name=\"a\" x=\"8\" y=\"0\" width=\"4\" height=\"4\"/>"
+                                             "</TextureAtlas>");
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas->numFrames(), 1);
     EXPECT_EQ(atlas->getByName("a")->frame->x, 0);

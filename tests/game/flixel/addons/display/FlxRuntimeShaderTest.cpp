@@ -47,7 +47,9 @@ void main(void) {
 	gl_FragColor = vec4(c.rgb * mul, c.a);
 })";
 
-openfl::ShaderParameter* param(FlxRuntimeShader& s, const char* name) { return s.data->get(name).as<openfl::ShaderParameter>(); }
+openfl::ShaderParameter* param(FlxRuntimeShader& s, const char* name) {
+    return s.data->get(name).as<openfl::ShaderParameter>();
+}
 
 TEST(FlxRuntimeShaderTest, DefaultSourcesAreThePassThroughShader) {
     Traces t;
@@ -55,7 +57,8 @@ TEST(FlxRuntimeShaderTest, DefaultSourcesAreThePassThroughShader) {
     EXPECT_EQ(t.messages(), std::vector<std::string>({"Loading default fragment source..."}));
     EXPECT_EQ(t.lines[0].rfind("source/flixel/addons/display/FlxRuntimeShader:", 0), 0u);
     EXPECT_EQ(s->glFragmentSource.find("#pragma header"), std::string::npos);
-    EXPECT_NE(s->glFragmentSource.find("gl_FragColor = flixel_texture2D(bitmap, openfl_TextureCoordv);"), std::string::npos);
+    EXPECT_NE(s->glFragmentSource.find("gl_FragColor = flixel_texture2D(bitmap, openfl_TextureCoordv);"),
+              std::string::npos);
     EXPECT_NE(s->glVertexSource.find("gl_Position = openfl_Matrix * openfl_Position;"), std::string::npos);
     EXPECT_EQ(s->toString(), "FlxRuntimeShader");
     EXPECT_EQ(s->_glslVersion, 120);
@@ -142,14 +145,17 @@ TEST(FlxRuntimeShaderTest, TypedAccessorsWarnOnMissingOrOtherKinds) {
         std::string line;
     };
     const Case cases[] = {
-        {[&] { EXPECT_TRUE(s->getFloat("afterHidden").isNull()); }, "[WARN] Shader float property afterHidden not found."},
-        {[&] { EXPECT_TRUE(s->getFloat("hasTransform").isNull()); }, "[WARN] Shader float property hasTransform not found."},
+        {[&] { EXPECT_TRUE(s->getFloat("afterHidden").isNull()); },
+         "[WARN] Shader float property afterHidden not found."},
+        {[&] { EXPECT_TRUE(s->getFloat("hasTransform").isNull()); },
+         "[WARN] Shader float property hasTransform not found."},
         {[&] { EXPECT_TRUE(s->getFloat("nowhere").isNull()); }, "[WARN] Shader float property nowhere not found."},
         {[&] { EXPECT_TRUE(s->getIntArray("uTime").isNull()); }, "[WARN] Shader int[] property uTime not found."},
         {[&] { EXPECT_TRUE(s->getBool("count").isNull()); }, "[WARN] Shader bool property count not found."},
         {[&] { s->setBool("uTime", true); }, "[WARN] Shader bool property uTime not found."},
         {[&] { s->setInt("uTime", 1); }, "[WARN] Shader int property uTime not found."},
-        {[&] { s->setFloatArray("count", Dynamic(newDynArray({1}))); }, "[WARN] Shader float[] property count not found."},
+        {[&] { s->setFloatArray("count", Dynamic(newDynArray({1}))); },
+         "[WARN] Shader float[] property count not found."},
         {[&] { s->setIntArray("flags", Dynamic(newDynArray({1}))); }, "[WARN] Shader int[] property flags not found."},
         {[&] { EXPECT_TRUE(s->getBoolArray("extra").isNull()); }, "[WARN] Shader bool[] property extra not found."},
     };
@@ -194,7 +200,8 @@ TEST(FlxRuntimeShaderTest, StaticsAndFieldsByName) {
     std::string saved = FlxRuntimeShader::BASE_FRAGMENT_BODY;
     cls->setStatic("BASE_FRAGMENT_BODY", "gl_FragColor = vec4(1.0);");
     auto s = make<FlxRuntimeShader>();
-    EXPECT_EQ(s->processFragmentSource("a #pragma body b #pragma body"), "a gl_FragColor = vec4(1.0); b gl_FragColor = vec4(1.0);");
+    EXPECT_EQ(s->processFragmentSource("a #pragma body b #pragma body"),
+              "a gl_FragColor = vec4(1.0); b gl_FragColor = vec4(1.0);");
     FlxRuntimeShader::BASE_FRAGMENT_BODY = saved;
 
     Dynamic made = cls->create({});
@@ -254,7 +261,8 @@ TEST_F(FlxRuntimeShaderRender, BrokenTextIsReportedAndSkipped) {
     EXPECT_TRUE(broken->failed);
     bool reported = false;
     for (const auto& l : t.lines)
-        if (l.find("Shader failed to build") != std::string::npos && l.find("nope") != std::string::npos) reported = true;
+        if (l.find("Shader failed to build") != std::string::npos && l.find("nope") != std::string::npos)
+            reported = true;
     EXPECT_TRUE(reported);
 }
 
