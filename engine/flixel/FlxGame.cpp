@@ -124,6 +124,7 @@ void FlxGame::update(double elapsed) {
         _requestedState = initial_();
         initial_ = nullptr;
     }
+    if (_requestedState && FrameHooks::holdSwitch()) return;
     if (_requestedState || _resetRequested) switchState();
     FrameHooks::runPreUpdate(elapsed);
     if (_state) _state->tryUpdate(elapsed);
