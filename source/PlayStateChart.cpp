@@ -42,7 +42,26 @@ int PlayState::sortByTime(const Dynamic& a, const Dynamic& b) {
 
 int PlayState::sortHitNotes(const Ref<Note>& a, const Ref<Note>& b) { return NoteField::sortHitNotes(a, b); }
 
+// Where the chart's notes stand while they are built: the next section and
+// row; the skins served stay reused until the last section.
+struct PlayState::NoteBuild {
+    Dynamic sections;
+    int sectionCount = 0;
+    int section = 0;
+    NoteField::SectionRows rows;
+    NoteSkins::Reuse sameSkins;
+};
+
+void PlayState::NoteBuildDrop::operator()(NoteBuild* b) const { delete b; }
+
 void PlayState::generateSong(const std::string&) {
+    NoteBuildPtr notes = beginSongNotes();
+    buildSongNotes(*notes, std::numeric_limits<int>::max());
+    notes = nullptr;
+    endSongNotes();
+}
+
+PlayState::NoteBuildPtr PlayState::beginSongNotes() {
     applyScrollSpeed();
     Conductor::changeBPM(SONG.get("bpm").asFloat());
     curSong = SONG.get("song").asString();
@@ -53,15 +72,34 @@ void PlayState::generateSong(const std::string&) {
 
     pushEventsFile();
     noteField_.beginChart();
-    Dynamic sections = SONG.get("notes");
-    int sectionCount = sections.length();
-    {
-        NoteSkins::Reuse sameSkins;
-        for (int s = 0; s < sectionCount; ++s) {
-            Dynamic section = sections.at(s);
-            if (!section.isNull()) addSectionNotes(section);
-        }
+    NoteBuildPtr notes(new NoteBuild());
+    notes->sections = SONG.get("notes");
+    notes->sectionCount = notes->sections.length();
+    return notes;
+}
+
+// Every note of the sections left, each head with its sustain pieces, while
+// the budget lasts; holds end with the song (the music's length, or the
+// longest music there can be when it is missing).
+bool PlayState::buildSongNotes(NoteBuild& notes, int budget) {
+    NoteField::ChartRules rules;
+    rules.songEnd = musicLength_ > 0 ? musicLength_ : OggDecoder::Limits{}.maxSeconds * 1000;
+    rules.speed = songSpeed;
+    rules.gfSections = rules.linkTails = rules.reportCut = true;
+    auto onHead = [this](const Ref<Note>& head) {
+        std::string typeKey = head->noteType.asString();
+        if (noteTypeMap && !noteTypeMap->exists(typeKey)) noteTypeMap->set(typeKey, true);
+    };
+    for (; notes.section < notes.sectionCount; ++notes.section) {
+        Dynamic section = notes.sections.at(notes.section);
+        if (section.isNull()) continue;
+        if (!noteField_.addSectionRows(section, rules, notes.rows, budget, onHead)) return false;
+        notes.rows = NoteField::SectionRows();
     }
+    return true;
+}
+
+void PlayState::endSongNotes() {
     pushChartEvents(SONG.get("events"));
 
     std::stable_sort(lanes.unspawnNotes->items.begin(), lanes.unspawnNotes->items.end(),
@@ -131,17 +169,4 @@ void PlayState::pushChartEvents(const Dynamic& list) {
             eventPushed(e);
         }
     }
-}
-
-// Every note of one section with its sustain pieces; holds end with the song
-// (the music's length, or the longest music there can be when it is missing).
-void PlayState::addSectionNotes(const Dynamic& section) {
-    NoteField::ChartRules rules;
-    rules.songEnd = musicLength_ > 0 ? musicLength_ : OggDecoder::Limits{}.maxSeconds * 1000;
-    rules.speed = songSpeed;
-    rules.gfSections = rules.linkTails = rules.reportCut = true;
-    noteField_.addSection(section, rules, [this](const Ref<Note>& head) {
-        std::string typeKey = head->noteType.asString();
-        if (noteTypeMap && !noteTypeMap->exists(typeKey)) noteTypeMap->set(typeKey, true);
-    });
 }
