@@ -29,6 +29,68 @@ Dynamic eventText(const Dynamic& v) {
     return Dynamic(v.toString());
 }
 
+
+// The scroll type and speed of the gameplay settings over the chart's speed.
+void applyScrollSpeed(PlayState& ps) {
+    std::string scrollType = ClientPrefs::getGameplaySetting("scrolltype", "multiplicative").asString();
+    ps.songSpeedType = scrollType;
+    double settingSpeed = ClientPrefs::getGameplaySetting("scrollspeed", 1).asFloat();
+    if (scrollType == "constant") ps.set_songSpeed(settingSpeed);
+    else if (scrollType == "multiplicative") ps.set_songSpeed(PlayState::SONG.get("speed").asFloat() * settingSpeed);
+}
+
+// The vocals (empty when the chart needs none) and the instrumental, both in
+// the sound list; answers the instrumental's length in ms.
+double loadSongSounds(PlayState& ps) {
+    ps.vocals = make<FlxSound>();
+    if (PlayState::SONG.get("needsVoices").asBool()) ps.vocals->loadEmbedded(Dynamic(Paths::voices(ps.curSong)));
+    FlxG::sound->list->add(ps.vocals);
+    auto inst = make<FlxSound>();
+    inst->loadEmbedded(Dynamic(Paths::inst(ps.curSong)));
+    FlxG::sound->list->add(inst);
+    return inst->get_length();
+}
+
+// Each [time, [[name, value1, value2], ...]] row becomes timed events, moved
+// earlier by their early trigger.
+void pushChartEvents(PlayState& ps, const Dynamic& list) {
+    int rows = list.length();
+    for (int r = 0; r < rows; ++r) {
+        Dynamic row = list.at(r);
+        Dynamic items = row.at(1);
+        int n = items.length();
+        for (int i = 0; i < n; ++i) {
+            Dynamic item = items.at(i);
+            auto ev = newAnon();
+            ev->set("strumTime", Dynamic(row.at(0).asFloat() + ClientPrefs::noteOffset));
+            ev->set("event", eventText(item.at(0)));
+            ev->set("value1", eventText(item.at(1)));
+            ev->set("value2", eventText(item.at(2)));
+            Dynamic e(ev);
+            ev->set("strumTime", Dynamic(ev->get("strumTime").asFloat() - ps.eventNoteEarlyTrigger(e)));
+            ps.lanes.eventNotes->push(e);
+            ps.eventPushed(e);
+        }
+    }
+}
+
+// The events of data/<song>/events.json, when the file exists.
+void pushEventsFile(PlayState& ps) {
+    std::string songPath = Paths::formatToSongPath(ps.curSong);
+    if (songPath.empty() || !Paths::isSafeKey(songPath)) return;
+    std::string eventsName = songPath + "/events";
+    if (!Paths::onDisk(Paths::modsJson(eventsName)) && !Paths::onDisk(Paths::json(eventsName))) return;
+    // A damaged events file costs its events, not the song.
+    Dynamic eventsSong;
+    try {
+        eventsSong = Song::loadFromJson("events", songPath);
+    } catch (const std::exception& e) {
+        TRACE("Playing ", ps.curSong, " without its events file: ", e.what());
+        return;
+    }
+    if (!eventsSong.isNull()) pushChartEvents(ps, eventsSong.get("events"));
+}
+
 }  // namespace
 
 int PlayState::sortByShit(const Ref<Note>& a, const Ref<Note>& b) { return NoteField::sortByShit(a, b); }
@@ -62,15 +124,15 @@ void PlayState::generateSong(const std::string&) {
 }
 
 PlayState::NoteBuildPtr PlayState::beginSongNotes() {
-    applyScrollSpeed();
+    applyScrollSpeed(*this);
     Conductor::changeBPM(SONG.get("bpm").asFloat());
     curSong = SONG.get("song").asString();
-    loadSongSounds();
+    musicLength_ = loadSongSounds(*this);
 
     lanes.notes = make<FlxTypedGroup<Note>>();
     add(lanes.notes);
 
-    pushEventsFile();
+    pushEventsFile(*this);
     noteField_.beginChart();
     NoteBuildPtr notes(new NoteBuild());
     notes->sections = SONG.get("notes");
@@ -86,21 +148,21 @@ bool PlayState::buildSongNotes(NoteBuild& notes, int budget) {
     rules.songEnd = musicLength_ > 0 ? musicLength_ : OggDecoder::Limits{}.maxSeconds * 1000;
     rules.speed = songSpeed;
     rules.gfSections = rules.linkTails = rules.reportCut = true;
-    auto onHead = [this](const Ref<Note>& head) {
+    auto listType = [this](const Ref<Note>& head) {
         std::string typeKey = head->noteType.asString();
         if (noteTypeMap && !noteTypeMap->exists(typeKey)) noteTypeMap->set(typeKey, true);
     };
     for (; notes.section < notes.sectionCount; ++notes.section) {
         Dynamic section = notes.sections.at(notes.section);
         if (section.isNull()) continue;
-        if (!noteField_.addSectionRows(section, rules, notes.rows, budget, onHead)) return false;
+        if (!noteField_.addSectionRows(section, rules, notes.rows, budget, listType)) return false;
         notes.rows = NoteField::SectionRows();
     }
     return true;
 }
 
 void PlayState::endSongNotes() {
-    pushChartEvents(SONG.get("events"));
+    pushChartEvents(*this, SONG.get("events"));
 
     std::stable_sort(lanes.unspawnNotes->items.begin(), lanes.unspawnNotes->items.end(),
                      [](const Ref<Note>& a, const Ref<Note>& b) { return sortByShit(a, b) < 0; });
@@ -109,64 +171,4 @@ void PlayState::endSongNotes() {
                          [](const Dynamic& a, const Dynamic& b) { return sortByTime(a, b) < 0; });
     checkEventNote();
     flow.generatedMusic = true;
-}
-
-// The scroll type and speed of the gameplay settings over the chart's speed.
-void PlayState::applyScrollSpeed() {
-    std::string scrollType = ClientPrefs::getGameplaySetting("scrolltype", "multiplicative").asString();
-    songSpeedType = scrollType;
-    double settingSpeed = ClientPrefs::getGameplaySetting("scrollspeed", 1).asFloat();
-    if (scrollType == "constant") set_songSpeed(settingSpeed);
-    else if (scrollType == "multiplicative") set_songSpeed(SONG.get("speed").asFloat() * settingSpeed);
-}
-
-// The vocals (empty when the chart needs none) and the instrumental, both in the sound list.
-void PlayState::loadSongSounds() {
-    vocals = make<FlxSound>();
-    if (SONG.get("needsVoices").asBool()) vocals->loadEmbedded(Dynamic(Paths::voices(curSong)));
-    FlxG::sound->list->add(vocals);
-    auto inst = make<FlxSound>();
-    inst->loadEmbedded(Dynamic(Paths::inst(curSong)));
-    FlxG::sound->list->add(inst);
-    musicLength_ = inst->get_length();
-}
-
-// The events of data/<song>/events.json, when the file exists.
-void PlayState::pushEventsFile() {
-    std::string songPath = Paths::formatToSongPath(curSong);
-    if (songPath.empty() || !Paths::isSafeKey(songPath)) return;
-    std::string eventsName = songPath + "/events";
-    if (!Paths::onDisk(Paths::modsJson(eventsName)) && !Paths::onDisk(Paths::json(eventsName))) return;
-    // A damaged events file costs its events, not the song.
-    Dynamic eventsSong;
-    try {
-        eventsSong = Song::loadFromJson("events", songPath);
-    } catch (const std::exception& e) {
-        TRACE("Playing ", curSong, " without its events file: ", e.what());
-        return;
-    }
-    if (!eventsSong.isNull()) pushChartEvents(eventsSong.get("events"));
-}
-
-// Each [time, [[name, value1, value2], ...]] row becomes timed events, moved
-// earlier by their early trigger.
-void PlayState::pushChartEvents(const Dynamic& list) {
-    int rows = list.length();
-    for (int r = 0; r < rows; ++r) {
-        Dynamic row = list.at(r);
-        Dynamic items = row.at(1);
-        int n = items.length();
-        for (int i = 0; i < n; ++i) {
-            Dynamic item = items.at(i);
-            auto ev = newAnon();
-            ev->set("strumTime", Dynamic(row.at(0).asFloat() + ClientPrefs::noteOffset));
-            ev->set("event", eventText(item.at(0)));
-            ev->set("value1", eventText(item.at(1)));
-            ev->set("value2", eventText(item.at(2)));
-            Dynamic e(ev);
-            ev->set("strumTime", Dynamic(ev->get("strumTime").asFloat() - eventNoteEarlyTrigger(e)));
-            lanes.eventNotes->push(e);
-            eventPushed(e);
-        }
-    }
 }
