@@ -29,6 +29,7 @@
 #include "flixel/group/FlxTypedGroup.h"
 #include "stages/StageBase.h"
 
+#include <memory>
 #include <string>
 
 #include "AchievementObject.h"
@@ -113,7 +114,13 @@ public:
     double lastPressSongPosition = 0;
 
     // ---- building (PlayStateCreate.cpp)
+    // Notes and hold pieces made per frame while the chart builds: the frame
+    // of create() makes the first ones, each later frame the next ones, and
+    // the frame that makes the last ones finishes the screen (tests change it).
+    static inline int buildNotesPerFrame = 1500;
     void create() override;
+    bool building() const override { return building_.notes != nullptr; }
+    void buildStep() override;
     void reloadHealthBarColors();
     void startCharacterPos(const Ref<Character>& character, bool gfCheck = false);
 
@@ -237,6 +244,26 @@ private:
     NoteField noteField_{lanes.notes, lanes.unspawnNotes, lanes.playerStrums, lanes.opponentStrums};
 
     // PlayStateChart.cpp
+    // generateSong in three parts, so create() can spread the notes over
+    // frames: the song's values, sounds and events file; the notes of the
+    // sections (false when `budget` notes and pieces were made before the
+    // last row); the chart's events, the sorting and the first events.
+    struct NoteBuild;
+    struct NoteBuildDrop {
+        void operator()(NoteBuild* b) const;
+    };
+    using NoteBuildPtr = std::unique_ptr<NoteBuild, NoteBuildDrop>;
+    NoteBuildPtr beginSongNotes();
+    bool buildSongNotes(NoteBuild& notes, int budget);
+    void endSongNotes();
+    // What create() hands to the frames that finish the build (PlayStateCreate.cpp).
+    struct Building {
+        NoteBuildPtr notes;
+        Ref<FlxPoint> camPos;
+        Ref<DialogueBox> pixelBox;
+    };
+    Building building_;
+    void finishCreate();
     double musicLength_ = 0;  // the instrumental's length in ms; 0 when it is missing
 
     // PlayStateCountdown.cpp

@@ -104,7 +104,26 @@ int PlayState::sortByTime(const Dynamic& a, const Dynamic& b) {
 
 int PlayState::sortHitNotes(const Ref<Note>& a, const Ref<Note>& b) { return NoteField::sortHitNotes(a, b); }
 
+// Where the chart's notes stand while they are built: the next section and
+// row; the skins served stay reused until the last section.
+struct PlayState::NoteBuild {
+    Dynamic sections;
+    int sectionCount = 0;
+    int section = 0;
+    NoteField::SectionRows rows;
+    NoteSkins::Reuse sameSkins;
+};
+
+void PlayState::NoteBuildDrop::operator()(NoteBuild* b) const { delete b; }
+
 void PlayState::generateSong(const std::string&) {
+    NoteBuildPtr notes = beginSongNotes();
+    buildSongNotes(*notes, std::numeric_limits<int>::max());
+    notes = nullptr;
+    endSongNotes();
+}
+
+PlayState::NoteBuildPtr PlayState::beginSongNotes() {
     applyScrollSpeed(*this);
     Conductor::changeBPM(SONG.get("bpm").asFloat());
     curSong = SONG.get("song").asString();
@@ -115,10 +134,16 @@ void PlayState::generateSong(const std::string&) {
 
     pushEventsFile(*this);
     noteField_.beginChart();
-    Dynamic sections = SONG.get("notes");
-    int sectionCount = sections.length();
-    // Every note of each section with its sustain pieces; holds end with the
-    // song (the music's length, or the longest music there can be when it is missing).
+    NoteBuildPtr notes(new NoteBuild());
+    notes->sections = SONG.get("notes");
+    notes->sectionCount = notes->sections.length();
+    return notes;
+}
+
+// Every note of the sections left, each head with its sustain pieces, while
+// the budget lasts; holds end with the song (the music's length, or the
+// longest music there can be when it is missing).
+bool PlayState::buildSongNotes(NoteBuild& notes, int budget) {
     NoteField::ChartRules rules;
     rules.songEnd = musicLength_ > 0 ? musicLength_ : OggDecoder::Limits{}.maxSeconds * 1000;
     rules.speed = songSpeed;
@@ -127,13 +152,16 @@ void PlayState::generateSong(const std::string&) {
         std::string typeKey = head->noteType.asString();
         if (noteTypeMap && !noteTypeMap->exists(typeKey)) noteTypeMap->set(typeKey, true);
     };
-    {
-        NoteSkins::Reuse sameSkins;
-        for (int s = 0; s < sectionCount; ++s) {
-            Dynamic section = sections.at(s);
-            if (!section.isNull()) noteField_.addSection(section, rules, listType);
-        }
+    for (; notes.section < notes.sectionCount; ++notes.section) {
+        Dynamic section = notes.sections.at(notes.section);
+        if (section.isNull()) continue;
+        if (!noteField_.addSectionRows(section, rules, notes.rows, budget, listType)) return false;
+        notes.rows = NoteField::SectionRows();
     }
+    return true;
+}
+
+void PlayState::endSongNotes() {
     pushChartEvents(*this, SONG.get("events"));
 
     std::stable_sort(lanes.unspawnNotes->items.begin(), lanes.unspawnNotes->items.end(),

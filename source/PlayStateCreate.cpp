@@ -427,7 +427,23 @@ void PlayState::create() {
     Conductor::songPosition = -5000;
     createStrumLineAndTimeBar(*this);
 
-    generateSong(SONG.get("song").asString());
+    // A chart of many notes goes on building over the next frames (buildStep).
+    building_.camPos = camPos;
+    building_.pixelBox = pixelBox;
+    building_.notes = beginSongNotes();
+    if (buildSongNotes(*building_.notes, buildNotesPerFrame)) finishCreate();
+}
+
+void PlayState::buildStep() {
+    if (building_.notes && buildSongNotes(*building_.notes, buildNotesPerFrame)) finishCreate();
+}
+
+// Everything after the notes: the scripts' onCreatePost sees them all, sorted.
+void PlayState::finishCreate() {
+    Ref<FlxPoint> camPos = building_.camPos;
+    Ref<DialogueBox> pixelBox = building_.pixelBox;
+    building_ = Building();
+    endSongNotes();
     startNoteTypeAndEventLuas();
     noteTypeMap->clear();
     noteTypeMap = nullptr;
