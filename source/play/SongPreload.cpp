@@ -39,6 +39,7 @@ struct State {
     std::map<std::string, Loaded> byStage;
     std::vector<std::string> images, sounds;
     bool hooked = false;
+    bool holdSwitches = false;
     bool holding = false;
     std::chrono::steady_clock::time_point holdStart;
 };
@@ -151,12 +152,12 @@ std::string stageOf(const Dynamic& song) {
 // The switch to the play state waits for the workers, a few milliseconds a
 // frame and kMaxHoldMs in all; what is not decoded by then is decoded by the
 // build's loads.
-constexpr double kHoldStepMs = 4;
+constexpr double kHoldStepMs = 2;
 constexpr double kMaxHoldMs = 100;
 
 bool holdSwitch() {
     State& s = state();
-    if (!s.recorder || !s.from || FlxG::state.get() != s.from || !FlxG::game ||
+    if (!s.holdSwitches || !s.recorder || !s.from || FlxG::state.get() != s.from || !FlxG::game ||
         !dynamic_cast<PlayState*>(FlxG::game->_requestedState.get()))
         return false;
     using Clock = std::chrono::steady_clock;
@@ -168,9 +169,12 @@ bool holdSwitch() {
         s.holdStart = Clock::now();
     }
     if (msSince(s.holdStart) >= kMaxHoldMs) return false;
+    // The build comes in a frame that finds the workers through, not in one
+    // that waited for them.
+    if (openfl::BitmapData::waitPreloaded(0) && Sound::waitPreloaded(0)) return false;
     auto t0 = Clock::now();
-    if (!openfl::BitmapData::waitPreloaded(kHoldStepMs)) return true;
-    return !Sound::waitPreloaded(std::max(0.0, kHoldStepMs - msSince(t0)));
+    if (openfl::BitmapData::waitPreloaded(kHoldStepMs)) Sound::waitPreloaded(std::max(0.0, kHoldStepMs - msSince(t0)));
+    return true;
 }
 
 }  // namespace
@@ -310,6 +314,8 @@ bool SongPreload::active() { return state().recorder != nullptr; }
 
 const std::vector<std::string>& SongPreload::images() { return state().images; }
 const std::vector<std::string>& SongPreload::sounds() { return state().sounds; }
+
+void SongPreload::holdSwitches(bool on) { state().holdSwitches = on; }
 
 void SongPreload::forget() {
     finish();

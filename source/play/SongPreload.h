@@ -29,4 +29,8 @@ public:
     static const std::vector<std::string>& sounds();
     // Forgets what earlier builds loaded.
     static void forget();
+    // Whether a switch due before the workers are through waits for them (the
+    // program's loop turns it on; off, the build takes what is ready and
+    // decodes the rest, the switch coming in the frame after the wipe).
+    static void holdSwitches(bool on);
 };

@@ -99,7 +99,7 @@ public:
     }
 
 private:
-    static constexpr int kWorkerNice = 10;
+    static constexpr int kWorkerNice = 19;
     struct Job {
         enum State { Waiting, Running, Done, Taken };
         std::string path;
@@ -111,6 +111,7 @@ private:
 #ifdef __linux__
         // Below the game's thread: on a busy core the frames come first.
         setpriority(PRIO_PROCESS, 0, kWorkerNice);
+        std::this_thread::yield();  // a thread just made runs at once on a busy core: give it back
 #endif
         std::unique_lock lock(m_);
         while (!stop_) {
