@@ -115,8 +115,9 @@ public:
 
     // ---- building (PlayStateCreate.cpp)
     // Notes and hold pieces made per frame while the chart builds: the frame
-    // of create() makes the first ones, each later frame the next ones, and
-    // the frame that makes the last ones finishes the screen (tests change it).
+    // of create() makes the first ones (and finishes the screen when they are
+    // all), each later frame the next ones, and the frame after the last ones
+    // finishes the screen (tests change it).
     static inline int buildNotesPerFrame = 1500;
     void create() override;
     bool building() const override { return building_.notes != nullptr; }
@@ -259,6 +260,7 @@ private:
     // What create() hands to the frames that finish the build (PlayStateCreate.cpp).
     struct Building {
         NoteBuildPtr notes;
+        bool notesMade = false;  // the rest of create() is left
         Ref<FlxPoint> camPos;
         Ref<DialogueBox> pixelBox;
     };

@@ -434,8 +434,12 @@ void PlayState::create() {
     if (buildSongNotes(*building_.notes, buildNotesPerFrame)) finishCreate();
 }
 
+// The frame that makes the last notes leaves the rest (the sorts, the scripts,
+// the caches) to the next one.
 void PlayState::buildStep() {
-    if (building_.notes && buildSongNotes(*building_.notes, buildNotesPerFrame)) finishCreate();
+    if (!building_.notes) return;
+    if (building_.notesMade) finishCreate();
+    else building_.notesMade = buildSongNotes(*building_.notes, buildNotesPerFrame);
 }
 
 // Everything after the notes: the scripts' onCreatePost sees them all, sorted.

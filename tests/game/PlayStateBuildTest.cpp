@@ -94,13 +94,16 @@ TEST_F(PlayStateBuildTest, ManyNotesBuildOverFramesToTheNotesOfAOneFrameBuild) {
     EXPECT_EQ(Conductor::songPosition, -5000);
     EXPECT_LT(p->lanes.unspawnNotes->length(), 600);
     int frames = 1;
+    bool allMadeWhileBuilding = false;  // the last notes and the rest of the build take a frame each
     while (p->building() && frames < 100) {
         step();
         ++frames;
         if (p->building()) {
             EXPECT_EQ(Conductor::songPosition, -5000);
+            allMadeWhileBuilding = allMadeWhileBuilding || p->lanes.unspawnNotes->length() == objects;
         }
     }
+    EXPECT_TRUE(allMadeWhileBuilding);
     ASSERT_FALSE(p->building());
     EXPECT_GE(frames, objects / 500);
     EXPECT_LE(frames, objects / 500 + 2);
