@@ -153,7 +153,7 @@ std::string stageOf(const Dynamic& song) {
 // frame and kMaxHoldMs in all; what is not decoded by then is decoded by the
 // build's loads.
 constexpr double kHoldStepMs = 2;
-constexpr double kMaxHoldMs = 100;
+constexpr double kMaxHoldMs = 130;
 
 bool holdSwitch() {
     State& s = state();

@@ -10,7 +10,7 @@
 // no worker reached), so the build loads the same things either way; a file
 // the build asks for that is not on the list is decoded as it asks. A switch
 // due before the workers are through waits for them a few milliseconds a
-// frame, at most 100 ms in all (the frames between update nothing). At the
+// frame, at most 130 ms in all (the frames between update nothing). At the
 // end of the build (its Paths::clearUnusedMemory, or else the first frame
 // after the switch) what was not taken is dropped and what was loaded since
 // the choice is kept for the next one.
