@@ -53,6 +53,17 @@ public:
     // time or lane is not a finite number are skipped (and traced).
     void addSection(const Dynamic& section, const ChartRules& rules,
                     const std::function<void(const Ref<Note>&)>& onHead = nullptr);
+    // A section built over several calls: the first row not yet read and the
+    // rows skipped so far.
+    struct SectionRows {
+        int next = 0;
+        int skipped = 0;
+    };
+    // addSection from rows.next on, row by row while `budget` (the notes and
+    // pieces still to make in this call, counted down) is above 0. True once
+    // the section's last row is read; its skipped rows are traced then.
+    bool addSectionRows(const Dynamic& section, const ChartRules& rules, SectionRows& rows, int& budget,
+                        const std::function<void(const Ref<Note>&)>& onHead = nullptr);
     // The end of the last note or hold of the chart so far.
     double chartEnd() const { return chartEnd_; }
     // The player's notes sit on the right half; the opponent's move aside in

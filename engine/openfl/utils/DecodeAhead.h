@@ -12,6 +12,7 @@
 #include "sys/FileSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -20,6 +21,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
 
 namespace openfl {
 
@@ -77,6 +81,17 @@ public:
         stop_ = false;
     }
 
+    // Waits at most `limit` for the workers to be through the list; answers
+    // whether they are (taken files count as through).
+    template <class Duration>
+    bool waitDone(Duration limit) {
+        std::unique_lock lock(m_);
+        return done_.wait_for(lock, limit, [this] {
+            return std::none_of(jobs_.begin(), jobs_.end(),
+                                [](const auto& j) { return j->state == Job::Waiting || j->state == Job::Running; });
+        });
+    }
+
     int count() {
         std::lock_guard lock(m_);
         return static_cast<int>(
@@ -84,6 +99,7 @@ public:
     }
 
 private:
+    static constexpr int kWorkerNice = 19;
     struct Job {
         enum State { Waiting, Running, Done, Taken };
         std::string path;
@@ -92,6 +108,11 @@ private:
     };
 
     void work() {
+#ifdef __linux__
+        // Below the game's thread: on a busy core the frames come first.
+        setpriority(PRIO_PROCESS, 0, kWorkerNice);
+        std::this_thread::yield();  // a thread just made runs at once on a busy core: give it back
+#endif
         std::unique_lock lock(m_);
         while (!stop_) {
             auto next = std::find_if(jobs_.begin(), jobs_.end(),
