@@ -155,6 +155,18 @@ std::string stageOf(const Dynamic& song) {
 constexpr double kHoldStepMs = 2;
 constexpr double kMaxHoldMs = 130;
 
+// A frame of the leaving wipe does little: while the workers are on the
+// song's files it leaves them a few milliseconds of the frame (a paced loop
+// sleeps them anyway).
+constexpr double kWipeStepMs = 3;
+
+void giveWorkersTime(double ms) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (openfl::BitmapData::waitPreloaded(ms))
+        Sound::waitPreloaded(std::max(
+            0.0, ms - std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count()));
+}
+
 bool holdSwitch() {
     State& s = state();
     if (!s.holdSwitches || !s.recorder || !s.from || FlxG::state.get() != s.from || !FlxG::game ||
@@ -295,6 +307,7 @@ void SongPreload::start() {
         FrameHooks::addPostUpdate(FrameHooks::Order::AfterFrame, [](double) {
             State& st = state();
             if (st.recorder && FlxG::state.get() != st.from) finish();
+            else if (st.recorder && st.holdSwitches) giveWorkersTime(kWipeStepMs);
         });
     }
 }
