@@ -47,6 +47,7 @@
 #include "PlayerSettings.h"
 #include "Song.h"
 #include "Paths.h"
+#include "play/SongPreload.h"
 
 #include "audio/Mixer.h"
 #include "core/Anon.h"
@@ -286,6 +287,7 @@ void setUpBotPlay() {
     ClientPrefs::resetToDefaults();
     ClientPrefs::gameplaySettings->set("botplay", true);
     PlayerSettings::init();
+    SongPreload::holdSwitches(true);  // as the program's loop does
 }
 
 void tearDown() {

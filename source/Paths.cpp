@@ -369,7 +369,19 @@ void noteSound(const std::string& key, const std::string& file) {
 }  // namespace
 
 Paths::ImageRecorder::ImageRecorder() : outer_(imageRecorder) { imageRecorder = this; }
-Paths::ImageRecorder::~ImageRecorder() { imageRecorder = outer_; }
+// One that ends while an inner one lives (a song's preload ends in the middle
+// of a screen's build) leaves the chain without breaking it.
+Paths::ImageRecorder::~ImageRecorder() {
+    if (imageRecorder == this) {
+        imageRecorder = outer_;
+        return;
+    }
+    for (ImageRecorder* r = imageRecorder; r; r = r->outer_)
+        if (r->outer_ == this) {
+            r->outer_ = outer_;
+            return;
+        }
+}
 
 void Paths::decodeAhead(const std::vector<ImageFile>& images) {
     std::vector<std::string> files;

@@ -124,6 +124,7 @@ void FlxGame::update(double elapsed) {
         _requestedState = initial_();
         initial_ = nullptr;
     }
+    if (_requestedState && FrameHooks::holdSwitch()) return;
     bool switching = _requestedState || _resetRequested;
     if (switching) switchState();
     // A state still building takes the frame whole, as its create() would have

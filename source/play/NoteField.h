@@ -87,15 +87,22 @@ public:
     // of notes stepped.
     template <class Step>
     int walk(Step&& step) {
+        const auto& members = notes_->members->items;
         std::vector<Ref<Note>> living;
-        living.reserve(static_cast<size_t>(notes_->get_length()));
-        for (const auto& b : notes_->members->items)
+        living.reserve(members.size());
+        for (size_t i = 0; i < members.size(); ++i) {
+            // Each member's first line, a few places ahead, so the loads overlap.
+            if (i + 8 < members.size() && members[i + 8]) __builtin_prefetch(members[i + 8].get());
+            const auto& b = members[i];
             if (b && b->alive && b->exists) living.push_back(Ref<Note>(static_cast<Note*>(b.get())));
+        }
         int stepped = 0;
         for (size_t i = 0; i < living.size(); ++i) {
             // The walk waits on memory otherwise.
             if (i + 4 < living.size()) FlxBasic::loadAhead(living[i + 4].get());
-            Note& n = *living[i];
+            // The snapshot's hold goes while the note is still in the cache.
+            Ref<Note> held = std::move(living[i]);
+            Note& n = *held;
             // Notes leave play killed first, so a dead one has left the group.
             if (n.destroyed || !n.alive || !n.exists) continue;
             ++stepped;
