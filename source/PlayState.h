@@ -117,8 +117,10 @@ public:
     // Notes and hold pieces made per frame while the chart builds: the frame
     // of create() makes the first ones (and finishes the screen when they are
     // all), each later frame the next ones, and the frame after the last ones
-    // finishes the screen (tests change it).
+    // finishes the screen (tests change it). The count is for 240 updates a
+    // second: a slower rate's longer frames make more (buildNotesPerStep).
     static inline int buildNotesPerFrame = 1500;
+    static int buildNotesPerStep();
     void create() override;
     bool building() const override { return building_.notes != nullptr; }
     void buildStep() override;

@@ -24,6 +24,7 @@
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -431,7 +432,14 @@ void PlayState::create() {
     building_.camPos = camPos;
     building_.pixelBox = pixelBox;
     building_.notes = beginSongNotes();
-    if (buildSongNotes(*building_.notes, buildNotesPerFrame)) finishCreate();
+    if (buildSongNotes(*building_.notes, buildNotesPerStep())) finishCreate();
+}
+
+// buildNotesPerFrame at 240 updates a second or more; at fewer, as many more
+// as the frame is longer (at most 8 times).
+int PlayState::buildNotesPerStep() {
+    double scale = std::clamp(240.0 / std::max(1, FlxG::updateFramerate), 1.0, 8.0);
+    return static_cast<int>(std::min(buildNotesPerFrame * scale, static_cast<double>(INT_MAX)));
 }
 
 // The frame that makes the last notes leaves the rest (the sorts, the scripts,
@@ -439,7 +447,7 @@ void PlayState::create() {
 void PlayState::buildStep() {
     if (!building_.notes) return;
     if (building_.notesMade) finishCreate();
-    else building_.notesMade = buildSongNotes(*building_.notes, buildNotesPerFrame);
+    else building_.notesMade = buildSongNotes(*building_.notes, buildNotesPerStep());
 }
 
 // Everything after the notes: the scripts' onCreatePost sees them all, sorted.

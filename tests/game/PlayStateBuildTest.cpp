@@ -84,8 +84,9 @@ TEST_F(PlayStateBuildTest, ManyNotesBuildOverFramesToTheNotesOfAOneFrameBuild) {
     FlxG::game = nullptr;
     traces.clear();
 
-    PlayState::buildNotesPerFrame = 500;
+    PlayState::buildNotesPerFrame = 125;  // 500 a step at 60 updates a second
     Ref<PlayState> p = firstFrame(manyNotes(1200));
+    ASSERT_EQ(PlayState::buildNotesPerStep(), 500);
     ASSERT_TRUE(p->building());
     EXPECT_EQ(FlxG::game->_state, p);
     // Neither updated nor finished: no countdown, no song clock, notes unsorted and unfinished.
@@ -118,7 +119,7 @@ TEST_F(PlayStateBuildTest, ManyNotesBuildOverFramesToTheNotesOfAOneFrameBuild) {
 }
 
 TEST_F(PlayStateBuildTest, AStateLeftWhileBuildingStopsBuilding) {
-    PlayState::buildNotesPerFrame = 300;
+    PlayState::buildNotesPerFrame = 75;
     Ref<PlayState> p = firstFrame(manyNotes(800));
     ASSERT_TRUE(p->building());
     step();
@@ -153,7 +154,7 @@ TEST_F(PlayStateBuildTest, ASongBuiltOverFramesScoresAsBuiltInOne) {
         return out;
     };
     std::string once = play(INT_MAX);
-    std::string spread = play(400);
+    std::string spread = play(100);
     EXPECT_EQ(spread, once);
 }
 
@@ -162,7 +163,7 @@ TEST_F(PlayStateBuildTest, ASongBuiltOverFramesScoresAsBuiltInOne) {
 // Scripts: onCreate runs before any note exists; the note-type scripts and
 // onCreatePost see every note, sorted, with its type applied.
 TEST_F(LuaTest, ScriptsSeeEveryNoteSortedFromOnCreatePostOn) {
-    PlayState::buildNotesPerFrame = 400;
+    PlayState::buildNotesPerFrame = 100;
     const std::string count = R"(
         local function look()
             local n = getProperty('unspawnNotes.length')
