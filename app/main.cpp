@@ -8,6 +8,7 @@
 #include "lime/app/Application.h"
 #include "openfl/Lib.h"
 #include "platform/Window.h"
+#include "play/SongPreload.h"
 
 #include <iostream>
 
@@ -35,6 +36,7 @@ int main() {
                                                              : platform::Window::lastError());
         Main::main();
         if (!FlxG::game) return 1;
+        SongPreload::holdSwitches(true);
 #ifdef JIVVIN_STARTUP_PROBE
         // Reports the wall-clock time once the first frame has been drawn (and
         // presented: this runs in the update after it), then quits.

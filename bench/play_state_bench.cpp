@@ -21,8 +21,8 @@
 //  - the play state's update time while the song runs (median, p99) and the
 //    p99's ratio to the frame budget (4.17 ms at 240 per second);
 //  - the update cost per live note above the song without notes;
-//  - the build: the frame that builds the play state, per note and per chart
-//    note;
+//  - the build: the frames that build the play state (a chart of many notes
+//    builds over several), per note and per chart note;
 //  - the heap per note: the heap the measured song's build adds, less what
 //    the song without notes adds, over its notes and pieces;
 //  - every frame from the song's choice to a second after the switch back:
@@ -30,7 +30,7 @@
 //    the choice to the first note (also for the first song) and the worst
 //    from there to the switch;
 //  - the time from the end of the leaving wipe to the end of the first frame
-//    of the play state (also for the first song);
+//    that updates the play state (also for the first song);
 //  - RSS (and the heap in use) on freeplay before the first song and a
 //    second after leaving the measured one, and the process's peak.
 // Then a summary over the runs against the goals, with the cost per live
@@ -47,6 +47,7 @@
 #include "PlayerSettings.h"
 #include "Song.h"
 #include "Paths.h"
+#include "play/SongPreload.h"
 
 #include "audio/Mixer.h"
 #include "core/Anon.h"
@@ -89,7 +90,9 @@ class TimedPlay : public PlayState {
 public:
     std::vector<double> times;  // ms per update once the song runs
     std::vector<int> live;      // notes in play at the start of each timed update
+    int updates = 0;
     void update(double elapsed) override {
+        ++updates;
         int alive = lanes.notes ? lanes.notes->get_length() : 0;
         auto t0 = std::chrono::steady_clock::now();
         PlayState::update(elapsed);
@@ -212,7 +215,9 @@ struct SongRun {
     std::vector<int> live;
     std::vector<double> frames;  // whole frames from the choice to a second after the switch back
     int wipeEndFrame = -1;       // the frame whose update ends the leaving wipe (the switch is then due)
-    int buildFrame = -1;         // the frame that builds the play state
+    int buildStartFrame = -1;    // the frame that makes the play state
+    int buildFrame = -1;         // the frame that finishes its build
+    int firstPlayFrame = -1;     // the first frame that updates it
     int firstNoteFrame = -1;     // the first frame that reaches the first note's time
     int switchFrame = -1;        // the frame that leaves the play state
     int sprites = 0;             // notes and pieces built
@@ -238,7 +243,7 @@ SongRun playThrough(const Dynamic& song) {
     int after = -1;
     double firstNote = 1e300;
     for (int f = 0; f < kRate * 90 && after < static_cast<int>(kRate); ++f) {
-        if (r.buildFrame < 0) heap0 = heapMb();
+        if (r.buildStartFrame < 0) heap0 = heapMb();
         if (f > 0) t0 = std::chrono::steady_clock::now();
         FlxG::game->step(1 / kRate);
         r.frames.push_back(msSince(t0));
@@ -247,12 +252,15 @@ SongRun playThrough(const Dynamic& song) {
                 if (r.wipeEndFrame < 0 && FlxG::game->_requestedState.get() == play.get()) r.wipeEndFrame = f;
                 continue;
             }
+            if (r.buildStartFrame < 0) r.buildStartFrame = f;
+            if (play->building()) continue;
             r.buildFrame = f;
             r.buildHeapMb = heapMb() - heap0;
             r.sprites = play->lanes.unspawnNotes->length();
             dumpCaches("built");
             firstNote = play->lanes.unspawnNotes->empty() ? 0 : play->lanes.unspawnNotes->items.front()->strumTime;
         }
+        if (r.firstPlayFrame < 0 && play && play->updates > 0) r.firstPlayFrame = f;
         if (after >= 0) {
             ++after;
         } else if (FlxG::game->_state.get() != play.get()) {
@@ -279,6 +287,7 @@ void setUpBotPlay() {
     ClientPrefs::resetToDefaults();
     ClientPrefs::gameplaySettings->set("botplay", true);
     PlayerSettings::init();
+    SongPreload::holdSwitches(true);  // as the program's loop does
 }
 
 void tearDown() {
@@ -348,13 +357,19 @@ int childRun(int count) {
     fig("perNote", liveMedian > 0 ? (median - base) * 1000 / liveMedian : 0);
     fig("sprites", r.sprites);
     fig("buildFrame", r.buildFrame);
-    fig("buildMs", r.buildFrame >= 0 ? r.frames[r.buildFrame] : 0);
-    fig("coldBuildMs", cold.buildFrame >= 0 ? cold.frames[cold.buildFrame] : 0);
+    auto buildMs = [](const SongRun& run) {
+        double ms = 0;
+        for (int i = run.buildStartFrame; run.buildStartFrame >= 0 && i <= run.buildFrame; ++i) ms += run.frames[i];
+        return ms;
+    };
+    fig("buildStartFrame", r.buildStartFrame);
+    fig("buildMs", buildMs(r));
+    fig("coldBuildMs", buildMs(cold));
     // From the end of the frame that ends the wipe to the end of the first
     // frame that updates and draws the play state.
     auto wipeToPlay = [](const SongRun& run) {
         double ms = 0;
-        for (int i = run.wipeEndFrame + 1; run.wipeEndFrame >= 0 && i <= run.buildFrame; ++i) ms += run.frames[i];
+        for (int i = run.wipeEndFrame + 1; run.wipeEndFrame >= 0 && i <= run.firstPlayFrame; ++i) ms += run.frames[i];
         return ms;
     };
     fig("wipeToPlayMs", wipeToPlay(r));
@@ -413,8 +428,9 @@ void printRun(int count, Figures& r, double perNote1000) {
         std::printf("; %.2f times the cost at 1,000 (goal under 1.25, so %.2f of the goal)", r["perNote"] / perNote1000,
                     r["perNote"] / perNote1000 / 1.25);
     double perChartNote = r["buildMs"] * 1000 / count;
-    std::printf("\n  build (frame %.0f after the choice): %.1f ms, %.2f us per note, %.2f us per chart note",
-                r["buildFrame"], r["buildMs"], r["sprites"] > 0 ? r["buildMs"] * 1000 / r["sprites"] : 0, perChartNote);
+    std::printf("\n  build (frames %.0f to %.0f after the choice): %.1f ms, %.2f us per note, %.2f us per chart note",
+                r["buildStartFrame"], r["buildFrame"], r["buildMs"],
+                r["sprites"] > 0 ? r["buildMs"] * 1000 / r["sprites"] : 0, perChartNote);
     if (count != 1000) std::printf(" (goal under 10, so %.2f of the goal)", perChartNote / 10);
     std::printf("; the process's first song (100 notes, cold caches): %.1f ms\n", r["coldBuildMs"]);
     std::printf("  heap per note %.2f KB (goal under 4, so %.2f of the goal)\n", r["heapKb"], r["heapKb"] / 4);

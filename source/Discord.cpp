@@ -28,6 +28,19 @@ struct PresenceThread {
     std::condition_variable wake;
     bool stop = false;
     std::thread thread;
+
+    void stopAndJoin() {
+        {
+            std::lock_guard g(lock);
+            stop = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+    // A program that ends without shutdown (exit() on a lost display
+    // connection or a fatal error) joins the thread here: one still joinable
+    // when destroyed would abort the program.
+    ~PresenceThread() { stopAndJoin(); }
 };
 
 PresenceThread& presenceThread() {
@@ -91,13 +104,7 @@ void DiscordClient::initialize() {
 }
 
 void DiscordClient::shutdown() {
-    PresenceThread& t = presenceThread();
-    {
-        std::lock_guard g(t.lock);
-        t.stop = true;
-    }
-    t.wake.notify_all();
-    if (t.thread.joinable()) t.thread.join();
+    presenceThread().stopAndJoin();
     DiscordRpc::shutdown();
 }
 

@@ -5,8 +5,10 @@
 // and the three handlers, then runs the client's pending callbacks every
 // callbackInterval until shutdown. shutdown sets the stop flag, wakes and
 // joins the thread, and only then shuts the client down, so no handler runs
-// after it returns. An empty clientID (the build setting
-// JIVVIN_DISCORD_CLIENT_ID left empty) starts no connection at all.
+// after it returns. A program that ends without shutdown (exit() when the
+// display connection is lost, a fatal error) joins the thread as it ends. An
+// empty clientID (the build setting JIVVIN_DISCORD_CLIENT_ID left empty)
+// starts no connection at all.
 //
 // changePresence times: start is now when hasStartTimestamp is true, else 0;
 // a positive endTimestamp (a duration in ms) is always now plus that

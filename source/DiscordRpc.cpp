@@ -51,12 +51,24 @@ struct Client {
     bool ready = false;
     std::vector<char> inbox;
     uint64_t nonce = 0;
+
+    // A program that ends without shutdown (exit() on a lost display
+    // connection or a fatal error) stops and joins the I/O thread here.
+    ~Client() {
+        {
+            std::lock_guard g(lock);
+            stop = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
 };
 
-Client& client() {
-    static Client c;
-    return c;
-}
+// Built before main, so at exit it outlives the presence thread of
+// DiscordClient (built later, so destroyed and joined first), which calls in here.
+Client theClient;
+
+Client& client() { return theClient; }
 
 std::vector<std::string> socketDirs() {
     for (const char* var : {"XDG_RUNTIME_DIR", "TMPDIR", "TMP", "TEMP"}) {

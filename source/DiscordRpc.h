@@ -16,7 +16,8 @@
 // is reported only for a connection that had been opened (handshake sent), so
 // with no chat client running nothing is reported and nothing fails.
 //
-// All functions are safe to call from any thread.
+// A program that ends without shutdown stops and joins the I/O thread as it
+// ends. All functions are safe to call from any thread.
 #include <chrono>
 #include <cstdint>
 #include <functional>

@@ -19,6 +19,7 @@
 #include "openfl/utils/AssetCache.h"
 #include "openfl/utils/Assets.h"
 
+#include <unordered_set>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -368,7 +369,19 @@ void noteSound(const std::string& key, const std::string& file) {
 }  // namespace
 
 Paths::ImageRecorder::ImageRecorder() : outer_(imageRecorder) { imageRecorder = this; }
-Paths::ImageRecorder::~ImageRecorder() { imageRecorder = outer_; }
+// One that ends while an inner one lives (a song's preload ends in the middle
+// of a screen's build) leaves the chain without breaking it.
+Paths::ImageRecorder::~ImageRecorder() {
+    if (imageRecorder == this) {
+        imageRecorder = outer_;
+        return;
+    }
+    for (ImageRecorder* r = imageRecorder; r; r = r->outer_)
+        if (r->outer_ == this) {
+            r->outer_ = outer_;
+            return;
+        }
+}
 
 void Paths::decodeAhead(const std::vector<ImageFile>& images) {
     std::vector<std::string> files;
@@ -483,8 +496,17 @@ void Paths::excludeAsset(const std::string& key) {
 void Paths::clearUnusedMemory() {
     // The end of a screen's build: a song's preload is over.
     SongPreload::finish();
+    // The keys the screen used, once each: the list has an entry per use, and
+    // a chart's notes add thousands of entries of one key in a row.
+    std::unordered_set<std::string_view> used;
+    const char* last = nullptr;
+    for (const SharedString& k : localTrackedAssets->items) {
+        if (k.c_str() == last) continue;
+        last = k.c_str();
+        used.insert(std::string_view(k));
+    }
     for (const auto& key : currentTrackedAssets->keys()) {
-        if (localTrackedAssets->contains(key) || dumpExclusions->contains(key)) continue;
+        if (used.count(key) || dumpExclusions->contains(key)) continue;
         if (Ref<FlxGraphic> graphic = currentTrackedAssets->get(key)) {
             openfl::Assets::cache->removeBitmapData(key);
             FlxG::bitmap->_cache->remove(key);

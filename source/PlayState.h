@@ -29,6 +29,7 @@
 #include "flixel/group/FlxTypedGroup.h"
 #include "stages/StageBase.h"
 
+#include <memory>
 #include <string>
 
 #include "AchievementObject.h"
@@ -113,7 +114,16 @@ public:
     double lastPressSongPosition = 0;
 
     // ---- building (PlayStateCreate.cpp)
+    // Notes and hold pieces made per frame while the chart builds: the frame
+    // of create() makes the first ones (and finishes the screen when they are
+    // all), each later frame the next ones, and the frame after the last ones
+    // finishes the screen (tests change it). The count is for 240 updates a
+    // second: a slower rate's longer frames make more (buildNotesPerStep).
+    static inline int buildNotesPerFrame = 1500;
+    static int buildNotesPerStep();
     void create() override;
+    bool building() const override { return building_.notes != nullptr; }
+    void buildStep() override;
     void reloadHealthBarColors();
     void startCharacterPos(const Ref<Character>& character, bool gfCheck = false);
 
@@ -236,26 +246,28 @@ private:
     // The lanes: chart to notes, spawning, the note walk, presses (play/NoteField).
     NoteField noteField_{lanes.notes, lanes.unspawnNotes, lanes.playerStrums, lanes.opponentStrums};
 
-    // PlayStateCreate.cpp
-    void captureSettings();
-    void createCameras();
-    void loadSongValues();
-    bool readStageValues();
-    std::string girlfriendVersion();
-    Ref<FlxPoint> createSingers(bool hideGirlfriend);
-    void createStrumLineAndTimeBar();
-    void createCameraFollow(const Ref<FlxPoint>& camPos);
-    void createHealthBarAndTexts();
-    void startIntro(const Ref<DialogueBox>& pixelBox);
-    void listPrecaches();
-    void precacheListed();
-
     // PlayStateChart.cpp
-    void applyScrollSpeed();
-    void loadSongSounds();
-    void pushEventsFile();
-    void pushChartEvents(const Dynamic& list);
-    void addSectionNotes(const Dynamic& section);
+    // generateSong in three parts, so create() can spread the notes over
+    // frames: the song's values, sounds and events file; the notes of the
+    // sections (false when `budget` notes and pieces were made before the
+    // last row); the chart's events, the sorting and the first events.
+    struct NoteBuild;
+    struct NoteBuildDrop {
+        void operator()(NoteBuild* b) const;
+    };
+    using NoteBuildPtr = std::unique_ptr<NoteBuild, NoteBuildDrop>;
+    NoteBuildPtr beginSongNotes();
+    bool buildSongNotes(NoteBuild& notes, int budget);
+    void endSongNotes();
+    // What create() hands to the frames that finish the build (PlayStateCreate.cpp).
+    struct Building {
+        NoteBuildPtr notes;
+        bool notesMade = false;  // the rest of create() is left
+        Ref<FlxPoint> camPos;
+        Ref<DialogueBox> pixelBox;
+    };
+    Building building_;
+    void finishCreate();
     double musicLength_ = 0;  // the instrumental's length in ms; 0 when it is missing
 
     // PlayStateCountdown.cpp
@@ -263,72 +275,27 @@ private:
     bool silentSong_ = false;
     bool silentSongFinished_ = false;
     bool listImagesAhead_ = false;  // the freeplay list's images are being decoded
-    void placeReceptors();
     void startCountdownTimer();
     void countdownTick(int loopsLeft, int tick);
-    void showCountdownPicture(int tick);
-    void singerDance(const Ref<Character>& who, int loopsLeft, int divisor);
 
     // PlayStateUpdate.cpp
-    void followCamera(double elapsed);
-    void updateHealthIcons(double elapsed);
     void advanceSongClock();
-    void spawnNotes();
-    void playerInput();
-    void noteStep(Note& n, double beatMs, double bpm);
 
     // PlayStateInput.cpp
-    Ref<StrumNote> playerStrum(int lane) const;
-    void judgePress(int lane, double atMs);
     StageKeyListeners keyListeners_;
 
-    // PlayStateHits.cpp
-    Dynamic sectionAtStep() const;  // the chart section at floor(curStep / 16)
-    void hitMissNote(const Ref<Note>& note);
-    void playerSings(const Note& note);
-    void opponentSings(const Note& note);
-
-    // PlayStateScore.cpp
-    void scoreHit(const Ref<Note>& note, const Ref<Rating>& grade);
-    Ref<FlxSprite> popUpPicture(const std::string& name);
-    Ref<FlxSprite> ratingPopUp(const Ref<Rating>& grade);
-    Ref<FlxSprite> comboPopUp();
-    void addBelowReceptors(const Ref<FlxSprite>& s, int& below);
-    double comboDigitPopUps(int& below);
-    void fadePopUps(const Ref<FlxSprite>& rating, const Ref<FlxSprite>& comboSpr);
-    void retirePopUp(const Ref<FlxSprite>& s);
-
     // PlayStateOverlays.cpp
-    void freezeRunningParts(bool frozen);
     std::string presenceState() const;  // "<song> (<difficulty>)"
     void sendPresence(const std::string& details, bool withTimeLeft);
 
     // PlayStateEvents.cpp
     bool checkingEvents_ = false;  // checkEventNote is firing the due events
-    void heyEvent(const std::string& value1, const std::string& value2);
-    void shakeCamera(const Ref<FlxCamera>& camera, const std::string& value);
-    void changeCharacter(int slot, const std::string& name);
-    void changeScrollSpeed(double factor, double seconds);
-    void setPropertyEvent(const std::string& path, const std::string& text);
-
-    // PlayStateCamera.cpp
-    void tutorialZoom(double zoom);
-    void slideSongCard();
-    void releaseCameraFor(bool player);
 
     // PlayStateDialogue.cpp
     Ref<DialogueBox> readDialogue();  // the dialogue files and the pixel box
-    void spiritIntro(const Ref<DialogueBox>& box, const Ref<FlxSprite>& spirit, const Ref<FlxSprite>& red);
     void stopDialogueAndVideo();
 
     // PlayStateEnd.cpp
-    void chargeUnplayedNotes();
-    void markSongEnded();
-    bool grantEndAchievement();
-    bool endStorySong(const std::string& songName, bool validScore);
-    Dynamic loadNextStoryChart();
-    void finishWeek(bool validScore);
-    void startNextStorySong(const std::string& songName, const Dynamic& next);
     // The character editor on the opponent, which comes back here.
     void openCharacterEditor();
 

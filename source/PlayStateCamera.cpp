@@ -20,6 +20,48 @@ using playstate::record;
 
 static bool beatDance(const Ref<Character>& who, int divisor, int beat);
 
+namespace {
+
+// In "tutorial" the camera zooms over one beat toward the singer's zoom; a
+// request while a zoom runs is ignored.
+void tutorialZoom(PlayState& ps, double zoom) {
+    if (PlayState::SONG.isNull() || Paths::formatToSongPath(PlayState::SONG.get("song").asString()) != "tutorial")
+        return;
+    if (ps.cams.cameraTwn || !FlxG::camera || FlxG::camera->zoom == zoom) return;
+    Ref<PlayState> self(&ps);
+    TweenOptions o;
+    o.ease = FlxEase::elasticInOut;
+    o.onComplete = [self](const Ref<FlxTween>&) { self->cams.cameraTwn = nullptr; };
+    ps.cams.cameraTwn = FlxTween::tween(Dynamic(FlxG::camera), record({{"zoom", zoom}}),
+                                        Conductor::stepCrochet * 4 / 1000, o);
+}
+
+// The song card slides in at step 1 and out at step 32, then goes transparent.
+void slideSongCard(PlayState& ps) {
+    if (!ps.hud.songInfo || (ps.curStep != 1 && ps.curStep != 32)) return;
+    TweenOptions o;
+    if (ps.curStep == 1) {
+        o.ease = FlxEase::expoOut;
+        FlxTween::tween(Dynamic(ps.hud.songInfo), record({{"x", -435}}), 2.6, o);
+        return;
+    }
+    o.ease = FlxEase::expoIn;
+    Ref<FlxSprite> card = ps.hud.songInfo;
+    o.onComplete = [card](const Ref<FlxTween>&) { card->set_alpha(0); };
+    FlxTween::tween(Dynamic(ps.hud.songInfo), record({{"x", -900}}), 2.6, o);
+}
+
+// A dance ends the hit nudge's camera hold in that singer's own sections (the
+// player's when mustHitSection is set); past the chart's end the hold stays.
+void releaseCameraFor(PlayState& ps, bool player) {
+    if (!ClientPrefs::cameraMovement || !ps.cams.isCameraOnForcedPos) return;
+    Dynamic section = playstate::sectionAtStep(PlayState::SONG, ps.curStep);
+    if (section.isNull()) return;
+    if (section.get("mustHitSection").asBool() == player) ps.cams.isCameraOnForcedPos = false;
+}
+
+}  // namespace
+
 void PlayState::snapCamFollowToPos(double x, double y) {
     if (!cams.camFollow || !cams.camFollowPos) return;
     cams.camFollow->set(x, y);
@@ -64,23 +106,11 @@ void PlayState::moveCamera(bool isDad) {
     cams.camFollow->set(
         mid->x - 100 - (entry(singers.boyfriend->cameraPosition, 0) - entry(cams.boyfriendCameraOffset, 0)),
         mid->y - 100 + entry(singers.boyfriend->cameraPosition, 1) + entry(cams.boyfriendCameraOffset, 1));
-    tutorialZoom(1);
+    tutorialZoom(*this, 1);
 }
 
-void PlayState::tweenCamIn() { tutorialZoom(1.3); }
+void PlayState::tweenCamIn() { tutorialZoom(*this, 1.3); }
 
-// In "tutorial" the camera zooms over one beat toward the singer's zoom; a
-// request while a zoom runs is ignored.
-void PlayState::tutorialZoom(double zoom) {
-    if (SONG.isNull() || Paths::formatToSongPath(SONG.get("song").asString()) != "tutorial") return;
-    if (cams.cameraTwn || !FlxG::camera || FlxG::camera->zoom == zoom) return;
-    Ref<PlayState> self(this);
-    TweenOptions o;
-    o.ease = FlxEase::elasticInOut;
-    o.onComplete = [self](const Ref<FlxTween>&) { self->cams.cameraTwn = nullptr; };
-    cams.cameraTwn = FlxTween::tween(Dynamic(FlxG::camera), record({{"zoom", zoom}}), Conductor::stepCrochet * 4 / 1000,
-                                     o);
-}
 
 void PlayState::stepHit() {
     MusicBeatState::stepHit();
@@ -97,27 +127,13 @@ void PlayState::stepHit() {
         if (curStep >= 1024 && curStep <= 1264 && curStep % 16 == 0) cams.defaultCamZoom += 0.1;
         if (curStep == 1085 || curStep == 1149 || curStep == 1213 || curStep == 1277) cams.defaultCamZoom -= 0.4;
     }
-    slideSongCard();
+    slideSongCard(*this);
 
     lastStepHit = curStep;
     setOnLuas("curStep", curStep);
     callOnLuas("onStepHit", newDynArray());
 }
 
-// The song card slides in at step 1 and out at step 32, then goes transparent.
-void PlayState::slideSongCard() {
-    if (!hud.songInfo || (curStep != 1 && curStep != 32)) return;
-    TweenOptions o;
-    if (curStep == 1) {
-        o.ease = FlxEase::expoOut;
-        FlxTween::tween(Dynamic(hud.songInfo), record({{"x", -435}}), 2.6, o);
-        return;
-    }
-    o.ease = FlxEase::expoIn;
-    Ref<FlxSprite> card = hud.songInfo;
-    o.onComplete = [card](const Ref<FlxTween>&) { card->set_alpha(0); };
-    FlxTween::tween(Dynamic(hud.songInfo), record({{"x", -900}}), 2.6, o);
-}
 
 void PlayState::beatHit() {
     if (lastBeatHit >= curBeat) return;
@@ -136,10 +152,11 @@ void PlayState::beatHit() {
         icon->updateHitbox();
     }
 
-    if (singers.gf && beatDance(singers.gf, gfSpeed * singers.gf->danceEveryNumBeats, curBeat)) releaseCameraFor(false);
+    if (singers.gf && beatDance(singers.gf, gfSpeed * singers.gf->danceEveryNumBeats, curBeat))
+        releaseCameraFor(*this, false);
     if (singers.boyfriend && beatDance(singers.boyfriend, singers.boyfriend->danceEveryNumBeats, curBeat))
-        releaseCameraFor(true);
-    if (singers.dad && beatDance(singers.dad, singers.dad->danceEveryNumBeats, curBeat)) releaseCameraFor(false);
+        releaseCameraFor(*this, true);
+    if (singers.dad && beatDance(singers.dad, singers.dad->danceEveryNumBeats, curBeat)) releaseCameraFor(*this, false);
 
     stage().beatHit();
     if (destroyed_) return;
@@ -159,14 +176,6 @@ static bool beatDance(const Ref<Character>& who, int divisor, int beat) {
     return true;
 }
 
-// A dance ends the hit nudge's camera hold in that singer's own sections (the
-// player's when mustHitSection is set); past the chart's end the hold stays.
-void PlayState::releaseCameraFor(bool player) {
-    if (!ClientPrefs::cameraMovement || !cams.isCameraOnForcedPos) return;
-    Dynamic section = sectionAtStep();
-    if (section.isNull()) return;
-    if (section.get("mustHitSection").asBool() == player) cams.isCameraOnForcedPos = false;
-}
 
 void PlayState::sectionHit() {
     Dynamic section = SONG.isNull() ? Dynamic() : SONG.get("notes").at(curSection);

@@ -29,90 +29,31 @@ Dynamic eventText(const Dynamic& v) {
     return Dynamic(v.toString());
 }
 
-}  // namespace
-
-int PlayState::sortByShit(const Ref<Note>& a, const Ref<Note>& b) { return NoteField::sortByShit(a, b); }
-
-int PlayState::sortByTime(const Dynamic& a, const Dynamic& b) {
-    double ta = a.get("strumTime").asFloat(), tb = b.get("strumTime").asFloat();
-    if (ta < tb) return -1;
-    if (tb < ta) return 1;
-    return 0;
-}
-
-int PlayState::sortHitNotes(const Ref<Note>& a, const Ref<Note>& b) { return NoteField::sortHitNotes(a, b); }
-
-void PlayState::generateSong(const std::string&) {
-    applyScrollSpeed();
-    Conductor::changeBPM(SONG.get("bpm").asFloat());
-    curSong = SONG.get("song").asString();
-    loadSongSounds();
-
-    lanes.notes = make<FlxTypedGroup<Note>>();
-    add(lanes.notes);
-
-    pushEventsFile();
-    noteField_.beginChart();
-    Dynamic sections = SONG.get("notes");
-    int sectionCount = sections.length();
-    {
-        NoteSkins::Reuse sameSkins;
-        for (int s = 0; s < sectionCount; ++s) {
-            Dynamic section = sections.at(s);
-            if (!section.isNull()) addSectionNotes(section);
-        }
-    }
-    pushChartEvents(SONG.get("events"));
-
-    std::stable_sort(lanes.unspawnNotes->items.begin(), lanes.unspawnNotes->items.end(),
-                     [](const Ref<Note>& a, const Ref<Note>& b) { return sortByShit(a, b) < 0; });
-    if (lanes.eventNotes->length() > 1)
-        std::stable_sort(lanes.eventNotes->items.begin(), lanes.eventNotes->items.end(),
-                         [](const Dynamic& a, const Dynamic& b) { return sortByTime(a, b) < 0; });
-    checkEventNote();
-    flow.generatedMusic = true;
-}
 
 // The scroll type and speed of the gameplay settings over the chart's speed.
-void PlayState::applyScrollSpeed() {
+void applyScrollSpeed(PlayState& ps) {
     std::string scrollType = ClientPrefs::getGameplaySetting("scrolltype", "multiplicative").asString();
-    songSpeedType = scrollType;
+    ps.songSpeedType = scrollType;
     double settingSpeed = ClientPrefs::getGameplaySetting("scrollspeed", 1).asFloat();
-    if (scrollType == "constant") set_songSpeed(settingSpeed);
-    else if (scrollType == "multiplicative") set_songSpeed(SONG.get("speed").asFloat() * settingSpeed);
+    if (scrollType == "constant") ps.set_songSpeed(settingSpeed);
+    else if (scrollType == "multiplicative") ps.set_songSpeed(PlayState::SONG.get("speed").asFloat() * settingSpeed);
 }
 
-// The vocals (empty when the chart needs none) and the instrumental, both in the sound list.
-void PlayState::loadSongSounds() {
-    vocals = make<FlxSound>();
-    if (SONG.get("needsVoices").asBool()) vocals->loadEmbedded(Dynamic(Paths::voices(curSong)));
-    FlxG::sound->list->add(vocals);
+// The vocals (empty when the chart needs none) and the instrumental, both in
+// the sound list; answers the instrumental's length in ms.
+double loadSongSounds(PlayState& ps) {
+    ps.vocals = make<FlxSound>();
+    if (PlayState::SONG.get("needsVoices").asBool()) ps.vocals->loadEmbedded(Dynamic(Paths::voices(ps.curSong)));
+    FlxG::sound->list->add(ps.vocals);
     auto inst = make<FlxSound>();
-    inst->loadEmbedded(Dynamic(Paths::inst(curSong)));
+    inst->loadEmbedded(Dynamic(Paths::inst(ps.curSong)));
     FlxG::sound->list->add(inst);
-    musicLength_ = inst->get_length();
-}
-
-// The events of data/<song>/events.json, when the file exists.
-void PlayState::pushEventsFile() {
-    std::string songPath = Paths::formatToSongPath(curSong);
-    if (songPath.empty() || !Paths::isSafeKey(songPath)) return;
-    std::string eventsName = songPath + "/events";
-    if (!Paths::onDisk(Paths::modsJson(eventsName)) && !Paths::onDisk(Paths::json(eventsName))) return;
-    // A damaged events file costs its events, not the song.
-    Dynamic eventsSong;
-    try {
-        eventsSong = Song::loadFromJson("events", songPath);
-    } catch (const std::exception& e) {
-        TRACE("Playing ", curSong, " without its events file: ", e.what());
-        return;
-    }
-    if (!eventsSong.isNull()) pushChartEvents(eventsSong.get("events"));
+    return inst->get_length();
 }
 
 // Each [time, [[name, value1, value2], ...]] row becomes timed events, moved
 // earlier by their early trigger.
-void PlayState::pushChartEvents(const Dynamic& list) {
+void pushChartEvents(PlayState& ps, const Dynamic& list) {
     int rows = list.length();
     for (int r = 0; r < rows; ++r) {
         Dynamic row = list.at(r);
@@ -126,22 +67,108 @@ void PlayState::pushChartEvents(const Dynamic& list) {
             ev->set("value1", eventText(item.at(1)));
             ev->set("value2", eventText(item.at(2)));
             Dynamic e(ev);
-            ev->set("strumTime", Dynamic(ev->get("strumTime").asFloat() - eventNoteEarlyTrigger(e)));
-            lanes.eventNotes->push(e);
-            eventPushed(e);
+            ev->set("strumTime", Dynamic(ev->get("strumTime").asFloat() - ps.eventNoteEarlyTrigger(e)));
+            ps.lanes.eventNotes->push(e);
+            ps.eventPushed(e);
         }
     }
 }
 
-// Every note of one section with its sustain pieces; holds end with the song
-// (the music's length, or the longest music there can be when it is missing).
-void PlayState::addSectionNotes(const Dynamic& section) {
+// The events of data/<song>/events.json, when the file exists.
+void pushEventsFile(PlayState& ps) {
+    std::string songPath = Paths::formatToSongPath(ps.curSong);
+    if (songPath.empty() || !Paths::isSafeKey(songPath)) return;
+    std::string eventsName = songPath + "/events";
+    if (!Paths::onDisk(Paths::modsJson(eventsName)) && !Paths::onDisk(Paths::json(eventsName))) return;
+    // A damaged events file costs its events, not the song.
+    Dynamic eventsSong;
+    try {
+        eventsSong = Song::loadFromJson("events", songPath);
+    } catch (const std::exception& e) {
+        TRACE("Playing ", ps.curSong, " without its events file: ", e.what());
+        return;
+    }
+    if (!eventsSong.isNull()) pushChartEvents(ps, eventsSong.get("events"));
+}
+
+}  // namespace
+
+int PlayState::sortByShit(const Ref<Note>& a, const Ref<Note>& b) { return NoteField::sortByShit(a, b); }
+
+int PlayState::sortByTime(const Dynamic& a, const Dynamic& b) {
+    double ta = a.get("strumTime").asFloat(), tb = b.get("strumTime").asFloat();
+    if (ta < tb) return -1;
+    if (tb < ta) return 1;
+    return 0;
+}
+
+int PlayState::sortHitNotes(const Ref<Note>& a, const Ref<Note>& b) { return NoteField::sortHitNotes(a, b); }
+
+// Where the chart's notes stand while they are built: the next section and
+// row; the skins served stay reused until the last section.
+struct PlayState::NoteBuild {
+    Dynamic sections;
+    int sectionCount = 0;
+    int section = 0;
+    NoteField::SectionRows rows;
+    NoteSkins::Reuse sameSkins;
+};
+
+void PlayState::NoteBuildDrop::operator()(NoteBuild* b) const { delete b; }
+
+void PlayState::generateSong(const std::string&) {
+    NoteBuildPtr notes = beginSongNotes();
+    buildSongNotes(*notes, std::numeric_limits<int>::max());
+    notes = nullptr;
+    endSongNotes();
+}
+
+PlayState::NoteBuildPtr PlayState::beginSongNotes() {
+    applyScrollSpeed(*this);
+    Conductor::changeBPM(SONG.get("bpm").asFloat());
+    curSong = SONG.get("song").asString();
+    musicLength_ = loadSongSounds(*this);
+
+    lanes.notes = make<FlxTypedGroup<Note>>();
+    add(lanes.notes);
+
+    pushEventsFile(*this);
+    noteField_.beginChart();
+    NoteBuildPtr notes(new NoteBuild());
+    notes->sections = SONG.get("notes");
+    notes->sectionCount = notes->sections.length();
+    return notes;
+}
+
+// Every note of the sections left, each head with its sustain pieces, while
+// the budget lasts; holds end with the song (the music's length, or the
+// longest music there can be when it is missing).
+bool PlayState::buildSongNotes(NoteBuild& notes, int budget) {
     NoteField::ChartRules rules;
     rules.songEnd = musicLength_ > 0 ? musicLength_ : OggDecoder::Limits{}.maxSeconds * 1000;
     rules.speed = songSpeed;
     rules.gfSections = rules.linkTails = rules.reportCut = true;
-    noteField_.addSection(section, rules, [this](const Ref<Note>& head) {
+    auto listType = [this](const Ref<Note>& head) {
         std::string typeKey = head->noteType.asString();
         if (noteTypeMap && !noteTypeMap->exists(typeKey)) noteTypeMap->set(typeKey, true);
-    });
+    };
+    for (; notes.section < notes.sectionCount; ++notes.section) {
+        Dynamic section = notes.sections.at(notes.section);
+        if (section.isNull()) continue;
+        if (!noteField_.addSectionRows(section, rules, notes.rows, budget, listType)) return false;
+        notes.rows = NoteField::SectionRows();
+    }
+    return true;
+}
+
+void PlayState::endSongNotes() {
+    pushChartEvents(*this, SONG.get("events"));
+
+    std::stable_sort(lanes.unspawnNotes->items.begin(), lanes.unspawnNotes->items.end(),
+                     [](const Ref<Note>& a, const Ref<Note>& b) { return sortByShit(a, b) < 0; });
+    if (lanes.eventNotes->length() > 1)
+        std::stable_sort(lanes.eventNotes->items.begin(), lanes.eventNotes->items.end(),
+                         [](const Dynamic& a, const Dynamic& b) { return sortByTime(a, b) < 0; });
+    checkEventNote();
+    flow.generatedMusic = true;
 }

@@ -26,6 +26,59 @@ const char* const kCountdownPictures[] = {"ready", "set", "go"};
 const char* const kPixelCountdownPictures[] = {"pixelUI/ready-pixel", "pixelUI/set-pixel", "pixelUI/date-pixel"};
 const char* const kCountdownSounds[] = {"intro3", "intro2", "intro1", "introGo"};
 
+
+// Both sides' receptors, their places told to the scripts.
+void placeReceptors(PlayState& ps) {
+    ps.generateStaticArrows(0);
+    ps.generateStaticArrows(1);
+    for (int i = 0; i < ps.lanes.playerStrums->get_length(); ++i) {
+        ps.setOnLuas("defaultPlayerStrumX" + std::to_string(i), ps.lanes.playerStrums->memberAt(i)->x);
+        ps.setOnLuas("defaultPlayerStrumY" + std::to_string(i), ps.lanes.playerStrums->memberAt(i)->y);
+    }
+    for (int i = 0; i < ps.lanes.opponentStrums->get_length(); ++i) {
+        ps.setOnLuas("defaultOpponentStrumX" + std::to_string(i), ps.lanes.opponentStrums->memberAt(i)->x);
+        ps.setOnLuas("defaultOpponentStrumY" + std::to_string(i), ps.lanes.opponentStrums->memberAt(i)->y);
+    }
+}
+
+// "ready", "set" or "go" (ticks 1 to 3), fading out over one beat.
+void showCountdownPicture(PlayState& ps, int tick) {
+    bool antialias = ClientPrefs::globalAntialiasing && !PlayState::isPixelStage;
+    auto pic = make<FlxSprite>();
+    pic->loadGraphic(
+        Dynamic(Paths::image((PlayState::isPixelStage ? kPixelCountdownPictures : kCountdownPictures)[tick - 1])));
+    pic->set_cameras(newArray<Ref<FlxCamera>>({ps.cams.camHUD}));
+    pic->scrollFactor->set(0, 0);
+    if (tick == 1) pic->updateHitbox();
+    if (PlayState::isPixelStage) pic->setGraphicSize(static_cast<int>(pic->width * PlayState::daPixelZoom));
+    if (tick == 3) pic->updateHitbox();
+    pic->screenCenter();
+    pic->set_antialiasing(antialias);
+    ps.insert(ps.members->indexOf(ps.lanes.notes), pic);
+    (tick == 1 ? ps.countdown.countdownReady : tick == 2 ? ps.countdown.countdownSet : ps.countdown.countdownGo) = pic;
+    TweenOptions opts;
+    opts.ease = EaseFunction(FlxEase::cubeInOut);
+    Ref<PlayState> self(&ps);
+    opts.onComplete = [self, pic, tick](Ref<FlxTween>) {
+        if (self->isDestroyed()) return;
+        self->remove(pic);
+        pic->destroy();
+        Ref<FlxSprite>& slot = tick == 1   ? self->countdown.countdownReady
+                               : tick == 2 ? self->countdown.countdownSet
+                                           : self->countdown.countdownGo;
+        if (slot == pic) slot = nullptr;
+    };
+    FlxTween::tween(Dynamic(pic), playstate::record({{"alpha", 0}}), Conductor::crochet / 1000, opts);
+}
+
+// A divisor of 0 (a script may set danceEveryNumBeats to 0) means no dance.
+void singerDance(const Ref<Character>& who, int loopsLeft, int divisor) {
+    if (!who || divisor <= 0 || loopsLeft % divisor != 0) return;
+    if (!who->animation || !who->animation->curAnim) return;
+    if (who->curAnimName().rfind("sing", 0) == 0 || who->stunned) return;
+    who->dance();
+}
+
 }  // namespace
 
 void PlayState::startCountdown() {
@@ -39,7 +92,7 @@ void PlayState::startCountdown() {
     if (ret == JivvinLua::Function_Stop) return;
 
     if (countdown.skipCountdown || startOnTime > 0) countdown.skipArrowStartTween = true;
-    placeReceptors();
+    placeReceptors(*this);
 
     countdown.startedCountdown = true;
     Conductor::songPosition = -Conductor::crochet * 5;
@@ -59,19 +112,6 @@ void PlayState::startCountdown() {
     startCountdownTimer();
 }
 
-// Both sides' receptors, their places told to the scripts.
-void PlayState::placeReceptors() {
-    generateStaticArrows(0);
-    generateStaticArrows(1);
-    for (int i = 0; i < lanes.playerStrums->get_length(); ++i) {
-        setOnLuas("defaultPlayerStrumX" + std::to_string(i), lanes.playerStrums->memberAt(i)->x);
-        setOnLuas("defaultPlayerStrumY" + std::to_string(i), lanes.playerStrums->memberAt(i)->y);
-    }
-    for (int i = 0; i < lanes.opponentStrums->get_length(); ++i) {
-        setOnLuas("defaultOpponentStrumX" + std::to_string(i), lanes.opponentStrums->memberAt(i)->x);
-        setOnLuas("defaultOpponentStrumY" + std::to_string(i), lanes.opponentStrums->memberAt(i)->y);
-    }
-}
 
 // Five ticks one beat apart.
 void PlayState::startCountdownTimer() {
@@ -81,19 +121,12 @@ void PlayState::startCountdownTimer() {
     countdown.startTimer->start(
         Conductor::crochet / 1000,
         [self, counter](Ref<FlxTimer> tmr) {
-            if (self->destroyed_) return;
+            if (self->isDestroyed()) return;
             self->countdownTick(tmr->loopsLeft(), (*counter)++);
         },
         5);
 }
 
-// A divisor of 0 (a script may set danceEveryNumBeats to 0) means no dance.
-void PlayState::singerDance(const Ref<Character>& who, int loopsLeft, int divisor) {
-    if (!who || divisor <= 0 || loopsLeft % divisor != 0) return;
-    if (!who->animation || !who->animation->curAnim) return;
-    if (who->curAnimName().rfind("sing", 0) == 0 || who->stunned) return;
-    who->dance();
-}
 
 void PlayState::countdownTick(int loopsLeft, int tick) {
     if (singers.gf)
@@ -103,7 +136,7 @@ void PlayState::countdownTick(int loopsLeft, int tick) {
     if (singers.dad) singerDance(singers.dad, loopsLeft, singers.dad->danceEveryNumBeats);
     stage().countdownTick();
 
-    if (tick >= 1 && tick <= 3) showCountdownPicture(tick);
+    if (tick >= 1 && tick <= 3) showCountdownPicture(*this, tick);
     if (tick >= 0 && tick <= 3)
         FlxG::sound->play(Dynamic(Paths::sound(kCountdownSounds[tick] + countdown.introSoundsSuffix)), 0.6);
 
@@ -119,34 +152,6 @@ void PlayState::countdownTick(int loopsLeft, int tick) {
     callOnLuas("onCountdownTick", newDynArray({Dynamic(tick)}));
 }
 
-// "ready", "set" or "go" (ticks 1 to 3), fading out over one beat.
-void PlayState::showCountdownPicture(int tick) {
-    bool antialias = ClientPrefs::globalAntialiasing && !isPixelStage;
-    auto pic = make<FlxSprite>();
-    pic->loadGraphic(Dynamic(Paths::image((isPixelStage ? kPixelCountdownPictures : kCountdownPictures)[tick - 1])));
-    pic->set_cameras(newArray<Ref<FlxCamera>>({cams.camHUD}));
-    pic->scrollFactor->set(0, 0);
-    if (tick == 1) pic->updateHitbox();
-    if (isPixelStage) pic->setGraphicSize(static_cast<int>(pic->width * daPixelZoom));
-    if (tick == 3) pic->updateHitbox();
-    pic->screenCenter();
-    pic->set_antialiasing(antialias);
-    insert(members->indexOf(lanes.notes), pic);
-    (tick == 1 ? countdown.countdownReady : tick == 2 ? countdown.countdownSet : countdown.countdownGo) = pic;
-    TweenOptions opts;
-    opts.ease = EaseFunction(FlxEase::cubeInOut);
-    Ref<PlayState> self(this);
-    opts.onComplete = [self, pic, tick](Ref<FlxTween>) {
-        if (self->destroyed_) return;
-        self->remove(pic);
-        pic->destroy();
-        Ref<FlxSprite>& slot = tick == 1   ? self->countdown.countdownReady
-                               : tick == 2 ? self->countdown.countdownSet
-                                           : self->countdown.countdownGo;
-        if (slot == pic) slot = nullptr;
-    };
-    FlxTween::tween(Dynamic(pic), playstate::record({{"alpha", 0}}), Conductor::crochet / 1000, opts);
-}
 
 void PlayState::generateStaticArrows(int player) {
     for (int i = 0; i < playstate::kLanes; ++i) {
@@ -184,7 +189,7 @@ void PlayState::startSong() {
     Ref<FlxSound> m = SoundFrontEnd::currentMusic();
     Ref<PlayState> self(this);
     m->onComplete = [self]() {
-        if (!self->destroyed_) self->finishSong();
+        if (!self->isDestroyed()) self->finishSong();
     };
     vocals->play();
     if (startOnTime > 0) setSongTime(startOnTime - 500);

@@ -43,6 +43,47 @@ void tweenZoom(double zoom, double duration, const TweenOptions& o) {
     FlxTween::tween(Dynamic(FlxG::camera), record({{"zoom", zoom}}), duration, o);
 }
 
+
+// "thorns": the spirit fades in, screams, the screen goes white, and the box
+// comes when the scream is over.
+void spiritIntro(PlayState& ps, const Ref<DialogueBox>& box, const Ref<FlxSprite>& spirit, const Ref<FlxSprite>& red) {
+    ps.add(spirit);
+    spirit->set_alpha(0);
+    Ref<PlayState> self(&ps);
+    make<FlxTimer>()->start(0.3, [self, box, spirit, red](const Ref<FlxTimer>& fadeTimer) {
+        if (self->isDestroyed()) return;
+        spirit->set_alpha(spirit->alpha + 0.15);
+        if (spirit->alpha < 1) {
+            fadeTimer->reset();
+            return;
+        }
+        spirit->animation->play("idle");
+        auto screamOver = [self, box, spirit, red] {
+            if (self->isDestroyed()) return;
+            self->remove(spirit);
+            self->remove(red);
+            FlxG::camera->fade(
+                FlxColor::WHITE, 0.01, true,
+                [self, box] {
+                    if (self->isDestroyed()) return;
+                    self->add(box);
+                    self->cams.camHUD->set_visible(true);
+                },
+                true);
+        };
+        Ref<FlxSound> scream = FlxG::sound->play(Dynamic(Paths::sound("Senpai_Dies")), 1, false, nullptr, true,
+                                                 screamOver);
+        // A scream that cannot play would never end: the intro goes on at once.
+        if (!scream || !scream->get_playing()) {
+            screamOver();
+            return;
+        }
+        make<FlxTimer>()->start(3.2, [self](const Ref<FlxTimer>&) {
+            if (!self->isDestroyed()) FlxG::camera->fade(FlxColor::WHITE, 1.6, false);
+        });
+    });
+}
+
 }  // namespace
 
 // The JSON dialogue of the song (when the packed assets list it), the pixel
@@ -67,13 +108,13 @@ Ref<DialogueBox> PlayState::readDialogue() {
     box->scrollFactor->set(0, 0);
     Ref<PlayState> self(this);
     box->finishThing = [self] {
-        if (!self->destroyed_) self->startCountdown();
+        if (!self->isDestroyed()) self->startCountdown();
     };
     box->nextDialogueThing = [self] {
-        if (!self->destroyed_) self->startNextDialogue();
+        if (!self->isDestroyed()) self->startNextDialogue();
     };
     box->skipDialogueThing = [self] {
-        if (!self->destroyed_) self->skipDialogue();
+        if (!self->isDestroyed()) self->skipDialogue();
     };
     return box;
 }
@@ -100,16 +141,16 @@ void PlayState::startDialogue(const Dynamic& dialogueFile, const Dynamic& song) 
     Ref<PlayState> self(this);
     bool ending = flow.endingSong;
     box->finishThing = [self, ending] {
-        if (self->destroyed_) return;
+        if (self->isDestroyed()) return;
         self->talk.kinetDialogue = nullptr;
         if (ending) self->endSong();
         else self->startCountdown();
     };
     box->nextDialogueThing = [self] {
-        if (!self->destroyed_) self->startNextDialogue();
+        if (!self->isDestroyed()) self->startNextDialogue();
     };
     box->skipDialogueThing = [self] {
-        if (!self->destroyed_) self->skipDialogue();
+        if (!self->isDestroyed()) self->skipDialogue();
     };
     box->set_cameras(newArray<Ref<FlxCamera>>({cams.camHUD}));
     talk.kinetDialogue = box;
@@ -135,13 +176,13 @@ void PlayState::startVideo(const std::string& name) {
     Ref<PlayState> self(this);
     video::VideoPlayer* player = video.get();  // the callback lives in the player
     video->finishCallback = [self, player] {
-        if (self->destroyed_) return;
+        if (self->isDestroyed()) return;
         self->remove(Ref<FlxBasic>(player), true);
         player->destroy();
         // After this frame's update, so the ENTER that skipped the video is
         // not also the pause key of a countdown started in the same frame.
         make<FlxTimer>()->start(0, [self](const Ref<FlxTimer>&) {
-            if (!self->destroyed_) self->startAndEnd();
+            if (!self->isDestroyed()) self->startAndEnd();
         });
     };
     add(video);
@@ -180,58 +221,19 @@ void PlayState::schoolIntro(const Ref<DialogueBox>& box) {
 
     Ref<PlayState> self(this);
     make<FlxTimer>()->start(0.3, [self, black, red, spirit, box, song](const Ref<FlxTimer>& tmr) {
-        if (self->destroyed_) return;
+        if (self->isDestroyed()) return;
         black->set_alpha(black->alpha - 0.15);
         if (black->alpha > 0) {
             tmr->reset(0.3);
             return;
         }
         if (!box) self->startCountdown();
-        else if (song == "thorns") self->spiritIntro(box, spirit, red);
+        else if (song == "thorns") spiritIntro(*self, box, spirit, red);
         else self->add(box);
         self->remove(black);
     });
 }
 
-// "thorns": the spirit fades in, screams, the screen goes white, and the box
-// comes when the scream is over.
-void PlayState::spiritIntro(const Ref<DialogueBox>& box, const Ref<FlxSprite>& spirit, const Ref<FlxSprite>& red) {
-    add(spirit);
-    spirit->set_alpha(0);
-    Ref<PlayState> self(this);
-    make<FlxTimer>()->start(0.3, [self, box, spirit, red](const Ref<FlxTimer>& fadeTimer) {
-        if (self->destroyed_) return;
-        spirit->set_alpha(spirit->alpha + 0.15);
-        if (spirit->alpha < 1) {
-            fadeTimer->reset();
-            return;
-        }
-        spirit->animation->play("idle");
-        auto screamOver = [self, box, spirit, red] {
-            if (self->destroyed_) return;
-            self->remove(spirit);
-            self->remove(red);
-            FlxG::camera->fade(
-                FlxColor::WHITE, 0.01, true,
-                [self, box] {
-                    if (self->destroyed_) return;
-                    self->add(box);
-                    self->cams.camHUD->set_visible(true);
-                },
-                true);
-        };
-        Ref<FlxSound> scream = FlxG::sound->play(Dynamic(Paths::sound("Senpai_Dies")), 1, false, nullptr, true,
-                                                 screamOver);
-        // A scream that cannot play would never end: the intro goes on at once.
-        if (!scream || !scream->get_playing()) {
-            screamOver();
-            return;
-        }
-        make<FlxTimer>()->start(3.2, [self](const Ref<FlxTimer>&) {
-            if (!self->destroyed_) FlxG::camera->fade(FlxColor::WHITE, 1.6, false);
-        });
-    });
-}
 
 // Story intro of the tank songs: a cutscene on the stage, timed by a
 // CutsceneHandler; the countdown starts when it ends.
@@ -261,7 +263,7 @@ void PlayState::tankIntro() {
 
     Ref<PlayState> self(this);
     handler->finishCallback = [self] {
-        if (self->destroyed_) return;
+        if (self->isDestroyed()) return;
         double timeForStuff = Conductor::crochet / 1000 * 4.5;
         if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) {
             cancelMusicFadeTween();

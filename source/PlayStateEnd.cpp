@@ -61,6 +61,151 @@ void leaveWithoutWipeCamera() {
     if (FlxTransitionableState::skipNextTransIn) CustomFadeTransition::nextCamera = nullptr;
 }
 
+
+// Notes never played before the end of the hit window cost health.
+void chargeUnplayedNotes(PlayState& ps) {
+    double edge = ps.progress.songLength - Conductor::safeZoneOffset;
+    auto charge = [&ps, edge](const Ref<Note>& n) {
+        if (n && n->strumTime < edge) ps.health -= 0.05 * ps.changers.healthLoss;
+    };
+    if (ps.lanes.notes)
+        for (const auto& b : ps.lanes.notes->members->items)
+            if (b) charge(Ref<Note>(static_cast<Note*>(b.get())));
+    if (ps.lanes.unspawnNotes)
+        for (const Ref<Note>& n : ps.lanes.unspawnNotes->items) charge(n);
+}
+
+// The time bar goes; pausing, zooming and the clock stop.
+void markSongEnded(PlayState& ps) {
+    if (ps.hud.timeBarBG) ps.hud.timeBarBG->set_visible(false);
+    if (ps.hud.timeBar) ps.hud.timeBar->set_visible(false);
+    if (ps.hud.timeTxt) ps.hud.timeTxt->set_visible(false);
+    ps.flow.canPause = false;
+    ps.flow.endingSong = true;
+    ps.cams.camZooming = false;
+    ps.flow.inCutscene = false;
+    ps.progress.updateTime = false;
+    PlayState::deathCounter = 0;
+    PlayState::seenCutscene = false;
+}
+
+// The first end-of-song achievement earned shows its banner; the song ends
+// when the banner is done.
+bool grantEndAchievement(PlayState& ps) {
+    std::string got = ps.checkForAchievement(newArray<std::string>(
+        {"week1_nomiss", "week2_nomiss", "week3_nomiss", "week4_nomiss", "week5_nomiss", "week6_nomiss", "week7_nomiss",
+         "ur_bad", "ur_good", "hype", "two_keys", "toastie", "debugger"}));
+    if (got.empty()) return false;
+    ps.startAchievement(got);
+    return true;
+}
+
+// The chart of the week's next song; null when it is missing or unreadable.
+Dynamic loadNextStoryChart() {
+    std::string suffix = CoolUtil::getDifficultyFilePath();
+    std::string first = (*PlayState::storyPlaylist)[0];
+    TRACE("LOADING NEXT SONG");
+    TRACE(Paths::formatToSongPath(first) + suffix);
+    try {
+        return Song::loadFromJson(first + suffix, first);
+    } catch (const RuntimeError& e) {
+        TRACE("Could not load the next song of the week, ", first + suffix, ": ", e.what());
+    }
+    return Dynamic();
+}
+
+// After the week's last song: the main menu, and (without practice or
+// botplay) the week marked completed and its score saved.
+void finishWeek(bool validScore) {
+    WeekData::loadTheFirstEnabledMod();
+    playMenuMusic();
+    PlayState::cancelMusicFadeTween();
+    leaveWithoutWipeCamera();
+    MusicBeatState::switchState(make<MainMenuState>());
+    if (!settingOn("practice") && !settingOn("botplay")) {
+        std::string weekName = WeekData::weeksList && PlayState::storyWeek >= 0 &&
+                                       PlayState::storyWeek < WeekData::weeksList->length()
+                                   ? (*WeekData::weeksList)[PlayState::storyWeek]
+                                   : std::string();
+        StoryMenuState::weekCompleted->set(weekName, true);
+        if (validScore)
+            Highscore::saveWeekScore(WeekData::getWeekFileName().asString(), PlayState::campaignScore,
+                                     PlayState::storyDifficulty);
+        if (FlxG::save) {
+            FlxG::save->data.set("weekCompleted", Dynamic(StoryMenuState::weekCompleted));
+            if (!FlxG::save->flush()) TRACE("Could not write the completed weeks to the save");
+        }
+    }
+    PlayState::changedDifficulty = false;
+}
+
+// The next song of the week starts without a wipe, the camera where it was
+// ("Eggnog" first goes dark for 1.5 s).
+void startNextStorySong(PlayState& ps, const std::string& songName, const Dynamic& next) {
+    bool blackout = Paths::formatToSongPath(songName) == "eggnog";
+    if (blackout) {
+        double zoom = FlxG::camera ? FlxG::camera->zoom : 1;
+        auto black = make<FlxSprite>(-FlxG::width * zoom, -FlxG::height * zoom);
+        black->makeGraphic(FlxG::width * 3, FlxG::height * 3, FlxColor(0xFF000000));
+        black->scrollFactor->set(0, 0);
+        ps.add(black);
+        if (ps.cams.camHUD) ps.cams.camHUD->set_visible(false);
+        if (FlxG::sound) FlxG::sound->play(Paths::sound("Lights_Shut_off"));
+    }
+    FlxTransitionableState::skipNextTransIn = true;
+    FlxTransitionableState::skipNextTransOut = true;
+    PlayState::prevCamFollow = ps.cams.camFollow ? newPoint(ps.cams.camFollow->x, ps.cams.camFollow->y)
+                                                 : Ref<FlxPoint>();
+    PlayState::prevCamFollowPos = ps.cams.camFollowPos
+                                      ? make<FlxObject>(ps.cams.camFollowPos->x, ps.cams.camFollowPos->y)
+                                      : Ref<FlxObject>();
+    PlayState::SONG = next;
+    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
+    auto go = [] {
+        PlayState::cancelMusicFadeTween();
+        Dynamic target = LoadingState::getNextState(Dynamic(Ref<FlxState>(make<PlayState>())), false);
+        MusicBeatState::switchState(target.asRef<FlxState>());
+    };
+    if (blackout) {
+        Ref<PlayState> self(&ps);  // kept alive until the timer fires
+        make<FlxTimer>()->start(1.5, [self, go](Ref<FlxTimer>) {
+            if (!self->isDestroyed()) go();
+        });
+    } else {
+        go();
+    }
+}
+
+// The campaign totals grow and the week moves on: the next song, or the main
+// menu after the last. Answers false when the week ended early (its next
+// chart could not be read), after leaving for the story menu.
+bool endStorySong(PlayState& ps, const std::string& songName, bool validScore) {
+    PlayState::campaignScore += ps.score.songScore;
+    PlayState::campaignMisses += ps.score.songMisses;
+    if (PlayState::storyPlaylist && !PlayState::storyPlaylist->empty()) PlayState::storyPlaylist->shift();
+
+    if (!PlayState::storyPlaylist || PlayState::storyPlaylist->empty()) {
+        finishWeek(validScore);
+        return true;
+    }
+    Dynamic next = loadNextStoryChart();
+    if (next.isNull()) {
+        std::string first = (*PlayState::storyPlaylist)[0];
+        TRACE("The week ends early: no chart for ", first + CoolUtil::getDifficultyFilePath());
+        PlayState::storyPlaylist->clear();
+        WeekData::loadTheFirstEnabledMod();
+        PlayState::cancelMusicFadeTween();
+        leaveWithoutWipeCamera();
+        MusicBeatState::switchState(make<StoryMenuState>());
+        playMenuMusic();
+        PlayState::changedDifficulty = false;
+        ps.flow.transitioning = true;
+        return false;
+    }
+    startNextStorySong(ps, songName, next);
+    return true;
+}
+
 }  // namespace
 
 void PlayState::finishSong(bool skipOffsetWait) {
@@ -78,20 +223,20 @@ void PlayState::finishSong(bool skipOffsetWait) {
     Ref<PlayState> self(this);  // destroy() drops progress.finishTimer, and this with it
     progress.finishTimer = make<FlxTimer>();
     progress.finishTimer->start(ClientPrefs::noteOffset / 1000.0, [self](Ref<FlxTimer>) {
-        if (!self->destroyed_) self->endSong();
+        if (!self->isDestroyed()) self->endSong();
     });
 }
 
 void PlayState::endSong() {
     if (destroyed_) return;
     if (!flow.startingSong) {
-        chargeUnplayedNotes();
+        chargeUnplayedNotes(*this);
         if (doDeathCheck(false)) return;
     }
-    markSongEnded();
+    markSongEnded(*this);
 
     if (achievementObj) return;
-    if (grantEndAchievement()) return;
+    if (grantEndAchievement(*this)) return;
 
     Dynamic ret = callOnLuas("onEndSong", newDynArray(), false);
     if (ret == JivvinLua::Function_Stop || flow.transitioning) return;
@@ -109,7 +254,7 @@ void PlayState::endSong() {
     }
 
     if (isStoryMode) {
-        if (!endStorySong(songName, validScore)) return;
+        if (!endStorySong(*this, songName, validScore)) return;
     } else {
         TRACE("WENT BACK TO FREEPLAY??");
         WeekData::loadTheFirstEnabledMod();
@@ -124,145 +269,6 @@ void PlayState::endSong() {
     flow.transitioning = true;
 }
 
-// Notes never played before the end of the hit window cost health.
-void PlayState::chargeUnplayedNotes() {
-    double edge = progress.songLength - Conductor::safeZoneOffset;
-    auto charge = [this, edge](const Ref<Note>& n) {
-        if (n && n->strumTime < edge) health -= 0.05 * changers.healthLoss;
-    };
-    if (lanes.notes)
-        for (const auto& b : lanes.notes->members->items)
-            if (b) charge(Ref<Note>(static_cast<Note*>(b.get())));
-    if (lanes.unspawnNotes)
-        for (const Ref<Note>& n : lanes.unspawnNotes->items) charge(n);
-}
-
-// The time bar goes; pausing, zooming and the clock stop.
-void PlayState::markSongEnded() {
-    if (hud.timeBarBG) hud.timeBarBG->set_visible(false);
-    if (hud.timeBar) hud.timeBar->set_visible(false);
-    if (hud.timeTxt) hud.timeTxt->set_visible(false);
-    flow.canPause = false;
-    flow.endingSong = true;
-    cams.camZooming = false;
-    flow.inCutscene = false;
-    progress.updateTime = false;
-    deathCounter = 0;
-    seenCutscene = false;
-}
-
-// The first end-of-song achievement earned shows its banner; the song ends
-// when the banner is done.
-bool PlayState::grantEndAchievement() {
-    std::string got = checkForAchievement(newArray<std::string>(
-        {"week1_nomiss", "week2_nomiss", "week3_nomiss", "week4_nomiss", "week5_nomiss", "week6_nomiss", "week7_nomiss",
-         "ur_bad", "ur_good", "hype", "two_keys", "toastie", "debugger"}));
-    if (got.empty()) return false;
-    startAchievement(got);
-    return true;
-}
-
-// The campaign totals grow and the week moves on: the next song, or the main
-// menu after the last. Answers false when the week ended early (its next
-// chart could not be read), after leaving for the story menu.
-bool PlayState::endStorySong(const std::string& songName, bool validScore) {
-    campaignScore += score.songScore;
-    campaignMisses += score.songMisses;
-    if (storyPlaylist && !storyPlaylist->empty()) storyPlaylist->shift();
-
-    if (!storyPlaylist || storyPlaylist->empty()) {
-        finishWeek(validScore);
-        return true;
-    }
-    Dynamic next = loadNextStoryChart();
-    if (next.isNull()) {
-        std::string first = (*storyPlaylist)[0];
-        TRACE("The week ends early: no chart for ", first + CoolUtil::getDifficultyFilePath());
-        storyPlaylist->clear();
-        WeekData::loadTheFirstEnabledMod();
-        cancelMusicFadeTween();
-        leaveWithoutWipeCamera();
-        MusicBeatState::switchState(make<StoryMenuState>());
-        playMenuMusic();
-        changedDifficulty = false;
-        flow.transitioning = true;
-        return false;
-    }
-    startNextStorySong(songName, next);
-    return true;
-}
-
-// The chart of the week's next song; null when it is missing or unreadable.
-Dynamic PlayState::loadNextStoryChart() {
-    std::string suffix = CoolUtil::getDifficultyFilePath();
-    std::string first = (*storyPlaylist)[0];
-    TRACE("LOADING NEXT SONG");
-    TRACE(Paths::formatToSongPath(first) + suffix);
-    try {
-        return Song::loadFromJson(first + suffix, first);
-    } catch (const RuntimeError& e) {
-        TRACE("Could not load the next song of the week, ", first + suffix, ": ", e.what());
-    }
-    return Dynamic();
-}
-
-// After the week's last song: the main menu, and (without practice or
-// botplay) the week marked completed and its score saved.
-void PlayState::finishWeek(bool validScore) {
-    WeekData::loadTheFirstEnabledMod();
-    playMenuMusic();
-    cancelMusicFadeTween();
-    leaveWithoutWipeCamera();
-    MusicBeatState::switchState(make<MainMenuState>());
-    if (!settingOn("practice") && !settingOn("botplay")) {
-        std::string weekName = WeekData::weeksList && storyWeek >= 0 && storyWeek < WeekData::weeksList->length()
-                                   ? (*WeekData::weeksList)[storyWeek]
-                                   : std::string();
-        StoryMenuState::weekCompleted->set(weekName, true);
-        if (validScore)
-            Highscore::saveWeekScore(WeekData::getWeekFileName().asString(), campaignScore, storyDifficulty);
-        if (FlxG::save) {
-            FlxG::save->data.set("weekCompleted", Dynamic(StoryMenuState::weekCompleted));
-            if (!FlxG::save->flush()) TRACE("Could not write the completed weeks to the save");
-        }
-    }
-    changedDifficulty = false;
-}
-
-// The next song of the week starts without a wipe, the camera where it was
-// ("Eggnog" first goes dark for 1.5 s).
-void PlayState::startNextStorySong(const std::string& songName, const Dynamic& next) {
-    bool blackout = Paths::formatToSongPath(songName) == "eggnog";
-    if (blackout) {
-        double zoom = FlxG::camera ? FlxG::camera->zoom : 1;
-        auto black = make<FlxSprite>(-FlxG::width * zoom, -FlxG::height * zoom);
-        black->makeGraphic(FlxG::width * 3, FlxG::height * 3, FlxColor(0xFF000000));
-        black->scrollFactor->set(0, 0);
-        add(black);
-        if (cams.camHUD) cams.camHUD->set_visible(false);
-        if (FlxG::sound) FlxG::sound->play(Paths::sound("Lights_Shut_off"));
-    }
-    FlxTransitionableState::skipNextTransIn = true;
-    FlxTransitionableState::skipNextTransOut = true;
-    prevCamFollow = cams.camFollow ? newPoint(cams.camFollow->x, cams.camFollow->y) : Ref<FlxPoint>();
-    prevCamFollowPos = cams.camFollowPos ? make<FlxObject>(cams.camFollowPos->x, cams.camFollowPos->y)
-                                         : Ref<FlxObject>();
-    SONG = next;
-    if (Ref<FlxSound> m = SoundFrontEnd::currentMusic()) m->stop();
-    auto go = [] {
-        cancelMusicFadeTween();
-        Dynamic target = LoadingState::getNextState(Dynamic(Ref<FlxState>(make<PlayState>())), false);
-        MusicBeatState::switchState(target.asRef<FlxState>());
-    };
-    if (blackout) {
-        Ref<PlayState> self(this);  // kept alive until the timer fires
-        make<FlxTimer>()->start(1.5, [self, go](Ref<FlxTimer>) {
-            if (!self->destroyed_) go();
-        });
-    } else {
-        go();
-    }
-}
 
 bool PlayState::doDeathCheck(bool afterMiss) {
     if (destroyed_ ||
@@ -358,7 +364,7 @@ void PlayState::startAchievement(const std::string& id) {
     AchievementObject* banner = obj.get();
     obj->onFinish = [self, banner] {
         banner->onFinish = nullptr;  // the banner runs a copy of this closure
-        if (!self->destroyed_) self->achievementEnd();
+        if (!self->isDestroyed()) self->achievementEnd();
     };
     achievementObj = obj;
     add(obj);

@@ -70,6 +70,137 @@ Dynamic propertyValue(const std::string& text) {
 
 static Ref<Character> eventTarget(const PlaySingers& singers, const std::string& value);
 
+namespace {
+
+void heyEvent(PlayState& ps, StageBase& stage, const std::string& value1, const std::string& value2) {
+    std::string w = word(value1);
+    int who = (w == "bf" || w == "boyfriend" || w == "0") ? 0 : (w == "gf" || w == "girlfriend" || w == "1") ? 1 : 2;
+    double time = Std::parseFloat(value2);
+    if (std::isnan(time) || time <= 0) time = 0.6;
+
+    if (who != 0) {
+        Ref<Character> cheer = ps.singers.dad && ps.singers.dad->curCharacter.rfind("gf", 0) == 0 ? ps.singers.dad
+                                                                                                  : ps.singers.gf;
+        if (cheer) {
+            cheer->playAnim("cheer", true);
+            cheer->specialAnim = true;
+            cheer->heyTimer = time;
+        }
+        stage.cheer(time);
+    }
+    if (who != 1 && ps.singers.boyfriend) {
+        ps.singers.boyfriend->playAnim("hey", true);
+        ps.singers.boyfriend->specialAnim = true;
+        ps.singers.boyfriend->heyTimer = time;
+    }
+}
+
+// "duration, intensity": a missing or unreadable piece counts as 0.
+void shakeCamera(const Ref<FlxCamera>& camera, const std::string& value) {
+    if (!camera) return;
+    Array<std::string> pieces = StringTools::split(value, ",");
+    double duration = pieces->length() > 0 ? Std::parseFloat(StringTools::trim(pieces->at(0))) : NAN;
+    double intensity = pieces->length() > 1 ? Std::parseFloat(StringTools::trim(pieces->at(1))) : NAN;
+    if (std::isnan(duration)) duration = 0;
+    if (std::isnan(intensity)) intensity = 0;
+    if (duration > 0 && intensity != 0) camera->shake(intensity, duration);
+}
+
+void changeCharacter(PlayState& ps, int slot, const std::string& name) {
+    if (!name.empty() && !Paths::isSafeKey(name)) return;
+    auto swapIn = [&](const Ref<Character>& old, const Ref<Character>& next) {
+        double alpha = old->alpha;
+        old->set_alpha(0.00001);
+        next->set_alpha(alpha);
+    };
+    switch (slot) {
+    case 0:
+        if (!ps.singers.boyfriend) break;
+        if (ps.singers.boyfriend->curCharacter != name) {
+            if (!ps.singers.boyfriendMap->exists(name)) ps.addCharacterToList(name, 0);
+            if (Ref<Boyfriend> next = ps.singers.boyfriendMap->get(name)) {
+                swapIn(ps.singers.boyfriend, next);
+                ps.singers.boyfriend = next;
+                if (ps.hud.iconP1) ps.hud.iconP1->changeIcon(ps.singers.boyfriend->healthIcon.toString());
+            }
+        }
+        ps.setOnLuas("boyfriendName", ps.singers.boyfriend->curCharacter);
+        break;
+    case 1:
+        if (!ps.singers.dad) break;
+        if (ps.singers.dad->curCharacter != name) {
+            if (!ps.singers.dadMap->exists(name)) ps.addCharacterToList(name, 1);
+            if (Ref<Character> next = ps.singers.dadMap->get(name)) {
+                bool wasGf = ps.singers.dad->curCharacter.rfind("gf", 0) == 0;
+                swapIn(ps.singers.dad, next);
+                ps.singers.dad = next;
+                if (ps.singers.dad->curCharacter.rfind("gf", 0) == 0) {
+                    if (ps.singers.gf) ps.singers.gf->set_visible(false);
+                } else if (wasGf && ps.singers.gf) {
+                    ps.singers.gf->set_visible(true);
+                }
+                if (ps.hud.iconP2) ps.hud.iconP2->changeIcon(ps.singers.dad->healthIcon.toString());
+            }
+        }
+        ps.setOnLuas("dadName", ps.singers.dad->curCharacter);
+        break;
+    case 2:
+        if (!ps.singers.gf) break;
+        if (ps.singers.gf->curCharacter != name) {
+            if (!ps.singers.gfMap->exists(name)) ps.addCharacterToList(name, 2);
+            if (Ref<Character> next = ps.singers.gfMap->get(name)) {
+                swapIn(ps.singers.gf, next);
+                ps.singers.gf = next;
+            }
+        }
+        ps.setOnLuas("gfName", ps.singers.gf->curCharacter);
+        break;
+    default: break;
+    }
+    ps.reloadHealthBarColors();
+}
+
+void changeScrollSpeed(PlayState& ps, double factor, double seconds) {
+    double chartSpeed = PlayState::SONG.isNull() ? 1 : PlayState::SONG.get("speed").asFloat();
+    double target = chartSpeed * ClientPrefs::getGameplaySetting("scrollspeed", 1).asFloat() * factor;
+    if (seconds <= 0) {
+        ps.set_songSpeed(target);
+        return;
+    }
+    Ref<PlayState> self(&ps);
+    TweenOptions o;
+    o.onComplete = [self](const Ref<FlxTween>&) { self->songSpeedTween = nullptr; };
+    ps.songSpeedTween = FlxTween::tween(Dynamic(Ref<PlayState>(&ps)), record({{"songSpeed", target}}), seconds, o);
+}
+
+// A path naming no object or member changes nothing; the song goes on.
+void setPropertyEvent(PlayState& ps, const std::string& path, const std::string& text) {
+    std::vector<std::string_view> parts = JivvinLua::splitPath(path);
+    if (parts.empty() || path.empty()) {
+        TRACE("Set Property: no property named");
+        return;
+    }
+    try {
+        Dynamic target = Dynamic(Ref<PlayState>(&ps));
+        if (parts.size() > 1) {
+            target = JivvinLua::getPropertyLoopThingWhatever(parts, true, true);
+            if (target.isNull()) {
+                TRACE("Set Property: nothing at \"", path, "\"");
+                return;
+            }
+        }
+        // A number or a Boolean member takes the value the text reads as; any
+        // other member gets the text as written.
+        Dynamic held = JivvinLua::getVarInArray(target, parts.back());
+        Dynamic value = held.isNumber() || held.isBool() ? propertyValue(text) : Dynamic(text);
+        JivvinLua::setVarInArray(target, parts.back(), value);
+    } catch (const std::exception& err) {
+        TRACE("Set Property \"", path, "\": ", err.what());
+    }
+}
+
+}  // namespace
+
 // ---- while the chart is read
 
 void PlayState::eventPushed(const Dynamic& event) {
@@ -122,7 +253,7 @@ void PlayState::triggerEventNote(const std::string& eventName, const Dynamic& ra
     const std::string value2 = rawValue2.isNull() ? std::string() : rawValue2.asString();
     const std::string& e = eventName;
     if (e == "Hey!") {
-        heyEvent(value1, value2);
+        heyEvent(*this, stage(), value1, value2);
     } else if (e == "Set GF Speed") {
         int speed = intOr(value1, 1);
         gfSpeed = speed < 1 ? 1 : speed;
@@ -152,14 +283,14 @@ void PlayState::triggerEventNote(const std::string& eventName, const Dynamic& ra
         shakeCamera(cams.camGame, value1);
         shakeCamera(cams.camHUD, value2);
     } else if (e == "Change Character") {
-        changeCharacter(characterSlot(value1), value2);
+        changeCharacter(*this, characterSlot(value1), value2);
     } else if (e == "BG Freaks Expression") {
         if (const Ref<BackgroundGirls>& girls = stageParts().bgGirls) girls->swapDanceType();
     } else if (e == "Change Scroll Speed") {
         if (songSpeedType == "constant") return;
-        changeScrollSpeed(numberOr(value1, 1), numberOr(value2, 0));
+        changeScrollSpeed(*this, numberOr(value1, 1), numberOr(value2, 0));
     } else if (e == "Set Property") {
-        setPropertyEvent(value1, value2);
+        setPropertyEvent(*this, value1, value2);
     } else if (e == "Dadbattle Spotlight" || e == "Philly Glow" || e == "Kill Henchmen" || e == "Trigger BG Ghouls") {
         stage().triggerEvent(e, intOr(value1, 0));
     }
@@ -176,131 +307,5 @@ static Ref<Character> eventTarget(const PlaySingers& singers, const std::string&
     case 1: return singers.boyfriend;
     case 2: return singers.gf;
     default: return singers.dad;
-    }
-}
-
-void PlayState::heyEvent(const std::string& value1, const std::string& value2) {
-    std::string w = word(value1);
-    int who = (w == "bf" || w == "boyfriend" || w == "0") ? 0 : (w == "gf" || w == "girlfriend" || w == "1") ? 1 : 2;
-    double time = Std::parseFloat(value2);
-    if (std::isnan(time) || time <= 0) time = 0.6;
-
-    if (who != 0) {
-        Ref<Character> cheer = singers.dad && singers.dad->curCharacter.rfind("gf", 0) == 0 ? singers.dad : singers.gf;
-        if (cheer) {
-            cheer->playAnim("cheer", true);
-            cheer->specialAnim = true;
-            cheer->heyTimer = time;
-        }
-        stage().cheer(time);
-    }
-    if (who != 1 && singers.boyfriend) {
-        singers.boyfriend->playAnim("hey", true);
-        singers.boyfriend->specialAnim = true;
-        singers.boyfriend->heyTimer = time;
-    }
-}
-
-// "duration, intensity": a missing or unreadable piece counts as 0.
-void PlayState::shakeCamera(const Ref<FlxCamera>& camera, const std::string& value) {
-    if (!camera) return;
-    Array<std::string> pieces = StringTools::split(value, ",");
-    double duration = pieces->length() > 0 ? Std::parseFloat(StringTools::trim(pieces->at(0))) : NAN;
-    double intensity = pieces->length() > 1 ? Std::parseFloat(StringTools::trim(pieces->at(1))) : NAN;
-    if (std::isnan(duration)) duration = 0;
-    if (std::isnan(intensity)) intensity = 0;
-    if (duration > 0 && intensity != 0) camera->shake(intensity, duration);
-}
-
-void PlayState::changeCharacter(int slot, const std::string& name) {
-    if (!name.empty() && !Paths::isSafeKey(name)) return;
-    auto swapIn = [&](const Ref<Character>& old, const Ref<Character>& next) {
-        double alpha = old->alpha;
-        old->set_alpha(0.00001);
-        next->set_alpha(alpha);
-    };
-    switch (slot) {
-    case 0:
-        if (!singers.boyfriend) break;
-        if (singers.boyfriend->curCharacter != name) {
-            if (!singers.boyfriendMap->exists(name)) addCharacterToList(name, 0);
-            if (Ref<Boyfriend> next = singers.boyfriendMap->get(name)) {
-                swapIn(singers.boyfriend, next);
-                singers.boyfriend = next;
-                if (hud.iconP1) hud.iconP1->changeIcon(singers.boyfriend->healthIcon.toString());
-            }
-        }
-        setOnLuas("boyfriendName", singers.boyfriend->curCharacter);
-        break;
-    case 1:
-        if (!singers.dad) break;
-        if (singers.dad->curCharacter != name) {
-            if (!singers.dadMap->exists(name)) addCharacterToList(name, 1);
-            if (Ref<Character> next = singers.dadMap->get(name)) {
-                bool wasGf = singers.dad->curCharacter.rfind("gf", 0) == 0;
-                swapIn(singers.dad, next);
-                singers.dad = next;
-                if (singers.dad->curCharacter.rfind("gf", 0) == 0) {
-                    if (singers.gf) singers.gf->set_visible(false);
-                } else if (wasGf && singers.gf) {
-                    singers.gf->set_visible(true);
-                }
-                if (hud.iconP2) hud.iconP2->changeIcon(singers.dad->healthIcon.toString());
-            }
-        }
-        setOnLuas("dadName", singers.dad->curCharacter);
-        break;
-    case 2:
-        if (!singers.gf) break;
-        if (singers.gf->curCharacter != name) {
-            if (!singers.gfMap->exists(name)) addCharacterToList(name, 2);
-            if (Ref<Character> next = singers.gfMap->get(name)) {
-                swapIn(singers.gf, next);
-                singers.gf = next;
-            }
-        }
-        setOnLuas("gfName", singers.gf->curCharacter);
-        break;
-    default: break;
-    }
-    reloadHealthBarColors();
-}
-
-void PlayState::changeScrollSpeed(double factor, double seconds) {
-    double chartSpeed = SONG.isNull() ? 1 : SONG.get("speed").asFloat();
-    double target = chartSpeed * ClientPrefs::getGameplaySetting("scrollspeed", 1).asFloat() * factor;
-    if (seconds <= 0) {
-        set_songSpeed(target);
-        return;
-    }
-    Ref<PlayState> self(this);
-    TweenOptions o;
-    o.onComplete = [self](const Ref<FlxTween>&) { self->songSpeedTween = nullptr; };
-    songSpeedTween = FlxTween::tween(Dynamic(Ref<PlayState>(this)), record({{"songSpeed", target}}), seconds, o);
-}
-
-// A path naming no object or member changes nothing; the song goes on.
-void PlayState::setPropertyEvent(const std::string& path, const std::string& text) {
-    std::vector<std::string_view> parts = JivvinLua::splitPath(path);
-    if (parts.empty() || path.empty()) {
-        TRACE("Set Property: no property named");
-        return;
-    }
-    try {
-        Dynamic target = Dynamic(Ref<PlayState>(this));
-        if (parts.size() > 1) {
-            target = JivvinLua::getPropertyLoopThingWhatever(parts, true, true);
-            if (target.isNull()) {
-                TRACE("Set Property: nothing at \"", path, "\"");
-                return;
-            }
-        }
-        // A number or a Boolean member takes the value the text reads as; any
-        // other member gets the text as written.
-        Dynamic held = JivvinLua::getVarInArray(target, parts.back());
-        Dynamic value = held.isNumber() || held.isBool() ? propertyValue(text) : Dynamic(text);
-        JivvinLua::setVarInArray(target, parts.back(), value);
-    } catch (const std::exception& err) {
-        TRACE("Set Property \"", path, "\": ", err.what());
     }
 }

@@ -35,87 +35,46 @@ int truncated(double v) { return static_cast<int>(v); }
 // The lane of a note for its animation and receptor.
 int laneOf(const Note& n) { return truncated(std::abs(static_cast<double>(n.noteData))); }
 
-}  // namespace
-
-static std::string singAnimation(const Array<std::string>& singAnimations, int lane) {
+std::string singAnimation(const Array<std::string>& singAnimations, int lane) {
     return singAnimations && lane < singAnimations->length() ? (*singAnimations)[lane] : "";
 }
 
 // The camera leans ofs toward the lane.
-static void nudgeByLane(int lane, int ofs, double& x, double& y) {
+void nudgeByLane(int lane, int ofs, double& x, double& y) {
     if (lane == 0) x -= ofs;
     if (lane == 1) y += ofs;
     if (lane == 2) y -= ofs;
     if (lane == 3) x += ofs;
 }
 
-// Floored, so the countdown's negative steps lie under no section.
-Dynamic PlayState::sectionAtStep() const {
-    if (SONG.isNull()) return Dynamic();
-    int section = curStep >= 0 ? curStep / 16 : -((15 - curStep) / 16);
-    return SONG.get("notes").at(section);
-}
-
-void PlayState::goodNoteHit(const Ref<Note>& note, double atMs) {
-    if (destroyed_ || !note || note->wasGoodHit) return;
-    if (changers.cpuControlled && (note->ignoreNote || note->hitCausesMiss)) return;
-
-    if (ClientPrefs::hitsoundVolume > 0 && !note->hitsoundDisabled && FlxG::sound)
-        FlxG::sound->play(Paths::sound("hitsound"), ClientPrefs::hitsoundVolume);
-
-    if (note->hitCausesMiss) {
-        hitMissNote(note);
-        return;
-    }
-
-    if (!note->isSustainNote) {
-        score.combo = std::min(score.combo + 1, 9999);
-        popUpScore(note, atMs);
-    }
-    health += note->hitHealth * changers.healthGain;
-    if (!note->noAnimation) playerSings(*note);
-
-    int lane = laneOf(*note);
-    if (changers.cpuControlled) {
-        StrumPlayAnim(false, lane, lightTime(*note));
-    } else if (Ref<StrumNote> spr = playerStrum(lane)) {
-        spr->playAnim("confirm", true);
-    }
-    note->wasGoodHit = true;
-    if (vocals) vocals->set_volume(1);
-    callOnLuas("goodNoteHit", newDynArray({Dynamic(lanes.notes ? lanes.notes->lastIndexOf(note) : -1), Dynamic(lane),
-                                           note->noteType, Dynamic(note->isSustainNote)}));
-    if (!note->isSustainNote) noteField_.removeNote(note);
-}
-
 // A note that must not be hit (a hurt note): a miss, a splash and the hurt pose.
-void PlayState::hitMissNote(const Ref<Note>& note) {
-    Ref<Character> bf = refCast<Character>(singers.boyfriend);
-    noteMiss(note);
-    if (!note->noteSplashDisabled && !note->isSustainNote) spawnNoteSplashOnNote(note);
+void hitMissNote(PlayState& ps, NoteField& field, const Ref<Note>& note) {
+    Ref<Character> bf = refCast<Character>(ps.singers.boyfriend);
+    ps.noteMiss(note);
+    if (!note->noteSplashDisabled && !note->isSustainNote) ps.spawnNoteSplashOnNote(note);
     if (!note->noMissAnimation && isType(*note, "Hurt Note") && bf && bf->animation && bf->animation->exists("hurt")) {
         bf->playAnim("hurt", true);
         bf->specialAnim = true;
     }
     note->wasGoodHit = true;
-    if (!note->isSustainNote) noteField_.removeNote(note);
+    if (!note->isSustainNote) field.removeNote(note);
 }
 
 // The player (or the girlfriend for her notes) sings the lane; the camera
 // leans that way in the player's sections; "Hey!" notes cheer.
-void PlayState::playerSings(const Note& note) {
-    Ref<Character> bf = refCast<Character>(singers.boyfriend);
-    Ref<Character> girl = refCast<Character>(singers.gf);
+void playerSings(PlayState& ps, const Note& note) {
+    Ref<Character> bf = refCast<Character>(ps.singers.boyfriend);
+    Ref<Character> girl = refCast<Character>(ps.singers.gf);
     int lane = laneOf(note);
-    std::string anim = singAnimation(singAnimations, lane);
-    Dynamic sec = sectionAtStep();
+    std::string anim = singAnimation(ps.singAnimations, lane);
+    Dynamic sec = playstate::sectionAtStep(PlayState::SONG, ps.curStep);
     if (ClientPrefs::cameraMovement && !sec.isNull() && sec.get("mustHitSection").asBool() &&
-        !(cams.cameraTwn && cams.cameraTwn->active) && bf) {
+        !(ps.cams.cameraTwn && ps.cams.cameraTwn->active) && bf) {
         Ref<FlxPoint> mid = bf->getMidpoint();
         double px = mid->x - 100 - entry(bf->cameraPosition, 0);
         double py = mid->y - 100 + entry(bf->cameraPosition, 1);
-        nudgeByLane(lane, ofs, px, py);
-        triggerEventNote("Camera Follow Pos", std::to_string(truncated(px)), std::to_string(truncated(py)));
+        nudgeByLane(lane, ps.ofs, px, py);
+        ps.triggerEventNote("Camera Follow Pos", std::to_string(truncated(px)), std::to_string(truncated(py)));
     }
     if (note.gfNote) {
         if (girl) {
@@ -140,6 +99,69 @@ void PlayState::playerSings(const Note& note) {
     }
 }
 
+// The opponent (or the girlfriend for her notes) sings the lane, with the
+// section's alternate animation; the camera leans that way in the opponent's sections.
+void opponentSings(PlayState& ps, const Note& note) {
+    Ref<Character> opp = refCast<Character>(ps.singers.dad);
+    Dynamic cur = PlayState::SONG.isNull() ? Dynamic() : PlayState::SONG.get("notes").at(ps.curSection);
+    std::string suffix = note.animSuffix;
+    bool gfSection = !cur.isNull() && cur.get("gfSection").asBool();
+    if (!cur.isNull() && cur.get("altAnim").asBool() && !gfSection) suffix = "-alt";
+    int lane = laneOf(note);
+    std::string anim = singAnimation(ps.singAnimations, lane) + suffix;
+    Ref<Character> singer = note.gfNote ? refCast<Character>(ps.singers.gf) : opp;
+    if (!singer) return;
+    Ref<FlxPoint> mid = singer->getMidpoint();
+    double px = mid->x + (gfSection ? 0 : 150) + entry(singer->cameraPosition, 0);
+    double py = mid->y + (gfSection ? 0 : -100) + entry(singer->cameraPosition, 1);
+    if (opp && opp->curCharacter == "guy") {
+        px = 850;
+        py = 450;
+    }
+    nudgeByLane(lane, ps.ofs, px, py);
+    singer->playAnim(anim, true);
+    Dynamic sec = playstate::sectionAtStep(PlayState::SONG, ps.curStep);
+    if (ClientPrefs::cameraMovement && !sec.isNull() && !sec.get("mustHitSection").asBool() &&
+        !(ps.cams.cameraTwn && ps.cams.cameraTwn->active))
+        ps.triggerEventNote("Camera Follow Pos", std::to_string(truncated(px)), std::to_string(truncated(py)));
+    singer->holdTimer = 0;
+}
+
+}  // namespace
+
+void PlayState::goodNoteHit(const Ref<Note>& note, double atMs) {
+    if (destroyed_ || !note || note->wasGoodHit) return;
+    if (changers.cpuControlled && (note->ignoreNote || note->hitCausesMiss)) return;
+
+    if (ClientPrefs::hitsoundVolume > 0 && !note->hitsoundDisabled && FlxG::sound)
+        FlxG::sound->play(Paths::sound("hitsound"), ClientPrefs::hitsoundVolume);
+
+    if (note->hitCausesMiss) {
+        hitMissNote(*this, noteField_, note);
+        return;
+    }
+
+    if (!note->isSustainNote) {
+        score.combo = std::min(score.combo + 1, 9999);
+        popUpScore(note, atMs);
+    }
+    health += note->hitHealth * changers.healthGain;
+    if (!note->noAnimation) playerSings(*this, *note);
+
+    int lane = laneOf(*note);
+    if (changers.cpuControlled) {
+        StrumPlayAnim(false, lane, lightTime(*note));
+    } else if (Ref<StrumNote> spr = lanes.playerStrum(lane)) {
+        spr->playAnim("confirm", true);
+    }
+    note->wasGoodHit = true;
+    if (vocals) vocals->set_volume(1);
+    callOnLuas("goodNoteHit", newDynArray({Dynamic(lanes.notes ? lanes.notes->lastIndexOf(note) : -1), Dynamic(lane),
+                                           note->noteType, Dynamic(note->isSustainNote)}));
+    if (!note->isSustainNote) noteField_.removeNote(note);
+}
+
+
 void PlayState::noteMiss(const Ref<Note>& note) {
     if (destroyed_ || !note) return;
     if (note->mustPress)
@@ -160,7 +182,7 @@ void PlayState::noteMiss(const Ref<Note>& note) {
     if (singer && !note->noMissAnimation && singer->hasMissAnimations) {
         std::string anim = singAnimation(singAnimations, laneOf(*note)) + "miss" + note->animSuffix;
         if (ClientPrefs::cameraMovement && cams.isCameraOnForcedPos) {
-            Dynamic sec = sectionAtStep();
+            Dynamic sec = playstate::sectionAtStep(SONG, curStep);
             if (!sec.isNull() && sec.get("mustHitSection").asBool()) cams.isCameraOnForcedPos = false;
         }
         singer->playAnim(anim, true);
@@ -212,7 +234,7 @@ void PlayState::opponentNoteHit(const Ref<Note>& note) {
         opp->specialAnim = true;
         opp->heyTimer = 0.6;
     } else if (!note->noAnimation) {
-        opponentSings(*note);
+        opponentSings(*this, *note);
     }
     if (SONG.get("needsVoices").asBool() && vocals) vocals->set_volume(1);
     int lane = laneOf(*note);
@@ -221,32 +243,4 @@ void PlayState::opponentNoteHit(const Ref<Note>& note) {
     callOnLuas("opponentNoteHit", newDynArray({Dynamic(lanes.notes ? lanes.notes->lastIndexOf(note) : -1),
                                                Dynamic(double(lane)), note->noteType, Dynamic(note->isSustainNote)}));
     if (!note->isSustainNote) noteField_.removeNote(note);
-}
-
-// The opponent (or the girlfriend for her notes) sings the lane, with the
-// section's alternate animation; the camera leans that way in the opponent's sections.
-void PlayState::opponentSings(const Note& note) {
-    Ref<Character> opp = refCast<Character>(singers.dad);
-    Dynamic cur = SONG.isNull() ? Dynamic() : SONG.get("notes").at(curSection);
-    std::string suffix = note.animSuffix;
-    bool gfSection = !cur.isNull() && cur.get("gfSection").asBool();
-    if (!cur.isNull() && cur.get("altAnim").asBool() && !gfSection) suffix = "-alt";
-    int lane = laneOf(note);
-    std::string anim = singAnimation(singAnimations, lane) + suffix;
-    Ref<Character> singer = note.gfNote ? refCast<Character>(singers.gf) : opp;
-    if (!singer) return;
-    Ref<FlxPoint> mid = singer->getMidpoint();
-    double px = mid->x + (gfSection ? 0 : 150) + entry(singer->cameraPosition, 0);
-    double py = mid->y + (gfSection ? 0 : -100) + entry(singer->cameraPosition, 1);
-    if (opp && opp->curCharacter == "guy") {
-        px = 850;
-        py = 450;
-    }
-    nudgeByLane(lane, ofs, px, py);
-    singer->playAnim(anim, true);
-    Dynamic sec = sectionAtStep();
-    if (ClientPrefs::cameraMovement && !sec.isNull() && !sec.get("mustHitSection").asBool() &&
-        !(cams.cameraTwn && cams.cameraTwn->active))
-        triggerEventNote("Camera Follow Pos", std::to_string(truncated(px)), std::to_string(truncated(py)));
-    singer->holdTimer = 0;
 }

@@ -28,6 +28,27 @@ bool anyTrue(const Array<bool>& list) {
     return list && std::find(list->items.begin(), list->items.end(), true) != list->items.end();
 }
 
+bool laneBlocked(const Array<bool>& strumsBlocked, int lane) {
+    return strumsBlocked && lane >= 0 && lane < strumsBlocked->length() && (*strumsBlocked)[lane];
+}
+
+// A press at atMs hits the earliest hittable notes of its lane (notes within
+// 1 ms of each other count as one), or is a ghost tap that may cost a miss.
+void judgePress(PlayState& ps, NoteField& field, int lane, double atMs) {
+    bool canMiss = !ClientPrefs::ghostTapping;
+    auto blocked = [&ps](const Note& n) { return laneBlocked(ps.keys.strumsBlocked, n.noteData) || n.blockHit; };
+    std::vector<Ref<Note>> hittable = field.hittable(lane, blocked, &canMiss);
+    if (hittable.empty()) {
+        ps.callOnLuas("onGhostTap", newDynArray({Dynamic(lane)}));
+        if (canMiss) ps.noteMissPress(lane);
+        return;
+    }
+    field.pressOn(hittable, [&ps, atMs](const Ref<Note>& n) {
+        ps.goodNoteHit(n, atMs);
+        return true;
+    });
+}
+
 }  // namespace
 
 int PlayState::getKeyFromEvent(int key) { return playrules::laneOfKey(keys.keysArray, key); }
@@ -51,15 +72,6 @@ void PlayState::addKeyListeners() {
 
 void PlayState::removeKeyListeners() { keyListeners_.remove(); }
 
-static bool laneBlocked(const Array<bool>& strumsBlocked, int lane) {
-    return strumsBlocked && lane >= 0 && lane < strumsBlocked->length() && (*strumsBlocked)[lane];
-}
-
-Ref<StrumNote> PlayState::playerStrum(int lane) const {
-    if (!lanes.playerStrums || !playstate::laneOk(lane) || lane >= lanes.playerStrums->get_length()) return nullptr;
-    return lanes.playerStrums->memberAt(lane);
-}
-
 void PlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
     if (!event || destroyed_) return;
     int key = event->keyCode;
@@ -76,11 +88,11 @@ void PlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
         if (Ref<FlxSound> m = SoundFrontEnd::currentMusic())
             at = m->get_time() - (m->get_playing() ? event->lag * 1000 : 0);
         lastPressSongPosition = at;
-        judgePress(lane, at);
+        judgePress(*this, noteField_, lane, at);
         if (keys.keysPressed) keys.keysPressed->setAt(lane, true);
     }
 
-    Ref<StrumNote> spr = playerStrum(lane);
+    Ref<StrumNote> spr = lanes.playerStrum(lane);
     if (spr && !laneBlocked(keys.strumsBlocked, lane) && spr->curAnimName() != "confirm") {
         spr->playAnim("pressed");
         spr->resetAnim = 0;
@@ -88,28 +100,12 @@ void PlayState::onKeyPress(const Ref<KeyboardEvent>& event) {
     callOnLuas("onKeyPress", newDynArray({Dynamic(lane)}));
 }
 
-// A press at atMs hits the earliest hittable notes of its lane (notes within
-// 1 ms of each other count as one), or is a ghost tap that may cost a miss.
-void PlayState::judgePress(int lane, double atMs) {
-    bool canMiss = !ClientPrefs::ghostTapping;
-    auto blocked = [this](const Note& n) { return laneBlocked(keys.strumsBlocked, n.noteData) || n.blockHit; };
-    std::vector<Ref<Note>> hittable = noteField_.hittable(lane, blocked, &canMiss);
-    if (hittable.empty()) {
-        callOnLuas("onGhostTap", newDynArray({Dynamic(lane)}));
-        if (canMiss) noteMissPress(lane);
-        return;
-    }
-    noteField_.pressOn(hittable, [this, atMs](const Ref<Note>& n) {
-        goodNoteHit(n, atMs);
-        return true;
-    });
-}
 
 void PlayState::onKeyRelease(const Ref<KeyboardEvent>& event) {
     if (!event || destroyed_) return;
     int lane = getKeyFromEvent(event->keyCode);
     if (changers.cpuControlled || !countdown.startedCountdown || flow.paused || lane < 0) return;
-    if (Ref<StrumNote> spr = playerStrum(lane)) {
+    if (Ref<StrumNote> spr = lanes.playerStrum(lane)) {
         spr->playAnim("static");
         spr->resetAnim = 0;
     }

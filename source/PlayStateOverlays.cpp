@@ -18,17 +18,17 @@ void setTimerActive(const Ref<FlxTimer>& t, bool on) {
     if (t && !t->finished) t->active = on;
 }
 
-}  // namespace
 
-void PlayState::freezeRunningParts(bool frozen) {
+void freezeRunningParts(PlayState& ps, bool frozen) {
     bool on = !frozen;
-    setTimerActive(countdown.startTimer, on);
-    setTimerActive(progress.finishTimer, on);
-    if (songSpeedTween) songSpeedTween->active = on;
-    if (const Ref<FlxTimer>& car = stageParts().carTimer) car->active = on;
-    for (Character* c : {static_cast<Character*>(singers.boyfriend.get()), singers.gf.get(), singers.dad.get()})
+    setTimerActive(ps.countdown.startTimer, on);
+    setTimerActive(ps.progress.finishTimer, on);
+    if (ps.songSpeedTween) ps.songSpeedTween->active = on;
+    if (const Ref<FlxTimer>& car = ps.stageParts().carTimer) car->active = on;
+    for (Character* c :
+         {static_cast<Character*>(ps.singers.boyfriend.get()), ps.singers.gf.get(), ps.singers.dad.get()})
         if (c && c->colorTween) c->colorTween->active = on;
-    const ScriptHub& scripts = hub();
+    const ScriptHub& scripts = ps.hub();
     if (scripts.modchartTweens)
         for (const auto& [tag, tween] : scripts.modchartTweens->entries())
             if (tween) tween->active = on;
@@ -36,6 +36,8 @@ void PlayState::freezeRunningParts(bool frozen) {
         for (const auto& [tag, timer] : scripts.modchartTimers->entries())
             if (timer) timer->active = on;
 }
+
+}  // namespace
 
 std::string PlayState::presenceState() const {
     std::string song = SONG.isNull() ? std::string() : SONG.get("song").toString();
@@ -58,7 +60,7 @@ void PlayState::openSubState(const Ref<FlxSubState>& sub) {
             m->pause();
             if (vocals) vocals->pause();
         }
-        freezeRunningParts(true);
+        freezeRunningParts(*this, true);
     }
     MusicBeatState::openSubState(sub);
 }
@@ -66,7 +68,7 @@ void PlayState::openSubState(const Ref<FlxSubState>& sub) {
 void PlayState::closeSubState() {
     if (flow.paused && !destroyed_) {
         if (SoundFrontEnd::currentMusic() && !flow.startingSong) resyncVocals();
-        freezeRunningParts(false);
+        freezeRunningParts(*this, false);
         flow.paused = false;
         callOnLuas("onResume", newDynArray());
         sendPresence(presence.detailsText, countdown.startTimer && countdown.startTimer->finished);

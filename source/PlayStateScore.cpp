@@ -32,18 +32,143 @@ double comboOffset(int i) {
     return offs && i < offs->length() ? static_cast<double>((*offs)[i]) : 0.0;
 }
 
+
+// The grade's counter, accuracy, splash and score (not in practice or botplay).
+void scoreHit(PlayState& ps, const Ref<Note>& note, const Ref<Rating>& grade) {
+    ps.score.totalNotesHit += grade->ratingMod;
+    note->ratingMod = grade->ratingMod;
+    if (!note->ratingDisabled) grade->increase();
+    note->rating = grade->name;
+    if (grade->noteSplash && !note->noteSplashDisabled) ps.spawnNoteSplashOnNote(note);
+
+    if (!ps.changers.practiceMode && !ps.changers.cpuControlled) {
+        ps.score.songScore += grade->score;
+        if (!note->ratingDisabled) {
+            ps.score.songHits += 1;
+            ps.score.totalPlayed += 1;
+            ps.RecalculateRating(false);
+        }
+    }
+}
+
+// The picture of a pop-up on the HUD (pixel pictures on pixel stages), centred.
+Ref<FlxSprite> popUpPicture(PlayState& ps, const std::string& name) {
+    std::string pre = PlayState::isPixelStage ? "pixelUI/" : "";
+    std::string suf = PlayState::isPixelStage ? "-pixel" : "";
+    auto s = make<FlxSprite>();
+    s->loadGraphic(Dynamic(Paths::image(pre + name + suf)));
+    s->set_cameras(ps.cams.camHUD ? newArray<Ref<FlxCamera>>({ps.cams.camHUD}) : Array<Ref<FlxCamera>>());
+    s->screenCenter();
+    return s;
+}
+
+Ref<FlxSprite> ratingPopUp(PlayState& ps, const Ref<Rating>& grade) {
+    auto& rnd = *FlxG::random;
+    Ref<FlxSprite> rating = popUpPicture(ps, grade->image);
+    rating->x = popUpAnchorX() - 40;
+    rating->y -= 60;
+    rating->acceleration->y = 550;
+    rating->velocity->y -= rnd.int_(140, 175);
+    rating->velocity->x -= rnd.int_(0, 10);
+    rating->set_visible(!ClientPrefs::hideHud && ps.popUps.showRating);
+    rating->x += comboOffset(0);
+    rating->y -= comboOffset(1);
+    return rating;
+}
+
+Ref<FlxSprite> comboPopUp(PlayState& ps) {
+    auto& rnd = *FlxG::random;
+    Ref<FlxSprite> comboSpr = popUpPicture(ps, "combo");
+    comboSpr->x = popUpAnchorX();
+    comboSpr->acceleration->y = rnd.int_(200, 300);
+    comboSpr->velocity->y -= rnd.int_(140, 160);
+    comboSpr->set_visible(!ClientPrefs::hideHud && ps.popUps.showCombo);
+    comboSpr->x += comboOffset(0);
+    comboSpr->y -= comboOffset(1);
+    comboSpr->y += 60;
+    comboSpr->velocity->x += rnd.int_(1, 10);
+    return comboSpr;
+}
+
+// Pop-ups go below the receptors, each new one above the previous.
+void addBelowReceptors(PlayState& ps, const Ref<FlxSprite>& s, int& below) {
+    if (below >= 0) {
+        ps.insert(below, s);
+        ++below;
+    } else {
+        ps.add(s);
+    }
+}
+
+// A faded pop-up is destroyed and its slot spliced out of the state, so a
+// long song does not pile up dead sprites in the state's members.
+void retirePopUp(PlayState& ps, const Ref<FlxSprite>& s) {
+    if (!s) return;
+    if (!ps.isDestroyed()) ps.remove(s, true);
+    s->destroy();
+}
+
+// One picture per combo digit, each fading out on its own; answers the
+// right-most digit's x.
+double comboDigitPopUps(PlayState& ps, int& below) {
+    auto& rnd = *FlxG::random;
+    std::vector<int> digits = playrules::comboDigits(ps.score.combo);
+    double rightmost = 0;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        Ref<FlxSprite> num = popUpPicture(ps, "num" + std::to_string(digits[i]));
+        num->x = popUpAnchorX() + 43.0 * static_cast<double>(i) - 90;
+        num->y += 80;
+        num->x += comboOffset(2);
+        num->y -= comboOffset(3);
+        if (!PlayState::isPixelStage) {
+            num->set_antialiasing(ClientPrefs::globalAntialiasing);
+            num->setGraphicSize(static_cast<int>(num->width * 0.5));
+        } else {
+            num->setGraphicSize(static_cast<int>(num->width * PlayState::daPixelZoom));
+        }
+        num->updateHitbox();
+        num->acceleration->y = rnd.int_(200, 300);
+        num->velocity->y -= rnd.int_(140, 160);
+        num->velocity->x = rnd.float_(-5, 5);
+        num->set_visible(!ClientPrefs::hideHud);
+        if (ps.popUps.showComboNum) addBelowReceptors(ps, num, below);
+        TweenOptions o;
+        o.startDelay = Conductor::crochet * 0.002;
+        Ref<PlayState> self(&ps);
+        o.onComplete = [self, num](const Ref<FlxTween>&) { retirePopUp(*self, num); };
+        FlxTween::tween(Dynamic(num), record({{"alpha", 0}}), 0.2, o);
+        rightmost = std::max(rightmost, num->x);
+    }
+    return rightmost;
+}
+
+// The rating fades after one beat, the combo after two; both go then.
+void fadePopUps(PlayState& ps, const Ref<FlxSprite>& rating, const Ref<FlxSprite>& comboSpr) {
+    TweenOptions ro;
+    ro.startDelay = Conductor::crochet * 0.001;
+    FlxTween::tween(Dynamic(rating), record({{"alpha", 0}}), 0.2, ro);
+    TweenOptions co;
+    co.startDelay = Conductor::crochet * 0.002;
+    Ref<PlayState> self(&ps);
+    co.onComplete = [self, comboSpr, rating](const Ref<FlxTween>&) {
+        retirePopUp(*self, comboSpr);
+        retirePopUp(*self, rating);
+    };
+    FlxTween::tween(Dynamic(comboSpr), record({{"alpha", 0}}), 0.2, co);
+}
+
 }  // namespace
 
 void PlayState::popUpScore(const Ref<Note>& note, double atMs) {
     if (vocals) vocals->set_volume(1);
     Ref<Rating> grade = NoteField::grade(score.ratingsData, *note, atMs);
     if (!grade) return;
-    scoreHit(note, grade);
+    scoreHit(*this, note, grade);
 
-    Ref<FlxSprite> rating = ratingPopUp(grade);
-    Ref<FlxSprite> comboSpr = comboPopUp();
+    Ref<FlxSprite> rating = ratingPopUp(*this, grade);
+    Ref<FlxSprite> comboSpr = comboPopUp(*this);
     int below = lanes.strumLineNotes ? indexOf(lanes.strumLineNotes) : -1;
-    addBelowReceptors(rating, below);
+    addBelowReceptors(*this, rating, below);
     for (FlxSprite* s : {rating.get(), comboSpr.get()}) {
         if (!isPixelStage) {
             s->setGraphicSize(static_cast<int>(s->width * 0.7));
@@ -53,134 +178,11 @@ void PlayState::popUpScore(const Ref<Note>& note, double atMs) {
         }
         s->updateHitbox();
     }
-    if (popUps.showCombo) addBelowReceptors(comboSpr, below);
-    comboSpr->x = comboDigitPopUps(below) + 50;
-    fadePopUps(rating, comboSpr);
+    if (popUps.showCombo) addBelowReceptors(*this, comboSpr, below);
+    comboSpr->x = comboDigitPopUps(*this, below) + 50;
+    fadePopUps(*this, rating, comboSpr);
 }
 
-// The grade's counter, accuracy, splash and score (not in practice or botplay).
-void PlayState::scoreHit(const Ref<Note>& note, const Ref<Rating>& grade) {
-    score.totalNotesHit += grade->ratingMod;
-    note->ratingMod = grade->ratingMod;
-    if (!note->ratingDisabled) grade->increase();
-    note->rating = grade->name;
-    if (grade->noteSplash && !note->noteSplashDisabled) spawnNoteSplashOnNote(note);
-
-    if (!changers.practiceMode && !changers.cpuControlled) {
-        score.songScore += grade->score;
-        if (!note->ratingDisabled) {
-            score.songHits += 1;
-            score.totalPlayed += 1;
-            RecalculateRating(false);
-        }
-    }
-}
-
-// The picture of a pop-up on the HUD (pixel pictures on pixel stages), centred.
-Ref<FlxSprite> PlayState::popUpPicture(const std::string& name) {
-    std::string pre = isPixelStage ? "pixelUI/" : "";
-    std::string suf = isPixelStage ? "-pixel" : "";
-    auto s = make<FlxSprite>();
-    s->loadGraphic(Dynamic(Paths::image(pre + name + suf)));
-    s->set_cameras(cams.camHUD ? newArray<Ref<FlxCamera>>({cams.camHUD}) : Array<Ref<FlxCamera>>());
-    s->screenCenter();
-    return s;
-}
-
-Ref<FlxSprite> PlayState::ratingPopUp(const Ref<Rating>& grade) {
-    auto& rnd = *FlxG::random;
-    Ref<FlxSprite> rating = popUpPicture(grade->image);
-    rating->x = popUpAnchorX() - 40;
-    rating->y -= 60;
-    rating->acceleration->y = 550;
-    rating->velocity->y -= rnd.int_(140, 175);
-    rating->velocity->x -= rnd.int_(0, 10);
-    rating->set_visible(!ClientPrefs::hideHud && popUps.showRating);
-    rating->x += comboOffset(0);
-    rating->y -= comboOffset(1);
-    return rating;
-}
-
-Ref<FlxSprite> PlayState::comboPopUp() {
-    auto& rnd = *FlxG::random;
-    Ref<FlxSprite> comboSpr = popUpPicture("combo");
-    comboSpr->x = popUpAnchorX();
-    comboSpr->acceleration->y = rnd.int_(200, 300);
-    comboSpr->velocity->y -= rnd.int_(140, 160);
-    comboSpr->set_visible(!ClientPrefs::hideHud && popUps.showCombo);
-    comboSpr->x += comboOffset(0);
-    comboSpr->y -= comboOffset(1);
-    comboSpr->y += 60;
-    comboSpr->velocity->x += rnd.int_(1, 10);
-    return comboSpr;
-}
-
-// Pop-ups go below the receptors, each new one above the previous.
-void PlayState::addBelowReceptors(const Ref<FlxSprite>& s, int& below) {
-    if (below >= 0) {
-        insert(below, s);
-        ++below;
-    } else {
-        add(s);
-    }
-}
-
-// One picture per combo digit, each fading out on its own; answers the
-// right-most digit's x.
-double PlayState::comboDigitPopUps(int& below) {
-    auto& rnd = *FlxG::random;
-    std::vector<int> digits = playrules::comboDigits(score.combo);
-    double rightmost = 0;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        Ref<FlxSprite> num = popUpPicture("num" + std::to_string(digits[i]));
-        num->x = popUpAnchorX() + 43.0 * static_cast<double>(i) - 90;
-        num->y += 80;
-        num->x += comboOffset(2);
-        num->y -= comboOffset(3);
-        if (!isPixelStage) {
-            num->set_antialiasing(ClientPrefs::globalAntialiasing);
-            num->setGraphicSize(static_cast<int>(num->width * 0.5));
-        } else {
-            num->setGraphicSize(static_cast<int>(num->width * daPixelZoom));
-        }
-        num->updateHitbox();
-        num->acceleration->y = rnd.int_(200, 300);
-        num->velocity->y -= rnd.int_(140, 160);
-        num->velocity->x = rnd.float_(-5, 5);
-        num->set_visible(!ClientPrefs::hideHud);
-        if (popUps.showComboNum) addBelowReceptors(num, below);
-        TweenOptions o;
-        o.startDelay = Conductor::crochet * 0.002;
-        Ref<PlayState> self(this);
-        o.onComplete = [self, num](const Ref<FlxTween>&) { self->retirePopUp(num); };
-        FlxTween::tween(Dynamic(num), record({{"alpha", 0}}), 0.2, o);
-        rightmost = std::max(rightmost, num->x);
-    }
-    return rightmost;
-}
-
-// The rating fades after one beat, the combo after two; both go then.
-void PlayState::fadePopUps(const Ref<FlxSprite>& rating, const Ref<FlxSprite>& comboSpr) {
-    TweenOptions ro;
-    ro.startDelay = Conductor::crochet * 0.001;
-    FlxTween::tween(Dynamic(rating), record({{"alpha", 0}}), 0.2, ro);
-    TweenOptions co;
-    co.startDelay = Conductor::crochet * 0.002;
-    Ref<PlayState> self(this);
-    co.onComplete = [self, comboSpr, rating](const Ref<FlxTween>&) {
-        self->retirePopUp(comboSpr);
-        self->retirePopUp(rating);
-    };
-    FlxTween::tween(Dynamic(comboSpr), record({{"alpha", 0}}), 0.2, co);
-}
-
-// A faded pop-up is destroyed and its slot spliced out of the state, so a
-// long song does not pile up dead sprites in the state's members.
-void PlayState::retirePopUp(const Ref<FlxSprite>& s) {
-    if (!s) return;
-    if (!destroyed_) remove(s, true);
-    s->destroy();
-}
 
 void PlayState::RecalculateRating(bool missed) {
     setOnLuas("score", score.songScore);
@@ -217,7 +219,7 @@ void PlayState::updateScore(bool miss) {
         Ref<PlayState> self(this);  // destroy() cancels and drops hud.scoreTxtTween
         TweenOptions o;
         o.onComplete = [self](const Ref<FlxTween>&) {
-            if (!self->destroyed_) self->hud.scoreTxtTween = nullptr;
+            if (!self->isDestroyed()) self->hud.scoreTxtTween = nullptr;
         };
         hud.scoreTxtTween = FlxTween::tween(Dynamic(hud.scoreTxt->scale), record({{"x", 1}, {"y", 1}}), 0.2, o);
     }
@@ -226,7 +228,8 @@ void PlayState::updateScore(bool miss) {
 
 void PlayState::spawnNoteSplashOnNote(const Ref<Note>& note) {
     if (!ClientPrefs::noteSplashes || !note) return;
-    if (Ref<StrumNote> strum = playerStrum(note->noteData)) spawnNoteSplash(strum->x, strum->y, note->noteData, note);
+    if (Ref<StrumNote> strum = lanes.playerStrum(note->noteData))
+        spawnNoteSplash(strum->x, strum->y, note->noteData, note);
 }
 
 void PlayState::spawnNoteSplash(double x, double y, int data, const Ref<Note>& note) {

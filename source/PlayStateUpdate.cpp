@@ -26,6 +26,108 @@
 #include <vector>
 
 
+namespace {
+
+// The camera eases toward its target; the player's idle time counts while the song plays.
+void followCamera(PlayState& ps, double elapsed) {
+    if (!ps.cams.camFollowPos || !ps.cams.camFollow) return;
+    double lerp = std::clamp(elapsed * 2.4 * ps.cams.cameraSpeed, 0.0, 1.0);
+    ps.cams.camFollowPos->setPosition(
+        ps.cams.camFollowPos->x + lerp * (ps.cams.camFollow->x - ps.cams.camFollowPos->x),
+        ps.cams.camFollowPos->y + lerp * (ps.cams.camFollow->y - ps.cams.camFollowPos->y));
+    bool idle = ps.singers.boyfriend && ps.singers.boyfriend->animation && ps.singers.boyfriend->animation->curAnim &&
+                ps.singers.boyfriend->curAnimName().rfind("idle", 0) == 0;
+    if (!ps.flow.startingSong && !ps.flow.endingSong && idle) {
+        ps.singers.boyfriendIdleTime += elapsed;
+        if (ps.singers.boyfriendIdleTime >= 0.15) ps.singers.boyfriendIdled = true;
+    } else {
+        ps.singers.boyfriendIdleTime = 0;
+    }
+}
+
+// The icons shrink back to size and ride the health bar; health stops at 2
+// before the icons pick their losing or winning frame.
+void updateHealthIcons(PlayState& ps, double elapsed) {
+    double k = std::clamp(1 - elapsed * 9, 0.0, 1.0);
+    for (HealthIcon* icon : {ps.hud.iconP1.get(), ps.hud.iconP2.get()}) {
+        if (!icon) continue;
+        double s = 1 + k * (icon->scale->x - 1);
+        icon->scale->set(s, s);
+        icon->updateHitbox();
+    }
+    if (ps.hud.healthBar && ps.hud.iconP1 && ps.hud.iconP2) {
+        double percent = ps.hud.healthBar->get_percent();
+        double p = (100 - percent) * 0.01;
+        ps.hud.iconP1->x = ps.hud.healthBar->x + ps.hud.healthBar->width * p +
+                           (150 * ps.hud.iconP1->scale->x - 150) / 2 - 26;
+        ps.hud.iconP2->x = ps.hud.healthBar->x + ps.hud.healthBar->width * p - (150 * ps.hud.iconP2->scale->x) / 2 - 52;
+    }
+    if (ps.health > 2) ps.health = 2;
+    if (ps.hud.healthBar && ps.hud.iconP1 && ps.hud.iconP2 && ps.hud.iconP1->animation && ps.hud.iconP2->animation) {
+        double percent = ps.hud.healthBar->get_percent();
+        if (ps.hud.iconP1->animation->curAnim) ps.hud.iconP1->animation->curAnim->set_curFrame(percent < 20 ? 1 : 0);
+        if (ps.hud.iconP2->animation->curAnim) ps.hud.iconP2->animation->curAnim->set_curFrame(percent > 80 ? 1 : 0);
+    }
+}
+
+// Held keys (or, in botplay, the player's return to dancing after a sing).
+void playerInput(PlayState& ps) {
+    if (!ps.changers.cpuControlled) {
+        ps.keyShit();
+    } else if (ps.singers.boyfriend && ps.singers.boyfriend->animation && ps.singers.boyfriend->animation->curAnim &&
+               ps.singers.boyfriend->holdTimer > Conductor::stepCrochet * 0.0011 * ps.singers.boyfriend->singDuration) {
+        std::string name = ps.singers.boyfriend->curAnimName();
+        if (name.rfind("sing", 0) == 0 && !StringTools::endsWith(name, "miss")) ps.singers.boyfriend->dance();
+    }
+}
+
+// Notes whose time is near move from the chart's list into the notes group,
+// each seen by "onSpawnNote" when a script is running.
+void spawnNotes(PlayState& ps, NoteField& field) {
+    std::function<bool(const Ref<Note>&)> onSpawn;
+    if (!ps.hub().luaArray->empty())
+        onSpawn = [&ps](const Ref<Note>& dunce) {
+            int at = ps.lanes.notes->members->length() > 0 && ps.lanes.notes->members->items[0] == dunce
+                         ? 0
+                         : ps.lanes.notes->indexOf(dunce);
+            ps.callOnLuas("onSpawnNote", newDynArray({Dynamic(at), Dynamic(dunce->noteData), dunce->noteType,
+                                                      Dynamic(dunce->isSustainNote)}));
+            return !ps.isDestroyed();
+        };
+    field.spawn(Conductor::songPosition, field.spawnLead(ps.lanes.spawnTime, ps.songSpeed), onSpawn);
+}
+
+void noteStep(PlayState& ps, NoteField& field, Note& n, double beatMs, double bpm) {
+    Ref<Note> keep(&n);
+    Ref<StrumNote> strum = field.strumOf(n);
+    if (strum)
+        NoteField::placeOnStrum(
+            n, *strum,
+            {Conductor::songPosition, ps.songSpeed, beatMs, bpm, PlayState::isPixelStage, PlayState::daPixelZoom});
+
+    if (!n.mustPress && n.wasGoodHit && !n.hitByOpponent && !n.ignoreNote) {
+        ps.opponentNoteHit(keep);
+        if (n.destroyed) return;
+    }
+    if (!n.blockHit && n.mustPress && ps.changers.cpuControlled && n.canBeHit) {
+        if (n.isSustainNote || Conductor::songPosition >= n.strumTime) {
+            ps.goodNoteHit(keep, Conductor::songPosition);
+            if (n.destroyed) return;
+        }
+    }
+
+    if (strum && strum->sustainReduce && n.isSustainNote) NoteField::clipAtStrum(n, *strum);
+
+    if (Conductor::songPosition > n.strumTime + ps.noteKillOffset) {
+        if (n.mustPress && !ps.changers.cpuControlled && !n.ignoreNote && !ps.flow.endingSong &&
+            (n.tooLate || !n.wasGoodHit))
+            ps.noteMiss(keep);
+        field.removeNote(keep);
+    }
+}
+
+}  // namespace
+
 void PlayState::update(double elapsed) {
     if (destroyed_) return;
     if (FlxG::keys && FlxG::keys->anyJustPressed(newArray<int>({FlxKey::NINE})) && hud.iconP1)
@@ -33,7 +135,7 @@ void PlayState::update(double elapsed) {
     callOnLuas("onUpdate", newDynArray({Dynamic(elapsed)}));
     stage().update(elapsed);
 
-    if (!flow.inCutscene) followCamera(elapsed);
+    if (!flow.inCutscene) followCamera(*this, elapsed);
 
     MusicBeatState::update(elapsed);
     if (destroyed_) return;
@@ -57,7 +159,7 @@ void PlayState::update(double elapsed) {
         if (destroyed_) return;
     }
 
-    updateHealthIcons(elapsed);
+    updateHealthIcons(*this, elapsed);
     if (FlxG::keys && keys.debugKeysCharacter && FlxG::keys->anyJustPressed(keys.debugKeysCharacter) &&
         !flow.endingSong && !flow.inCutscene) {
         openCharacterEditor();
@@ -78,16 +180,16 @@ void PlayState::update(double elapsed) {
     }
     doDeathCheck();
 
-    spawnNotes();
+    spawnNotes(*this, noteField_);
     lastNoteStepCount = 0;
     if (flow.generatedMusic) {
-        if (!flow.inCutscene) playerInput();
+        if (!flow.inCutscene) playerInput(*this);
         if (destroyed_) return;
         // Each living note once, whatever notes leave the group meanwhile.
         double bpm = SONG.get("bpm").asFloat();
         double beatMs = bpm > 0 ? 60 / bpm * 1000 : 0;
         lastNoteStepCount = noteField_.walk([this, beatMs, bpm](Note& n) {
-            noteStep(n, beatMs, bpm);
+            noteStep(*this, noteField_, n, beatMs, bpm);
             return !destroyed_;
         });
         if (destroyed_) return;
@@ -101,45 +203,6 @@ void PlayState::update(double elapsed) {
     callOnLuas("onUpdatePost", newDynArray({Dynamic(elapsed)}));
 }
 
-// The camera eases toward its target; the player's idle time counts while the song plays.
-void PlayState::followCamera(double elapsed) {
-    if (!cams.camFollowPos || !cams.camFollow) return;
-    double lerp = std::clamp(elapsed * 2.4 * cams.cameraSpeed, 0.0, 1.0);
-    cams.camFollowPos->setPosition(cams.camFollowPos->x + lerp * (cams.camFollow->x - cams.camFollowPos->x),
-                                   cams.camFollowPos->y + lerp * (cams.camFollow->y - cams.camFollowPos->y));
-    bool idle = singers.boyfriend && singers.boyfriend->animation && singers.boyfriend->animation->curAnim &&
-                singers.boyfriend->curAnimName().rfind("idle", 0) == 0;
-    if (!flow.startingSong && !flow.endingSong && idle) {
-        singers.boyfriendIdleTime += elapsed;
-        if (singers.boyfriendIdleTime >= 0.15) singers.boyfriendIdled = true;
-    } else {
-        singers.boyfriendIdleTime = 0;
-    }
-}
-
-// The icons shrink back to size and ride the health bar; health stops at 2
-// before the icons pick their losing or winning frame.
-void PlayState::updateHealthIcons(double elapsed) {
-    double k = std::clamp(1 - elapsed * 9, 0.0, 1.0);
-    for (HealthIcon* icon : {hud.iconP1.get(), hud.iconP2.get()}) {
-        if (!icon) continue;
-        double s = 1 + k * (icon->scale->x - 1);
-        icon->scale->set(s, s);
-        icon->updateHitbox();
-    }
-    if (hud.healthBar && hud.iconP1 && hud.iconP2) {
-        double percent = hud.healthBar->get_percent();
-        double p = (100 - percent) * 0.01;
-        hud.iconP1->x = hud.healthBar->x + hud.healthBar->width * p + (150 * hud.iconP1->scale->x - 150) / 2 - 26;
-        hud.iconP2->x = hud.healthBar->x + hud.healthBar->width * p - (150 * hud.iconP2->scale->x) / 2 - 52;
-    }
-    if (health > 2) health = 2;
-    if (hud.healthBar && hud.iconP1 && hud.iconP2 && hud.iconP1->animation && hud.iconP2->animation) {
-        double percent = hud.healthBar->get_percent();
-        if (hud.iconP1->animation->curAnim) hud.iconP1->animation->curAnim->set_curFrame(percent < 20 ? 1 : 0);
-        if (hud.iconP2->animation->curAnim) hud.iconP2->animation->curAnim->set_curFrame(percent > 80 ? 1 : 0);
-    }
-}
 
 // The song position climbs by the frame time (the countdown starts the song
 // at 0); the smoothed song time, the time bar and its text follow.
@@ -177,59 +240,5 @@ void PlayState::advanceSongClock() {
         if (seconds < 0) seconds = 0;
         if (ClientPrefs::timeBarType != "Song Name" && hud.timeTxt)
             hud.timeTxt->set_text(FlxStringUtil::formatTime(seconds, false));
-    }
-}
-
-// Notes whose time is near move from the chart's list into the notes group,
-// each seen by "onSpawnNote" when a script is running.
-void PlayState::spawnNotes() {
-    std::function<bool(const Ref<Note>&)> onSpawn;
-    if (!hub().luaArray->empty())
-        onSpawn = [this](const Ref<Note>& dunce) {
-            int at = lanes.notes->members->length() > 0 && lanes.notes->members->items[0] == dunce
-                         ? 0
-                         : lanes.notes->indexOf(dunce);
-            callOnLuas("onSpawnNote", newDynArray({Dynamic(at), Dynamic(dunce->noteData), dunce->noteType,
-                                                   Dynamic(dunce->isSustainNote)}));
-            return !destroyed_;
-        };
-    noteField_.spawn(Conductor::songPosition, noteField_.spawnLead(lanes.spawnTime, songSpeed), onSpawn);
-}
-
-// Held keys (or, in botplay, the player's return to dancing after a sing).
-void PlayState::playerInput() {
-    if (!changers.cpuControlled) {
-        keyShit();
-    } else if (singers.boyfriend && singers.boyfriend->animation && singers.boyfriend->animation->curAnim &&
-               singers.boyfriend->holdTimer > Conductor::stepCrochet * 0.0011 * singers.boyfriend->singDuration) {
-        std::string name = singers.boyfriend->curAnimName();
-        if (name.rfind("sing", 0) == 0 && !StringTools::endsWith(name, "miss")) singers.boyfriend->dance();
-    }
-}
-
-void PlayState::noteStep(Note& n, double beatMs, double bpm) {
-    Ref<Note> keep(&n);
-    Ref<StrumNote> strum = noteField_.strumOf(n);
-    if (strum)
-        NoteField::placeOnStrum(n, *strum,
-                                {Conductor::songPosition, songSpeed, beatMs, bpm, isPixelStage, daPixelZoom});
-
-    if (!n.mustPress && n.wasGoodHit && !n.hitByOpponent && !n.ignoreNote) {
-        opponentNoteHit(keep);
-        if (n.destroyed) return;
-    }
-    if (!n.blockHit && n.mustPress && changers.cpuControlled && n.canBeHit) {
-        if (n.isSustainNote || Conductor::songPosition >= n.strumTime) {
-            goodNoteHit(keep, Conductor::songPosition);
-            if (n.destroyed) return;
-        }
-    }
-
-    if (strum && strum->sustainReduce && n.isSustainNote) NoteField::clipAtStrum(n, *strum);
-
-    if (Conductor::songPosition > n.strumTime + noteKillOffset) {
-        if (n.mustPress && !changers.cpuControlled && !n.ignoreNote && !flow.endingSong && (n.tooLate || !n.wasGoodHit))
-            noteMiss(keep);
-        noteField_.removeNote(keep);
     }
 }

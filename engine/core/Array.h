@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -48,8 +49,212 @@ public:
     std::string toString() override;
 };
 
+// The elements of a list of references: a vector whose front can be cut in
+// O(1). The slots before `head_` are empty; a cut releases the references in
+// element order (as a plain erase does) and moves the start up, and the
+// buffer is compacted when it would otherwise grow. A Ref is one plain
+// pointer, so elements slide as bytes. Read and write it as a std::vector
+// (iterators are pointers).
+template <class R>
+class RefSlots {
+    static_assert(sizeof(R) == sizeof(void*));
+
+public:
+    using value_type = R;
+    using size_type = size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = R&;
+    using const_reference = const R&;
+    using pointer = R*;
+    using const_pointer = const R*;
+    using iterator = R*;
+    using const_iterator = const R*;
+    using reverse_iterator = std::reverse_iterator<R*>;
+    using const_reverse_iterator = std::reverse_iterator<const R*>;
+
+    RefSlots() = default;
+    RefSlots(std::initializer_list<R> l) : v_(l) {}
+    explicit RefSlots(size_t n) : v_(n) {}
+    RefSlots(size_t n, const R& value) : v_(n, value) {}
+    template <class It, class = typename std::iterator_traits<It>::iterator_category>
+    RefSlots(It first, It last) : v_(first, last) {}
+    RefSlots(const std::vector<R>& v) : v_(v) {}
+    RefSlots(std::vector<R>&& v) : v_(std::move(v)) {}
+    RefSlots(const RefSlots& o) : v_(o.begin(), o.end()) {}
+    RefSlots(RefSlots&& o) noexcept : v_(std::move(o.v_)), head_(o.head_) { o.head_ = 0; }
+    RefSlots& operator=(const RefSlots& o) {
+        if (this != &o) assign(o.begin(), o.end());
+        return *this;
+    }
+    RefSlots& operator=(RefSlots&& o) noexcept {
+        v_.swap(o.v_);
+        std::swap(head_, o.head_);
+        return *this;
+    }
+    RefSlots& operator=(std::initializer_list<R> l) {
+        assign(l.begin(), l.end());
+        return *this;
+    }
+    operator std::vector<R>() const { return std::vector<R>(begin(), end()); }
+
+    size_t size() const noexcept { return v_.size() - head_; }
+    bool empty() const noexcept { return v_.size() == head_; }
+    size_t capacity() const noexcept { return v_.capacity() - head_; }
+    R* data() noexcept { return v_.data() + head_; }
+    const R* data() const noexcept { return v_.data() + head_; }
+    R* begin() noexcept { return data(); }
+    R* end() noexcept { return v_.data() + v_.size(); }
+    const R* begin() const noexcept { return data(); }
+    const R* end() const noexcept { return v_.data() + v_.size(); }
+    const R* cbegin() const noexcept { return begin(); }
+    const R* cend() const noexcept { return end(); }
+    reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
+    reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
+    const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const noexcept { return const_reverse_iterator(begin()); }
+    R& operator[](size_t i) noexcept { return v_[head_ + i]; }
+    const R& operator[](size_t i) const noexcept { return v_[head_ + i]; }
+    R& at(size_t i) { return v_.at(head_ + i); }
+    const R& at(size_t i) const { return v_.at(head_ + i); }
+    R& front() noexcept { return v_[head_]; }
+    const R& front() const noexcept { return v_[head_]; }
+    R& back() noexcept { return v_.back(); }
+    const R& back() const noexcept { return v_.back(); }
+
+    void reserve(size_t n) {
+        if (n > capacity()) {
+            compact();
+            v_.reserve(n);
+        }
+    }
+    void clear() noexcept {
+        v_.clear();
+        head_ = 0;
+    }
+    void push_back(const R& value) {
+        R copy(value);
+        roomAtEnd();
+        v_.push_back(std::move(copy));
+    }
+    void push_back(R&& value) {
+        R moved(std::move(value));
+        roomAtEnd();
+        v_.push_back(std::move(moved));
+    }
+    template <class... A>
+    R& emplace_back(A&&... args) {
+        R made(std::forward<A>(args)...);
+        roomAtEnd();
+        return v_.emplace_back(std::move(made));
+    }
+    void pop_back() {
+        v_.pop_back();
+        if (empty()) clear();
+    }
+    void resize(size_t n) { v_.resize(head_ + n); }
+    void resize(size_t n, const R& value) { v_.resize(head_ + n, value); }
+    template <class It, class = typename std::iterator_traits<It>::iterator_category>
+    void assign(It first, It last) {
+        std::vector<R> fresh(first, last);
+        v_.swap(fresh);
+        head_ = 0;
+    }
+    void assign(size_t n, const R& value) {
+        std::vector<R> fresh(n, value);
+        v_.swap(fresh);
+        head_ = 0;
+    }
+    void assign(std::initializer_list<R> l) { assign(l.begin(), l.end()); }
+    void swap(RefSlots& o) noexcept {
+        v_.swap(o.v_);
+        std::swap(head_, o.head_);
+    }
+
+    // The values [first, first + count) inserted at pos, in that order, with
+    // one move of the elements on the shorter side.
+    R* insertCopies(const R* pos, const R* first, size_t count) {
+        size_t at = static_cast<size_t>(pos - begin());
+        if (count == 0) return begin() + at;
+        std::vector<R> own;
+        if (first + count > v_.data() && first < v_.data() + v_.size()) {  // from this list
+            own.assign(first, first + count);
+            first = own.data();
+        }
+        if (at == 0 && head_ >= count) {
+            head_ -= count;
+        } else {
+            size_t tail = size() - at;
+            v_.resize(v_.size() + count);
+            R* d = data();
+            std::memmove(static_cast<void*>(d + at + count), static_cast<const void*>(d + at), tail * sizeof(R));
+            // The slots repeat pointers moved up: make them empty without releasing.
+            for (size_t i = 0; i < count; ++i) ::new (static_cast<void*>(d + at + i)) R();
+        }
+        R* d = data();
+        for (size_t i = 0; i < count; ++i) d[at + i] = first[i];
+        return d + at;
+    }
+    R* insert(const R* pos, R value) {
+        size_t at = static_cast<size_t>(pos - begin());
+        insertCopies(pos, &value, 1);
+        return begin() + at;
+    }
+    template <class It, class = typename std::iterator_traits<It>::iterator_category>
+    R* insert(const R* pos, It first, It last) {
+        std::vector<R> values(first, last);
+        return insertCopies(pos, values.data(), values.size());
+    }
+    R* erase(const R* pos) { return erase(pos, pos + 1); }
+    // References are released in element order; a cut at the front only
+    // moves the start.
+    R* erase(const R* first, const R* last) {
+        size_t from = static_cast<size_t>(first - begin()), to = static_cast<size_t>(last - begin());
+        if (from >= to) return begin() + from;
+        R* d = data();
+        for (size_t i = from; i < to; ++i) d[i] = nullptr;
+        if (from == 0) {
+            head_ += to;
+            if (empty()) clear();
+            return begin();
+        }
+        size_t tail = size() - to;
+        std::memmove(static_cast<void*>(d + from), static_cast<const void*>(d + to), tail * sizeof(R));
+        // The last slots now repeat moved pointers: empty them without releasing.
+        for (size_t i = from + tail; i < size(); ++i) ::new (static_cast<void*>(d + i)) R();
+        v_.resize(head_ + from + tail);
+        return begin() + from;
+    }
+
+    bool operator==(const RefSlots& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
+
+private:
+    // The elements to the start of the buffer (the empty slots hold nothing).
+    void compact() {
+        if (head_ == 0) return;
+        size_t n = size();
+        R* base = v_.data();
+        std::memmove(static_cast<void*>(base), static_cast<const void*>(base + head_), n * sizeof(R));
+        for (size_t i = n; i < v_.size(); ++i) ::new (static_cast<void*>(base + i)) R();
+        v_.resize(n);
+        head_ = 0;
+    }
+    // A full buffer whose cut front is at least half the elements is
+    // compacted instead of grown.
+    void roomAtEnd() {
+        if (v_.size() == v_.capacity() && head_ > 0 && head_ * 2 >= size()) compact();
+    }
+
+    std::vector<R> v_;
+    size_t head_ = 0;
+};
+
+template <class V>
+struct IsRefSlots : std::false_type {};
+template <class R>
+struct IsRefSlots<RefSlots<R>> : std::true_type {};
+
 // Element storage: lists of Dynamic (the ones parsers build) take their
-// buffers through TreeArena.
+// buffers through TreeArena; lists of references are RefSlots.
 template <class T>
 struct ArrayItems {
     using type = std::vector<T>;
@@ -58,48 +263,20 @@ template <>
 struct ArrayItems<Dynamic> {
     using type = std::vector<Dynamic, TreeAllocator<Dynamic>>;
 };
-
-// A Ref is one plain pointer, so a list of them can slide its elements as
-// bytes: inserting or removing near the front of a long list (notes spawning
-// and leaving play) moves memory once instead of counting every element in
-// and out. References are released in element order, as a plain erase does.
 template <class T>
-struct IsRefList : std::false_type {};
-template <class T>
-struct IsRefList<std::vector<Ref<T>>> : std::true_type {
-    static_assert(sizeof(Ref<T>) == sizeof(T*));
+struct ArrayItems<Ref<T>> {
+    using type = RefSlots<Ref<T>>;
 };
 
 template <class V>
 void eraseItems(V& v, size_t first, size_t last) {
     if (first >= last) return;
-    if constexpr (IsRefList<V>::value) {
-        using R = typename V::value_type;
-        for (size_t i = first; i < last; ++i) v[i] = nullptr;
-        R* d = v.data();
-        size_t tail = v.size() - last;
-        std::memmove(static_cast<void*>(d + first), static_cast<const void*>(d + last), tail * sizeof(R));
-        // The last slots now repeat moved pointers: empty them without releasing.
-        for (size_t i = first + tail; i < v.size(); ++i) ::new (static_cast<void*>(d + i)) R();
-        v.resize(first + tail);
-    } else {
-        v.erase(v.begin() + static_cast<std::ptrdiff_t>(first), v.begin() + static_cast<std::ptrdiff_t>(last));
-    }
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(first), v.begin() + static_cast<std::ptrdiff_t>(last));
 }
 
 template <class V>
 void insertItem(V& v, size_t pos, typename V::value_type value) {
-    if constexpr (IsRefList<V>::value) {
-        using R = typename V::value_type;
-        v.emplace_back();
-        R* d = v.data();
-        std::memmove(static_cast<void*>(d + pos + 1), static_cast<const void*>(d + pos),
-                     (v.size() - 1 - pos) * sizeof(R));
-        // The slot repeats the pointer moved up: take the new one without releasing.
-        ::new (static_cast<void*>(d + pos)) R(std::move(value));
-    } else {
-        v.insert(v.begin() + static_cast<std::ptrdiff_t>(pos), std::move(value));
-    }
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(pos), std::move(value));
 }
 
 // The values [first, first + count) inserted at pos, in that order, with one
@@ -107,17 +284,8 @@ void insertItem(V& v, size_t pos, typename V::value_type value) {
 template <class V>
 void insertItems(V& v, size_t pos, const typename V::value_type* first, size_t count) {
     if (count == 0) return;
-    if constexpr (IsRefList<V>::value) {
-        using R = typename V::value_type;
-        size_t tail = v.size() - pos;
-        v.resize(v.size() + count);
-        R* d = v.data();
-        std::memmove(static_cast<void*>(d + pos + count), static_cast<const void*>(d + pos), tail * sizeof(R));
-        // The slots repeat pointers moved up: take the new ones without releasing.
-        for (size_t i = 0; i < count; ++i) ::new (static_cast<void*>(d + pos + i)) R(first[i]);
-    } else {
-        v.insert(v.begin() + static_cast<std::ptrdiff_t>(pos), first, first + count);
-    }
+    if constexpr (IsRefSlots<V>::value) v.insertCopies(v.begin() + pos, first, count);
+    else v.insert(v.begin() + static_cast<std::ptrdiff_t>(pos), first, first + count);
 }
 
 template <class T>
@@ -171,7 +339,7 @@ public:
     }
     int indexOf(const T& v, int from = 0) const {
         size_t i = static_cast<size_t>(std::max(0, from));
-        if constexpr (IsRefList<Items>::value) {
+        if constexpr (IsRefSlots<Items>::value) {
             // Groups test membership on every add: compare a block of pointers
             // at a time, without a branch per element.
             const void* want = v.get();

@@ -10,6 +10,19 @@
 
 namespace heap {
 
+#if JIVVIN_MIMALLOC
+namespace {
+// Pages a thread empties go back to the system at once. mimalloc's default
+// delays that, and a page whose segment sees no later work keeps its memory:
+// the objects a song made and freed stayed resident after it, and the heap's
+// collect does not purge them.
+const bool kDecommitAtOnce = [] {
+    mi_option_set(mi_option_decommit_delay, 0);
+    return true;
+}();
+}  // namespace
+#endif
+
 size_t inUse() {
 #if JIVVIN_MIMALLOC
     size_t bytes = 0;

@@ -8,10 +8,10 @@
 #include <numeric>
 #include <vector>
 
-// A sorted copy of v: less(a, b) is true when a goes before b; equal elements
-// keep their order.
-template <class T, class A, class Less>
-std::vector<T, A> stableSorted(const std::vector<T, A>& v, Less&& less) {
+// A sorted copy of v (a vector-like list): less(a, b) is true when a goes
+// before b; equal elements keep their order.
+template <class V, class Less>
+V stableSorted(const V& v, Less&& less) {
     const size_t n = v.size();
     std::vector<size_t> idx(n), tmp(n);
     std::iota(idx.begin(), idx.end(), size_t{0});
@@ -25,7 +25,7 @@ std::vector<T, A> stableSorted(const std::vector<T, A>& v, Less&& less) {
         }
         idx.swap(tmp);
     }
-    std::vector<T, A> out;
+    V out;
     out.reserve(n);
     for (size_t i : idx) out.push_back(v[i]);
     return out;

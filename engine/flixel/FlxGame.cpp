@@ -124,7 +124,15 @@ void FlxGame::update(double elapsed) {
         _requestedState = initial_();
         initial_ = nullptr;
     }
-    if (_requestedState || _resetRequested) switchState();
+    if (_requestedState && FrameHooks::holdSwitch()) return;
+    bool switching = _requestedState || _resetRequested;
+    if (switching) switchState();
+    // A state still building takes the frame whole, as its create() would have
+    // (the frame of its create() does no step).
+    if (_state && _state->building()) {
+        if (!switching) _state->buildStep();
+        return;
+    }
     FrameHooks::runPreUpdate(elapsed);
     if (_state) _state->tryUpdate(elapsed);
     FrameHooks::runPostUpdate(elapsed);
@@ -136,7 +144,7 @@ void FlxGame::draw() {
     for (auto& cam : FlxG::cameras->list->items)
         if (cam) cam->drawList.clear();
     if (!renderer && !drawAlways) return;
-    if (_state) _state->draw();
+    if (_state && !_state->building()) _state->draw();
     if (!overlay_) {
         overlay_ = make<FlxCamera>();
         overlay_->bgColor = 0;

@@ -11,6 +11,13 @@
 // While a substate is open this state updates only with persistentUpdate
 // (default false) and draws only with persistentDraw (default true); the
 // substate is updated and drawn after it.
+//
+// Building over frames: a state whose create() leaves work for later frames
+// answers building() true until that work is done. Meanwhile the game calls
+// buildStep() once a frame in place of the whole update (no frame hooks, no
+// camera update, no update of the state), and draws none of the state, so
+// the cameras show their background. The frame after the last step updates
+// the state as the frame after a one-frame create() would.
 #include "flixel/group/FlxTypedGroup.h"
 #include "flixel/util/FlxColor.h"
 
@@ -29,6 +36,8 @@ public:
     bool _created = false;
 
     virtual void create() {}
+    virtual bool building() const { return false; }
+    virtual void buildStep() {}
     virtual void openSubState(const Ref<FlxSubState>& sub);
     virtual void closeSubState();
     virtual void onFocus() {}

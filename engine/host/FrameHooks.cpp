@@ -43,7 +43,14 @@ void FrameHooks::addPostUpdate(int order, TickFn fn) { post().add(order, std::mo
 void FrameHooks::addStateSwitch(int order, VoidFn fn) { switches().add(order, std::move(fn)); }
 namespace {
 double currentLag = 0;
+std::function<bool()>& switchHold() {
+    static std::function<bool()> hold;
+    return hold;
+}
 }  // namespace
+
+void FrameHooks::setSwitchHold(std::function<bool()> hold) { switchHold() = std::move(hold); }
+bool FrameHooks::holdSwitch() { return switchHold() && switchHold()(); }
 
 void FrameHooks::dispatchEvent(const SDL_Event& e, double lag) {
     double outer = currentLag;

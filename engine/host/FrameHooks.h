@@ -36,6 +36,11 @@ void addStateSwitch(int order, VoidFn fn);
 
 // `lag`: seconds since the event happened (0: it happens now, as injected
 // events do). Handlers read it through eventLag() while it is dispatched.
+// While the hold answers true, a requested switch waits: the frame updates
+// nothing (the old state is drawn as it was). The hold bounds its own wait.
+void setSwitchHold(std::function<bool()> hold);
+bool holdSwitch();
+
 void dispatchEvent(const SDL_Event& e, double lag = 0);
 double eventLag();
 void runPreUpdate(double elapsed);

@@ -38,19 +38,25 @@ void NoteField::beginChart() {
 
 void NoteField::addSection(const Dynamic& section, const ChartRules& rules,
                            const std::function<void(const Ref<Note>&)>& onHead) {
+    SectionRows rows;
+    int budget = std::numeric_limits<int>::max();
+    addSectionRows(section, rules, rows, budget, onHead);
+}
+
+bool NoteField::addSectionRows(const Dynamic& section, const ChartRules& rules, SectionRows& at, int& budget,
+                               const std::function<void(const Ref<Note>&)>& onHead) {
     double stepCrochet = Conductor::stepCrochet;
     double r = std::floor(rules.speed * 100 + 0.5) / 100;
     bool mustHit = section.get("mustHitSection").asBool();
     bool gfSection = rules.gfSections && section.get("gfSection").asBool();
     Dynamic rows = section.get("sectionNotes");
     int rowCount = rows.length();
-    int skipped = 0;
-    for (int i = 0; i < rowCount; ++i) {
-        Dynamic row = rows.at(i);
+    for (; at.next < rowCount && budget > 0; ++at.next) {
+        Dynamic row = rows.at(at.next);
         double time = row.at(0).asFloat();
         double data = row.at(1).asFloat();
         if (!std::isfinite(time) || !std::isfinite(data)) {
-            ++skipped;
+            ++at.skipped;
             continue;
         }
         if (rules.fromStart && (!(data > -1) || time < rules.from)) continue;
@@ -74,9 +80,11 @@ void NoteField::addSection(const Dynamic& section, const ChartRules& rules,
             TRACE("The chart's holds need more than ", playrules::MAX_HOLD_PIECES, " pieces; the rest are cut");
         }
         unspawn_->push(head);
+        --budget;
         // A speed of 0 would place every piece at infinity; such pieces are left out.
         if (pieces > 0 && r > 0) {
             holdPiecesLeft_ -= pieces + 1;
+            budget -= pieces + 1;
             for (int k = 0; k <= pieces; ++k) {
                 Note* prev = unspawn_->items.back().get();
                 auto piece = make<Note>(time + stepCrochet * k + stepCrochet / r, lane, prev, true);
@@ -99,7 +107,10 @@ void NoteField::addSection(const Dynamic& section, const ChartRules& rules,
         placeOnSide(*head, lane);
         if (onHead) onHead(head);
     }
-    if (skipped) TRACE("Skipped ", skipped, " notes without a usable time or lane");
+    if (at.next < rowCount) return false;
+    if (at.skipped) TRACE("Skipped ", at.skipped, " notes without a usable time or lane");
+    at.skipped = 0;
+    return true;
 }
 
 void NoteField::placeOnSide(Note& n, int lane) {

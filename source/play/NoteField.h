@@ -53,6 +53,17 @@ public:
     // time or lane is not a finite number are skipped (and traced).
     void addSection(const Dynamic& section, const ChartRules& rules,
                     const std::function<void(const Ref<Note>&)>& onHead = nullptr);
+    // A section built over several calls: the first row not yet read and the
+    // rows skipped so far.
+    struct SectionRows {
+        int next = 0;
+        int skipped = 0;
+    };
+    // addSection from rows.next on, row by row while `budget` (the notes and
+    // pieces still to make in this call, counted down) is above 0. True once
+    // the section's last row is read; its skipped rows are traced then.
+    bool addSectionRows(const Dynamic& section, const ChartRules& rules, SectionRows& rows, int& budget,
+                        const std::function<void(const Ref<Note>&)>& onHead = nullptr);
     // The end of the last note or hold of the chart so far.
     double chartEnd() const { return chartEnd_; }
     // The player's notes sit on the right half; the opponent's move aside in
@@ -76,15 +87,22 @@ public:
     // of notes stepped.
     template <class Step>
     int walk(Step&& step) {
+        const auto& members = notes_->members->items;
         std::vector<Ref<Note>> living;
-        living.reserve(static_cast<size_t>(notes_->get_length()));
-        for (const auto& b : notes_->members->items)
+        living.reserve(members.size());
+        for (size_t i = 0; i < members.size(); ++i) {
+            // Each member's first line, a few places ahead, so the loads overlap.
+            if (i + 8 < members.size() && members[i + 8]) __builtin_prefetch(members[i + 8].get());
+            const auto& b = members[i];
             if (b && b->alive && b->exists) living.push_back(Ref<Note>(static_cast<Note*>(b.get())));
+        }
         int stepped = 0;
         for (size_t i = 0; i < living.size(); ++i) {
             // The walk waits on memory otherwise.
             if (i + 4 < living.size()) FlxBasic::loadAhead(living[i + 4].get());
-            Note& n = *living[i];
+            // The snapshot's hold goes while the note is still in the cache.
+            Ref<Note> held = std::move(living[i]);
+            Note& n = *held;
             // Notes leave play killed first, so a dead one has left the group.
             if (n.destroyed || !n.alive || !n.exists) continue;
             ++stepped;

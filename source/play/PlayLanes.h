@@ -21,4 +21,11 @@ struct PlayLanes {
     Ref<FlxTypedGroup<StrumNote>> opponentStrums;
     Ref<FlxTypedGroup<StrumNote>> playerStrums;
     Ref<FlxTypedGroup<NoteSplash>> grpNoteSplashes;
+
+    // The player's receptor of a lane; null for a lane outside 0..3 or one
+    // not built yet.
+    Ref<StrumNote> playerStrum(int lane) const {
+        if (!playerStrums || lane < 0 || lane >= 4 || lane >= playerStrums->get_length()) return nullptr;
+        return playerStrums->memberAt(lane);
+    }
 };

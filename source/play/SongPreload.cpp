@@ -1,11 +1,15 @@
 #include "play/SongPreload.h"
 
 #include "Character.h"
+#include "ClientPrefs.h"
 #include "Paths.h"
 #include "PlayState.h"
 #include "StageData.h"
+#include "StringTools.h"
+#include "stages/StageBase.h"
 
 #include "flixel/FlxG.h"
+#include "flixel/FlxGame.h"
 #include "flixel/FlxState.h"
 #include "haxe/Json.h"
 #include "host/FrameHooks.h"
@@ -14,6 +18,8 @@
 #include "openfl/utils/AssetCache.h"
 #include "openfl/utils/Assets.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -33,6 +39,9 @@ struct State {
     std::map<std::string, Loaded> byStage;
     std::vector<std::string> images, sounds;
     bool hooked = false;
+    bool holdSwitches = false;
+    bool holding = false;
+    std::chrono::steady_clock::time_point holdStart;
 };
 
 State& state() {
@@ -95,11 +104,89 @@ std::string iconKey(const std::string& character) {
     return name;
 }
 
+// The event names of a chart's [time, [[name, value1, value2], ...]] rows;
+// the values of its "Change Character" events (the characters the build makes).
+void eventsOf(const Dynamic& rows, std::vector<std::string>& names, std::vector<std::string>& characters) {
+    if (!rows.isArray()) return;
+    for (int r = 0, n = rows.length(); r < n; ++r) {
+        Dynamic items = rows.at(r).at(1);
+        if (!items.isArray()) continue;
+        for (int i = 0, m = items.length(); i < m; ++i) {
+            Dynamic item = items.at(i);
+            if (!item.isArray() || !item.at(0).isString()) continue;
+            std::string name = item.at(0).str();
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+            if (name == "Change Character" && item.at(2).isString()) characters.push_back(item.at(2).str());
+        }
+    }
+}
+
+constexpr std::uintmax_t kMaxEventsFile = 8 << 20;
+
+// The events of data/<song>/events.json, found as the build finds it.
+Dynamic eventsFileRows(const std::string& songPath) {
+    std::string key = songPath + "/events";
+    std::string path = Paths::modsJson(key);
+    if (!Paths::onDisk(path)) path = Paths::json(key);
+    if (!Paths::onDisk(path) || !Paths::isContentFile(path)) return Dynamic();
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxEventsFile) return Dynamic();
+    auto text = Paths::readContent(path);
+    if (!text) return Dynamic();
+    try {
+        Dynamic json = Json::parse(*text, path);
+        return json.isAnon() ? json.get("song").get("events") : Dynamic();
+    } catch (const std::exception&) {
+        return Dynamic();
+    }
+}
+
 std::string stageOf(const Dynamic& song) {
     std::string stage = song.get("stage").asString();
     if (!stage.empty() && !Paths::isSafeKey(stage)) stage.clear();
     if (stage.empty()) stage = StageData::stageForSong(Paths::formatToSongPath(song.get("song").asString()));
     return stage;
+}
+
+// The switch to the play state waits for the workers, a few milliseconds a
+// frame and kMaxHoldMs in all; what is not decoded by then is decoded by the
+// build's loads.
+constexpr double kHoldStepMs = 2;
+constexpr double kMaxHoldMs = 130;
+
+// A frame of the leaving wipe does little: while the workers are on the
+// song's files it leaves them a few milliseconds of the frame (a paced loop
+// sleeps them anyway).
+constexpr double kWipeStepMs = 3;
+
+void giveWorkersTime(double ms) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (openfl::BitmapData::waitPreloaded(ms))
+        Sound::waitPreloaded(std::max(
+            0.0, ms - std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count()));
+}
+
+bool holdSwitch() {
+    State& s = state();
+    if (!s.holdSwitches || !s.recorder || !s.from || FlxG::state.get() != s.from || !FlxG::game ||
+        !dynamic_cast<PlayState*>(FlxG::game->_requestedState.get()))
+        return false;
+    using Clock = std::chrono::steady_clock;
+    auto msSince = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    };
+    if (!s.holding) {
+        s.holding = true;
+        s.holdStart = Clock::now();
+    }
+    if (msSince(s.holdStart) >= kMaxHoldMs) return false;
+    // The build comes in a frame that finds the workers through, not in one
+    // that waited for them.
+    if (openfl::BitmapData::waitPreloaded(0) && Sound::waitPreloaded(0)) return false;
+    auto t0 = Clock::now();
+    if (openfl::BitmapData::waitPreloaded(kHoldStepMs)) Sound::waitPreloaded(std::max(0.0, kHoldStepMs - msSince(t0)));
+    return true;
 }
 
 }  // namespace
@@ -125,10 +212,19 @@ void SongPreload::start() {
                 if (auto f = Paths::soundFile("songs", path + "/Voices")) sounds.push_back(*f);
             if (auto f = Paths::soundFile("songs", path + "/Inst")) sounds.push_back(*f);
         }
-        std::string gf = song.get("gfVersion").asString();
-        std::vector<std::pair<std::string, bool>> singers = {{song.get("player2").asString(), true},
-                                                             {song.get("player1").asString(), true},
-                                                             {gf.empty() ? std::string("gf") : gf, false}};
+        s.stage = stageOf(song);
+        // The girlfriend as the build picks her.
+        StageFiles::For on;
+        on.girlfriend = song.get("gfVersion").asString();
+        if (on.girlfriend.empty())
+            on.girlfriend = path == "stress" ? std::string("pico-speaker") : StageBase::girlfriendOf(s.stage);
+        std::vector<std::string> changed;
+        eventsOf(song.get("events"), on.events, changed);
+        if (!path.empty() && Paths::isSafeKey(path)) eventsOf(eventsFileRows(path), on.events, changed);
+        std::vector<std::pair<std::string, bool>> singers = {
+            {song.get("player2").asString(), true}, {song.get("player1").asString(), true}, {on.girlfriend, false}};
+        for (const std::string& who : changed)
+            if (Paths::isSafeKey(who)) singers.emplace_back(who, false);
         for (const auto& [who, withIcon] : singers) {
             if (who.empty()) continue;
             Dynamic file = characterFile(who);
@@ -139,7 +235,9 @@ void SongPreload::start() {
             std::string iconName = icon.isNull() ? std::string("bf") : icon.toString();
             if (Paths::isSafeKey("images/icons/icon-" + iconName)) image(iconKey(iconName));
         }
-        s.stage = stageOf(song);
+        // The scenery of a built-in stage.
+        StageFiles scenery = StageBase::filesOf(s.stage, on);
+        for (const std::string& key : scenery.images) image(key);
         // The HUD's pictures and sounds, as the build loads them.
         Dynamic stageFile = StageData::getStageFile(s.stage);
         bool pixel = !stageFile.isNull() && stageFile.get("isPixelStage").asBool();
@@ -148,7 +246,13 @@ void SongPreload::start() {
             Dynamic v = song.get(field);
             return v.isString() && !v.str().empty() ? v.str() : std::string(fallback);
         };
-        if (!pixel) image(skin("arrowSkin", "NOTE_assets"));
+        std::string arrows = skin("arrowSkin", "NOTE_assets");
+        if (pixel) {
+            image("pixelUI/" + arrows);
+            image("pixelUI/" + arrows + "ENDS");
+        } else {
+            image(arrows);
+        }
         image(skin("splashSkin", "noteSplashes"));
         for (const char* key : {"timeBar", "healthBar"}) image(key);
         if (!name.empty()) image("cardSong/song-" + name);
@@ -164,6 +268,24 @@ void SongPreload::start() {
         };
         for (const char* key : {"intro3", "intro2", "intro1", "introGo"}) sound("sounds", key + suf);
         for (const char* key : {"missnote1", "missnote2", "missnote3"}) sound("sounds", key);
+        for (const std::string& key : scenery.sounds) sound("sounds", key);
+        // The pixel dialogue box of the school songs.
+        std::string lower = StringTools::toLowerCase(name);
+        if (lower == "senpai" || lower == "roses" || lower == "thorns") {
+            if (lower != "roses") sound("music", lower == "senpai" ? "Lunchbox" : "LunchboxScary");
+            if (lower == "roses") sound("sounds", "ANGRY_TEXT_BOX");
+            image(lower == "roses"    ? "weeb/pixelUI/dialogueBox-senpaiMad"
+                  : lower == "senpai" ? "weeb/pixelUI/dialogueBox-pixel"
+                                      : "weeb/pixelUI/dialogueBox-evil");
+            if (lower == "thorns") image("weeb/spiritFaceForward");
+            for (const char* key : {"weeb/senpaiPortrait", "weeb/bfPortrait", "weeb/pixelUI/hand_textbox"}) image(key);
+            sound("sounds", "pixelText");
+        }
+        // The build's precache list.
+        if (ClientPrefs::hitsoundVolume > 0) sound("sounds", "hitsound");
+        // (the build forgets the pause screen's song before it lists the pause music)
+        if (ClientPrefs::pauseMusic != "None") sound("music", Paths::formatToSongPath(ClientPrefs::pauseMusic));
+        image("alphabet");
     }
     const Loaded& before = s.byStage[s.stage];
     images.insert(images.end(), before.images.begin(), before.images.end());
@@ -178,11 +300,14 @@ void SongPreload::start() {
 
     s.recorder = std::make_unique<Paths::ImageRecorder>();
     s.from = FlxG::state.get();
+    s.holding = false;
     if (!s.hooked) {
         s.hooked = true;
+        FrameHooks::setSwitchHold(holdSwitch);
         FrameHooks::addPostUpdate(FrameHooks::Order::AfterFrame, [](double) {
             State& st = state();
             if (st.recorder && FlxG::state.get() != st.from) finish();
+            else if (st.recorder && st.holdSwitches) giveWorkersTime(kWipeStepMs);
         });
     }
 }
@@ -202,6 +327,8 @@ bool SongPreload::active() { return state().recorder != nullptr; }
 
 const std::vector<std::string>& SongPreload::images() { return state().images; }
 const std::vector<std::string>& SongPreload::sounds() { return state().sounds; }
+
+void SongPreload::holdSwitches(bool on) { state().holdSwitches = on; }
 
 void SongPreload::forget() {
     finish();

@@ -6,6 +6,11 @@
 
 #include <string>
 
+void GrumbStage::files(StageFiles& out, const StageFiles::For&) {
+    for (const char* image : {"sky", "clouds", "cityLeft", "cityRight", "shrubbery", "park", "chair", "frontShrubbery"})
+        out.images.push_back(std::string("stages/stageGrumb/") + image);
+}
+
 void GrumbStage::build() {
     auto layer = [](const char* image, double x, double sx) {
         Ref<BGSprite> s = make<BGSprite>(Dynamic(std::string("stages/stageGrumb/") + image), x, 0, sx, 1);

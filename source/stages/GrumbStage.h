@@ -7,5 +7,6 @@ class GrumbStage : public StageBase {
 public:
     using StageBase::StageBase;
     void build() override;
+    static void files(StageFiles& out, const StageFiles::For& song);
     void addOnTop() override;
 };

@@ -24,6 +24,16 @@ bool onLimoStage() { return PlaySession::curStage == "limo"; }
 
 }  // namespace
 
+void LimoStage::files(StageFiles& out, const StageFiles::For&) {
+    out.images = {"limo/limoSunset"};
+    if (!ClientPrefs::lowQuality) {
+        out.images.insert(out.images.end(), {"gore/metalPole", "limo/bgLimo", "gore/noooooo", "limo/limoDancer",
+                                             "gore/coldHeartKiller", "gore/stupidBlood"});
+        out.sounds = {"dancerdeath"};
+    }
+    out.images.insert(out.images.end(), {"limo/fastCarLol", "limo/limoDrive"});
+}
+
 void LimoStage::build() {
     game.add(piece("limo/limoSunset", -120, -50, 0.1, 0.1));
     if (!ClientPrefs::lowQuality) {

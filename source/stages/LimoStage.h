@@ -7,8 +7,10 @@ class LimoStage : public StageBase {
 public:
     using StageBase::StageBase;
     void build() override;
+    static void files(StageFiles& out, const StageFiles::For& song);
     void addBehindOpponent() override;
-    std::string girlfriend() const override { return "gf-car"; }
+    static constexpr const char* kGirlfriend = "gf-car";
+    std::string girlfriend() const override { return kGirlfriend; }
     void update(double elapsed) override;
     void beatHit() override;
     void triggerEvent(const std::string& name, int mode) override;

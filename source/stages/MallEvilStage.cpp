@@ -14,6 +14,10 @@
 using namespace stagekit;
 using playstate::record;
 
+void MallEvilStage::files(StageFiles& out, const StageFiles::For&) {
+    out.images = {"christmas/evilBG", "christmas/evilTree", "christmas/evilSnow"};
+}
+
 void MallEvilStage::build() {
     game.add(widthTimes(piece("christmas/evilBG", -400, -500, 0.2, 0.2), 0.8));
     game.add(piece("christmas/evilTree", 300, -300, 0.2, 0.2));

@@ -7,7 +7,9 @@ class MallEvilStage : public StageBase {
 public:
     using StageBase::StageBase;
     void build() override;
-    std::string girlfriend() const override { return "gf-christmas"; }
+    static void files(StageFiles& out, const StageFiles::For& song);
+    static constexpr const char* kGirlfriend = "gf-christmas";
+    std::string girlfriend() const override { return kGirlfriend; }
 
     // Lights: a black cover lifts, the camera starts close on the tree and
     // zooms out, then the countdown.

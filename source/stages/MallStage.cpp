@@ -7,6 +7,14 @@
 
 using namespace stagekit;
 
+void MallStage::files(StageFiles& out, const StageFiles::For&) {
+    out.images = {"christmas/bgWalls"};
+    if (!ClientPrefs::lowQuality) out.images.insert(out.images.end(), {"christmas/upperBop", "christmas/bgEscalator"});
+    out.images.insert(out.images.end(),
+                      {"christmas/christmasTree", "christmas/bottomBop", "christmas/fgSnow", "christmas/santa"});
+    out.sounds = {"Lights_Shut_off"};
+}
+
 void MallStage::build() {
     game.add(widthTimes(piece("christmas/bgWalls", -1000, -500, 0.2, 0.2), 0.8));
     if (!ClientPrefs::lowQuality) {

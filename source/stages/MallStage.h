@@ -7,7 +7,9 @@ class MallStage : public StageBase {
 public:
     using StageBase::StageBase;
     void build() override;
-    std::string girlfriend() const override { return "gf-christmas"; }
+    static void files(StageFiles& out, const StageFiles::For& song);
+    static constexpr const char* kGirlfriend = "gf-christmas";
+    std::string girlfriend() const override { return kGirlfriend; }
     void update(double elapsed) override;
     void beatHit() override;
     void countdownTick() override;

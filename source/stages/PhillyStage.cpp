@@ -15,6 +15,16 @@
 
 using namespace stagekit;
 
+void PhillyStage::files(StageFiles& out, const StageFiles::For& song) {
+    bool full = !ClientPrefs::lowQuality;
+    if (full) out.images.push_back("philly/sky");
+    out.images.insert(out.images.end(), {"philly/city", "philly/window"});
+    if (full) out.images.push_back("philly/behindTrain");
+    out.images.insert(out.images.end(), {"philly/train", "philly/street"});
+    out.sounds = {"train_passes"};
+    if (song.has("Philly Glow")) out.images.insert(out.images.end(), {"philly/gradient", "philly/particle"});
+}
+
 void PhillyStage::build() {
     if (!ClientPrefs::lowQuality) game.add(piece("philly/sky", -100, 0, 0.1, 0.1));
     Ref<BGSprite> city = widthTimes(piece("philly/city", -10, 0, 0.3, 0.3), 0.85);

@@ -8,6 +8,7 @@ class PhillyStage : public StageBase {
 public:
     using StageBase::StageBase;
     void build() override;
+    static void files(StageFiles& out, const StageFiles::For& song);
     void update(double elapsed) override;
     void beatHit() override;
     void prepareEvent(const std::string& name) override;

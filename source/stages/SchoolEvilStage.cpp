@@ -8,6 +8,11 @@
 
 using namespace stagekit;
 
+void SchoolEvilStage::files(StageFiles& out, const StageFiles::For&) {
+    if (ClientPrefs::lowQuality) out.images = {"weeb/animatedEvilSchool_low"};
+    else out.images = {"weeb/animatedEvilSchool", "weeb/bgGhouls"};
+}
+
 void SchoolEvilStage::build() {
     SchoolStage::pixelDeathScreen();
     Ref<BGSprite> school = ClientPrefs::lowQuality

@@ -7,7 +7,9 @@ class SchoolEvilStage : public StageBase {
 public:
     using StageBase::StageBase;
     void build() override;
-    std::string girlfriend() const override { return "gf-pixel"; }
+    static void files(StageFiles& out, const StageFiles::For& song);
+    static constexpr const char* kGirlfriend = "gf-pixel";
+    std::string girlfriend() const override { return kGirlfriend; }
     void update(double elapsed) override;
     void triggerEvent(const std::string& name, int mode) override;
 };

@@ -19,6 +19,14 @@ void SchoolStage::pixelDeathScreen() {
     GameOverSubstate::characterName = "bf-pixel-dead";
 }
 
+void SchoolStage::files(StageFiles& out, const StageFiles::For&) {
+    bool full = !ClientPrefs::lowQuality;
+    out.images = {"weeb/weebSky", "weeb/weebSchool", "weeb/weebStreet"};
+    if (full) out.images.push_back("weeb/weebTreesBack");
+    out.images.push_back("weeb/weebTrees");
+    if (full) out.images.insert(out.images.end(), {"weeb/petals", "weeb/bgFreaks"});
+}
+
 void SchoolStage::build() {
     pixelDeathScreen();
     Ref<BGSprite> sky = pixelArt(piece("weeb/weebSky", 0, 0, 0.1, 0.1));

@@ -7,7 +7,9 @@ class SchoolStage : public StageBase {
 public:
     using StageBase::StageBase;
     void build() override;
-    std::string girlfriend() const override { return "gf-pixel"; }
+    static void files(StageFiles& out, const StageFiles::For& song);
+    static constexpr const char* kGirlfriend = "gf-pixel";
+    std::string girlfriend() const override { return kGirlfriend; }
     void beatHit() override;
 
     // The death screen's pixel sounds and character (both pixel stages).

@@ -15,6 +15,11 @@
 using namespace stagekit;
 using playstate::record;
 
+void SpookyStage::files(StageFiles& out, const StageFiles::For&) {
+    out.images = {ClientPrefs::lowQuality ? "halloween_bg_low" : "halloween_bg"};
+    out.sounds = {"thunder_1", "thunder_2"};
+}
+
 void SpookyStage::build() {
     if (ClientPrefs::lowQuality) parts.halloweenBG = piece("halloween_bg_low", -200, -100);
     else

@@ -7,6 +7,7 @@ class SpookyStage : public StageBase {
 public:
     using StageBase::StageBase;
     void build() override;
+    static void files(StageFiles& out, const StageFiles::For& song);
     void addInFront() override;
     void beatHit() override;
 

@@ -17,6 +17,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/math/FlxRandom.h"
 
+#include <algorithm>
 #include <utility>
 
 StageParts::StageParts() {
@@ -29,35 +30,57 @@ StageBase::StageBase(PlayState& game) : game(game), parts(game.stageParts()) {}
 
 namespace {
 
-using Maker = std::unique_ptr<StageBase> (*)(PlayState&);
+struct BuiltIn {
+    const char* name;
+    std::unique_ptr<StageBase> (*make)(PlayState&);
+    void (*files)(StageFiles&, const StageFiles::For&);
+    const char* girlfriend;
+};
 
 template <class S>
-std::unique_ptr<StageBase> makeStage(PlayState& game) {
-    return std::make_unique<S>(game);
+constexpr BuiltIn builtIn(const char* name) {
+    return {name, [](PlayState& game) -> std::unique_ptr<StageBase> { return std::make_unique<S>(game); }, &S::files,
+            S::kGirlfriend};
 }
 
-const std::pair<const char*, Maker> kBuiltIn[] = {
-    {"stage", makeStage<StageStage>},   {"spooky", makeStage<SpookyStage>},
-    {"philly", makeStage<PhillyStage>}, {"limo", makeStage<LimoStage>},
-    {"mall", makeStage<MallStage>},     {"mallEvil", makeStage<MallEvilStage>},
-    {"school", makeStage<SchoolStage>}, {"schoolEvil", makeStage<SchoolEvilStage>},
-    {"tank", makeStage<TankStage>},     {"stageGrumb", makeStage<GrumbStage>},
-    {"stageWho", makeStage<WhoStage>},
+const BuiltIn kBuiltIn[] = {
+    builtIn<StageStage>("stage"),   builtIn<SpookyStage>("spooky"),
+    builtIn<PhillyStage>("philly"), builtIn<LimoStage>("limo"),
+    builtIn<MallStage>("mall"),     builtIn<MallEvilStage>("mallEvil"),
+    builtIn<SchoolStage>("school"), builtIn<SchoolEvilStage>("schoolEvil"),
+    builtIn<TankStage>("tank"),     builtIn<GrumbStage>("stageGrumb"),
+    builtIn<WhoStage>("stageWho"),
 };
 constexpr size_t kBuiltInCount = std::size(kBuiltIn);
 
 // The built-in stage's index of a name; kBuiltInCount for any other name.
 size_t indexOf(const std::string& name) {
     for (size_t i = 0; i < kBuiltInCount; ++i)
-        if (name == kBuiltIn[i].first) return i;
+        if (name == kBuiltIn[i].name) return i;
     return kBuiltInCount;
 }
 
 }  // namespace
 
+bool StageFiles::For::has(const std::string& event) const {
+    return std::find(events.begin(), events.end(), event) != events.end();
+}
+
 std::unique_ptr<StageBase> StageBase::forName(const std::string& name, PlayState& game) {
     size_t i = indexOf(name);
-    return i < kBuiltInCount ? kBuiltIn[i].second(game) : std::make_unique<StageBase>(game);
+    return i < kBuiltInCount ? kBuiltIn[i].make(game) : std::make_unique<StageBase>(game);
+}
+
+StageFiles StageBase::filesOf(const std::string& name, const StageFiles::For& song) {
+    StageFiles out;
+    size_t i = indexOf(name);
+    if (i < kBuiltInCount) kBuiltIn[i].files(out, song);
+    return out;
+}
+
+std::string StageBase::girlfriendOf(const std::string& name) {
+    size_t i = indexOf(name);
+    return i < kBuiltInCount ? kBuiltIn[i].girlfriend : kGirlfriend;
 }
 
 void StageBase::stop(StageParts& parts) {

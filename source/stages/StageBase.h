@@ -11,8 +11,22 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 class PlayState;
+
+// The files a stage's build and its events' preparation load, named ahead of
+// the build without making anything: image keys as Paths::image takes them,
+// sound keys of the "sounds" folder.
+struct StageFiles {
+    std::vector<std::string> images, sounds;
+    // What the stage's files depend on besides the settings.
+    struct For {
+        std::string girlfriend;           // the chart's girlfriend, after the stage's choice
+        std::vector<std::string> events;  // the names of the chart's events
+        bool has(const std::string& event) const;
+    };
+};
 
 class StageBase {
 public:
@@ -23,6 +37,11 @@ public:
 
     // The stage of a name: a built-in stage's class, or the base for any other.
     static std::unique_ptr<StageBase> forName(const std::string& name, PlayState& game);
+    // The files the stage of a name loads while the play state is built, with
+    // the settings of now (none for a stage that is not built in).
+    static StageFiles filesOf(const std::string& name, const StageFiles::For& song);
+    // The girlfriend of a chart that names none, on the stage of a name.
+    static std::string girlfriendOf(const std::string& name);
 
     // create, once the singer groups exist and before they are added: the
     // scenery behind the singers.
@@ -34,7 +53,10 @@ public:
     virtual void addInFront() {}
     virtual void addOnTop() {}
     // The girlfriend of a chart that names none.
-    virtual std::string girlfriend() const { return "gf"; }
+    virtual std::string girlfriend() const { return kGirlfriend; }
+    static constexpr const char* kGirlfriend = "gf";
+    // The files build() and prepareEvent() load (each built-in stage has its own).
+    static void files(StageFiles&, const StageFiles::For&) {}
 
     // Every frame right after "onUpdate"; every beat after the singers'
     // dances; each countdown tick; the song's start.

@@ -13,6 +13,12 @@
 using namespace stagekit;
 using playstate::record;
 
+void StageStage::files(StageFiles& out, const StageFiles::For& song) {
+    out.images = {"stageback", "stagefront"};
+    if (!ClientPrefs::lowQuality) out.images.insert(out.images.end(), {"stage_light", "stagecurtains"});
+    if (song.has("Dadbattle Spotlight")) out.images.insert(out.images.end(), {"spotlight", "smoke"});
+}
+
 void StageStage::build() {
     game.add(piece("stageback", -600, -200, 0.9, 0.9));
     game.add(widthTimes(piece("stagefront", -650, 600, 0.9, 0.9), 1.1));

@@ -7,6 +7,7 @@ class StageStage : public StageBase {
 public:
     using StageBase::StageBase;
     void build() override;
+    static void files(StageFiles& out, const StageFiles::For& song);
     void prepareEvent(const std::string& name) override;
     void triggerEvent(const std::string& name, int mode) override;
 

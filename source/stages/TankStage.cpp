@@ -12,6 +12,22 @@
 
 using namespace stagekit;
 
+void TankStage::files(StageFiles& out, const StageFiles::For& song) {
+    bool full = !ClientPrefs::lowQuality;
+    out.images = {"tankSky"};
+    if (full) out.images.insert(out.images.end(), {"tankClouds", "tankMountains", "tankBuildings"});
+    out.images.push_back("tankRuins");
+    if (full) out.images.insert(out.images.end(), {"smokeLeft", "smokeRight", "tankWatchtower"});
+    out.images.insert(out.images.end(), {"tankRolling", "tankGround", "tank0"});
+    if (full) out.images.push_back("tank1");
+    out.images.push_back("tank2");
+    if (full) out.images.push_back("tank4");
+    out.images.push_back("tank5");
+    if (full) out.images.push_back("tank3");
+    // The soldiers the speaker girlfriend brings.
+    if (full && song.girlfriend == "pico-speaker") out.images.push_back("tankmanKilled1");
+}
+
 void TankStage::build() {
     game.add(piece("tankSky", -400, -400, 0, 0));
     if (!ClientPrefs::lowQuality) {

@@ -7,8 +7,10 @@ class TankStage : public StageBase {
 public:
     using StageBase::StageBase;
     void build() override;
+    static void files(StageFiles& out, const StageFiles::For& song);
     void addInFront() override;
-    std::string girlfriend() const override { return "gf-tankmen"; }
+    static constexpr const char* kGirlfriend = "gf-tankmen";
+    std::string girlfriend() const override { return kGirlfriend; }
     void update(double elapsed) override;
     void beatHit() override;
     void songStart() override;

@@ -6,4 +6,5 @@ class WhoStage : public StageBase {
 public:
     using StageBase::StageBase;
     void build() override;
+    static void files(StageFiles& out, const StageFiles::For& song);
 };

@@ -323,6 +323,22 @@ TEST_F(DiscordTest, NoChatClientRunningDoesNothing) {
                                                   "Discord Client starting..."}));
 }
 
+// A program that ends without shutdown (exit() when the display connection
+// is lost, or a fatal error) stops and joins the presence and connection
+// threads instead of aborting on a thread still joinable.
+TEST_F(DiscordTest, ExitWithoutShutdownEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            FakeServer server(socketPath());
+            DiscordClient::initialize();
+            if (!server.accept()) std::exit(1);
+            server.read();
+            std::exit(3);
+        },
+        testing::ExitedWithCode(3), "");
+}
+
 TEST_F(DiscordTest, LuaChangePresenceLeavesOutMissingArguments) {
     FakeServer server(socketPath());
     DiscordClient::initialize();

@@ -6,6 +6,7 @@
 #include "play/NoteField.h"
 #include "play/NoteTypes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -61,6 +62,79 @@ TEST_F(NoteFieldTest, RowsBecomeHeadsWithPiecesOnTheirSide) {
     bool skipped = false;  // the row without a time
     for (const std::string& t : traces) skipped = skipped || t.find("Skipped 1 notes") != std::string::npos;
     EXPECT_TRUE(skipped);
+}
+
+// A section built a few notes per call gives the notes, links and trace line
+// of the section built at once; each call stops once its budget is spent.
+TEST_F(NoteFieldTest, ASectionBuiltInPartsMatchesItBuiltAtOnce) {
+    Dynamic sec = section(
+        true, {newDynArray({500.0, 1, 300.0, 3}), newDynArray({std::nan(""), 2, 0.0}), newDynArray({200.0, 5, 0.0}),
+               newDynArray({900.0, 6, 450.0}), newDynArray({1200.0, 0, 0.0})});
+    NoteField::ChartRules rules;
+    rules.songEnd = 1e9;
+    rules.speed = 1;
+    rules.linkTails = rules.reportCut = true;
+    auto describe = [this] {
+        std::vector<std::string> out;
+        for (const Ref<Note>& n : waiting->items) {
+            int prev = -1, parent = -1;
+            for (int i = 0; i < waiting->length(); ++i) {
+                if (waiting->at(i).get() == n->prevNote) prev = i;
+                if (waiting->at(i) == n->parent) parent = i;
+            }
+            out.push_back(std::to_string(n->strumTime) + " " + std::to_string(n->noteData) + " " +
+                          std::to_string(n->isSustainNote) + std::to_string(n->mustPress) + " " + std::to_string(prev) +
+                          " " + std::to_string(parent) + " " + std::to_string(n->x));
+        }
+        return out;
+    };
+    field.beginChart();
+    field.addSection(sec, rules);
+    const std::vector<std::string> whole = describe();
+    auto skippedLines = [this] {
+        std::vector<std::string> out;
+        for (const std::string& l : traces)
+            if (l.find("Skipped") != std::string::npos) out.push_back(l);
+        return out;
+    };
+    const std::vector<std::string> wholeTraces = skippedLines();
+    ASSERT_EQ(wholeTraces.size(), 1u);
+    EXPECT_NE(wholeTraces[0].find("Skipped 1 notes without a usable time or lane"), std::string::npos);
+    ASSERT_GT(whole.size(), 5u);
+
+    for (int perCall : {1, 2, 3, 100}) {
+        SCOPED_TRACE(perCall);
+        waiting->clear();
+        traces.clear();
+        field.beginChart();
+        NoteField::SectionRows rows;
+        int calls = 0;
+        bool done = false;
+        while (!done && calls < 100) {
+            int before = waiting->length();
+            int budget = perCall;
+            done = field.addSectionRows(sec, rules, rows, budget, nullptr);
+            ++calls;
+            if (!done) {
+                EXPECT_LE(budget, 0);
+            }
+            // A call reads rows only while its budget lasts: one budget makes one head.
+            int heads = 0;
+            for (int i = before; i < waiting->length(); ++i) heads += !waiting->at(i)->isSustainNote;
+            if (perCall == 1 && !done) {
+                EXPECT_EQ(heads, 1);
+            }
+            if (!done) {
+                EXPECT_TRUE(skippedLines().empty());
+            }
+        }
+        EXPECT_TRUE(done);
+        EXPECT_EQ(describe(), whole);
+        EXPECT_EQ(skippedLines(), wholeTraces);
+        if (perCall == 1) {
+            EXPECT_GE(calls, 4);
+        }
+    }
 }
 
 TEST_F(NoteFieldTest, SpawnLeadFollowsSlowSpeedsOnly) {

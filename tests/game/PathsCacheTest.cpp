@@ -8,6 +8,7 @@
 #include "openfl/utils/AssetCache.h"
 #include "openfl/utils/AssetManifest.h"
 #include "openfl/utils/Assets.h"
+#include <map>
 
 namespace {
 
@@ -110,6 +111,27 @@ TEST_F(PathsCacheTest, ReleaseOperations) {
     EXPECT_TRUE(again->destroyed);
     EXPECT_FALSE(excluded->destroyed);
     EXPECT_EQ(Paths::currentTrackedAssets->size(), 1);
+}
+
+// Every key the screen used keeps its graphic, however its uses are
+// interleaved with long runs of another key's (a chart's notes), and however
+// the entries were added (scripts push plain strings by name).
+TEST_F(PathsCacheTest, KeysUsedAmongManyUsesOfAnotherStay) {
+    for (const char* n : {"notes", "first", "between", "last", "pushed", "unused"})
+        image(std::string("assets/images/") + n + ".png");
+    pack();
+    std::map<std::string, Ref<FlxGraphic>> g;
+    for (const char* n : {"notes", "first", "between", "last", "pushed", "unused"}) g[n] = Paths::image(n);
+    Paths::clearStoredMemory();
+    Paths::image("first");
+    for (int i = 0; i < 3000; ++i) Paths::image("notes");
+    Paths::image("between");
+    for (int i = 0; i < 3000; ++i) Paths::image("notes");
+    Paths::image("last");
+    Paths::localTrackedAssets->push(SharedString(std::string("assets/images/pushed.png")));
+    Paths::clearUnusedMemory();
+    for (const char* n : {"notes", "first", "between", "last", "pushed"}) EXPECT_FALSE(g[n]->destroyed) << n;
+    EXPECT_TRUE(g["unused"]->destroyed);
 }
 
 TEST_F(PathsCacheTest, ADamagedImageIsDecodedOnceUntilTheCachesAreCleared) {

@@ -61,7 +61,9 @@ protected:
         ClientPrefs::gameplaySettings->set(key, value);
     }
 
-    // Starts a game whose first screen is the given play state; one step builds it.
+    // Starts a game whose first screen is the given play state and steps until
+    // it is built and has had its first update (one step, unless the chart is
+    // big enough to build over several frames).
     template <class S = PlayState>
     Ref<S> start(const Dynamic& song, std::function<void(S&)> before = {}) {
         // A game started over an earlier one leaves that one's screen as a switch would.
@@ -74,6 +76,10 @@ protected:
             return Ref<FlxState>(made);
         });
         step();
+        if (made && made->building()) {
+            while (made->building() && FlxG::game->_state.get() == made.get()) step();
+            step();
+        }
         return made;
     }
     static void step(int frames = 1, double dt = 1.0 / 60) {

@@ -183,6 +183,50 @@ TEST_F(SongPreloadTest, AChosenSongsFilesAreLookedUpQuietlyAndTakenByTheBuild) {
     SongPreload::finish();
 }
 
+// The chart's and its events file's events add the stage's event pictures
+// and the characters "Change Character" makes; hostile names add nothing, and
+// an events file that is no plain file is not read.
+TEST_F(SongPreloadTest, EventsNameTheirPicturesAndCharacters) {
+    write("mods/characters/singer.json", R"({"image": "characters/singer", "healthicon": "singer"})");
+    png("mods/images/characters/singer.png");
+    write("mods/characters/other.json", R"({"image": "characters/other"})");
+    png("mods/images/characters/other.png");
+    png("mods/images/spotlight.png");
+    png("mods/images/smoke.png");
+    pack();
+    auto song = [](const std::string& name) {
+        Dynamic c = chart(name, "singer", "singer");
+        c.set("stage", "stage");
+        c.set("events", Dynamic(newDynArray({Dynamic(newDynArray(
+                            {0, newDynArray({Dynamic(newDynArray({"Change Character", "dad", "other"})),
+                                             Dynamic(newDynArray({"Change Character", "bf", "../../x"}))})}))})));
+        return c;
+    };
+    const std::string events = R"({"song": {"events": [[100, [["Dadbattle Spotlight", "1", ""]]]]}})";
+    write("mods/data/with-file/events.json", events);
+    mkdir("mods/data/with-fifo");
+    ASSERT_EQ(mkfifo("mods/data/with-fifo/events.json", 0600), 0);
+    struct Case {
+        const char* song;
+        bool spotlight;
+    };
+    for (const Case& c : {Case{"With File", true}, Case{"With Fifo", false}}) {
+        SCOPED_TRACE(c.song);
+        clearCaches();
+        SongPreload::forget();
+        PlayState::SONG = song(c.song);
+        traces.clear();
+        SongPreload::start();
+        EXPECT_TRUE(traces.empty()) << traces.front();
+        const std::vector<std::string> images = SongPreload::images();
+        EXPECT_TRUE(has(images, "mods/images/characters/other.png"));
+        EXPECT_EQ(has(images, "mods/images/spotlight.png"), c.spotlight);
+        EXPECT_EQ(has(images, "mods/images/smoke.png"), c.spotlight);
+        for (const std::string& f : images) EXPECT_EQ(f.find(".."), std::string::npos) << f;
+        SongPreload::finish();
+    }
+}
+
 TEST_F(SongPreloadTest, NoChartNoPreload) {
     PlayState::SONG = nullptr;
     SongPreload::start();

@@ -77,15 +77,20 @@ Array<int> FlxAnimationController::framesByPrefix(const std::string& prefix, con
     if (!sprite || !sprite->frames) return out;
     std::vector<std::pair<long, int>> found;
     const auto& frames = sprite->frames->frames->items;
+    // Most names differ from the prefix in their first letter: that test alone skips them.
     for (int i = 0; i < static_cast<int>(frames.size()); ++i) {
         const auto& f = frames[static_cast<size_t>(i)];
-        if (!f || f->name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!f || f->name.size() < prefix.size()) continue;
+        if (!prefix.empty() && f->name[0] != prefix[0]) continue;
+        if (f->name.compare(0, prefix.size(), prefix) != 0) continue;
         if (!postfix.empty() && (f->name.size() < prefix.size() + postfix.size() ||
                                  f->name.compare(f->name.size() - postfix.size(), postfix.size(), postfix) != 0))
             continue;
         found.emplace_back(numberAfter(f->name, prefix.size(), postfix.size()), i);
     }
-    std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(found.begin(), found.end(), byNumber)) std::stable_sort(found.begin(), found.end(), byNumber);
+    out->items.reserve(found.size());
     for (auto& [num, idx] : found) out->push(idx);
     return out;
 }

@@ -217,6 +217,9 @@ int BitmapData::decodedAheadCount() { return aheadQueue().count(); }
 void BitmapData::preload(const std::vector<std::string>& paths) { preloadQueue().start(paths); }
 void BitmapData::dropPreloaded() { preloadQueue().drop(); }
 int BitmapData::preloadedCount() { return preloadQueue().count(); }
+bool BitmapData::waitPreloaded(double ms) {
+    return preloadQueue().waitDone(std::chrono::duration<double, std::milli>(ms));
+}
 
 void BitmapData::forgetFailedLoads() { failedLoads().clear(); }
 

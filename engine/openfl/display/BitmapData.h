@@ -53,6 +53,8 @@ public:
     static void preload(const std::vector<std::string>& paths);
     static void dropPreloaded();
     static int preloadedCount();
+    // Waits at most `ms` for the workers to be through the list; answers whether they are.
+    static bool waitPreloaded(double ms);
     static Ref<BitmapData> fromPngBytes(const uint8_t* data, size_t size, const std::string& nameForErrors = "");
     // Takes premultiplied RGBA pixels.
     static Ref<BitmapData> fromPremultipliedRGBA(int width, int height, std::vector<uint8_t> rgba);

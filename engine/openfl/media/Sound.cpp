@@ -47,6 +47,7 @@ Ref<Sound> Sound::fromFile(const std::string& path) {
 void Sound::preload(const std::vector<std::string>& paths) { preloadQueue().start(paths); }
 void Sound::dropPreloaded() { preloadQueue().drop(); }
 int Sound::preloadedCount() { return preloadQueue().count(); }
+bool Sound::waitPreloaded(double ms) { return preloadQueue().waitDone(std::chrono::duration<double, std::milli>(ms)); }
 
 Ref<Sound> Sound::fromAudioBuffer(const Ref<AudioBuffer>& buffer) {
     auto s = make<Sound>();

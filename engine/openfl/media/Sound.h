@@ -25,6 +25,8 @@ public:
     static void preload(const std::vector<std::string>& paths);
     static void dropPreloaded();
     static int preloadedCount();
+    // Waits at most `ms` for the workers to be through the list; answers whether they are.
+    static bool waitPreloaded(double ms);
     static Ref<Sound> fromAudioBuffer(const Ref<AudioBuffer>& buffer);
     static Ref<Sound> fromPcm(std::shared_ptr<const PcmData> pcm);
 };

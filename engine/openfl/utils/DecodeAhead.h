@@ -12,6 +12,7 @@
 #include "sys/FileSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -20,6 +21,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+#ifdef __linux__
+#include <sys/resource.h>
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 namespace openfl {
 
@@ -58,8 +64,23 @@ public:
             out = decode_(path);
             lock.lock();
         } else {
-            done_.wait(lock, [job] { return job->state == Job::Done; });
-            out = std::move(job->result);
+            // The workers run below the game's thread; one that gets no time
+            // (every core busy with other work) is not waited for: the file
+            // is decoded here and the worker's result dropped.
+            for (;;) {
+                double before = workerCpuMs(*job);
+                if (done_.wait_for(lock, kPatience, [job] { return job->state == Job::Done; })) {
+                    out = std::move(job->result);
+                    break;
+                }
+                if (workerCpuMs(*job) - before < kStarvedMs) {
+                    job->state = Job::Taken;
+                    lock.unlock();
+                    out = decode_(path);
+                    lock.lock();
+                    break;
+                }
+            }
         }
         job->state = Job::Taken;
         job->result.reset();
@@ -77,6 +98,17 @@ public:
         stop_ = false;
     }
 
+    // Waits at most `limit` for the workers to be through the list; answers
+    // whether they are (taken files count as through).
+    template <class Duration>
+    bool waitDone(Duration limit) {
+        std::unique_lock lock(m_);
+        return done_.wait_for(lock, limit, [this] {
+            return std::none_of(jobs_.begin(), jobs_.end(),
+                                [](const auto& j) { return j->state == Job::Waiting || j->state == Job::Running; });
+        });
+    }
+
     int count() {
         std::lock_guard lock(m_);
         return static_cast<int>(
@@ -84,14 +116,41 @@ public:
     }
 
 private:
+    static constexpr int kWorkerNice = 19;
+    static constexpr std::chrono::milliseconds kPatience{20};
+    static constexpr double kStarvedMs = 2;  // worker time in kPatience below which it starves
     struct Job {
         enum State { Waiting, Running, Done, Taken };
         std::string path;
         State state = Waiting;
         std::optional<Result> result;
+#ifdef __linux__
+        clockid_t workerClock{};  // the CPU clock of the worker on it (Running)
+#endif
     };
 
+    // The CPU time of the worker on a running job (ms); large when unknown,
+    // so that it never reads as starving.
+    static double workerCpuMs(const Job& job) {
+#ifdef __linux__
+        timespec ts{};
+        if (clock_gettime(job.workerClock, &ts) == 0) return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+#endif
+        (void)job;
+        static double tick = 0;
+        return tick += 1e9;
+    }
+
     void work() {
+#ifdef __linux__
+        // Below the game's thread: on a busy core the frames come first.
+        setpriority(PRIO_PROCESS, 0, kWorkerNice);
+        sched_param idle{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+        clockid_t clock{};
+        pthread_getcpuclockid(pthread_self(), &clock);
+        std::this_thread::yield();  // a thread just made runs at once on a busy core: give it back
+#endif
         std::unique_lock lock(m_);
         while (!stop_) {
             auto next = std::find_if(jobs_.begin(), jobs_.end(),
@@ -99,11 +158,16 @@ private:
             if (next == jobs_.end()) break;
             Job* job = next->get();
             job->state = Job::Running;
+#ifdef __linux__
+            job->workerClock = clock;
+#endif
             lock.unlock();
             std::optional<Result> result = decode_(job->path);
             lock.lock();
-            job->result = std::move(result);
-            job->state = Job::Done;
+            if (job->state == Job::Running) {  // not taken over by take()
+                job->result = std::move(result);
+                job->state = Job::Done;
+            }
             done_.notify_all();
         }
     }

@@ -170,6 +170,241 @@ TEST(ArrayOfRefs, IndexOfFindsEveryPlaceAndMisses) {
     EXPECT_TRUE(list->contains(made[36]));
 }
 
+// A list of references drops its front without moving the rest: after any
+// mix of front cuts, every operation (typed and by name, as scripts use them)
+// must see what a plain vector holds, with the same counts and frees.
+TEST(ArrayOfRefs, AfterFrontCutsEveryOperationMatchesAVector) {
+    int freed = 0, made = 0;
+    std::vector<Ref<Counted>> pool;
+    for (int i = 0; i < 40; ++i, ++made) pool.push_back(make<Counted>(i, &freed));
+    auto list = newArray<Ref<Counted>>();
+    std::vector<Ref<Counted>> model;
+    std::srand(5);
+    auto pick = [&] { return std::rand() % 5 == 0 ? Ref<Counted>() : pool[static_cast<size_t>(std::rand() % 40)]; };
+    auto dyn = [](const Ref<Counted>& c) { return Dynamic(Ref<Object>(c.get())); };
+    auto same = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(list->length(), static_cast<int>(model.size()));
+        ASSERT_EQ(list->items.size(), model.size());
+        // One count from the pool, one per place in the list and in the model.
+        for (const auto& c : pool) {
+            long places = std::count(model.begin(), model.end(), c);
+            EXPECT_EQ(c->refCount(), 1 + 2 * places) << "value " << c->value;
+        }
+        size_t i = 0;
+        for (const auto& e : *list) ASSERT_EQ(e.get(), model[i++].get()) << "iterating at " << i - 1;
+        for (size_t k = 0; k < model.size(); ++k) {
+            int at = static_cast<int>(k);
+            ASSERT_EQ(list->at(at).get(), model[k].get()) << "at " << k;
+            ASSERT_EQ((*list)[at].get(), model[k].get());
+            ASSERT_EQ(list->getDyn(at).as<Counted>(), model[k].get());
+        }
+        EXPECT_FALSE(list->at(-1));
+        EXPECT_FALSE(list->at(list->length()));
+        EXPECT_TRUE(list->getDyn(list->length()).isNull());
+        if (!model.empty()) {
+            EXPECT_EQ(list->items.front().get(), model.front().get());
+            EXPECT_EQ(list->items.back().get(), model.back().get());
+        }
+        for (const auto& want : {pool[3], pool[17], Ref<Counted>()}) {
+            int expect = static_cast<int>(std::find(model.begin(), model.end(), want) - model.begin());
+            if (expect == static_cast<int>(model.size())) expect = -1;
+            EXPECT_EQ(list->indexOf(want), expect);
+            EXPECT_EQ(list->indexOfDyn(want ? dyn(want) : Dynamic()), expect);
+            EXPECT_EQ(list->contains(want), expect >= 0);
+        }
+        int n = static_cast<int>(model.size());
+        auto sliced = list->slice(n / 3, -1);
+        std::vector<Ref<Counted>> wantSlice(model.begin() + n / 3, model.begin() + std::max(n / 3, n - 1));
+        ASSERT_EQ(sliced->items.size(), wantSlice.size());
+        for (size_t k = 0; k < wantSlice.size(); ++k) EXPECT_EQ(sliced->items[k].get(), wantSlice[k].get());
+        auto copied = refCast<ArrayOf<Ref<Counted>>>(list->copyDyn());
+        ASSERT_TRUE(copied);
+        auto joined = list->concat(copied);
+        ASSERT_EQ(joined->length(), 2 * n);
+        for (int k = 0; k < n; ++k) {
+            EXPECT_EQ(joined->at(k).get(), model[static_cast<size_t>(k)].get());
+            EXPECT_EQ(joined->at(n + k).get(), model[static_cast<size_t>(k)].get());
+        }
+        auto kept = list->filter([](const Ref<Counted>& c) { return c && c->value % 2 == 0; });
+        std::vector<Counted*> wantKept;
+        for (const auto& c : model)
+            if (c && c->value % 2 == 0) wantKept.push_back(c.get());
+        ASSERT_EQ(kept->items.size(), wantKept.size());
+        for (size_t k = 0; k < wantKept.size(); ++k) EXPECT_EQ(kept->items[k].get(), wantKept[k]);
+    };
+    auto cutFront = [&](int k) {
+        k = std::min<int>(k, static_cast<int>(model.size()));
+        model.erase(model.begin(), model.begin() + k);
+    };
+    for (int round = 0; round < 3000; ++round) {
+        int n = static_cast<int>(model.size());
+        int pos = n ? std::rand() % (n + 1) : 0;
+        switch (std::rand() % 24) {
+        case 0:
+        case 1:
+        case 2: {  // the spawn's cut
+            int k = std::rand() % 6;
+            list->removeRange(0, k);
+            cutFront(k);
+            break;
+        }
+        case 3:
+            list->shift();
+            cutFront(1);
+            break;
+        case 4:
+            list->shiftDyn();
+            cutFront(1);
+            break;
+        case 5: {
+            int k = std::rand() % 4;
+            list->splice(0, k);
+            cutFront(k);
+            break;
+        }
+        case 6:
+            if (n) {
+                list->removeAtDyn(0);
+                cutFront(1);
+            }
+            break;
+        case 7:
+        case 8:
+        case 9:
+        case 10: {
+            auto x = pick();
+            list->push(x);
+            model.push_back(x);
+            break;
+        }
+        case 11: {
+            auto x = pick();
+            list->pushDyn(x ? dyn(x) : Dynamic());
+            model.push_back(x);
+            break;
+        }
+        case 12:
+            list->pop();
+            if (n) model.pop_back();
+            break;
+        case 13:
+            list->popDyn();
+            if (n) model.pop_back();
+            break;
+        case 14: {
+            auto x = pick();
+            list->insert(pos, x);
+            model.insert(model.begin() + pos, x);
+            break;
+        }
+        case 15: {
+            auto x = pick();
+            int from = std::rand() % 3 + 1;  // from the end
+            list->insert(-from, x);
+            model.insert(model.begin() + std::max(0, n - from), x);
+            break;
+        }
+        case 16: {
+            auto x = pick();
+            list->unshift(x);
+            model.insert(model.begin(), x);
+            break;
+        }
+        case 17: {
+            auto x = pick();
+            list->insertDyn(pos, x ? dyn(x) : Dynamic());
+            model.insert(model.begin() + pos, x);
+            break;
+        }
+        case 18: {
+            auto x = pick();
+            bool removed = list->remove(x);
+            auto it = std::find(model.begin(), model.end(), x);
+            EXPECT_EQ(removed, it != model.end());
+            if (it != model.end()) model.erase(it);
+            break;
+        }
+        case 19:
+            if (n) {
+                int at = std::rand() % n;
+                list->removeAtDyn(at);
+                model.erase(model.begin() + at);
+            }
+            break;
+        case 20: {  // writes inside and past the end
+            auto x = pick();
+            int at = std::rand() % (n + 3);
+            if (std::rand() % 2) list->setAt(at, x);
+            else list->setDyn(at, x ? dyn(x) : Dynamic());
+            if (at >= n) model.resize(static_cast<size_t>(at) + 1);
+            model[static_cast<size_t>(at)] = x;
+            break;
+        }
+        case 21: {
+            int to = std::max(0, n + std::rand() % 5 - 3);
+            list->resizeDyn(to);
+            model.resize(static_cast<size_t>(to));
+            break;
+        }
+        case 22:
+            if (std::rand() % 2) {
+                list->reverse();
+                std::reverse(model.begin(), model.end());
+            } else {
+                auto byValue = [](const Ref<Counted>& a, const Ref<Counted>& b) {
+                    int x = a ? a->value / 4 : -1, y = b ? b->value / 4 : -1;
+                    return x < y ? -1 : x > y ? 1 : 0;
+                };
+                list->sort(byValue);
+                std::stable_sort(model.begin(), model.end(),
+                                 [&](const auto& a, const auto& b) { return byValue(a, b) < 0; });
+            }
+            break;
+        case 23:
+            if (std::rand() % 20 == 0) {
+                list->clear();
+                model.clear();
+            }
+            break;
+        }
+        same(("round " + std::to_string(round)).c_str());
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    model.clear();
+    list = nullptr;
+    EXPECT_EQ(freed, 0);  // the pool still holds every object
+    pool.clear();
+    EXPECT_EQ(freed, made);
+}
+
+// A front cut releases its references in element order, as an erase does,
+// and the objects it held last go at once.
+TEST(ArrayOfRefs, AFrontCutReleasesInOrder) {
+    std::vector<int> order;
+    struct Logged : Object {
+        Logged(int v, std::vector<int>* log) : v(v), log(log) {}
+        ~Logged() override { log->push_back(v); }
+        int v;
+        std::vector<int>* log;
+    };
+    auto list = newArray<Ref<Logged>>();
+    for (int i = 0; i < 10; ++i) list->push(make<Logged>(i, &order));
+    list->removeRange(0, 4);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+    list->shift();
+    EXPECT_EQ(order.back(), 4);
+    for (int i = 10; i < 2000; ++i) {  // a queue: the buffer is reused, not grown for ever
+        list->push(make<Logged>(i, &order));
+        list->shift();
+    }
+    EXPECT_EQ(list->length(), 5);
+    EXPECT_EQ(list->at(0)->v, 1995);
+    EXPECT_LE(list->items.capacity(), 64u);
+    list->clear();
+    EXPECT_EQ(order.size(), 2000u);
+}
+
 namespace {
 
 // Objects of several sizes, each filled with its own pattern.

@@ -3,6 +3,7 @@
 #include "flixel/FlxSprite.h"
 #include "flixel/FlxSubState.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
+#include "host/FrameHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,26 @@ TEST_F(GameFixture, SwitchIsDeferredAndDestroysBeforeCreate) {
     step();
     EXPECT_EQ(gLog, (std::vector<std::string>{"after request", "A.destroy", "B.create", "B.update"}));
     EXPECT_EQ(FlxG::state->getClass(), &LogState::staticClass());
+}
+
+// While the switch hold answers true the requested state waits and the old
+// one updates nothing; the switch then happens as ever.
+TEST_F(GameFixture, AHeldSwitchWaitsAndTheOldStateStandsStill) {
+    step();
+    int asked = 0;
+    FrameHooks::setSwitchHold([&asked] { return ++asked <= 2; });
+    gLog.clear();
+    FlxG::switchState(make<LogState>("B"));
+    step();
+    step();
+    EXPECT_TRUE(gLog.empty());
+    step();
+    FrameHooks::setSwitchHold(nullptr);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"A.destroy", "B.create", "B.update"}));
+    EXPECT_EQ(asked, 3);
+    gLog.clear();
+    step();  // no switch asked for: no hold asked
+    EXPECT_EQ(gLog, (std::vector<std::string>{"B.update"}));
 }
 
 TEST_F(GameFixture, ResetStateMakesANewInstanceOfTheClass) {

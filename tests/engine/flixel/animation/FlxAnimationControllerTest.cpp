@@ -43,6 +43,34 @@ TEST(Animation, AddByPrefixOrdersByTheNumberAfterThePrefix) {
     EXPECT_EQ(frameNames(*s, "idle"), (std::vector<std::string>{"sing0000"}));
 }
 
+// The prefix scan: names shorter than the prefix, sharing only its first
+// letter, or equal to it; an empty prefix takes every frame; numbers in order
+// or not (none first), equal numbers in atlas order.
+TEST(Animation, AddByPrefixMatchesWholePrefixesInNumberOrder) {
+    auto s = atlasSprite({"p", "pu", "purple0003", "pruple end hold0000", "purple0001", "purple", "blue0000",
+                          "purple hold0002", "purple hold0001", "purple x0001"});
+    struct Case {
+        const char* prefix;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"purple0", {"purple0001", "purple0003"}},
+        {"purple", {"purple", "purple0001", "purple hold0001", "purple x0001", "purple hold0002", "purple0003"}},
+        {"purple hold", {"purple hold0001", "purple hold0002"}},
+        {"pu", {"pu", "purple", "purple0001", "purple hold0001", "purple x0001", "purple hold0002", "purple0003"}},
+        {"purple00000", {}},
+        {"q", {}},
+        {"", {"p", "pu", "purple", "pruple end hold0000", "blue0000", "purple0001", "purple hold0001", "purple x0001",
+              "purple hold0002", "purple0003"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        std::string name = std::string("anim ") + c.prefix;
+        s->animation->addByPrefix(name, c.prefix, 24);
+        EXPECT_EQ(frameNames(*s, name), c.names);
+    }
+}
+
 // Animations of equal frames may share one list; a script reaching `frames`
 // by name (to read it or to replace it) changes that animation alone.
 TEST(Animation, AFrameListChangedByNameChangesOneAnimation) {

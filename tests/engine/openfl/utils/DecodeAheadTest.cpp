@@ -1,0 +1,79 @@
+#include "openfl/utils/DecodeAhead.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<bool> gOpen{false};
+
+// Waits for the gate, then gives the path's length.
+std::optional<size_t> gatedLength(const std::string& path) {
+    while (!gOpen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return path.size();
+}
+
+// waitDone answers whether the workers are through the list within the wait,
+// and a taken file counts as through.
+TEST(DecodeAhead, WaitDoneAnswersWhetherTheWorkersAreThrough) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("decode-ahead-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string a = (dir / "a.bin").string(), b = (dir / "bb.bin").string();
+    std::ofstream(a) << "a";
+    std::ofstream(b) << "b";
+    gOpen = false;
+    {
+        openfl::DecodeAhead<size_t> ahead(&gatedLength, 1);
+        ahead.start({a, b});
+        EXPECT_FALSE(ahead.waitDone(std::chrono::milliseconds(5)));
+        gOpen = true;
+        EXPECT_TRUE(ahead.waitDone(std::chrono::seconds(10)));
+        EXPECT_EQ(ahead.take(b), b.size());
+        EXPECT_TRUE(ahead.waitDone(std::chrono::milliseconds(0)));
+    }
+    {
+        openfl::DecodeAhead<size_t> none(&gatedLength, 1);
+        EXPECT_TRUE(none.waitDone(std::chrono::milliseconds(0)));  // nothing listed
+    }
+    std::filesystem::remove_all(dir);
+}
+
+std::thread::id gMain;
+
+// On a worker: waits (using no CPU) for the gate; on the test's thread: at once.
+std::optional<size_t> stalledOnWorkers(const std::string& path) {
+    while (std::this_thread::get_id() != gMain && !gOpen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return path.size() + (std::this_thread::get_id() == gMain ? 0 : 1000);
+}
+
+// A worker that gets no time is not waited for: take() decodes the file
+// itself, and the worker's later result is dropped.
+TEST(DecodeAhead, AWorkerThatGetsNoTimeIsNotWaitedFor) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("decode-ahead-stall-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string a = (dir / "a.bin").string();
+    std::ofstream(a) << "a";
+    gOpen = false;
+    gMain = std::this_thread::get_id();
+    {
+        openfl::DecodeAhead<size_t> ahead(&stalledOnWorkers, 1);
+        ahead.start({a});
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the worker is on it
+        EXPECT_EQ(ahead.take(a), a.size());                          // decoded here, not by the stalled worker
+        EXPECT_TRUE(ahead.waitDone(std::chrono::milliseconds(0)));
+        gOpen = true;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
