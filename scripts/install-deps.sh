@@ -14,7 +14,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libegl1
   fonts-dejavu-core
   zenity
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
 )
 if [[ "${1:-}" == "--tools" ]]; then
   packages+=(python3-pil python3-numpy python3-fonttools fonts-dotgothic16 sox vorbis-tools imagemagick ffmpeg)

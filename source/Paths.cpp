@@ -433,6 +433,42 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const Dynamic& librar
 
 Ref<FlxGraphic> Paths::image(std::string_view key, const Dynamic& library) { return returnGraphic(key, library); }
 
+namespace {
+// Bumped whenever the caches drop graphics or forget what was used.
+unsigned imageGeneration = 1;
+
+bool sameLevel(const Dynamic& a, const Dynamic& b) {
+    if (a.isString() || b.isString()) return a.isString() && b.isString() && a.str() == b.str();
+    return a.isNull() == b.isNull();
+}
+}  // namespace
+
+Ref<FlxGraphic> Paths::image(std::string_view key, ImageMemo& memo) {
+    if (memo.graphic && memo.generation == imageGeneration && memo.key == key &&
+        memo.modDirectory == currentModDirectory && globalMods &&
+        std::ranges::equal(memo.globalMods, globalMods->items) && sameLevel(memo.level, currentLevel) &&
+        !memo.graphic->destroyed && currentTrackedAssets->exists(memo.tracked) &&
+        currentTrackedAssets->get(memo.tracked) == memo.graphic) {
+        noteImage(memo.tracked, memo.file);
+        trackAsset(memo.tracked);
+        return memo.graphic;
+    }
+    memo.graphic = nullptr;
+    std::optional<ImageFile> found = imageFile(key);
+    Ref<FlxGraphic> graphic = returnGraphic(key);
+    if (!found || !graphic || currentTrackedAssets->get(found->key) != graphic) return graphic;
+    memo.key = std::string(key);
+    memo.modDirectory = currentModDirectory;
+    memo.globalMods.clear();
+    if (globalMods) memo.globalMods.assign(globalMods->items.begin(), globalMods->items.end());
+    memo.level = currentLevel;
+    memo.generation = imageGeneration;
+    memo.tracked = found->key;
+    memo.file = found->file;
+    memo.graphic = graphic;
+    return graphic;
+}
+
 std::optional<Paths::ImageFile> Paths::soundFile(std::string_view folder, std::string_view key,
                                                  const Dynamic& library) {
     std::string modPath = modsSounds(folder, key);
@@ -494,6 +530,7 @@ void Paths::excludeAsset(const std::string& key) {
 }
 
 void Paths::clearUnusedMemory() {
+    ++imageGeneration;
     // The end of a screen's build: a song's preload is over.
     SongPreload::finish();
     // The keys the screen used, once each: the list has an entry per use, and
@@ -518,6 +555,7 @@ void Paths::clearUnusedMemory() {
 }
 
 void Paths::clearStoredMemory(bool) {
+    ++imageGeneration;
     for (const auto& key : FlxG::bitmap->_cache->keys()) {
         Ref<FlxGraphic> graphic = FlxG::bitmap->get(key);
         if (graphic && !currentTrackedAssets->exists(key)) {

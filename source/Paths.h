@@ -110,6 +110,20 @@ public:
     // from the caches until a release operation drops it.
     static Ref<FlxGraphic> returnGraphic(std::string_view key, const Dynamic& library = {});
     static Ref<FlxGraphic> image(std::string_view key, const Dynamic& library = {});
+    // What image(key) answered, to answer it again without the lookups while
+    // nothing they read has changed (the mod folders, the level, the caches).
+    struct ImageMemo {
+        std::string key;
+        std::string modDirectory;
+        std::vector<std::string> globalMods;
+        Dynamic level;
+        unsigned generation = 0;
+        std::string tracked;  // the path image(key) marked as used
+        std::string file;
+        Ref<FlxGraphic> graphic;
+    };
+    // The same as image(key), served from `memo` when it still holds.
+    static Ref<FlxGraphic> image(std::string_view key, ImageMemo& memo);
     // Null (never cached) for a sound that is missing or cannot be decoded.
     static Ref<Sound> returnSound(std::string_view folder, std::string_view key, const Dynamic& library = {});
     static Ref<Sound> sound(std::string_view key, const Dynamic& library = {});

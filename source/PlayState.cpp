@@ -38,7 +38,7 @@ void PlayState::cancelMusicFadeTween() {
 void PlayState::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    building_ = Building();
+    building_ = PlayBuild();
     hub().stopLuas();
     removeKeyListeners();
     // Callbacks hold the play state; dropping the timers breaks those cycles.

@@ -12,6 +12,7 @@
 #include "StrumNote.h"
 #include "core/Reflect.h"
 #include "play/NoteField.h"
+#include "play/PlayBuild.h"
 #include "play/PlayCameras.h"
 #include "play/PlayChangers.h"
 #include "play/PlayCountdown.h"
@@ -23,13 +24,13 @@
 #include "play/PlayPopUps.h"
 #include "play/PlayPresence.h"
 #include "play/PlayProgress.h"
+#include "play/RatingStep.h"
 #include "play/PlayScore.h"
 #include "play/PlaySingers.h"
 #include "flixel/group/FlxSpriteGroup.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "stages/StageBase.h"
 
-#include <memory>
 #include <string>
 
 #include "AchievementObject.h"
@@ -38,15 +39,6 @@
 #include "flixel/sound/FlxSound.h"
 #include "flixel/tweens/FlxTween.h"
 #include "flixel/util/FlxTimer.h"
-
-// One row of ratingStuff: a rating name and its accuracy threshold.
-class RatingStep : public Object {
-    REFLECT_CLASS_DECL(RatingStep)
-public:
-    RatingStep(const std::string& name = "", double threshold = 0) : name(name), threshold(threshold) {}
-    std::string name;
-    double threshold = 0;
-};
 
 class KeyboardEvent;
 class ScriptHub;
@@ -246,29 +238,15 @@ private:
     // The lanes: chart to notes, spawning, the note walk, presses (play/NoteField).
     NoteField noteField_{lanes.notes, lanes.unspawnNotes, lanes.playerStrums, lanes.opponentStrums};
 
-    // PlayStateChart.cpp
-    // generateSong in three parts, so create() can spread the notes over
-    // frames: the song's values, sounds and events file; the notes of the
-    // sections (false when `budget` notes and pieces were made before the
-    // last row); the chart's events, the sorting and the first events.
-    struct NoteBuild;
-    struct NoteBuildDrop {
-        void operator()(NoteBuild* b) const;
-    };
-    using NoteBuildPtr = std::unique_ptr<NoteBuild, NoteBuildDrop>;
+    // PlayStateChart.cpp, PlayStateCreate.cpp: generateSong in three parts, so
+    // create() can spread the notes over frames (play/PlayBuild.h): the song's
+    // values, sounds and events file; the sections' notes (false when `budget`
+    // notes and pieces were made before the last row); events, sorts, first events.
     NoteBuildPtr beginSongNotes();
     bool buildSongNotes(NoteBuild& notes, int budget);
     void endSongNotes();
-    // What create() hands to the frames that finish the build (PlayStateCreate.cpp).
-    struct Building {
-        NoteBuildPtr notes;
-        bool notesMade = false;  // the rest of create() is left
-        Ref<FlxPoint> camPos;
-        Ref<DialogueBox> pixelBox;
-    };
-    Building building_;
+    PlayBuild building_;
     void finishCreate();
-    double musicLength_ = 0;  // the instrumental's length in ms; 0 when it is missing
 
     // PlayStateCountdown.cpp
     // Without a playable instrumental the clock runs on frames to the chart's end.

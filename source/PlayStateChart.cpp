@@ -106,7 +106,8 @@ int PlayState::sortHitNotes(const Ref<Note>& a, const Ref<Note>& b) { return Not
 
 // Where the chart's notes stand while they are built: the next section and
 // row; the skins served stay reused until the last section.
-struct PlayState::NoteBuild {
+struct NoteBuild {
+    double musicLength = 0;  // the instrumental's length in ms; 0 when it is missing
     Dynamic sections;
     int sectionCount = 0;
     int section = 0;
@@ -114,7 +115,7 @@ struct PlayState::NoteBuild {
     NoteSkins::Reuse sameSkins;
 };
 
-void PlayState::NoteBuildDrop::operator()(NoteBuild* b) const { delete b; }
+void NoteBuildDrop::operator()(NoteBuild* b) const { delete b; }
 
 void PlayState::generateSong(const std::string&) {
     NoteBuildPtr notes = beginSongNotes();
@@ -123,11 +124,11 @@ void PlayState::generateSong(const std::string&) {
     endSongNotes();
 }
 
-PlayState::NoteBuildPtr PlayState::beginSongNotes() {
+NoteBuildPtr PlayState::beginSongNotes() {
     applyScrollSpeed(*this);
     Conductor::changeBPM(SONG.get("bpm").asFloat());
     curSong = SONG.get("song").asString();
-    musicLength_ = loadSongSounds(*this);
+    double musicLength = loadSongSounds(*this);
 
     lanes.notes = make<FlxTypedGroup<Note>>();
     add(lanes.notes);
@@ -135,6 +136,7 @@ PlayState::NoteBuildPtr PlayState::beginSongNotes() {
     pushEventsFile(*this);
     noteField_.beginChart();
     NoteBuildPtr notes(new NoteBuild());
+    notes->musicLength = musicLength;
     notes->sections = SONG.get("notes");
     notes->sectionCount = notes->sections.length();
     return notes;
@@ -145,7 +147,7 @@ PlayState::NoteBuildPtr PlayState::beginSongNotes() {
 // longest music there can be when it is missing).
 bool PlayState::buildSongNotes(NoteBuild& notes, int budget) {
     NoteField::ChartRules rules;
-    rules.songEnd = musicLength_ > 0 ? musicLength_ : OggDecoder::Limits{}.maxSeconds * 1000;
+    rules.songEnd = notes.musicLength > 0 ? notes.musicLength : OggDecoder::Limits{}.maxSeconds * 1000;
     rules.speed = songSpeed;
     rules.gfSections = rules.linkTails = rules.reportCut = true;
     auto listType = [this](const Ref<Note>& head) {

@@ -454,7 +454,7 @@ void PlayState::buildStep() {
 void PlayState::finishCreate() {
     Ref<FlxPoint> camPos = building_.camPos;
     Ref<DialogueBox> pixelBox = building_.pixelBox;
-    building_ = Building();
+    building_ = PlayBuild();
     endSongNotes();
     startNoteTypeAndEventLuas();
     noteTypeMap->clear();

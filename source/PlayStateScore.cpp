@@ -56,7 +56,8 @@ Ref<FlxSprite> popUpPicture(PlayState& ps, const std::string& name) {
     std::string pre = PlayState::isPixelStage ? "pixelUI/" : "";
     std::string suf = PlayState::isPixelStage ? "-pixel" : "";
     auto s = make<FlxSprite>();
-    s->loadGraphic(Dynamic(Paths::image(pre + name + suf)));
+    std::string key = pre + name + suf;
+    s->loadGraphic(Dynamic(Paths::image(key, ps.popUps.pictures[key])));
     s->set_cameras(ps.cams.camHUD ? newArray<Ref<FlxCamera>>({ps.cams.camHUD}) : Array<Ref<FlxCamera>>());
     s->screenCenter();
     return s;
@@ -90,13 +91,14 @@ Ref<FlxSprite> comboPopUp(PlayState& ps) {
     return comboSpr;
 }
 
-// Pop-ups go below the receptors, each new one above the previous.
+// Pop-ups (new sprites) go below the receptors, each new one above the
+// previous.
 void addBelowReceptors(PlayState& ps, const Ref<FlxSprite>& s, int& below) {
     if (below >= 0) {
-        ps.insert(below, s);
+        ps.insertNew(below, s);
         ++below;
     } else {
-        ps.add(s);
+        ps.addNew(s);
     }
 }
 

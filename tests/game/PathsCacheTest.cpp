@@ -396,3 +396,65 @@ TEST_F(PathsCacheTest, AScreensImagesAreNotedAndDecodedAheadUntilTheNextClear) {
 }
 
 }  // namespace
+
+// A memo answers what Paths::image would, with the same use marked, through
+// the changes that move the answer.
+TEST_F(PathsCacheTest, AnImageMemoFollowsWhatImageAnswers) {
+    image("assets/images/pic.png");
+    image("mods/week/images/pic.png");
+    image("mods/global/images/pic.png");
+    write("assets/stages/one.json", R"({"directory": "week1"})");
+    image("assets/week1/images/pic.png");
+    pack();
+    const std::string savedDir = Paths::currentModDirectory;
+    const Array<std::string> savedGlobal = Paths::globalMods;
+    const Dynamic savedLevel = Paths::currentLevel;
+    Paths::globalMods = newArray<std::string>();
+    Paths::ImageMemo memo;
+    auto check = [&](const char* step) {
+        int before = Paths::localTrackedAssets->length();
+        Ref<FlxGraphic> memoed = Paths::image("pic", memo);
+        ASSERT_EQ(Paths::localTrackedAssets->length(), before + 1) << step;
+        std::string marked = Paths::localTrackedAssets->items.back();
+        Ref<FlxGraphic> plain = Paths::image("pic");
+        EXPECT_EQ(memoed.get(), plain.get()) << step;
+        EXPECT_EQ(marked, std::string(Paths::localTrackedAssets->items.back())) << step;
+        ASSERT_TRUE(plain) << step;
+        EXPECT_FALSE(plain->destroyed) << step;
+    };
+    check("first");
+    check("again");
+    Ref<FlxGraphic> base = Paths::image("pic");
+    EXPECT_EQ(Paths::image("pic", memo).get(), base.get());
+    Paths::currentModDirectory = "week";
+    check("mod folder");
+    EXPECT_EQ(Paths::image("pic", memo)->key, "mods/week/images/pic.png");
+    Paths::currentModDirectory = "";
+    check("mod folder unset");
+    Paths::globalMods->push("global");
+    check("global mod");
+    EXPECT_EQ(Paths::image("pic", memo)->key, "mods/global/images/pic.png");
+    Paths::globalMods = newArray<std::string>();
+    Paths::setCurrentLevel("week1");
+    check("level");
+    // Dropped graphics: the screen's clears, and one removed by hand.
+    Paths::clearStoredMemory();
+    Paths::clearUnusedMemory();
+    check("after the clears");
+    Ref<FlxGraphic> old = Paths::image("pic", memo);
+    old->destroy();
+    Paths::currentTrackedAssets->remove(old->key);
+    FlxG::bitmap->removeByKey(old->key);
+    check("destroyed");
+    EXPECT_NE(Paths::image("pic", memo).get(), old.get());
+    // A file that appears is seen once the caches are cleared.
+    Paths::setCurrentLevel("shared");
+    Ref<FlxGraphic> before = Paths::image("pic", memo);
+    image("mods/images/pic.png");
+    Paths::clearStoredMemory();
+    check("new mod file");
+    EXPECT_EQ(Paths::image("pic", memo)->key, "mods/images/pic.png");
+    Paths::currentModDirectory = savedDir;
+    Paths::globalMods = savedGlobal;
+    Paths::currentLevel = savedLevel;
+}

@@ -61,6 +61,11 @@ REFLECT_CLASS(FlxGroup, FlxBasic, "flixel.group.FlxTypedGroup") {
 
 Ref<FlxBasic> FlxGroup::add(const Ref<FlxBasic>& obj) {
     if (!obj || members->contains(obj)) return obj;
+    return addNew(obj);
+}
+
+Ref<FlxBasic> FlxGroup::addNew(const Ref<FlxBasic>& obj) {
+    if (!obj) return obj;
     int hole = getFirstNull();
     if (hole >= 0) {
         members->items[static_cast<size_t>(hole)] = obj;
@@ -73,6 +78,11 @@ Ref<FlxBasic> FlxGroup::add(const Ref<FlxBasic>& obj) {
 
 Ref<FlxBasic> FlxGroup::insert(int pos, const Ref<FlxBasic>& obj) {
     if (!obj || members->contains(obj)) return obj;
+    return insertNew(pos, obj);
+}
+
+Ref<FlxBasic> FlxGroup::insertNew(int pos, const Ref<FlxBasic>& obj) {
+    if (!obj) return obj;
     int n = members->length();
     pos = std::clamp(pos, 0, n);
     if (pos < n && !members->items[static_cast<size_t>(pos)]) {

@@ -32,6 +32,10 @@ public:
     int get_length() const { return members->length(); }
     virtual Ref<FlxBasic> add(const Ref<FlxBasic>& obj);
     virtual Ref<FlxBasic> insert(int position, const Ref<FlxBasic>& obj);
+    // add() and insert() of an object known not to be a member (a new one),
+    // without the search for it.
+    Ref<FlxBasic> addNew(const Ref<FlxBasic>& obj);
+    Ref<FlxBasic> insertNew(int position, const Ref<FlxBasic>& obj);
     // The same as insert(0, m) for each of `objs` in turn (so the last one
     // ends up first), with one pass over the members and one move of them.
     void insertFront(std::span<FlxBasic* const> objs);
