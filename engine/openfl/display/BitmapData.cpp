@@ -1,5 +1,6 @@
 #include "openfl/display/BitmapData.h"
 
+#include "core/Heap.h"
 #include "core/Reflect.h"
 #include "core/Trace.h"
 #include "openfl/utils/DecodeAhead.h"
@@ -72,7 +73,8 @@ void BitmapData::keepSource(std::shared_ptr<const std::string> png) {
 size_t BitmapData::releasePixels() {
     if (!source_ || solid_ || released_ || rgba_.empty()) return 0;
     size_t bytes = rgba_.capacity();
-    std::vector<uint8_t>().swap(rgba_);
+    heap::freeLater(std::move(rgba_));
+    rgba_ = {};
     released_ = true;
     return bytes;
 }

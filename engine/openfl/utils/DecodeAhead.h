@@ -12,6 +12,7 @@
 #include "sys/FileSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -48,6 +49,7 @@ public:
             job->path = path;
             jobs_.push_back(std::move(job));
         }
+        unfinished_ = static_cast<int>(jobs_.size());
         size_t workers = std::min(jobs_.size(), maxWorkers_);
         for (size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
     }
@@ -60,6 +62,7 @@ public:
         std::optional<Result> out;
         if (job->state == Job::Waiting) {
             job->state = Job::Taken;  // the workers skip it; decoded here
+            --unfinished_;
             lock.unlock();
             out = decode_(path);
             lock.lock();
@@ -75,6 +78,7 @@ public:
                 }
                 if (workerCpuMs(*job) - before < kStarvedMs) {
                     job->state = Job::Taken;
+                    --unfinished_;
                     lock.unlock();
                     out = decode_(path);
                     lock.lock();
@@ -95,18 +99,23 @@ public:
         for (std::thread& t : workers_) t.join();
         workers_.clear();
         jobs_.clear();
+        unfinished_ = 0;
         stop_ = false;
     }
 
     // Waits at most `limit` for the workers to be through the list; answers
-    // whether they are (taken files count as through).
+    // whether they are (taken files count as through). It takes no lock: a
+    // worker holding one may wait long for a core.
     template <class Duration>
     bool waitDone(Duration limit) {
-        std::unique_lock lock(m_);
-        return done_.wait_for(lock, limit, [this] {
-            return std::none_of(jobs_.begin(), jobs_.end(),
-                                [](const auto& j) { return j->state == Job::Waiting || j->state == Job::Running; });
-        });
+        using Clock = std::chrono::steady_clock;
+        const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(limit);
+        for (;;) {
+            if (unfinished_.load() == 0) return true;
+            auto now = Clock::now();
+            if (now >= end) return false;
+            std::this_thread::sleep_for(std::min<Clock::duration>(end - now, kPoll));
+        }
     }
 
     int count() {
@@ -119,6 +128,7 @@ private:
     static constexpr int kWorkerNice = 19;
     static constexpr std::chrono::milliseconds kPatience{20};
     static constexpr double kStarvedMs = 2;  // worker time in kPatience below which it starves
+    static constexpr std::chrono::microseconds kPoll{200};
     struct Job {
         enum State { Waiting, Running, Done, Taken };
         std::string path;
@@ -167,8 +177,13 @@ private:
             if (job->state == Job::Running) {  // not taken over by take()
                 job->result = std::move(result);
                 job->state = Job::Done;
+                --unfinished_;
             }
+            // Woken, the game's thread runs at once on this core: it must find
+            // the lock free, or wait for this thread to get the core back.
+            lock.unlock();
             done_.notify_all();
+            lock.lock();
         }
     }
 
@@ -187,6 +202,7 @@ private:
     std::vector<std::unique_ptr<Job>> jobs_;
     std::vector<std::thread> workers_;
     bool stop_ = false;
+    std::atomic<int> unfinished_{0};  // jobs waiting or running (changed under m_)
 };
 
 }  // namespace openfl

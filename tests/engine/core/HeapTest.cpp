@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -77,6 +78,49 @@ TEST(Heap, FreedMemoryGoesBackOnRelease) {
         heap::releaseFree();
         EXPECT_LT(rssAnonMb(), before + 6) << "before " << before << " MB";
     }
+}
+
+// Large buffers handed to freeLater are freed on the freeing thread and their
+// memory goes back as if freed here; small ones are freed at once.
+TEST(Heap, BuffersFreedLaterGoBack) {
+#if !JIVVIN_MIMALLOC
+    GTEST_SKIP() << "the sanitizer's heap keeps freed memory in quarantine";
+#endif
+    const Case cases[] = {
+        {"pixel buffers made here", 2 * 1024 * 1024, 0, false},
+        {"large pixel buffers made on workers", 6 * 1024 * 1024, 2, false},
+    };
+    constexpr double kMb = 48;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heap::waitFreed();
+        heap::releaseFree();
+        const double before = rssAnonMb();
+        std::vector<std::vector<uint8_t>> buffers(static_cast<size_t>(kMb * 1024 * 1024 / c.size));
+        auto fillSome = [&buffers, &c](size_t from, size_t step) {
+            for (size_t i = from; i < buffers.size(); i += step) buffers[i].assign(c.size, 1);
+        };
+        if (c.threads == 0) {
+            fillSome(0, 1);
+        } else {
+            std::vector<std::thread> workers;
+            for (int t = 0; t < c.threads; ++t) workers.emplace_back(fillSome, t, c.threads);
+            for (std::thread& t : workers) t.join();
+        }
+        EXPECT_GT(rssAnonMb(), before + kMb * 0.8);
+        for (auto& b : buffers) {
+            heap::freeLater(std::move(b));
+            EXPECT_TRUE(b.empty());
+        }
+        heap::waitFreed();
+        EXPECT_EQ(heap::pendingFrees(), 0u);
+        heap::releaseFree();
+        EXPECT_LT(rssAnonMb(), before + 6) << "before " << before << " MB";
+    }
+    std::vector<uint8_t> small(heap::kFreeLaterBytes - 1, 1);
+    heap::freeLater(std::move(small));
+    EXPECT_EQ(heap::pendingFrees(), 0u);
+    EXPECT_EQ(small.capacity(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A picture decoded from PNG bytes may free its pixels (a renderer that keeps
 // its own copy does) and decodes them again when anything needs them. Every
 // operation must see what it sees on the same picture never released.
+#include "core/Heap.h"
 #include "openfl/display/Bitmap.h"
 #include "openfl/display/BitmapData.h"
 #include "openfl/display/Sprite.h"
@@ -181,4 +182,23 @@ TEST_F(ReleasedPixels, OnlyPicturesDecodedFromSmallerBytesRelease) {
     EXPECT_FALSE(gone->pixelsReleased());
     EXPECT_TRUE(gone->data().empty());
     EXPECT_EQ(gone->releasePixels(), 0u);
+}
+
+TEST_F(ReleasedPixels, ALargePictureReleasesOffTheThreadAndDecodesTheSame) {
+    // Pixels of a megabyte or more are freed on the heap's freeing thread.
+    auto big = make<BitmapData>(1024, 320, true, 0);
+    for (int x = 0; x < big->width; x += 16)
+        big->fillRect(x, 0, 8, big->height, 0x80000000u | static_cast<uint32_t>(x / 4) << 8 | 0x20u);
+    const std::string path = (dir / "big.png").string();
+    ASSERT_TRUE(render::writePng(*big, path));
+    auto fromFile = BitmapData::fromFile(path);
+    ASSERT_TRUE(fromFile);
+    const std::vector<uint8_t> pixels = fromFile->data();
+    ASSERT_GE(pixels.size(), heap::kFreeLaterBytes);
+    EXPECT_GE(fromFile->releasePixels(), heap::kFreeLaterBytes);
+    EXPECT_TRUE(fromFile->pixelsReleased());
+    heap::waitFreed();
+    EXPECT_EQ(heap::pendingFrees(), 0u);
+    EXPECT_EQ(fromFile->data(), pixels);
+    EXPECT_FALSE(fromFile->pixelsReleased());
 }

@@ -76,4 +76,35 @@ TEST(DecodeAhead, AWorkerThatGetsNoTimeIsNotWaitedFor) {
     std::filesystem::remove_all(dir);
 }
 
+// A file taken before a worker reached it counts as through at once; the wait
+// for the one a worker is on keeps to its limit.
+TEST(DecodeAhead, AFileTakenBeforeTheWorkersCountsAsThrough) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("decode-ahead-taken-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string a = (dir / "a.bin").string(), b = (dir / "bb.bin").string();
+    std::ofstream(a) << "a";
+    std::ofstream(b) << "b";
+    gOpen = false;
+    gMain = std::this_thread::get_id();
+    {
+        openfl::DecodeAhead<size_t> ahead(&stalledOnWorkers, 1);
+        ahead.start({a, b});
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the worker is on a
+        EXPECT_EQ(ahead.take(b), b.size());                          // b waited: decoded here
+        EXPECT_EQ(ahead.count(), 1);
+        auto t0 = std::chrono::steady_clock::now();
+        EXPECT_FALSE(ahead.waitDone(std::chrono::milliseconds(5)));
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_GE(ms, 5);
+        EXPECT_LT(ms, 500);
+        gOpen = true;
+        EXPECT_TRUE(ahead.waitDone(std::chrono::seconds(10)));
+        EXPECT_EQ(ahead.take(a), a.size() + 1000);  // the worker's result
+        ahead.drop();
+        EXPECT_TRUE(ahead.waitDone(std::chrono::milliseconds(0)));
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
