@@ -60,8 +60,9 @@ TEST(Animation, AddByPrefixMatchesWholePrefixesInNumberOrder) {
         {"pu", {"pu", "purple", "purple0001", "purple hold0001", "purple x0001", "purple hold0002", "purple0003"}},
         {"purple00000", {}},
         {"q", {}},
-        {"", {"p", "pu", "purple", "pruple end hold0000", "blue0000", "purple0001", "purple hold0001", "purple x0001",
-              "purple hold0002", "purple0003"}},
+        {"",
+         {"p", "pu", "purple", "pruple end hold0000", "blue0000", "purple0001", "purple hold0001", "purple x0001",
+          "purple hold0002", "purple0003"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefix);
