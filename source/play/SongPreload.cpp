@@ -71,6 +71,22 @@ bool soundCached(const Paths::ImageFile& f) {
     return Paths::currentTrackedSounds->exists(f.key) && Paths::localTrackedAssets->contains(f.key);
 }
 
+// The JSON object of a content file of at most `maxBytes` (null when the file
+// is larger, unreadable, not JSON or not an object).
+Dynamic jsonObjectAt(const std::string& path, std::uintmax_t maxBytes) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > maxBytes) return Dynamic();
+    auto text = Paths::readContent(path);
+    if (!text) return Dynamic();
+    try {
+        Dynamic json = Json::parse(*text, path);
+        return json.isAnon() ? json : Dynamic();
+    } catch (const std::exception&) {
+        return Dynamic();
+    }
+}
+
 constexpr std::uintmax_t kMaxCharacterFile = 1 << 20;
 
 // The parsed file of a character as Character finds it (null when unusable).
@@ -84,17 +100,7 @@ Dynamic characterFile(const std::string& name) {
     }
     if (path.empty() || !Paths::isContentFile(path)) path = fallback;
     // A file far larger than a character's is left to the build.
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxCharacterFile) return Dynamic();
-    auto text = Paths::readContent(path);
-    if (!text) return Dynamic();
-    try {
-        Dynamic json = Json::parse(*text, path);
-        return json.isAnon() ? json : Dynamic();
-    } catch (const std::exception&) {
-        return Dynamic();
-    }
+    return jsonObjectAt(path, kMaxCharacterFile);
 }
 
 std::string iconKey(const std::string& character) {
@@ -129,17 +135,8 @@ Dynamic eventsFileRows(const std::string& songPath) {
     std::string path = Paths::modsJson(key);
     if (!Paths::onDisk(path)) path = Paths::json(key);
     if (!Paths::onDisk(path) || !Paths::isContentFile(path)) return Dynamic();
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxEventsFile) return Dynamic();
-    auto text = Paths::readContent(path);
-    if (!text) return Dynamic();
-    try {
-        Dynamic json = Json::parse(*text, path);
-        return json.isAnon() ? json.get("song").get("events") : Dynamic();
-    } catch (const std::exception&) {
-        return Dynamic();
-    }
+    Dynamic json = jsonObjectAt(path, kMaxEventsFile);
+    return json.isAnon() ? json.get("song").get("events") : Dynamic();
 }
 
 std::string stageOf(const Dynamic& song) {
