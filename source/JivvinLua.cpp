@@ -347,6 +347,16 @@ Dynamic JivvinLua::call(const std::string& event, const DynArray& args) {
     return result && !result->isNull() ? *result : Function_Continue;
 }
 
+bool JivvinLua::defines(const std::string& event) const {
+    lua_State* L = closed ? nullptr : state();
+    if (!L) return false;
+    int top = lua_gettop(L);
+    rawGetGlobal(L, event);
+    bool function = lua_type(L, -1) == LUA_TFUNCTION;
+    lua_settop(L, top);
+    return function;
+}
+
 std::optional<Dynamic> JivvinLua::callQuietly(const std::string& event, const DynArray& args, bool tables) {
     return invoke(event, args, false, tables);
 }

@@ -117,6 +117,8 @@ public:
     static bool onStack(lua_State* L, int index);
     static Dynamic getResult(lua_State* L, int index);
     Dynamic call(const std::string& event, const DynArray& args);
+    // Whether the script's global `event` is a function now (a call would run it).
+    bool defines(const std::string& event) const;
     // As `call` for a host that keeps its failures to itself: no value when
     // the state is gone or the function is missing or fails, nor for an answer
     // of another kind than nil, boolean, number or string (or, with `tables`,

@@ -6,6 +6,7 @@
 #include "Conductor.h"
 #include "Paths.h"
 #include "PlayStateHelpers.h"
+#include "play/ScriptHub.h"
 
 #include "StringTools.h"
 #include "flixel/FlxG.h"
@@ -58,6 +59,15 @@ void hitMissNote(PlayState& ps, NoteField& field, const Ref<Note>& note) {
     }
     note->wasGoodHit = true;
     if (!note->isSustainNote) field.removeNote(note);
+}
+
+// A note hook's arguments: the note's place in the group, its lane, type and
+// whether it is a hold piece. The place is searched for only when a script
+// has the hook; the others are handed no arguments.
+DynArray noteHookArgs(PlayState& ps, const char* hook, const Ref<Note>& note, const Dynamic& lane) {
+    if (!ps.hub().anyDefines(hook)) return newDynArray();
+    return newDynArray({Dynamic(ps.lanes.notes ? ps.lanes.notes->lastIndexOf(note) : -1), lane, note->noteType,
+                        Dynamic(note->isSustainNote)});
 }
 
 // The player (or the girlfriend for her notes) sings the lane; the camera
@@ -156,8 +166,7 @@ void PlayState::goodNoteHit(const Ref<Note>& note, double atMs) {
     }
     note->wasGoodHit = true;
     if (vocals) vocals->set_volume(1);
-    callOnLuas("goodNoteHit", newDynArray({Dynamic(lanes.notes ? lanes.notes->lastIndexOf(note) : -1), Dynamic(lane),
-                                           note->noteType, Dynamic(note->isSustainNote)}));
+    callOnLuas("goodNoteHit", noteHookArgs(*this, "goodNoteHit", note, Dynamic(lane)));
     if (!note->isSustainNote) noteField_.removeNote(note);
 }
 
@@ -187,8 +196,7 @@ void PlayState::noteMiss(const Ref<Note>& note) {
         }
         singer->playAnim(anim, true);
     }
-    callOnLuas("noteMiss", newDynArray({Dynamic(lanes.notes ? lanes.notes->lastIndexOf(note) : -1),
-                                        Dynamic(note->noteData), note->noteType, Dynamic(note->isSustainNote)}));
+    callOnLuas("noteMiss", noteHookArgs(*this, "noteMiss", note, Dynamic(note->noteData)));
 }
 
 void PlayState::noteMissPress(int direction) {
@@ -240,7 +248,6 @@ void PlayState::opponentNoteHit(const Ref<Note>& note) {
     int lane = laneOf(*note);
     StrumPlayAnim(true, lane, lightTime(*note));
     note->hitByOpponent = true;
-    callOnLuas("opponentNoteHit", newDynArray({Dynamic(lanes.notes ? lanes.notes->lastIndexOf(note) : -1),
-                                               Dynamic(double(lane)), note->noteType, Dynamic(note->isSustainNote)}));
+    callOnLuas("opponentNoteHit", noteHookArgs(*this, "opponentNoteHit", note, Dynamic(double(lane))));
     if (!note->isSustainNote) noteField_.removeNote(note);
 }

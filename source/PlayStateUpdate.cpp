@@ -82,10 +82,14 @@ void playerInput(PlayState& ps) {
 }
 
 // Notes whose time is near move from the chart's list into the notes group,
-// each seen by "onSpawnNote" when a script is running.
+// each seen by "onSpawnNote" when a script is running. When no script has
+// the hook, the frame's notes go in together; the hook is still called
+// (unanswered), so it stays the scripts' last called function.
 void spawnNotes(PlayState& ps, NoteField& field) {
     std::function<bool(const Ref<Note>&)> onSpawn;
-    if (!ps.hub().luaArray->empty())
+    bool scripts = !ps.hub().luaArray->empty();
+    bool hooked = scripts && ps.hub().anyDefines("onSpawnNote");
+    if (hooked)
         onSpawn = [&ps](const Ref<Note>& dunce) {
             int at = ps.lanes.notes->members->length() > 0 && ps.lanes.notes->members->items[0] == dunce
                          ? 0
@@ -94,7 +98,8 @@ void spawnNotes(PlayState& ps, NoteField& field) {
                                                       Dynamic(dunce->isSustainNote)}));
             return !ps.isDestroyed();
         };
-    field.spawn(Conductor::songPosition, field.spawnLead(ps.lanes.spawnTime, ps.songSpeed), onSpawn);
+    int spawned = field.spawn(Conductor::songPosition, field.spawnLead(ps.lanes.spawnTime, ps.songSpeed), onSpawn);
+    if (scripts && !hooked && spawned > 0) ps.callOnLuas("onSpawnNote", newDynArray());
 }
 
 void noteStep(PlayState& ps, NoteField& field, Note& n, double beatMs, double bpm) {

@@ -134,32 +134,35 @@ double NoteField::spawnLead(double spawnTime, double speed) const {
 // the list after onSpawn; with no onSpawn to see them in between, the frame's
 // spawned notes go in front together (newest first, as one by one) and leave
 // the list in one cut.
-void NoteField::spawn(double songMs, double lead, const std::function<bool(const Ref<Note>&)>& onSpawn) {
-    if (unspawn_->empty() || !unspawn_->at(0)) return;
+int NoteField::spawn(double songMs, double lead, const std::function<bool(const Ref<Note>&)>& onSpawn) {
+    if (unspawn_->empty() || !unspawn_->at(0)) return 0;
     auto& waiting = unspawn_->items;
     size_t cut = 0;
     auto due = [&](size_t i) { return i < waiting.size() && waiting[i] && waiting[i]->strumTime - songMs < lead; };
     if (!onSpawn) {
         while (due(cut)) ++cut;
-        if (cut == 0) return;
+        if (cut == 0) return 0;
         notes_->insertFront(std::span<const Ref<Note>>(waiting.data(), cut));
         for (size_t i = 0; i < cut; ++i) waiting[i]->spawned = true;
         unspawn_->removeRange(0, static_cast<int>(cut));
-        return;
+        return static_cast<int>(cut);
     }
     auto flush = [&] {
         unspawn_->removeRange(0, static_cast<int>(cut));
         cut = 0;
     };
+    int spawned = 0;
     while (due(cut)) {
         Ref<Note> dunce = waiting[cut];
         notes_->insert(0, dunce);
         dunce->spawned = true;
-        if (!onSpawn(dunce)) return;
+        ++spawned;
+        if (!onSpawn(dunce)) return spawned;
         flush();
         unspawn_->remove(dunce);
     }
     flush();
+    return spawned;
 }
 
 Ref<StrumNote> NoteField::strumOf(const Note& n) const {

@@ -78,8 +78,8 @@ public:
     // Waiting notes due before songMs + lead go to the front of the notes
     // group. Each one goes through onSpawn (when given) before it leaves the
     // waiting list; onSpawn false stops. Without it the frame's notes leave
-    // the list in one cut.
-    void spawn(double songMs, double lead, const std::function<bool(const Ref<Note>&)>& onSpawn = nullptr);
+    // the list in one cut. The number of notes spawned.
+    int spawn(double songMs, double lead, const std::function<bool(const Ref<Note>&)>& onSpawn = nullptr);
 
     // ---- the frame walk
     // Steps every living note once, on a snapshot: hits and misses take notes

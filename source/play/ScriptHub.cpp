@@ -69,6 +69,13 @@ Dynamic ScriptHub::callOnLuas(const std::string& event, const DynArray& args, bo
     return JivvinLua::callOnHosts(luaArray, event, args ? args : newDynArray(), ignoreStops, exclusions);
 }
 
+bool ScriptHub::anyDefines(const std::string& event) const {
+    if (!luaArray) return false;
+    for (const Ref<JivvinLua>& host : luaArray->items)
+        if (host && host->defines(event)) return true;
+    return false;
+}
+
 void ScriptHub::setOnLuas(const std::string& variable, const Dynamic& arg) {
     if (!luaArray) return;
     Array<Ref<JivvinLua>> hosts = luaArray;

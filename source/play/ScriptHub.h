@@ -64,6 +64,9 @@ public:
     // ends the delivery (and is not taken).
     Dynamic callOnLuas(const std::string& event, const DynArray& args, bool ignoreStops = true,
                        const DynArray& exclusions = nullptr);
+    // Whether a script defines the hook `event`: a hook's arguments that cost
+    // a search are worked out only then (the others get none, unused).
+    bool anyDefines(const std::string& event) const;
     void setOnLuas(const std::string& variable, const Dynamic& arg);
     // A script sprite, else a script text (with text), else a sprite in variables.
     Ref<FlxSprite> getLuaObject(const std::string& tag, bool text = true);

@@ -17,6 +17,7 @@
 #include "platform/InputInjector.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <sstream>
 
@@ -616,6 +617,38 @@ TEST_F(LuaTest, TheStackStaysBalancedOverAWholeSong) {
     }
     EXPECT_TRUE(p->flow.endingSong);
     for (const auto& h : hosts) EXPECT_EQ(h->stackSize(), 0);
+}
+
+// A note hook a script defines only mid-song gets its arguments from then
+// on: each note's place in the group, whatever the frames before did.
+TEST_F(LuaTest, NoteHooksDefinedMidSongGetTheNotesPlace) {
+    setting("botplay", true);
+    write("mods/scripts/late.lua", R"(
+        hits, spawns, wrong = 0, 0, 0
+        local function check(i, d)
+            if getPropertyFromGroup('notes', i, 'noteData') % 4 ~= d then wrong = wrong + 1 end
+        end
+        function onBeatHit()
+            if curBeat == 8 and goodNoteHit == nil then
+                function goodNoteHit(i, d, t, s) hits = hits + 1; check(i, d) end
+                function opponentNoteHit(i, d, t, s) hits = hits + 1; check(i, d) end
+                function onSpawnNote(i, d, t, s) spawns = spawns + 1; check(i, d) end
+            end
+        end
+        function report() return hits .. ',' .. spawns .. ',' .. wrong end
+    )");
+    Ref<PlayState> p = start(chart("tutorial"));
+    Ref<JivvinLua> late;
+    for (const auto& h : p->hub().luaArray->items)
+        if (h && h->scriptName.find("late.lua") != std::string::npos) late = h;
+    ASSERT_TRUE(late);
+    for (int frames = 0; frames < 60 * 40 && !p->flow.endingSong; ++frames) step();
+    std::string report = late->call("report", newDynArray()).asString();
+    int hits = 0, spawns = 0, wrong = -1;
+    ASSERT_EQ(std::sscanf(report.c_str(), "%d,%d,%d", &hits, &spawns, &wrong), 3) << report;
+    EXPECT_GT(hits, 5);
+    EXPECT_GT(spawns, 5);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(LuaTest, ScriptKeysFromChartsStayInTheContentFolders) {
