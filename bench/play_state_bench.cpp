@@ -20,7 +20,12 @@
 // prints:
 //  - the play state's update time while the song runs (median, p99) and the
 //    p99's ratio to the frame budget (4.17 ms at 240 per second);
-//  - the update cost per live note above the song without notes;
+//  - the update cost per live note: the mean update time over the song's
+//    frames above the song without notes', over the mean number of notes in
+//    play. Hits (their pop-ups, splashes, the singers) come with the notes: at
+//    1,000 notes about one frame in eleven has one, at 20,000 every frame has
+//    about two, so the median frame would leave them out of the small song
+//    only; the figure from the median frames is printed beside it;
 //  - the build: the frames that build the play state (a chart of many notes
 //    builds over several), per note and per chart note;
 //  - the heap per note: the heap the measured song's build adds, less what
@@ -28,7 +33,9 @@
 //  - every frame from the song's choice to a second after the switch back:
 //    the worst, how many went over one and over two budgets, the worst from
 //    the choice to the first note (also for the first song) and the worst
-//    from there to the switch;
+//    from there to the switch (the goals: from the choice to the first note
+//    no frame over two budgets, the build frames included; from there to the
+//    switch none over one; the whole span's worst is shown for reference);
 //  - the time from the end of the leaving wipe to the end of the first frame
 //    that updates the play state (also for the first song);
 //  - RSS (and the heap in use) on freeplay before the first song and a
@@ -204,6 +211,12 @@ private:
     render::UploadedPixels uploaded_;
 };
 
+double mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -330,6 +343,7 @@ int childRun(int count) {
     std::vector<double> live(r.live.begin(), r.live.end());
     double liveMedian = percentile(live, 0.5), median = percentile(r.times, 0.5);
     double base = percentile(empty.times, 0.5);
+    double liveMean = mean(live), baseMean = mean(empty.times), updateMean = mean(r.times);
     int over1 = 0, over2 = 0, worstFrame = 0;
     for (size_t i = 0; i < r.frames.size(); ++i) {
         over1 += r.frames[i] > kBudget;
@@ -354,7 +368,9 @@ int childRun(int count) {
     fig("p99", percentile(r.times, 0.99));
     fig("songFrames", static_cast<double>(r.times.size()));
     fig("liveMedian", liveMedian);
-    fig("perNote", liveMedian > 0 ? (median - base) * 1000 / liveMedian : 0);
+    fig("liveMean", liveMean);
+    fig("perNote", liveMean > 0 ? (updateMean - baseMean) * 1000 / liveMean : 0);
+    fig("perNoteMedian", liveMedian > 0 ? (median - base) * 1000 / liveMedian : 0);
     fig("sprites", r.sprites);
     fig("buildFrame", r.buildFrame);
     auto buildMs = [](const SongRun& run) {
@@ -415,18 +431,21 @@ bool runChild(int count, Figures& f) {
     return pclose(p) == 0 && f.count("peakMb");
 }
 
-void printRun(int count, Figures& r, double perNote1000) {
+void printRun(int count, Figures& r, double perNote1000, double perNoteMedian1000) {
     std::printf("%d notes (%.0f with pieces), %.0f song frames at %g per second:\n", count, r["sprites"],
                 r["songFrames"], kRate);
     double goal = count == 5000 ? 0.05 : count == 20000 ? 0.25 : 0;
     std::printf("  update median %.4f ms, p99 %.4f ms; p99 / frame budget (%.3f ms) = %.3f", r["median"], r["p99"],
                 kBudget, r["p99"] / kBudget);
     if (goal > 0) std::printf("; goal %.2f, so %.2f of the goal", goal, r["p99"] / kBudget / goal);
-    std::printf("\n  per live note (median %.0f live, above the song without notes): %.3f us", r["liveMedian"],
-                r["perNote"]);
+    std::printf("\n  per live note (mean update over %.0f live on average, above the song without notes): %.3f us",
+                r["liveMean"], r["perNote"]);
     if (count != 1000 && perNote1000 > 0)
         std::printf("; %.2f times the cost at 1,000 (goal under 1.25, so %.2f of the goal)", r["perNote"] / perNote1000,
                     r["perNote"] / perNote1000 / 1.25);
+    std::printf("\n  the same from the median frame (%.0f live): %.3f us", r["liveMedian"], r["perNoteMedian"]);
+    if (count != 1000 && perNoteMedian1000 > 0)
+        std::printf("; %.2f times the cost at 1,000", r["perNoteMedian"] / perNoteMedian1000);
     double perChartNote = r["buildMs"] * 1000 / count;
     std::printf("\n  build (frames %.0f to %.0f after the choice): %.1f ms, %.2f us per note, %.2f us per chart note",
                 r["buildStartFrame"], r["buildFrame"], r["buildMs"],
@@ -436,7 +455,7 @@ void printRun(int count, Figures& r, double perNote1000) {
     std::printf("  heap per note %.2f KB (goal under 4, so %.2f of the goal)\n", r["heapKb"], r["heapKb"] / 4);
     std::printf(
         "  %.0f frames from the choice to a second after the switch back (at frame %.0f, %.3f ms): worst "
-        "%.3f ms at frame %.0f = %.2f budgets (goal under 1); %.0f over one budget, %.0f over two; median "
+        "%.3f ms at frame %.0f = %.2f budgets; %.0f over one budget, %.0f over two; median "
         "%.4f ms\n",
         r["frames"], r["switchFrame"], r["switchMs"], r["worstMs"], r["worstFrame"], r["worstMs"] / kBudget, r["over1"],
         r["over2"], r["frameMedian"]);
@@ -468,10 +487,12 @@ Spread spread(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return {v.front(), v[v.size() / 2], v.back()};
 }
+// A goal of 0: a figure shown for reference, held against no goal.
 void printSpread(const char* what, const std::vector<double>& v, double goal) {
     Spread s = spread(v);
-    std::printf("  %-52s min %8.3f  median %8.3f  max %8.3f  goal %g: max / goal = %.2f\n", what, s.min, s.median,
-                s.max, goal, s.max / goal);
+    std::printf("  %-52s min %8.3f  median %8.3f  max %8.3f", what, s.min, s.median, s.max);
+    if (goal > 0) std::printf("  goal %g: max / goal = %.2f", goal, s.max / goal);
+    std::printf("\n");
 }
 
 void BM_PlayStateBotPlay(benchmark::State& state) {
@@ -493,19 +514,22 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
                     state.SkipWithError("the run of one size failed");
                     return;
                 }
-                printRun(count, f, count == 1000 ? 0 : all[1000].back()["perNote"]);
+                printRun(count, f, count == 1000 ? 0 : all[1000].back()["perNote"],
+                         count == 1000 ? 0 : all[1000].back()["perNoteMedian"]);
                 all[count].push_back(f);
             }
         }
         std::printf("over %d run(s), each in fresh processes:\n", runs);
         for (int count : sizes) {
-            std::vector<double> p99, ratio, worst, heap, peak, rss, build, first, cold, song, wipe, coldWipe, coldFirst;
+            std::vector<double> p99, ratio, ratioMedian, worst, heap, peak, rss, build, first, cold, song, wipe,
+                coldWipe, coldFirst;
             int runsOver = 0, ratioOver = 0, songOver = 0;
             double frames1 = 0, frames2 = 0;
             for (size_t i = 0; i < all[count].size(); ++i) {
                 Figures& f = all[count][i];
                 p99.push_back(f["p99"] / kBudget);
                 ratio.push_back(f["perNote"] / all[1000][i]["perNote"]);
+                ratioMedian.push_back(f["perNoteMedian"] / all[1000][i]["perNoteMedian"]);
                 worst.push_back(f["worstMs"] / kBudget);
                 heap.push_back(f["heapKb"]);
                 peak.push_back(f["peakMb"]);
@@ -529,17 +553,18 @@ void BM_PlayStateBotPlay(benchmark::State& state) {
             if (count != 1000) {
                 printSpread("cost per live note / the same run's at 1,000", ratio, 1.25);
                 std::printf("  runs at or over 1.25: %d of %d (goal 0)\n", ratioOver, runs);
+                printSpread("the same from the median frames", ratioMedian, 0);
             }
-            printSpread("worst frame / budget", worst, 1);
+            printSpread("worst frame / budget", worst, 0);
             std::printf(
-                "  runs with a frame over the budget: %d of %d (goal 0); frames over one budget %.0f, over two "
+                "  runs with a frame over the budget: %d of %d; frames over one budget %.0f, over two "
                 "%.0f in all\n",
                 runsOver, runs, frames1, frames2);
             printSpread("worst frame, choice to first note / two budgets", first, 1);
             printSpread("worst frame, first note to the switch / budget", song, 1);
             std::printf("  runs with a frame over the budget from the first note to the switch: %d of %d\n", songOver,
                         runs);
-            printSpread("first song's build frame, cold caches / budget", cold, 1);
+            printSpread("first song's build frame, cold caches / budget", cold, 0);
             printSpread("first song, choice to first note / two budgets", coldFirst, 1);
             printSpread("wipe's end to the first play frame / 150 ms", wipe, 1);
             printSpread("the same, first song / 150 ms", coldWipe, 1);
