@@ -138,7 +138,7 @@ void PlayState::stepHit() {
 void PlayState::beatHit() {
     if (lastBeatHit >= curBeat) return;
     if (flow.generatedMusic && lanes.notes)
-        lanes.notes->sort(FlxSort::byY, ClientPrefs::downScroll ? FlxSort::ASCENDING : FlxSort::DESCENDING);
+        lanes.notes->sortByY(ClientPrefs::downScroll ? FlxSort::ASCENDING : FlxSort::DESCENDING);
 
     if (cams.camZooming && FlxG::camera && FlxG::camera->zoom < 1.35 && ClientPrefs::camZooms && cams.camModulo != 0 &&
         curStep % cams.camModulo == 0) {

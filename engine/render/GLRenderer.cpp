@@ -103,9 +103,13 @@ void setShaderFill(ShaderFill fill) { fillSlot() = std::move(fill); }
 void UploadedPixels::uploaded(openfl::BitmapData& bmp) { released_ += bmp.releasePixels(); }
 
 void UploadedPixels::endFrame() {
-    if (released_ < kGiveBackBytes) return;
-    released_ = 0;
-    heap::releaseFree();
+    if (due_ && heap::pendingFrees() == 0) {
+        due_ = false;
+        heap::releaseFree();
+    } else if (released_ >= kGiveBackBytes) {
+        released_ = 0;
+        due_ = true;
+    }
 }
 
 const ShaderFill& shaderFill() { return fillSlot(); }

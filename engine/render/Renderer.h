@@ -49,7 +49,9 @@ struct FrameSize {
 // For a renderer that keeps textures in memory of its own: once a picture's
 // pixels are uploaded, frees the process's copy where it can come back
 // (BitmapData::releasePixels), and gives the freed memory back to the system
-// at the end of a frame once enough has gathered.
+// once enough has gathered, at the end of the first frame that finds the
+// heap's freeing thread through with it (not in the frame of the uploads,
+// which has the most to do and whose buffers are not freed yet).
 class UploadedPixels {
 public:
     void uploaded(openfl::BitmapData& bmp);
@@ -58,6 +60,7 @@ public:
 private:
     static constexpr size_t kGiveBackBytes = size_t{16} << 20;
     size_t released_ = 0;
+    bool due_ = false;
 };
 
 class Renderer {

@@ -17,6 +17,7 @@
 #include "openfl/media/Sound.h"
 #include "openfl/utils/AssetCache.h"
 #include "openfl/utils/Assets.h"
+#include "openfl/utils/DecodeAhead.h"
 
 #include <algorithm>
 #include <chrono>
@@ -292,8 +293,11 @@ void SongPreload::start() {
         if (!imageCached(f)) imageFiles.add(f.file);
     for (const auto& f : sounds)
         if (!soundCached(f)) soundFiles.add(f.file);
-    openfl::BitmapData::preload(s.images);
-    Sound::preload(s.sounds);
+    {
+        openfl::DecodeHold hold;  // every worker made before any decodes
+        openfl::BitmapData::preload(s.images);
+        Sound::preload(s.sounds);
+    }
 
     s.recorder = std::make_unique<Paths::ImageRecorder>();
     s.from = FlxG::state.get();

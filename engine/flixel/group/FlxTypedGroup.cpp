@@ -1,13 +1,16 @@
 #include "flixel/group/FlxTypedGroup.h"
 
 #include "core/Reflect.h"
+#include "core/Sort.h"
 #include "flixel/FlxObject.h"
 #include "flixel/FlxSprite.h"
 #include "flixel/animation/FlxAnimationController.h"
+#include "flixel/util/FlxSort.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <random>
 
 REFLECT_CLASS(FlxGroup, FlxBasic, "flixel.group.FlxTypedGroup") {
@@ -284,6 +287,37 @@ void FlxGroup::sort(const std::function<int(int, const Ref<FlxBasic>&, const Ref
         if (!a || !b) return a ? -1 : b ? 1 : 0;
         return fn(order, a, b);
     });
+}
+
+void FlxGroup::sortByY(int order) {
+    struct Key {
+        const FlxBasic* member;
+        const FlxObject* object;
+        double y;
+    };
+    const auto& items = members->items;
+    std::vector<Key> keys(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const FlxBasic* m = items[i].get();
+        const auto* o = dynamic_cast<const FlxObject*>(m);
+        keys[i] = {m, o, o ? o->y : 0};
+    }
+    std::vector<size_t> at(items.size());
+    std::iota(at.begin(), at.end(), size_t{0});
+    // The same comparisons as sort() with FlxSort::byY, in the same merge.
+    at = stableSorted(at, [&](size_t a, size_t b) {
+        const Key &ka = keys[a], &kb = keys[b];
+        int c = !ka.member || !kb.member   ? (ka.member   ? -1
+                                              : kb.member ? 1
+                                                          : 0)
+                : !ka.object || !kb.object ? 0
+                                           : FlxSort::byValues(order, ka.y, kb.y);
+        return c < 0;
+    });
+    std::remove_cvref_t<decltype(items)> sorted;
+    sorted.reserve(at.size());
+    for (size_t i : at) sorted.push_back(items[i]);
+    members->items = std::move(sorted);
 }
 
 namespace {

@@ -79,6 +79,8 @@ public:
     // Stable sort with a comparison (order, a, b) -> -1, 0 or 1 (FlxSort.byY);
     // holes move to the end and are never passed to the comparison.
     void sort(const std::function<int(int, const Ref<FlxBasic>&, const Ref<FlxBasic>&)>& fn, int order = -1);
+    // The order sort(FlxSort::byY, order) gives, each member's y read once.
+    void sortByY(int order);
 
     void update(double elapsed) override;
     void draw() override;

@@ -30,6 +30,49 @@
 
 namespace openfl {
 
+// While one lives, the workers that start wait before their first file, so a
+// caller that starts several lists makes every worker thread before any of
+// them decodes: a worker runs at the lowest priority and may be kept off the
+// cores while it holds the process's memory map, which making a thread needs.
+class DecodeHold {
+public:
+    DecodeHold() {
+        std::lock_guard lock(gate().m);
+        ++gate().held;
+    }
+    ~DecodeHold() {
+        {
+            std::lock_guard lock(gate().m);
+            --gate().held;
+        }
+        gate().open.notify_all();
+    }
+    DecodeHold(const DecodeHold&) = delete;
+    DecodeHold& operator=(const DecodeHold&) = delete;
+
+    // On a worker: until no hold is left, or `stop` is set.
+    static void waitOpen(const std::atomic<bool>& stop) {
+        std::unique_lock lock(gate().m);
+        gate().open.wait(lock, [&stop] { return gate().held == 0 || stop.load(); });
+    }
+    // After a `stop` is set.
+    static void wake() {
+        { std::lock_guard lock(gate().m); }
+        gate().open.notify_all();
+    }
+
+private:
+    struct Gate {
+        std::mutex m;
+        std::condition_variable open;
+        int held = 0;
+    };
+    static Gate& gate() {
+        static Gate g;
+        return g;
+    }
+};
+
 template <class Result>
 class DecodeAhead {
 public:
@@ -96,6 +139,7 @@ public:
             std::lock_guard lock(m_);
             stop_ = true;
         }
+        DecodeHold::wake();
         for (std::thread& t : workers_) t.join();
         workers_.clear();
         jobs_.clear();
@@ -161,6 +205,7 @@ private:
         pthread_getcpuclockid(pthread_self(), &clock);
         std::this_thread::yield();  // a thread just made runs at once on a busy core: give it back
 #endif
+        DecodeHold::waitOpen(stop_);
         std::unique_lock lock(m_);
         while (!stop_) {
             auto next = std::find_if(jobs_.begin(), jobs_.end(),
@@ -201,7 +246,7 @@ private:
     std::condition_variable done_;
     std::vector<std::unique_ptr<Job>> jobs_;
     std::vector<std::thread> workers_;
-    bool stop_ = false;
+    std::atomic<bool> stop_{false};   // changed under m_
     std::atomic<int> unfinished_{0};  // jobs waiting or running (changed under m_)
 };
 

@@ -1,5 +1,6 @@
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
+#include "flixel/FlxObject.h"
 #include "flixel/FlxSprite.h"
 #include "flixel/group/FlxSpriteGroup.h"
 #include "flixel/group/FlxTypedGroup.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <span>
 
@@ -28,6 +30,36 @@ std::vector<FlxBasic*> slots(const FlxGroup& g) {
     std::vector<FlxBasic*> out;
     for (auto& m : g.members->items) out.push_back(m.get());
     return out;
+}
+
+// The keyed sort by y leaves members in exactly the order of the sort with
+// FlxSort::byY: ties and NaN (which compares as a tie), members that are not
+// objects, holes, both directions.
+TEST(Group, SortByYMatchesTheComparisonSort) {
+    std::mt19937 rng(7);
+    const double ys[] = {0, 1, 1, 2, -3, 1e9, std::numeric_limits<double>::quiet_NaN()};
+    for (int round = 0; round < 40; ++round) {
+        FlxGroup a, b;
+        int n = 1 + static_cast<int>(rng() % 60);
+        for (int i = 0; i < n; ++i) {
+            Ref<FlxBasic> m;
+            switch (rng() % 6) {
+            case 0: m = make<FlxBasic>(); break;
+            case 1: m = nullptr; break;
+            default: {
+                auto o = make<FlxObject>();
+                o->y = ys[rng() % std::size(ys)];
+                m = o;
+            }
+            }
+            a.members->push(m);
+            b.members->push(m);
+        }
+        int order = round % 2 ? FlxSort::ASCENDING : FlxSort::DESCENDING;
+        a.sort(FlxSort::byY, order);
+        b.sortByY(order);
+        EXPECT_EQ(slots(a), slots(b)) << "round " << round;
+    }
 }
 
 TEST(Group, HolesInsertAndSplice) {

@@ -107,4 +107,51 @@ TEST(DecodeAhead, AFileTakenBeforeTheWorkersCountsAsThrough) {
     std::filesystem::remove_all(dir);
 }
 
+std::atomic<int> gDecoded{0};
+
+std::optional<size_t> countedLength(const std::string& path) {
+    ++gDecoded;
+    return path.size();
+}
+
+// Workers started under a hold (of any list) decode nothing until the last
+// hold ends; a list dropped under a hold ends its waiting workers.
+TEST(DecodeAhead, WorkersStartedUnderAHoldWaitForItsEnd) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("decode-ahead-hold-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string a = (dir / "a.bin").string(), b = (dir / "bb.bin").string();
+    std::ofstream(a) << "a";
+    std::ofstream(b) << "b";
+    gDecoded = 0;
+    {
+        openfl::DecodeAhead<size_t> first(&countedLength, 2), second(&countedLength, 1);
+        {
+            openfl::DecodeHold hold;
+            first.start({a});
+            {
+                openfl::DecodeHold inner;
+                second.start({b});
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(gDecoded, 0);
+            EXPECT_FALSE(first.waitDone(std::chrono::milliseconds(0)));
+        }
+        EXPECT_TRUE(first.waitDone(std::chrono::seconds(10)));
+        EXPECT_TRUE(second.waitDone(std::chrono::seconds(10)));
+        EXPECT_EQ(gDecoded, 2);
+        EXPECT_EQ(first.take(a), a.size());
+        EXPECT_EQ(second.take(b), b.size());
+    }
+    {
+        openfl::DecodeAhead<size_t> dropped(&countedLength, 1);
+        openfl::DecodeHold hold;
+        dropped.start({a});
+        dropped.drop();  // does not wait for the hold
+        EXPECT_EQ(gDecoded, 2);
+        EXPECT_EQ(dropped.take(a), std::nullopt);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
