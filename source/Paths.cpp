@@ -390,12 +390,15 @@ void Paths::decodeAhead(const std::vector<ImageFile>& images) {
     openfl::BitmapData::decodeAhead(files);
 }
 
-void Paths::trackAsset(const std::string& path) {
+const SharedString& Paths::trackedText(const std::string& path) {
+    // Never cleared, so a text handed out stays the one for its path.
     static auto* shared = new std::unordered_map<std::string, SharedString>();
     auto it = shared->find(path);
     if (it == shared->end()) it = shared->emplace(path, SharedString(path)).first;
-    localTrackedAssets->push(it->second);
+    return it->second;
 }
+
+void Paths::trackAsset(const std::string& path) { localTrackedAssets->push(trackedText(path)); }
 
 std::optional<Paths::ImageFile> Paths::imageFile(std::string_view key, const Dynamic& library) {
     std::string modKey = modsImages(key);
@@ -447,11 +450,13 @@ Ref<FlxGraphic> Paths::image(std::string_view key, ImageMemo& memo) {
     if (memo.graphic && memo.generation == imageGeneration && memo.key == key &&
         memo.modDirectory == currentModDirectory && globalMods &&
         std::ranges::equal(memo.globalMods, globalMods->items) && sameLevel(memo.level, currentLevel) &&
-        !memo.graphic->destroyed && currentTrackedAssets->exists(memo.tracked) &&
-        currentTrackedAssets->get(memo.tracked) == memo.graphic) {
-        noteImage(memo.tracked, memo.file);
-        trackAsset(memo.tracked);
-        return memo.graphic;
+        !memo.graphic->destroyed) {
+        const Ref<FlxGraphic>* tracked = currentTrackedAssets->find(memo.tracked);
+        if (tracked && *tracked == memo.graphic) {
+            noteImage(memo.tracked, memo.file);
+            localTrackedAssets->push(memo.trackedText);
+            return memo.graphic;
+        }
     }
     memo.graphic = nullptr;
     std::optional<ImageFile> found = imageFile(key);
@@ -465,6 +470,7 @@ Ref<FlxGraphic> Paths::image(std::string_view key, ImageMemo& memo) {
     memo.generation = imageGeneration;
     memo.tracked = found->key;
     memo.file = found->file;
+    memo.trackedText = trackedText(memo.tracked);
     memo.graphic = graphic;
     return graphic;
 }

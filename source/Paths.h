@@ -63,6 +63,8 @@ public:
     static Array<std::string> globalMods;
     // Appends a path to localTrackedAssets; repeats of a path share one text.
     static void trackAsset(const std::string& path);
+    // The one shared text trackAsset appends for a path.
+    static const SharedString& trackedText(const std::string& path);
 
     // True when the key may be looked up; otherwise traces and gives false.
     static bool isSafeKey(std::string_view key, bool report = true);
@@ -121,6 +123,7 @@ public:
         std::string tracked;  // the path image(key) marked as used
         std::string file;
         Ref<FlxGraphic> graphic;
+        SharedString trackedText;  // the text trackAsset(tracked) appends
     };
     // The same as image(key), served from `memo` when it still holds.
     static Ref<FlxGraphic> image(std::string_view key, ImageMemo& memo);
