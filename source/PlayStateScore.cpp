@@ -52,11 +52,9 @@ void scoreHit(PlayState& ps, const Ref<Note>& note, const Ref<Rating>& grade) {
 }
 
 // The picture of a pop-up on the HUD (pixel pictures on pixel stages), centred.
-Ref<FlxSprite> popUpPicture(PlayState& ps, const std::string& name) {
-    std::string pre = PlayState::isPixelStage ? "pixelUI/" : "";
-    std::string suf = PlayState::isPixelStage ? "-pixel" : "";
+Ref<FlxSprite> popUpPicture(PlayState& ps, std::string_view name) {
     auto s = make<FlxSprite>();
-    std::string key = pre + name + suf;
+    std::string key = PlayState::isPixelStage ? "pixelUI/" + std::string(name) + "-pixel" : std::string(name);
     s->loadGraphic(Dynamic(Paths::image(key, ps.popUps.pictures[key])));
     s->set_cameras(ps.cams.camHUD ? newArray<Ref<FlxCamera>>({ps.cams.camHUD}) : Array<Ref<FlxCamera>>());
     s->screenCenter();
@@ -117,7 +115,11 @@ double comboDigitPopUps(PlayState& ps, int& below) {
     std::vector<int> digits = playrules::comboDigits(ps.score.combo);
     double rightmost = 0;
     for (size_t i = 0; i < digits.size(); ++i) {
-        Ref<FlxSprite> num = popUpPicture(ps, "num" + std::to_string(digits[i]));
+        static constexpr std::string_view kDigits[] = {"num0", "num1", "num2", "num3", "num4",
+                                                       "num5", "num6", "num7", "num8", "num9"};
+        int d = digits[i];  // negative when a script set a negative combo
+        Ref<FlxSprite> num = d >= 0 && d <= 9 ? popUpPicture(ps, kDigits[d])
+                                              : popUpPicture(ps, "num" + std::to_string(d));
         num->x = popUpAnchorX() + 43.0 * static_cast<double>(i) - 90;
         num->y += 80;
         num->x += comboOffset(2);
@@ -138,7 +140,7 @@ double comboDigitPopUps(PlayState& ps, int& below) {
         o.startDelay = Conductor::crochet * 0.002;
         Ref<PlayState> self(&ps);
         o.onComplete = [self, num](const Ref<FlxTween>&) { retirePopUp(*self, num); };
-        FlxTween::tween(Dynamic(num), record({{"alpha", 0}}), 0.2, o);
+        FlxTween::tweenField(Dynamic(num), "alpha", 0, 0.2, std::move(o));
         rightmost = std::max(rightmost, num->x);
     }
     return rightmost;
@@ -148,7 +150,7 @@ double comboDigitPopUps(PlayState& ps, int& below) {
 void fadePopUps(PlayState& ps, const Ref<FlxSprite>& rating, const Ref<FlxSprite>& comboSpr) {
     TweenOptions ro;
     ro.startDelay = Conductor::crochet * 0.001;
-    FlxTween::tween(Dynamic(rating), record({{"alpha", 0}}), 0.2, ro);
+    FlxTween::tweenField(Dynamic(rating), "alpha", 0, 0.2, std::move(ro));
     TweenOptions co;
     co.startDelay = Conductor::crochet * 0.002;
     Ref<PlayState> self(&ps);
@@ -156,7 +158,7 @@ void fadePopUps(PlayState& ps, const Ref<FlxSprite>& rating, const Ref<FlxSprite
         retirePopUp(*self, comboSpr);
         retirePopUp(*self, rating);
     };
-    FlxTween::tween(Dynamic(comboSpr), record({{"alpha", 0}}), 0.2, co);
+    FlxTween::tweenField(Dynamic(comboSpr), "alpha", 0, 0.2, std::move(co));
 }
 
 }  // namespace

@@ -94,9 +94,7 @@ FlxSprite& FlxSprite::loadGraphic(const Dynamic& g, bool animated, int fw, int f
     if (animated) {
         set_frames(FlxTileFrames::fromGraphic(gr, fw, fh));
     } else {
-        auto c = make<FlxFramesCollection>(gr, FlxFrameCollectionType::IMAGE);
-        c->addAtlasFrame(0, 0, w, h, w, h, 0, 0, "");
-        set_frames(c);
+        set_frames(gr->imageFrame());
     }
     graphicLoaded();
     return *this;

@@ -19,5 +19,16 @@ void FlxGraphic::destroy() {
     destroyed = true;
     if (bitmap) bitmap->dispose();
     bitmap = nullptr;
-    imageFrame = nullptr;
+    imageFrame_ = nullptr;
+}
+
+Ref<FlxFramesCollection> FlxGraphic::imageFrame() {
+    int w = width(), h = height();
+    if (FlxFramesCollection* c = imageFrame_; c && c->refCount() > 0 && c->isImageOf(this, w, h))
+        return Ref<FlxFramesCollection>(c);
+    auto c = make<FlxFramesCollection>(Ref<FlxGraphic>(this), FlxFrameCollectionType::IMAGE);
+    c->addAtlasFrame(0, 0, w, h, w, h, 0, 0, "");
+    c->sharedBy_ = Ref<FlxGraphic>(this);
+    imageFrame_ = c.get();
+    return c;
 }

@@ -21,12 +21,18 @@ public:
     bool destroyOnNoUse = true;
     bool unique = false;
     bool destroyed = false;
-    // The whole image as one frame, and grid splits already made, so sprites
-    // sharing a graphic share their frame sets.
-    Ref<FlxFramesCollection> imageFrame;
+
+    // The whole image as one frame, shared by the sprites that load this
+    // graphic plainly. A fresh one is made when the shared one went or was
+    // changed. The collection holds the graphic, not the other way round.
+    Ref<FlxFramesCollection> imageFrame();
 
     int width() const { return bitmap ? bitmap->width : 0; }
     int height() const { return bitmap ? bitmap->height : 0; }
     // Releases the bitmap; the graphic stays readable and draws nothing.
     void destroy();
+
+private:
+    friend class FlxFramesCollection;
+    FlxFramesCollection* imageFrame_ = nullptr;  // cleared by the collection as it goes
 };

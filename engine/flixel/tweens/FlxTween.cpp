@@ -102,6 +102,16 @@ FlxTween::FlxTween(const TweenOptions& o, FlxTweenManager* home)
       type(o.type == 0 ? ONESHOT : o.type),
       home_(home) {}
 
+FlxTween::FlxTween(TweenOptions&& o, FlxTweenManager* home)
+    : startDelay(std::max(0.0, o.startDelay)),
+      loopDelay(std::max(0.0, o.loopDelay)),
+      ease(std::move(o.ease)),
+      onStart(std::move(o.onStart)),
+      onUpdate(std::move(o.onUpdate)),
+      onComplete(std::move(o.onComplete)),
+      type(o.type == 0 ? ONESHOT : o.type),
+      home_(home) {}
+
 double FlxTween::get_percent() const {
     if (finished) return 1;
     if (duration <= 0) return 0;
@@ -190,6 +200,15 @@ Ref<VarTween> FlxTween::tween(const Dynamic& object, const Dynamic& values, doub
                               const TweenOptions& options) {
     auto t = make<VarTween>(options);
     t->setTargets(object, values);
+    t->duration = duration;
+    t->start();
+    return t;
+}
+
+Ref<VarTween> FlxTween::tweenField(const Dynamic& object, std::string field, double to, double duration,
+                                   TweenOptions&& options) {
+    auto t = make<VarTween>(std::move(options));
+    t->setTarget(object, std::move(field), to);
     t->duration = duration;
     t->start();
     return t;

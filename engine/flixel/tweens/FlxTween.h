@@ -63,6 +63,10 @@ public:
     // or a value that is not one, is left out with a trace line.
     static Ref<VarTween> tween(const Dynamic& object, const Dynamic& values, double duration = 1,
                                const TweenOptions& options = {});
+    // The same as tween(object, {field: to}, duration, options) for one plain
+    // name, without building the record.
+    static Ref<VarTween> tweenField(const Dynamic& object, std::string field, double to, double duration,
+                                    TweenOptions&& options);
     // Calls `fn` with a number moving from `from` to `to`.
     static Ref<NumTween> num(double from, double to, double duration = 1, const TweenOptions& options = {},
                              std::function<void(double)> fn = {});
@@ -79,6 +83,7 @@ public:
     static const Ref<FlxTweenManager>& globalManager();
 
     explicit FlxTween(const TweenOptions& options, FlxTweenManager* manager = nullptr);
+    explicit FlxTween(TweenOptions&& options, FlxTweenManager* manager = nullptr);
 
     // What the manager reads of a waiting tween each step comes first, so it
     // lies in the object's first cache line.

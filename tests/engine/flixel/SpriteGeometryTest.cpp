@@ -151,6 +151,86 @@ TEST(SpriteGeometry, GraphicCacheSharesByKeyAndRemoves) {
     EXPECT_FALSE(cache.checkCache("test-unused"));
 }
 
+// Plain loads of one graphic share its whole-image frame; the share neither
+// ties sprites together nor keeps the picture alive.
+TEST(SpriteGeometry, SpritesOfOneGraphicShareItsImageFrame) {
+    FlxG::cameras->reset();
+    auto cam = FlxG::camera;
+    auto& cache = *FlxG::bitmap;
+    auto g = cache.create(40, 20, 0xFF336699u, false, "test-shared-frame");
+    auto a = make<FlxSprite>(), b = make<FlxSprite>();
+    a->loadGraphic(Dynamic(g));
+    b->loadGraphic(Dynamic(g));
+    ASSERT_TRUE(a->frames && a->frame);
+    EXPECT_EQ(a->frames, b->frames);
+    EXPECT_EQ(a->frames->parent, g);
+    EXPECT_EQ(a->frameWidth, 40);
+    EXPECT_EQ(a->frameHeight, 20);
+
+    // A clip on one sprite cuts only its own quad.
+    a->clipRect = newRect(0, 0, 10, 20);
+    a->draw();
+    b->draw();
+    ASSERT_EQ(cam->drawList.quadCount(), 2u);
+    auto v = cam->drawList.allVertices();
+    EXPECT_FLOAT_EQ(v[2].x - v[0].x, 10);
+    EXPECT_FLOAT_EQ(v[6].x - v[4].x, 40);
+    EXPECT_FLOAT_EQ(v[6].u, 1);
+    cam->drawList.clear();
+
+    // Destroying one leaves the other drawing the whole image.
+    a->destroy();
+    b->draw();
+    ASSERT_EQ(cam->drawList.quadCount(), 1u);
+    EXPECT_FLOAT_EQ(cam->drawList.allVertices()[2].x - cam->drawList.allVertices()[0].x, 40);
+    cam->drawList.clear();
+
+    // A changed shared frame is not handed to the next sprite.
+    b->frame->offset->set(3, 0);
+    auto c = make<FlxSprite>();
+    c->loadGraphic(Dynamic(g));
+    EXPECT_NE(c->frames, b->frames);
+    EXPECT_DOUBLE_EQ(c->frame->offset->x, 0);
+    EXPECT_EQ(c->frameWidth, 40);
+    // So is one of another size after the graphic's bitmap changed.
+    auto keep = g->bitmap;
+    g->bitmap = make<openfl::BitmapData>(12, 6);
+    auto wide = make<FlxSprite>();
+    wide->loadGraphic(Dynamic(g));
+    EXPECT_NE(wide->frames, c->frames);
+    EXPECT_EQ(wide->frameWidth, 12);
+    wide = nullptr;
+    g->bitmap = keep;
+
+    // Nothing but the cache holds the graphic once its sprites are gone, so
+    // the unused sweep drops it and the picture goes.
+    a = nullptr;
+    b = nullptr;
+    c = nullptr;
+    EXPECT_EQ(g->refCount(), 2);  // the cache and this test
+    g = nullptr;
+    cache.clearUnused();
+    EXPECT_FALSE(cache.checkCache("test-shared-frame"));
+
+    // Clearing the cache under a live sprite frees the picture; a new graphic
+    // of the key gets a frame of its own size.
+    auto g1 = cache.create(8, 8, 0xFF00FF00u, false, "test-shared-clear");
+    auto d = make<FlxSprite>();
+    d->loadGraphic(Dynamic(g1));
+    cache.clearCache();
+    EXPECT_TRUE(g1->destroyed);
+    EXPECT_FALSE(g1->bitmap);
+    d->draw();
+    EXPECT_EQ(cam->drawList.quadCount(), 0u);
+    auto g2 = cache.create(16, 4, 0xFF00FF00u, false, "test-shared-clear");
+    auto e = make<FlxSprite>();
+    e->loadGraphic(Dynamic(g2));
+    EXPECT_NE(e->frames, d->frames);
+    EXPECT_EQ(e->frameWidth, 16);
+    EXPECT_EQ(e->frameHeight, 4);
+    EXPECT_EQ(e->frames->parent, g2);
+}
+
 // The draw rule, checked on the quad a sprite hands its camera.
 TEST(SpriteGeometry, DrawnQuadFollowsOffsetScaleScrollAndTrim) {
     FlxG::cameras->reset();

@@ -39,3 +39,20 @@ void FlxFramesCollection::destroy() {
     framesHash->clear();
     parent = nullptr;
 }
+
+FlxFramesCollection::~FlxFramesCollection() {
+    if (sharedBy_ && sharedBy_->imageFrame_ == this) sharedBy_->imageFrame_ = nullptr;
+}
+
+bool FlxFramesCollection::isImageOf(const FlxGraphic* g, int w, int h) const {
+    if (type != FlxFrameCollectionType::IMAGE || parent.get() != g || !frames || frames->length() != 1 || !framesHash ||
+        framesHash->size() != 0)
+        return false;
+    const FlxFrame* f = frames->items[0].get();
+    if (!f || f->parent != g || !f->name.empty() || f->angle != FlxFrameAngle::ANGLE_0 || f->flipX || f->flipY ||
+        !f->frame || !f->sourceSize || !f->offset)
+        return false;
+    const FlxRect& r = *f->frame;
+    return r.x == 0 && r.y == 0 && r.width == w && r.height == h && f->sourceSize->x == w && f->sourceSize->y == h &&
+           f->offset->x == 0 && f->offset->y == 0;
+}

@@ -36,4 +36,14 @@ public:
                                 double offsetY, const std::string& name, FlxFrameAngle angle = FlxFrameAngle::ANGLE_0,
                                 bool flipX = false, bool flipY = false);
     virtual void destroy();
+    ~FlxFramesCollection() override;
+
+    // True while this is an untouched whole-image collection of `g` at w x h.
+    bool isImageOf(const FlxGraphic* g, int w, int h) const;
+
+private:
+    friend class FlxGraphic;
+    // The graphic whose shared image frame this is (kept apart from `parent`,
+    // which scripts may change).
+    Ref<FlxGraphic> sharedBy_;
 };

@@ -25,6 +25,15 @@ void VarTween::setTargets(const Dynamic& object, const Dynamic& values) {
     }
 }
 
+void VarTween::setTarget(const Dynamic& object, std::string path, double end) {
+    target_ = Ref<Object>(object.asObject());
+    props_.clear();
+    Prop p;
+    p.path = std::move(path);
+    p.end = end;
+    props_.push_back(std::move(p));
+}
+
 void VarTween::begin() {
     if (!target_) return;
     for (auto& p : props_) {

@@ -12,8 +12,12 @@ class VarTween : public FlxTween {
     REFLECT_CLASS_DECL(VarTween)
 public:
     explicit VarTween(const TweenOptions& options, FlxTweenManager* manager = nullptr) : FlxTween(options, manager) {}
+    explicit VarTween(TweenOptions&& options, FlxTweenManager* manager = nullptr)
+        : FlxTween(std::move(options), manager) {}
 
     void setTargets(const Dynamic& object, const Dynamic& values);
+    // setTargets with a record of one member.
+    void setTarget(const Dynamic& object, std::string path, double end);
     bool isTweenOf(const Object* object, std::string_view field) const override;
     Dynamic target() const { return Dynamic(target_.get()); }
 

@@ -373,3 +373,42 @@ TEST_F(TweenTest, ManyTweensEndingAndCancelledWhileStepping) {
     EXPECT_EQ(std::count(order.begin(), order.end(), 1000), 0);
     EXPECT_EQ(manager->count(), 0);
 }
+
+// The one-member form steps exactly as the record form, setters, delay,
+// callbacks and cancelTweensOf included.
+TEST_F(TweenTest, OneFieldFormMatchesTheRecordForm) {
+    auto a = make<Mover>(), b = make<Mover>();
+    a->speed = b->speed = 3;
+    std::vector<std::string> events;
+    auto opts = [&](const char* who) {
+        TweenOptions o;
+        o.startDelay = 0.05;
+        o.ease = &FlxEase::quadOut;
+        o.onStart = [&events, who](const Ref<FlxTween>&) { events.push_back(std::string(who) + " start"); };
+        o.onComplete = [&events, who](const Ref<FlxTween>&) { events.push_back(std::string(who) + " done"); };
+        return o;
+    };
+    auto ta = FlxTween::tween(Dynamic(a), Dynamic(rec({{"speed", 0}})), 0.2, opts("a"));
+    auto tb = FlxTween::tweenField(Dynamic(b), "speed", 0, 0.2, opts("b"));
+    EXPECT_TRUE(tb->isTweenOf(b.get(), "speed"));
+    EXPECT_FALSE(tb->isTweenOf(b.get(), "x"));
+    for (int i = 0; i < 20; ++i) {
+        step(1.0 / 60);
+        ASSERT_DOUBLE_EQ(a->speed, b->speed) << "step " << i;
+        ASSERT_EQ(a->speedWrites, b->speedWrites) << "step " << i;
+        ASSERT_EQ(ta->finished, tb->finished) << "step " << i;
+    }
+    EXPECT_DOUBLE_EQ(b->speed, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"a start", "b start", "a done", "b done"}));
+
+    // A missing member is dropped the same way; cancelTweensOf finds it by name.
+    auto c = make<Mover>();
+    auto bad = FlxTween::tweenField(Dynamic(c), "nothing", 5, 0.1, TweenOptions{});
+    auto good = FlxTween::tweenField(Dynamic(c), "x", 5, 0.1, TweenOptions{});
+    step(0.05);
+    EXPECT_DOUBLE_EQ(c->x, 2.5);
+    FlxTween::cancelTweensOf(c.get(), {"x"});
+    step(0.1);
+    EXPECT_DOUBLE_EQ(c->x, 2.5);
+    EXPECT_FALSE(bad->isTweenOf(c.get(), "x"));
+}
