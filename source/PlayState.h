@@ -49,6 +49,10 @@ public:
     // The shared song values (SONG, story fields, instance, ...) are PlaySession's.
     static Array<Ref<RatingStep>> ratingStuff;
     static void cancelMusicFadeTween();
+    // Lays out and draws the HUD's texts as the build first shows them, once a
+    // process, and keeps nothing but the font's caches: the build's frame
+    // then finds the font's sizes set up and its glyphs measured and drawn.
+    static void warmHudTexts();
 
     // The transitions go to the base (by name only; code builds it without).
     explicit PlayState(const Dynamic& transIn = Dynamic(), const Dynamic& transOut = Dynamic());

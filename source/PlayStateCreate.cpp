@@ -12,6 +12,7 @@
 #include "PauseSubState.h"
 #include "Paths.h"
 #include "PlayStateHelpers.h"
+#include "PlayStateRules.h"
 #include "play/ScriptHub.h"
 #include "Song.h"
 #include "StageData.h"
@@ -491,6 +492,19 @@ void PlayState::finishCreate() {
     CustomFadeTransition::nextCamera = cams.camOther;
 }
 
+
+void PlayState::warmHudTexts() {
+    static bool warmed = false;
+    if (warmed) return;
+    warmed = true;
+    int W = FlxG::width;
+    std::string scoreLine = playrules::scoreLine(0, 0, "?", 0, playrules::fullComboLabel(0, 0, 0, 0, 0));
+    for (const Ref<FlxText>& t :
+         {hudText(0, 0, W, scoreLine, 20, 1.25), hudText(400, 0, W - 800, "BOTPLAY", 32, 1.25)}) {
+        t->regenerate();
+        t->destroy();
+    }
+}
 
 void PlayState::reloadHealthBarColors() {
     if (!hud.healthBar) return;

@@ -308,7 +308,14 @@ void SongPreload::start() {
         FrameHooks::addPostUpdate(FrameHooks::Order::AfterFrame, [](double) {
             State& st = state();
             if (st.recorder && FlxG::state.get() != st.from) finish();
-            else if (st.recorder && st.holdSwitches) giveWorkersTime(kWipeStepMs);
+            else if (st.recorder && st.holdSwitches) {
+                // Once the workers are through, the HUD's texts are warmed in
+                // a frame with time to spare (not while they decode: the
+                // font's first use maps its file, which a worker kept off
+                // the cores may hold up).
+                if (openfl::BitmapData::waitPreloaded(0) && Sound::waitPreloaded(0)) PlayState::warmHudTexts();
+                else giveWorkersTime(kWipeStepMs);
+            }
         });
     }
 }
