@@ -49,6 +49,10 @@ Ref<FlxText> hudText(double x, double y, double width, const std::string& text, 
     return t;
 }
 
+// The score line and the bot-play mark at height y.
+Ref<FlxText> scoreText(double y) { return hudText(0, y, FlxG::width, "", 20, 1.25); }
+Ref<FlxText> botplayText(double y) { return hudText(400, y, FlxG::width - 800, "BOTPLAY", 32, 1.25); }
+
 
 // Key lists, the four grades, the gameplay modifiers; the menu music stops.
 void captureSettings(PlayState& ps) {
@@ -310,7 +314,7 @@ void createCameraFollow(PlayState& ps, const Ref<FlxPoint>& camPos) {
 // The health bar, the song card, the icons, the score and botplay texts;
 // every HUD piece draws on camHUD.
 void createHealthBarAndTexts(PlayState& ps) {
-    int W = FlxG::width, H = FlxG::height;
+    int H = FlxG::height;
     ps.hud.healthBarBG = make<AttachedSprite>(Dynamic("healthBar"));
     ps.hud.healthBarBG->y = H * 0.89;
     ps.hud.healthBarBG->screenCenter(FlxAxes::X);
@@ -353,11 +357,11 @@ void createHealthBarAndTexts(PlayState& ps) {
     }
     ps.reloadHealthBarColors();
 
-    ps.hud.scoreTxt = hudText(0, ps.hud.healthBarBG->y + 36, W, "", 20, 1.25);
+    ps.hud.scoreTxt = scoreText(ps.hud.healthBarBG->y + 36);
     ps.hud.scoreTxt->set_visible(!ClientPrefs::hideHud);
     ps.add(ps.hud.scoreTxt);
 
-    ps.hud.botplayTxt = hudText(400, ps.hud.timeBarBG->y + 55, W - 800, "BOTPLAY", 32, 1.25);
+    ps.hud.botplayTxt = botplayText(ps.hud.timeBarBG->y + 55);
     ps.hud.botplayTxt->set_visible(ps.changers.cpuControlled);
     ps.add(ps.hud.botplayTxt);
     if (ClientPrefs::downScroll) ps.hud.botplayTxt->y = ps.hud.timeBarBG->y - 78;
@@ -497,10 +501,9 @@ void PlayState::warmHudTexts() {
     static bool warmed = false;
     if (warmed) return;
     warmed = true;
-    int W = FlxG::width;
-    std::string scoreLine = playrules::scoreLine(0, 0, "?", 0, playrules::fullComboLabel(0, 0, 0, 0, 0));
-    for (const Ref<FlxText>& t :
-         {hudText(0, 0, W, scoreLine, 20, 1.25), hudText(400, 0, W - 800, "BOTPLAY", 32, 1.25)}) {
+    Ref<FlxText> score = scoreText(0);
+    score->set_text(playrules::scoreLine(0, 0, "?", 0, playrules::fullComboLabel(0, 0, 0, 0, 0)));
+    for (const Ref<FlxText>& t : {score, botplayText(0)}) {
         t->regenerate();
         t->destroy();
     }

@@ -280,11 +280,16 @@ void FlxGroup::forEachExists(const std::function<void(const Ref<FlxBasic>&)>& fn
     });
 }
 
+namespace {
+// The sorts' rule for holes: they go last, so the comparisons only ever see
+// members.
+int holesLast(const FlxBasic* a, const FlxBasic* b) { return a ? -1 : b ? 1 : 0; }
+}  // namespace
+
 void FlxGroup::sort(const std::function<int(int, const Ref<FlxBasic>&, const Ref<FlxBasic>&)>& fn, int order) {
     if (!fn) return;
-    // Holes go last: the comparisons only ever see members.
     members->sort([&](const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) {
-        if (!a || !b) return a ? -1 : b ? 1 : 0;
+        if (!a || !b) return holesLast(a.get(), b.get());
         return fn(order, a, b);
     });
 }
@@ -305,15 +310,12 @@ void FlxGroup::sortByY(int order) {
     std::vector<size_t> at(items.size());
     std::iota(at.begin(), at.end(), size_t{0});
     // The same comparisons as sort() with FlxSort::byY, in the same merge.
-    at = stableSorted(at, [&](size_t a, size_t b) {
-        const Key &ka = keys[a], &kb = keys[b];
-        int c = !ka.member || !kb.member   ? (ka.member   ? -1
-                                              : kb.member ? 1
-                                                          : 0)
-                : !ka.object || !kb.object ? 0
-                                           : FlxSort::byValues(order, ka.y, kb.y);
-        return c < 0;
-    });
+    auto compare = [order](const Key& a, const Key& b) {
+        if (!a.member || !b.member) return holesLast(a.member, b.member);
+        if (!a.object || !b.object) return 0;  // byY's answer for a member that is not an object
+        return FlxSort::byValues(order, a.y, b.y);
+    };
+    at = stableSorted(at, [&](size_t a, size_t b) { return compare(keys[a], keys[b]) < 0; });
     std::remove_cvref_t<decltype(items)> sorted;
     sorted.reserve(at.size());
     for (size_t i : at) sorted.push_back(items[i]);
